@@ -1,0 +1,215 @@
+#include "fileio/BaseFileCls.hpp"
+
+#include "foundation/FileUtils.hpp"
+#include "elements/BaseCls.hpp"
+
+#include "UniString.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr uint32_t ReadAheadBytes = 64 * 1024;
+constexpr uint8_t LF = 10;
+constexpr uint8_t CR = 13;
+
+ReaderStatus StatusOf(GSErrCode err) { return static_cast<ReaderStatus>(SmallFileError(err)); }
+
+// The character of every byte in the system code page; NUL becomes a space, a byte the code page cannot
+// convert a question mark.
+struct ByteCharacters {
+    ByteCharacters() {
+        for (int b = 0; b < 256; ++b) {
+            const GS::UniChar unit = QV_String::WideFromAnsiChar(static_cast<char>(b), Encoding_System);
+            units[b] = b == 0 ? u' ' : (unit == 0 ? u'?' : unit);
+        }
+    }
+    GS::UniChar units[256];
+};
+
+}  // namespace
+
+BaseFileCls::BaseFileCls() : progress(&NullReaderProgress()), readAheadStart(0), readAheadCount(0) {
+    ResetBounds();
+    BaseFileCls::Clear();
+}
+
+BaseFileCls::~BaseFileCls() {
+    file.reset();
+    options.Reset();
+}
+
+void BaseFileCls::Clear() {
+    status = -1;
+    file.reset();
+    DropReadAhead();
+    fileLength = 0;
+    readPosition = 0;
+    options.Reset();
+    tolerance = 0.1;
+    ResetBounds();
+    originX = 0.0;
+    originY = 0.0;
+    limitToArea = 0;
+    limitArea = API_Box{0.0, 0.0, 0.0, 0.0};
+    pointsRead = 0;
+    pointsKept = 0;
+    importAgain = 0;
+}
+
+void BaseFileCls::SetImportOptions(const ImportOptionsRec& source) { options = source; }
+
+void BaseFileCls::SetProgress(ReaderProgress* newProgress) {
+    progress = newProgress != nullptr ? newProgress : &NullReaderProgress();
+}
+
+void BaseFileCls::ResetBounds() {
+    bounds.xMin = bounds.yMin = UnsetBoundValue;
+    bounds.xMax = bounds.yMax = -UnsetBoundValue;
+}
+
+bool BaseFileCls::BoundsEmpty() const { return bounds.xMin > bounds.xMax || bounds.yMin > bounds.yMax; }
+
+void BaseFileCls::ExtendBounds(double x, double y) {
+    if (x < bounds.xMin) bounds.xMin = x;
+    if (x > bounds.xMax) bounds.xMax = x;
+    if (y < bounds.yMin) bounds.yMin = y;
+    if (y > bounds.yMax) bounds.yMax = y;
+}
+
+ReaderStatus BaseFileCls::OpenReaderFile() {
+    file.reset();
+    DropReadAhead();
+    std::unique_ptr<IO::File> opened(new (std::nothrow)
+                                         IO::File(IO::Location(GS::UniString(path.GetBuffer(), path.GetLength()))));
+    if (!opened) return status = FileErrGeneral;
+    const GSErrCode err = opened->Open(IO::File::ReadMode);
+    if (err != 0) return status = StatusOf(err);
+    file = std::move(opened);
+    readPosition = 0;
+    return status = FileErrNone;
+}
+
+ReaderStatus BaseFileCls::GetReaderFileLength() {
+    if (!file) return status = FileErrNoFile;
+    uint64_t length = 0;
+    const GSErrCode err = file->GetDataLength(&length);
+    if (err != 0) return status = StatusOf(err);
+    if (length > std::numeric_limits<uint32_t>::max()) {
+        fileLength = 0;
+        return status = FileErrOther;
+    }
+    fileLength = static_cast<uint32_t>(length);
+    return status = FileErrNone;
+}
+
+ReaderStatus BaseFileCls::SetReaderFilePosition(uint32_t position) {
+    if (!file) return status = FileErrNoFile;
+    const GSErrCode err = file->SetPosition(position);
+    if (err != 0) return status = StatusOf(err);
+    readPosition = position;
+    return status = FileErrNone;
+}
+
+ReaderStatus BaseFileCls::ReadReaderFileBytes(void* buffer, uint32_t count, uint32_t& bytesRead) {
+    bytesRead = 0;
+    if (!file) return status = FileErrNoFile;
+    // The position is 32-bit: never read past what it can count.
+    const uint32_t room = std::numeric_limits<uint32_t>::max() - readPosition;
+    if (count > room) count = room;
+    GSErrCode err = file->SetPosition(readPosition);
+    uint64_t got = 0;
+    if (err == 0) err = file->ReadBin(static_cast<char*>(buffer), count, &got);
+    if (err != 0) return status = StatusOf(err);
+    bytesRead = static_cast<uint32_t>(got);
+    readPosition += bytesRead;
+    return status = FileErrNone;
+}
+
+ReaderStatus BaseFileCls::GetReaderFileAvailable(uint32_t& available) {
+    available = 0;
+    if (!file) return status = FileErrNoFile;
+    GSErrCode err = file->SetPosition(readPosition);
+    uint64_t left = 0;
+    if (err == 0) err = file->GetAvailable(&left);
+    if (err != 0) return status = StatusOf(err);
+    available = left > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                            : static_cast<uint32_t>(left);
+    return status = FileErrNone;
+}
+
+ReaderStatus BaseFileCls::CloseReaderFile() {
+    DropReadAhead();
+    if (!file) return status = FileErrNoFile;
+    const GSErrCode err = file->IsOpen() ? file->Close() : 0;
+    file.reset();
+    return status = StatusOf(err);
+}
+
+ReaderStatus BaseFileCls::ReadNextByte(uint8_t& byte) {
+    if (readPosition >= readAheadStart && readPosition - readAheadStart < readAheadCount) {
+        byte = static_cast<uint8_t>(readAhead[readPosition - readAheadStart]);
+        ++readPosition;
+        return status = FileErrNone;
+    }
+    DropReadAhead();
+    if (!file) return status = FileErrNoFile;
+    // The byte at the largest 32-bit offset could not be stepped past.
+    if (readPosition == std::numeric_limits<uint32_t>::max()) return status = FileErrOther;
+    if (!readAhead) {
+        readAhead.reset(new (std::nothrow) char[ReadAheadBytes]);
+        if (!readAhead) return status = FileErrGeneral;
+    }
+    GSErrCode err = file->SetPosition(readPosition);
+    uint64_t got = 0;
+    if (err == 0) err = file->ReadBin(readAhead.get(), ReadAheadBytes, &got);
+    if (err != 0) return status = StatusOf(err);
+    // Nothing where the caller expected a byte: the file is shorter than it was said to be.
+    if (got == 0) return status = FileErrOther;
+    readAheadStart = readPosition;
+    readAheadCount = static_cast<uint32_t>(got);
+    byte = static_cast<uint8_t>(readAhead[0]);
+    ++readPosition;
+    return status = FileErrNone;
+}
+
+ReaderStatus ReadTextLine(BaseFileCls& reader, QV_String& line) {
+    static const ByteCharacters characters;
+    QV_String raw("", Encoding_System);
+    // Characters gather in a block and join the line a block at a time.
+    GS::UniChar block[512];
+    uint32_t blockCount = 0;
+    bool stored = true;
+    auto flush = [&]() {
+        if (stored && blockCount > 0) stored = raw.AppendWide(block, blockCount);
+        blockCount = 0;
+    };
+
+    ReaderStatus result = FileErrNone;
+    while (reader.readPosition < reader.fileLength) {
+        uint8_t byte = 0;
+        result = reader.ReadNextByte(byte);
+        if (result != FileErrNone || byte == LF) break;
+        if (byte == CR) {
+            // CR LF is one break; any other byte after a lone CR starts the next line.
+            if (reader.readPosition < reader.fileLength) {
+                uint8_t next = 0;
+                result = reader.ReadNextByte(next);
+                if (result == FileErrNone && next != LF) --reader.readPosition;
+            }
+            break;
+        }
+        block[blockCount++] = characters.units[byte];
+        if (blockCount == sizeof block / sizeof block[0]) flush();
+    }
+    flush();
+    // Nothing more can come from a file that failed a read: callers loop up to the length.
+    if (result != FileErrNone) reader.readPosition = reader.fileLength;
+    // A line too long for memory was read past but not kept.
+    if (result == FileErrNone && !stored) result = FileErrGeneral;
+    raw.Trim(line, true, true, false);
+    reader.status = result;
+    return result;
+}
