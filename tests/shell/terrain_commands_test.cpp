@@ -1,0 +1,311 @@
+// "Terrain" and "Transform ZidudORI Mesh" in the stand-in host, as a user runs them: a terrain built from points,
+// a constraint and an outline through dialog 32547; an edit of the terrain meshes that writes only what the user
+// changed; the wide layout checking the levels typed in the compact one; a plain mesh converted; and orphan
+// removal that never touches an object of a live terrain.
+#include "ProjectHost.hpp"
+
+#include "DGDriver.hpp"
+#include "dialogs/settings/TerrainSettingsDialog.hpp"
+#include "elements/ElemDataRecord.hpp"
+#include "foundation/GuidText.hpp"
+#include "settings/Settings.hpp"
+#include "shell/Wiring.hpp"
+#include "shell/commands/TerrainCommands.hpp"
+#include "terrain/TerrainFromMesh.hpp"
+#include "terrain/TerrainSettingsRun.hpp"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TerrainCommandsTest : public ProjectHostTest {
+protected:
+    void SetUp() override {
+        ProjectHostTest::SetUp();
+        WireSubsystems();
+        GlobalSettings.SetBuiltInDefaults(QV_String("Arial"));
+        Db().SetStory(0, 4.0, "Ground");
+        WiredTerrainContourHooks().refreshForNewTerrain = [this](const API_Element&, TerrainContourContext& c) {
+            gradient = c.gradient;
+            return int32_t(0);
+        };
+    }
+    void TearDown() override {
+        UnwireSubsystems();
+        ProjectHostTest::TearDown();
+    }
+
+    API_Guid Point(double x, double y, double z) {
+        API_Guid g = {};
+        EXPECT_EQ(Db().PlaceHotspot({x, y}, 1, Name("point"), &g), NoError);
+        Db().FindMutable(g)->record.hotspot.height = z;
+        Record(g, ElemKind_Point);
+        return g;
+    }
+    void Constraint(const API_Coord3D& a, const API_Coord3D& b) {
+        API_Guid g = {};
+        ASSERT_EQ(Db().PlaceLine({a.x, a.y}, {b.x, b.y}, 1, Name("constraint"), &g), NoError);
+        Record(g, ElemKind_Constraint);
+    }
+    API_Guid Outline(const std::vector<API_Coord3D>& ring) {
+        API_Guid g = {};
+        EXPECT_EQ(Db().PlacePolygonElement(API_HatchID, ring, true, 1, Name("outline"), &g), NoError);
+        Record(g, ElemKind_Outline);
+        return g;
+    }
+    void Record(const API_Guid& g, int32_t kind) {
+        ElemDescriptor d;
+        const API_Elem_Head head = Db().Find(g)->record.header;
+        ASSERT_EQ(Command([&] { return ElemUserData_WriteRecord(d, kind, head) ? NoError : APIERR_GENERAL; }), NoError);
+    }
+    // The example site: a 20 m grid, heights by column (x 0: 100, 10: 102, 20: 101), a constraint down the
+    // middle column, the outline through the eight outer points.
+    void Site() {
+        const double h[] = {100, 102, 101};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) Point(10.0 * i, 10.0 * j, h[i]);
+        Constraint({10, 0, 0}, {10, 10, 0});
+        Constraint({10, 10, 0}, {10, 20, 0});
+        Outline({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {20, 10, 0}, {20, 20, 0}, {10, 20, 0}, {0, 20, 0}, {0, 10, 0}});
+    }
+    std::vector<API_Element> Meshes() {
+        GS::Array<API_Guid> guids;
+        EXPECT_EQ(ACAPI_Element_GetElemList(API_MeshID, &guids), NoError);
+        std::vector<API_Element> out;
+        for (const API_Guid& g : guids) out.push_back(Db().Find(g)->record);
+        return out;
+    }
+    std::vector<std::string> AlertTexts() const {
+        std::vector<std::string> out;
+        for (const DGDriver::LogRecord& r : DGDriver::Log())
+            if (r.kind == "alert" && !r.texts.empty()) out.push_back(r.texts[0]);
+        return out;
+    }
+    std::string Name(const char* what) { return what + std::to_string(++names); }
+    int16_t gradient = -1;
+    int names = 0;
+};
+
+TEST_F(TerrainCommandsTest, TerrainIsBuiltFromPointsConstraintAndOutline) {
+    Site();
+    DGDriver::QueueClick(TerrainSettingsDialogId, 41);
+    DGDriver::QueueClick(TerrainSettingsDialogId, 1);
+    DGDriver::QueueAlertAnswer(1);
+    RunTerrain(GlobalSettings);
+    EXPECT_EQ(DGDriver::PendingActionCount(), 0u);
+    ASSERT_EQ(AlertTexts(), std::vector<std::string>{"Terrain has been created!"});
+    const std::vector<API_Element> meshes = Meshes();
+    ASSERT_EQ(meshes.size(), 1u);
+    const API_MeshType& m = meshes[0].mesh;
+    EXPECT_EQ(m.poly.nCoords, 9);
+    EXPECT_EQ(m.levelLines.nCoords, 3);  // the middle column as one line: A, B, C
+    EXPECT_EQ(m.levelLines.nSubLines, 1);
+    EXPECT_EQ(m.skirtLevel, -99.0);
+    EXPECT_EQ(m.level, -4.0);
+    EXPECT_EQ(m.pen, 53);
+    EXPECT_EQ(m.ridgePen, 73);
+    EXPECT_EQ(m.overrideSectFillPen, 1);
+    EXPECT_EQ(m.showPlanTriangles, 1);
+    EXPECT_EQ(gradient, 1);  // box 41 ticked: the gradient object goes with the new terrain
+
+    // A second "Terrain" edits it: changing only the contour pen writes only that field.
+    Db().FindMutable(meshes[0].header.guid)->record.mesh.ridgePen = 9;  // the user's own edit in the host
+    DGDriver::QueueSetLong(TerrainSettingsDialogId, 11, 7);
+    DGDriver::QueueClick(TerrainSettingsDialogId, 1);
+    RunTerrain(GlobalSettings);
+    const API_MeshType& after = Db().Find(meshes[0].header.guid)->record.mesh;
+    EXPECT_EQ(after.pen, 7);
+    EXPECT_EQ(after.ridgePen, 9);
+    EXPECT_EQ(after.topMat, m.topMat);
+}
+
+TEST_F(TerrainCommandsTest, OutlineCornerWithoutPointIsDroppedAndTheOffsetLowersTheTerrain) {
+    const double h[] = {100, 102, 101};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) Point(10.0 * i, 10.0 * j, h[i]);
+    // A fifth corner at (5, -1) carries no point: the outline is replaced by one through the four that do.
+    const API_Guid outline = Outline({{0, 0, 0}, {5, -1, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}});
+    DGDriver::QueueClick(TerrainSettingsDialogId, 47);
+    DGDriver::QueueSetDouble(TerrainSettingsDialogTwinId, 42, 2.5);
+    DGDriver::QueueClick(TerrainSettingsDialogTwinId, 1);
+    DGDriver::QueueAlertAnswer(1);
+    RunTerrain(GlobalSettings);
+    EXPECT_EQ(DGDriver::PendingActionCount(), 0u);
+    const std::vector<API_Element> meshes = Meshes();
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].mesh.poly.nCoords, 5);
+    EXPECT_EQ(meshes[0].mesh.level, -4.0 - 2.5);
+    EXPECT_EQ(meshes[0].mesh.levelLines.nCoords, 5);  // the points inside and on the edges
+    EXPECT_EQ(Db().Find(outline), nullptr);
+    GS::Array<API_Guid> fills;
+    ASSERT_EQ(ACAPI_Element_GetElemList(API_HatchID, &fills), NoError);
+    ASSERT_EQ(fills.GetSize(), 1u);
+    ElemDescriptor d;
+    EXPECT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Outline, Db().Find(fills[0])->record.header, false));
+    EXPECT_EQ(Db().Find(fills[0])->record.hatch.poly.nCoords, 5);
+}
+
+TEST_F(TerrainCommandsTest, CancelAndMissingCornersChangeNothing) {
+    Site();
+    DGDriver::QueueClick(TerrainSettingsDialogId, 2);
+    RunTerrain(GlobalSettings);
+    EXPECT_TRUE(Meshes().empty());
+
+    // A corner of the outline without a point: the outline keeps only its corners with points, 16 when too few.
+    Outline({{0, 0, 0}, {30, 0, 0}, {30, 30, 0}, {0, 30, 0}});
+    GS::Array<API_Guid> fills;
+    ASSERT_EQ(ACAPI_Element_GetElemList(API_HatchID, &fills), NoError);
+    ASSERT_EQ(Command([&] { return ACAPI_Element_Delete(GS::Array<API_Guid>{fills[0]}); }), NoError);
+    RunTerrain(GlobalSettings);
+    EXPECT_EQ(AlertTexts().size(), 1u);
+    EXPECT_TRUE(Meshes().empty());
+}
+
+TEST_F(TerrainCommandsTest, MassEditWritesOnlyChangedFieldsAndOneIdIntoEveryMesh) {
+    TerrainRecord r;
+    for (int k = 0; k < 2; ++k) {
+        API_Guid g = PlaceMesh(Name("mesh"));
+        Db().FindMutable(g)->record.mesh.ridgePen = int16_t(20 + k);
+        Db().FindMutable(g)->memo.elemInfoString = k == 0 ? u"NORTH" : u"SOUTH";
+        API_MeshType& m = Db().FindMutable(g)->record.mesh;
+        m.sectPen = 3;
+        m.sectFillPen = 5;
+        m.overrideSectFillPen = 1;
+        Record(g, ElemKind_Terrain);
+    }
+    DGDriver::QueueClick(TerrainSettingsDialogId, 47);      // to the wide layout
+    DGDriver::QueueClick(TerrainSettingsDialogTwinId, 34);  // bottom material override only
+    DGDriver::QueueClick(TerrainSettingsDialogTwinId, 1);
+    RunTerrain(GlobalSettings);
+    const std::vector<API_Element> meshes = Meshes();
+    ASSERT_EQ(meshes.size(), 2u);
+    for (const DGDriver::LogRecord& r : DGDriver::Log())
+        if (r.id == TerrainSettingsDialogTwinId)
+            for (const DGDriver::ItemState& i : r.items)
+                if (i.id == 19) {
+                    // The preview shows the section pens: the foreground (override on by default) and contour.
+                    ASSERT_EQ(i.colours.size(), 2u);
+                    EXPECT_EQ(i.colours[0].rfind("0: ", 0), 0u);
+                    EXPECT_EQ(i.colours[1].rfind("2: ", 0), 0u);
+                }
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(meshes[size_t(k)].mesh.overrideBotMat, 1);
+        EXPECT_EQ(meshes[size_t(k)].mesh.ridgePen, 20 + k);  // each keeps its own pens
+        // The ID text goes to every mesh, changed or not: the second takes the first one's.
+        EXPECT_EQ(*Db().Find(meshes[size_t(k)].header.guid)->memo.elemInfoString, u"NORTH");
+    }
+}
+
+TEST_F(TerrainCommandsTest, WideLayoutChecksTheLevelsTypedInTheCompactOne) {
+    Site();
+    DGDriver::QueueClick(TerrainSettingsDialogId, 1);
+    DGDriver::QueueAlertAnswer(1);
+    RunTerrain(GlobalSettings);
+    ASSERT_EQ(Meshes().size(), 1u);
+    // Editing: the lowest level typed up to the highest, then the switch and OK in the wide layout.
+    DGDriver::QueueSetDouble(TerrainSettingsDialogId, 38, 102.0);
+    DGDriver::QueueClick(TerrainSettingsDialogId, 47);
+    DGDriver::QueueClick(TerrainSettingsDialogTwinId, 1);
+    DGDriver::QueueAlertAnswer(1);
+    DGDriver::QueueClick(TerrainSettingsDialogTwinId, 2);
+    RunTerrain(GlobalSettings);
+    EXPECT_EQ(DGDriver::PendingActionCount(), 0u);
+    const std::vector<std::string> alerts = AlertTexts();
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), "The levels inserted do not correspond.");
+}
+
+TEST_F(TerrainCommandsTest, NewTerrainSpreadsTheBandLevelsOverItsHeights) {
+    Site();  // heights 100 to 102
+    DGDriver::QueueClick(TerrainSettingsDialogId, 1);
+    DGDriver::QueueAlertAnswer(1);
+    RunTerrain(GlobalSettings);
+    const DGDriver::LogRecord* shown = nullptr;
+    for (const DGDriver::LogRecord& r : DGDriver::Log())
+        if (r.kind == "modal" && r.id == TerrainSettingsDialogId) shown = &r;
+    ASSERT_NE(shown, nullptr);
+    const auto item = [&](int16_t id) {
+        for (const DGDriver::ItemState& i : shown->items)
+            if (i.id == id) return i;
+        return DGDriver::ItemState();
+    };
+    EXPECT_DOUBLE_EQ(item(27).value, 102.0);
+    EXPECT_DOUBLE_EQ(item(30).value, 100.0 + 4.0 / 3.0);
+    EXPECT_DOUBLE_EQ(item(34).value, 100.0 + 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(item(38).value, 100.0);
+    EXPECT_DOUBLE_EQ(item(38).minValue, 100.0);
+    EXPECT_DOUBLE_EQ(item(27).maxValue, 102.0);
+    EXPECT_EQ(item(41).value, 0.0);  // box 41 starts off for a new terrain
+    EXPECT_EQ(gradient, 0);
+}
+
+TEST_F(TerrainCommandsTest, MeshConversionAndOrphanRemoval) {
+    const API_Guid plain = PlaceMesh("plain");
+    Db().FindMutable(plain)->record.mesh.skirtLevel = -10.0;  // heights 1 to 4: the skirt must reach below 1
+    Select({plain});
+    DGDriver::QueueClick(32527, 1);  // "Convert"
+    RunMeshConversion(GlobalSettings);
+    EXPECT_EQ(DGDriver::PendingActionCount(), 0u);
+    ElemDescriptor d;
+    EXPECT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Terrain, Db().Find(plain)->record.header, false));
+    EXPECT_EQ(Db().Find(plain)->record.mesh.skirtLevel, 0.0);
+    RunMeshConversion(GlobalSettings);  // a terrain exists: nothing at all
+    EXPECT_TRUE(AlertTexts().empty());
+    std::string why;
+    ASSERT_TRUE(host->AddLibraryFolder(std::string(LODRAVIX_SOURCE_DIR) + "/library", &why)) << why;
+    const int32_t libRoad = host->Project().libraries.FindByName("VY_ROAD", 0);
+    ASSERT_GT(libRoad, 0);
+
+    // Objects linked to the live terrain (its GUID text in either case) stay; one linked to a gone terrain goes.
+    const auto linked = [&](const std::string& terrainText) {
+        const API_Guid g = PlaceObject(API_ObjectID, libRoad, Name("linked"));
+        ElemDescriptor o;
+        o.TerrainGuid = QV_String(terrainText.c_str());
+        const API_Elem_Head head = Db().Find(g)->record.header;
+        EXPECT_EQ(Command([&] { return ElemUserData_WriteRecord(o, ElemKind_Road, head) ? NoError : APIERR_GENERAL; }),
+                  NoError);
+        return g;
+    };
+    QV_String text;
+    GuidToText(text, plain);
+    std::string live = text.ToStdString();
+    std::string upper = live;
+    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    const API_Guid keep1 = linked(live), keep2 = linked(upper);
+    const API_Guid gone = linked("12345678-1234-1234-1234-123456789ABC");
+    ASSERT_EQ(Command([] { return DeleteOrphanedObjects() ? NoError : APIERR_GENERAL; }), NoError);
+    EXPECT_NE(Db().Find(keep1), nullptr);
+    EXPECT_NE(Db().Find(keep2), nullptr);
+    EXPECT_EQ(Db().Find(gone), nullptr);
+}
+
+TEST_F(TerrainCommandsTest, CopiedTerrainGetsItsOwnIdentifierAndAChangedOneItsSkirt) {
+    const API_Guid terrain = PlaceMesh(Name("terrain"));
+    Record(terrain, ElemKind_Terrain);
+    API_Guid copy = {};
+    ASSERT_EQ(host->Events().UserCopy(terrain, {100, 0, 0}, Name("copy"), &copy), NoError);
+    QV_List<API_Elem_Head> heads;
+    heads.Insert(Db().Find(copy)->record.header);
+    ASSERT_EQ(Command([&] { return CollectTerrainElements(2, heads, {}) ? NoError : APIERR_GENERAL; }), NoError);
+    ElemDescriptor d;
+    ASSERT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Terrain, Db().Find(copy)->record.header, false));
+    QV_String own;
+    GuidToText(own, copy);
+    EXPECT_EQ(d.TerrainId.ToStdString().rfind(own.ToStdString(), 0), 0u) << d.TerrainId.ToStdString();
+
+    // The user lowers the skirt above the terrain's lowest point (height 1) and hides the plan triangles'
+    // switch: the change puts both right.
+    QV_List<API_Element> parents;
+    parents.Insert(Db().Find(terrain)->record);
+    Db().FindMutable(terrain)->record.mesh.skirtLevel = -5.0;
+    Db().FindMutable(terrain)->record.mesh.showPlanTriangles = 0;
+    heads.Clear();
+    heads.Insert(Db().Find(terrain)->record.header);
+    ASSERT_EQ(Command([&] { return CollectTerrainElements(3, heads, parents) ? NoError : APIERR_GENERAL; }), NoError);
+    EXPECT_EQ(Db().Find(terrain)->record.mesh.skirtLevel, 0.0);
+    EXPECT_EQ(Db().Find(terrain)->record.mesh.showPlanTriangles, 1);
+}
+
+}  // namespace
