@@ -2,6 +2,7 @@
 // What a script command sees of the run it is part of: the host, the log, paths in the user folder and the host
 // errors the script has acknowledged so far.
 #include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,17 @@ public:
     bool UserPath(const std::string& name, std::string* path, std::string* message) const;
     // The folder of the script file being run ("" for a script given as text): data files are found beside it.
     const std::string& ScriptFolder() const { return scriptFolder_; }
+    // The line of the command being run (0 outside a command).
+    int Line() const { return line_; }
+
+    // A failure found beside a command's own result: the runner counts it and prints it after the command.
+    void AddFailure(const std::string& message) { failuresBeside_.push_back(message); }
+    // The clicks the script queued that no input took are dropped; while there were any, a failure of the run
+    // names them with their lines. `by` says by when ("release").
+    void FailOnClicksLeft(const std::string& by);
+    // The line that removed the element a name stood for, as "line 12 (the line's text)"; "" when the name
+    // stands for an element or never did.
+    std::string RemovedBy(const std::string& name) const;
 
 protected:
     StandinHost& host_;
@@ -31,4 +43,7 @@ protected:
     std::vector<bool> acknowledged_;
     size_t firstError_ = 0;
     std::string scriptFolder_;
+    int line_ = 0;
+    std::vector<std::string> failuresBeside_;
+    std::map<std::string, std::string> removedNames_;  // name -> the line that removed its element
 };
