@@ -3,16 +3,18 @@
 #   setup.sh        the module and the stand-in host (scripts/run.sh)
 #   setup.sh test   also the tests, the benchmarks and the formatting check (scripts/test.sh, sanitize.sh)
 #   setup.sh fuzz   also clang and its libFuzzer runtime (scripts/fuzz.sh)
+#   setup.sh coverage  also gcovr (scripts/coverage.sh)
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libgeos-dev nlohmann-json3-dev libcgal-dev libmagick++-dev)
 case "${1:-}" in
   "") ;;
-  test | fuzz)
+  test | fuzz | coverage)
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev libstb-dev imagemagick libjpeg-turbo-progs
-           libimage-exiftool-perl file zlib1g-dev libgdal-dev libshp-dev clang-format)
+           libimage-exiftool-perl file zlib1g-dev libgdal-dev libshp-dev clang-format clang-tidy)
     [ "$1" = fuzz ] && pkgs+=(clang libclang-rt-14-dev)
+    [ "$1" = coverage ] && pkgs+=(gcovr)
     ;;
-  *) echo "setup.sh: unknown set '$1' (none, test or fuzz)" >&2; exit 2 ;;
+  *) echo "setup.sh: unknown set '$1' (none, test, fuzz or coverage)" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${pkgs[@]}"; do
