@@ -6,5 +6,5 @@ build=${LODRAVIX_BUILD_DIR:-build}
 jobs=${LODRAVIX_JOBS:-$(nproc)}
 # LODRAVIX_BENCH=OFF leaves the benchmarks out (.ci/run: no test runs them).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLODRAVIX_TESTS=ON \
-  -DLODRAVIX_BENCH="${LODRAVIX_BENCH:-ON}" >/dev/null
+  -DLODRAVIX_BENCH="${LODRAVIX_BENCH:-ON}" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build "$build" -j "$jobs"

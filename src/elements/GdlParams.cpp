@@ -1,6 +1,7 @@
 #include "elements/GdlParams.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -346,7 +347,13 @@ bool SameGdlParam(BaseLP& source, BaseLP& target, const QV_String& name) {
     const API_AddParType& b = *target.Record(to);
     if (a.typeID != b.typeID || IsArray(a) != IsArray(b)) return false;
     if (!IsArray(a)) {
-        if (!IsText(a)) return std::memcmp(&a.value.real, &b.value.real, sizeof a.value.real) == 0;
+        if (!IsText(a)) {
+            // Bit for bit: 0 and -0 differ, a NaN equals itself.
+            uint64_t x = 0, y = 0;
+            std::memcpy(&x, &a.value.real, sizeof x);
+            std::memcpy(&y, &b.value.real, sizeof y);
+            return x == y;
+        }
         for (int32_t n = 0; n < TextUnitsMax - 1; ++n) {
             if (a.value.uStr[n] != b.value.uStr[n]) return false;
             if (a.value.uStr[n] == 0) break;

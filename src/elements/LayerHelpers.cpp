@@ -6,6 +6,7 @@
 #include "GSGuid.hpp"
 #include "UniString.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -44,7 +45,7 @@ bool LayerNameToField(const QV_String& name, char* field, size_t fieldSize) {
     size_t n = utf8.size() < fieldSize - 1 ? utf8.size() : fieldSize - 1;
     while (n > 0 && n < utf8.size() && (uint8_t(utf8[n]) & 0xC0) == 0x80) --n;
     std::memset(field, 0, fieldSize);
-    std::memcpy(field, utf8.data(), n);
+    std::copy_n(utf8.data(), n, field);  // n < fieldSize: the zeros after it end the name
     return true;
 }
 

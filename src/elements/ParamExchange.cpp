@@ -213,8 +213,8 @@ bool PolylineRows(BaseLP& view, int32_t countsIndex, int32_t coordsIndex, QV_Lis
         if (c == 0) continue;
         // The counts come from an editable array: never read past the row or the coordinates.
         if (c < 0 || c > perRow || int64_t(j) * perRow + c > triples) return Fail(view, LPStatus_BadCell);
-        const double* row = &flat[3 * j * perRow];
-        for (int32_t p = 0; p < c; ++p)
+        const double* row = &flat[size_t(3) * size_t(j) * size_t(perRow)];
+        for (size_t p = 0; p < size_t(c); ++p)
             if (!readPoints.Insert({row[3 * p], row[3 * p + 1], row[3 * p + 2]})) return Fail(view, LPStatus_NoMemory);
     }
     const int32_t countsBefore = counts.GetCount();

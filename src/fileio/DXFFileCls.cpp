@@ -793,7 +793,7 @@ DXFFileCls::PairResult DXFFileCls::Read3DFaceEntity(Pair& pair) {
     const double s = Scale();
     for (double& c : v)
         if (!Scaled(c, s, c)) return Skip(ReadIssue::NonFiniteCoordinate, r, 4);
-    for (int i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i)
         if (surveyBounds && !SurveyPoint(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]))
             return Skip(ReadIssue::OutOfRange, r, 4);
     const bool triangle =
@@ -805,7 +805,7 @@ DXFFileCls::PairResult DXFFileCls::Read3DFaceEntity(Pair& pair) {
     const int count = triangle ? 3 : 4;
     bool added = false;
     for (int i = 0; i < count; ++i) {
-        corners[i].x = v[i * 3], corners[i].y = v[i * 3 + 1], corners[i].z = v[i * 3 + 2];
+        corners[i].x = v[size_t(i) * 3], corners[i].y = v[size_t(i) * 3 + 1], corners[i].z = v[size_t(i) * 3 + 2];
         corners[i].layer = layer, corners[i].group = group;
         stored[i] = StoreVertex(corners[i], added);
     }

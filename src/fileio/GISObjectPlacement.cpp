@@ -44,11 +44,12 @@ bool WriteOutline(GSHandle params, const SHPPolyData& part, bool closed) {
     double* c = reinterpret_cast<double*>(*cells);
     for (int32_t i = 0; i < rows; ++i) {
         const API_Coord3D& p = v[i < v.GetCount() ? i : 0];
-        c[4 * i] = p.x;
-        c[4 * i + 1] = p.y;
-        c[4 * i + 2] = p.z;
+        double* row = c + size_t(4) * size_t(i);
+        row[0] = p.x;
+        row[1] = p.y;
+        row[2] = p.z;
     }
-    if (closed) c[4 * (rows - 1) + 3] = -1.0;
+    if (closed) c[size_t(4) * size_t(rows - 1) + 3] = -1.0;
     if (xyz->dim1 != 0 && xyz->dim2 != 0) BMKillHandle(&xyz->value.array);
     xyz->dim1 = rows;
     xyz->dim2 = 4;

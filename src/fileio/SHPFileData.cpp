@@ -273,7 +273,7 @@ bool SHPFileData::ReadRecords() {
     const uint8_t* head = block.Fetch(0, ShapeHeaderSize);
     if (head == nullptr) return false;
     std::memcpy(header, head, ShapeHeaderSize);
-    for (int i = 0; i < 7; ++i) StoreHost32(header + 4 * i, LoadBE32(head + 4 * i));
+    for (size_t i = 0; i < 7; ++i) StoreHost32(header + 4 * i, LoadBE32(head + 4 * i));
     // The file code, version and length of the header are kept, not trusted: the records say what the file holds,
     // and a file that is no shapefile is read as far as its bytes allow.
     int32_t words;

@@ -46,7 +46,7 @@ bool DecodeToUtf16(int32_t encoding, const unsigned char* s, uint32_t srcBytes, 
             const bool be = encoding == Encoding_UTF16BE;
             const uint32_t n = CountWideUnits(s, srcBytes, 2, be);
             out.resize(n);
-            for (uint32_t i = 0; i < n; ++i) out[i] = static_cast<char16_t>(ReadUnit(s + 2 * i, 2, be));
+            for (size_t i = 0; i < n; ++i) out[i] = static_cast<char16_t>(ReadUnit(s + 2 * i, 2, be));
             return true;
         }
         case Encoding_UTF32LE:
@@ -54,11 +54,11 @@ bool DecodeToUtf16(int32_t encoding, const unsigned char* s, uint32_t srcBytes, 
             const bool be = encoding == Encoding_UTF32BE;
             const uint32_t n = CountWideUnits(s, srcBytes, 4, be);
             size_t units = 0;
-            for (uint32_t i = 0; i < n; ++i)
+            for (size_t i = 0; i < n; ++i)
                 units += ReadUnit(s + 4 * i, 4, be) >= 0x10000 && ReadUnit(s + 4 * i, 4, be) <= 0x10FFFF ? 2 : 1;
             out.resize(units);
             size_t w = 0;
-            for (uint32_t i = 0; i < n; ++i) {
+            for (size_t i = 0; i < n; ++i) {
                 const uint32_t cp = ReadUnit(s + 4 * i, 4, be);
                 if (cp < 0x10000) {
                     out[w++] = cp >= 0xD800 && cp <= 0xDFFF ? kReplacement : static_cast<char16_t>(cp);

@@ -85,7 +85,7 @@ bool DateToSortable(QV_String& out, const QV_String& date) {
     return true;
 }
 
-bool ParseVersionBanner(QV_String text, VersionInfo& info) {
+bool ParseVersionBanner(const QV_String& text, VersionInfo& info) {
     info.Clear();
     if (text.GetLength() == 0) return false;
 

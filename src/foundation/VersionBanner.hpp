@@ -25,7 +25,7 @@ struct VersionInfo {
 
 // Fills `info` from the banner. False, with `info` cleared, for an empty banner or one of fewer than four
 // words (name, version, host, date); nothing is read that the text does not hold.
-bool ParseVersionBanner(QV_String text, VersionInfo& info);
+bool ParseVersionBanner(const QV_String& text, VersionInfo& info);
 
 // Words separated by blanks and tabs; separators in a row count as one, but a separator at the very start
 // gives an empty first word and one at the end an empty last word. An empty text gives one empty word.

@@ -72,7 +72,7 @@ void AppendArcGridPoints(QV_Poly& target, const QV_Arc& arc, double maxStep) {
 
 void QV_Poly::SegmentArcs(const QV_Poly& source, QV_Poly& target, int32_t count, double chordError) {
     if (&source == &target) {
-        const QV_Poly copy(source);
+        const QV_Poly copy(source);  // NOLINT(performance-unnecessary-copy-initialization): target is source
         SegmentArcs(copy, target, count, chordError);
         return;
     }

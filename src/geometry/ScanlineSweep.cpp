@@ -30,6 +30,7 @@ struct Workspace {
     std::vector<OutPoly> polys;
 
     size_t Bytes() const {
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): the lists hold pointers to edges
         return edges.capacity() * sizeof(Edge) + (lmt.capacity() + byTop.capacity()) * sizeof(Edge*) +
             (sbt.capacity() + ys.capacity()) * sizeof(double) +
             (ring.capacity() + pinches.capacity()) * sizeof(API_Coord) +

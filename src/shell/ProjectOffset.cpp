@@ -34,7 +34,7 @@ void ClearOffset() {
 // A number as the host writes it, three decimals. Should the host's text group its digits or drop some, the
 // plain form is written instead, so that the stored line always reads back.
 std::string NumberText(double value) {
-    const std::string host = DGDoubleToString(value, 3).ToUtf8();
+    std::string host = DGDoubleToString(value, 3).ToUtf8();
     if (QV_String(host.c_str(), Encoding_UTF8).ClassifyNumber() != 0 &&
         std::fabs(StrToDouble(host.c_str()) - value) < 0.0005)
         return host;

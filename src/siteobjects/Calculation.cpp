@@ -175,7 +175,7 @@ bool CalculationCls::ComputeVolumes() {
         // A result is not recorded under a name the host never gave.
         if (!ReadElementInfoString(element.header.guid, id)) return false;
         const std::string bytes = id.ToStdString(Encoding_System);
-        std::memcpy(terrainName, bytes.data(), std::min<size_t>(bytes.size(), 15));
+        std::copy_n(bytes.data(), std::min<size_t>(bytes.size(), 15), terrainName);  // the 16th byte stays 0
     }
     const API_Guid copy = terrainCopy.header.guid;
     while (entries.GetCount() > 0) {

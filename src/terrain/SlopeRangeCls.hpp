@@ -28,6 +28,7 @@ public:
     // The dialog's edits into every listed object (each keeps its own unedited fields). 0 or 43.
     int32_t Modify(Settings& store, TerrainDialogs& dialogs, QV_List<API_Element>& objects);
     int32_t EditSettings(Settings& store, TerrainDialogs& dialogs);
+    using BaseCls::CreateObject;
     bool CreateObject(const API_Element& terrain);
     bool UpdateSelectedObjects(QV_List<API_Element>& objects);
 

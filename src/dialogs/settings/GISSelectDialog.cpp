@@ -9,6 +9,8 @@
 
 #include "DG.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -180,10 +182,11 @@ void EditMappingRow(int16_t dialogId) {
                                            : 0;
     DGListSetDialItemOnTabField(dialogId, MappingList, 3, popup);
     if (popup == 0) return;
-    for (int16_t i = 1; i <= DGPopUpGetItemCount(dialogId, popup); ++i)
-        if (FromUni(DGPopUpGetItemText(dialogId, popup, i))
+    const int32_t entries = std::min<int32_t>(DGPopUpGetItemCount(dialogId, popup), INT16_MAX);
+    for (int32_t i = 1; i <= entries; ++i)
+        if (FromUni(DGPopUpGetItemText(dialogId, popup, int16_t(i)))
                 .Compare(param->field.IsEmpty() ? QV_String("----") : param->field) == 0)
-            DGPopUpSelectItem(dialogId, popup, i);
+            DGPopUpSelectItem(dialogId, popup, int16_t(i));
 }
 
 void MapField(int16_t dialogId, int16_t popup) {

@@ -28,7 +28,6 @@ const SettingsLayout SecondLayout = {32504, false, RoadTitle, 670, 495, 55, 54, 
 
 constexpr int16_t WidthPicture = 7;
 constexpr int16_t WidthItem = 8;
-constexpr int32_t WidthImage = 32595;
 constexpr int32_t WidthGreyedImage = 32641;
 constexpr int16_t Show2DCheck = 35;
 constexpr int16_t Pen2DItem = 37;

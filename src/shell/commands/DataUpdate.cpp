@@ -269,7 +269,7 @@ Alert DataUpdate(Settings& settings, const DataUpdatePorts& ports) {
     s.colouredAreas = g.colouredAreas.GetCount();
     const DataUpdateCase which = ChooseDataUpdateCase(s);
     const int keptBefore = KeptCommandCount();
-    const Alert alert = RunCase(settings, ports, which, g, terrains, roadLibIndex);
+    Alert alert = RunCase(settings, ports, which, g, terrains, roadLibIndex);
     // A case that failed and kept nothing left its object as it was: the alert names it. One that kept a step (a
     // road rebuilt from its section whose contour lines could not follow) changed it, and is not said to have not.
     int32_t kind = ElemKind_None;
