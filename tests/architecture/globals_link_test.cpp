@@ -3,6 +3,8 @@
 // statics alike) is a row of "Mutable globals of `src/`" or of "Made once, then only read", under the file that
 // defines it; and every row names an object the build still has. Tables that are truly constant live in read-only
 // sections and need no row. The source check cannot see a static hidden in a function; objdump can.
+#include "CommandLines.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,21 +22,7 @@ namespace globals_link_test {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> RunLines(const std::string& command) {
-    std::vector<std::string> lines;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return lines;
-    std::string line;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
-        line += buffer;
-        if (line.back() != '\n') continue;
-        line.pop_back();
-        lines.push_back(line);
-        line.clear();
-    }
-    return lines;
-}
+using CommandLines::RunLines;
 
 // "(anonymous namespace)::" and template arguments dropped and each function's argument list emptied:
 // `Cache(unsigned int)::own` and `SHPFileData::RecordNumbers(int) const::none` become `Cache()::own` and
@@ -71,8 +59,17 @@ std::string Normalised(std::string name) {
 // What the compiler and the runtimes add on their own: guards, type data, personality references, the
 // sanitizers' and the coverage build's counters.
 bool MadeByTheToolchain(const std::string& name) {
-    static const char* const kinds[] = {"guard variable", "typeinfo", "vtable", "DW.ref.", "__asan", "__ubsan",
-                                        "__gcov", "__sancov", "__llvm", ".L", "construction vtable"};
+    static const char* const kinds[] = {"guard variable",
+                                        "typeinfo",
+                                        "vtable",
+                                        "DW.ref.",
+                                        "__asan",
+                                        "__ubsan",
+                                        "__gcov",
+                                        "__sancov",
+                                        "__llvm",
+                                        ".L",
+                                        "construction vtable"};
     for (const char* k : kinds)
         if (name.find(k) != std::string::npos) return true;
     return false;
@@ -100,10 +97,10 @@ std::set<Key> WritableObjects(const std::vector<std::string>& objects) {
         std::istringstream head(line.substr(25, tab - 25));
         std::string section;
         head >> section;
-        const bool writable = section == ".bss" || section == ".data" || section == ".tbss" ||
-                              section == ".tdata" || section.rfind(".bss.", 0) == 0 ||
-                              (section.rfind(".data.", 0) == 0 && section.rfind(".data.rel.ro", 0) != 0) ||
-                              section.rfind(".tbss.", 0) == 0 || section.rfind(".tdata.", 0) == 0;
+        const bool writable = section == ".bss" || section == ".data" || section == ".tbss" || section == ".tdata" ||
+            section.rfind(".bss.", 0) == 0 ||
+            (section.rfind(".data.", 0) == 0 && section.rfind(".data.rel.ro", 0) != 0) ||
+            section.rfind(".tbss.", 0) == 0 || section.rfind(".tdata.", 0) == 0;
         if (!writable) continue;
         std::string rest = line.substr(tab + 1);
         const size_t space = rest.find(' ');
@@ -151,7 +148,8 @@ TEST(GlobalsLink, EveryWritableStaticOfTheModuleIsListedUnderItsFile) {
         std::vector<std::string> fields;
         std::istringstream split(line);
         for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
-        if (fields.size() >= 2 && fields[0] != "module") objects.insert(objects.end(), fields.begin() + 1, fields.end());
+        if (fields.size() >= 2 && fields[0] != "module")
+            objects.insert(objects.end(), fields.begin() + 1, fields.end());
     }
     ASSERT_GT(objects.size(), 200u);
     const std::set<Key> found = WritableObjects(objects);
@@ -182,7 +180,8 @@ TEST(GlobalsLink, NamesAreNormalisedWithoutArgumentsOrAnonymousNamespaces) {
     EXPECT_EQ(Normalised("ASCFile::(anonymous namespace)::TextsOf(std::vector<A> const&, B const&)::none"),
               "ASCFile::TextsOf()::none");
     EXPECT_EQ(Normalised("Basin::BasinLibIndex"), "Basin::BasinLibIndex");
-    EXPECT_EQ(Normalised("SOSISparseList<QV_List<API_Coord3D> >::List() const::empty"), "SOSISparseList::List()::empty");
+    EXPECT_EQ(Normalised("SOSISparseList<QV_List<API_Coord3D> >::List() const::empty"),
+              "SOSISparseList::List()::empty");
 }
 
 }  // namespace globals_link_test

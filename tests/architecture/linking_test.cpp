@@ -5,6 +5,8 @@
 // objects with nm.
 #include "ArchitectureMap.hpp"
 
+#include "CommandLines.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -23,22 +25,7 @@ namespace linking_test {
 
 using namespace ArchitectureMap;
 
-// The lines a command prints; empty when it cannot run.
-std::vector<std::string> RunLines(const std::string& command) {
-    std::vector<std::string> lines;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return lines;
-    std::string line;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
-        line += buffer;
-        if (line.back() != '\n') continue;
-        line.pop_back();
-        lines.push_back(line);
-        line.clear();
-    }
-    return lines;
-}
+using CommandLines::RunLines;
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
