@@ -2,6 +2,7 @@
 // The map of docs/ARCHITECTURE.md as the architecture tests read it: the subsystem folders of src/ and what each
 // may use, and the calls up that the map allows by name.
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -9,6 +10,20 @@
 #include <vector>
 
 namespace ArchitectureMap {
+
+// The whole text of docs/ARCHITECTURE.md.
+inline std::string MapText() {
+    std::ifstream in(std::string(LODRAVIX_SOURCE_DIR) + "/docs/ARCHITECTURE.md");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text from the heading `heading` (a whole line) up to the next heading of level 2; empty when there is none.
+inline std::string Section(const std::string& map, const std::string& heading) {
+    const size_t begin = map.find("\n" + heading + "\n");
+    if (begin == std::string::npos) return "";
+    const size_t end = map.find("\n## ", begin + heading.size() + 1);
+    return map.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
 
 struct Map {
     std::vector<std::string> folders;  // as in the table, without the trailing '/'

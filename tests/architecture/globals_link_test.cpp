@@ -3,6 +3,7 @@
 // statics alike) is a row of "Mutable globals of `src/`" or of "Made once, then only read", under the file that
 // defines it; and every row names an object the build still has. Tables that are truly constant live in read-only
 // sections and need no row. The source check cannot see a static hidden in a function; objdump can.
+#include "ArchitectureMap.hpp"
 #include "CommandLines.hpp"
 
 #include <gtest/gtest.h>
@@ -113,12 +114,7 @@ std::set<Key> WritableObjects(const std::vector<std::string>& objects) {
     return found;
 }
 
-std::string Section(const std::string& map, const std::string& heading) {
-    const size_t begin = map.find("\n" + heading + "\n");
-    if (begin == std::string::npos) return "";
-    const size_t end = map.find("\n## ", begin + heading.size() + 1);
-    return map.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
+using ArchitectureMap::Section;
 
 // The rows "| `name` (...) | `src/<folder>/<File>.cpp` | ...".
 std::set<Key> Rows(const std::string& section) {
@@ -133,24 +129,15 @@ std::set<Key> Rows(const std::string& section) {
 }
 
 TEST(GlobalsLink, EveryWritableStaticOfTheModuleIsListedUnderItsFile) {
-    std::ifstream mapFile(fs::path(LODRAVIX_SOURCE_DIR) / "docs" / "ARCHITECTURE.md");
-    std::stringstream text;
-    text << mapFile.rdbuf();
-    std::set<Key> listed = Rows(Section(text.str(), "## Mutable globals of `src/`"));
-    const std::set<Key> once = Rows(Section(text.str(), "## Made once, then only read"));
+    const std::string text = ArchitectureMap::MapText();
+    std::set<Key> listed = Rows(Section(text, "## Mutable globals of `src/`"));
+    const std::set<Key> once = Rows(Section(text, "## Made once, then only read"));
     ASSERT_GT(listed.size(), 40u) << "docs/ARCHITECTURE.md lost its list of mutable globals";
     listed.insert(once.begin(), once.end());
 
     std::vector<std::string> objects;
-    std::ifstream in(LODRAVIX_OBJECT_MAP);
-    ASSERT_TRUE(in) << LODRAVIX_OBJECT_MAP;
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
-        if (fields.size() >= 2 && fields[0] != "module")
-            objects.insert(objects.end(), fields.begin() + 1, fields.end());
-    }
+    for (const auto& [folder, theirs] : CommandLines::ReadObjectMap(LODRAVIX_OBJECT_MAP))
+        if (folder != "module") objects.insert(objects.end(), theirs.begin(), theirs.end());
     ASSERT_GT(objects.size(), 200u);
     const std::set<Key> found = WritableObjects(objects);
     ASSERT_GT(found.size(), 40u) << "objdump read too little: " << LODRAVIX_OBJDUMP;

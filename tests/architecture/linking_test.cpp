@@ -110,19 +110,13 @@ TEST(Linking, EverySymbolAFolderNeedsComesFromTheMap) {
 
     std::map<std::string, Symbols> folders;
     std::string module;
-    std::ifstream in(LODRAVIX_OBJECT_MAP);
-    ASSERT_TRUE(in) << LODRAVIX_OBJECT_MAP;
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
-        if (fields.size() < 2) continue;
-        if (fields[0] == "module") {
-            module = fields[1];
+    for (const auto& [folder, objects] : CommandLines::ReadObjectMap(LODRAVIX_OBJECT_MAP)) {
+        if (folder == "module") {
+            module = objects[0];
             continue;
         }
-        folders[fields[0]] = ReadObjects({fields.begin() + 1, fields.end()});
-        EXPECT_FALSE(folders[fields[0]].defined.empty()) << fields[0] << ": nm read nothing";
+        folders[folder] = ReadObjects(objects);
+        EXPECT_FALSE(folders[folder].defined.empty()) << folder << ": nm read nothing";
     }
     ASSERT_GE(folders.size(), 10u);
     ASSERT_FALSE(module.empty());
@@ -163,14 +157,7 @@ TEST(Linking, EveryCallUpTheMapNamesIsMade) {
     const Map map = ReadMap();
     const std::vector<UpwardLink> upward = ReadUpwardLinks(map);
     ASSERT_FALSE(upward.empty());
-    std::map<std::string, std::vector<std::string>> objects;
-    std::ifstream in(LODRAVIX_OBJECT_MAP);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
-        if (fields.size() >= 2) objects[fields[0]].assign(fields.begin() + 1, fields.end());
-    }
+    std::map<std::string, std::vector<std::string>> objects = CommandLines::ReadObjectMap(LODRAVIX_OBJECT_MAP);
     for (const UpwardLink& u : upward) {
         std::set<std::string> needed, defined;
         for (const auto& [symbol, object] : ReadObjects(objects[u.from]).needed) needed.insert(FunctionName(symbol));

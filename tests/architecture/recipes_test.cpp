@@ -1,5 +1,7 @@
 // The map's recipes and its list of mutable globals name files that exist: every path in backticks there (a path
 // with a <placeholder> names its folder up to it), and every file the globals' table names.
+#include "ArchitectureMap.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,20 +14,8 @@ namespace recipes_test {
 
 namespace fs = std::filesystem;
 
-// The text of the map from the heading `first` up to the next heading of its level.
-std::string Section(const std::string& map, const std::string& first) {
-    const size_t begin = map.find("\n" + first + "\n");
-    if (begin == std::string::npos) return "";
-    const size_t end = map.find("\n## ", begin + first.size() + 1);
-    return map.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
-
-std::string ReadMap() {
-    std::ifstream in(fs::path(LODRAVIX_SOURCE_DIR) / "docs" / "ARCHITECTURE.md");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using ArchitectureMap::Section;
+std::string ReadMap() { return ArchitectureMap::MapText(); }
 
 const std::regex& TreePath() {
     static const std::regex path(
