@@ -35,6 +35,6 @@
 
 struct BasinSettings {
     LODRAVIX_SETTINGS_RECORD(BasinSettings, LODRAVIX_BASIN_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32559, 32516};
 };

@@ -55,6 +55,6 @@
 
 struct BridgeSettings {
     LODRAVIX_SETTINGS_RECORD(BridgeSettings, LODRAVIX_BRIDGE_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32579, 0};
 };

@@ -39,6 +39,6 @@
 
 struct BuildingSettings {
     LODRAVIX_SETTINGS_RECORD(BuildingSettings, LODRAVIX_BUILDING_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32561, 32513};
 };

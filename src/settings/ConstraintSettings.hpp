@@ -15,6 +15,6 @@
 
 struct ConstraintSettings {
     LODRAVIX_SETTINGS_RECORD(ConstraintSettings, LODRAVIX_CONSTRAINT_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32545, 32509};
 };

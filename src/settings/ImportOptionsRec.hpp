@@ -21,7 +21,7 @@
 // The point tool's input keeps the comment and the height here; readers copy them and do not use them.
 struct ImportOptionsRec {
     LODRAVIX_SETTINGS_RECORD(ImportOptionsRec, LODRAVIX_POINT_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32555, 32508};
 };
 

@@ -21,6 +21,6 @@
 
 struct OutlineSettings {
     LODRAVIX_SETTINGS_RECORD(OutlineSettings, LODRAVIX_OUTLINE_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32546, 32502};
 };

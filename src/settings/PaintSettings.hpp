@@ -20,6 +20,6 @@
 
 struct PaintSettings {
     LODRAVIX_SETTINGS_RECORD(PaintSettings, LODRAVIX_PAINT_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32562, 32511};
 };

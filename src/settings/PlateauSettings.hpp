@@ -48,7 +48,7 @@
 
 struct PlateauSettings {
     LODRAVIX_SETTINGS_RECORD(PlateauSettings, LODRAVIX_PLATEAU_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32553, 32505};
 
     // Each field whose flag is set but the kind, the layer, the name and the 3D pen, which the objects' records

@@ -59,6 +59,6 @@
 
 struct RailwaySettings {
     LODRAVIX_SETTINGS_RECORD(RailwaySettings, LODRAVIX_RAILWAY_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32580, 0};
 };

@@ -35,6 +35,6 @@
 
 struct RetainerWallSettings {
     LODRAVIX_SETTINGS_RECORD_SIGNED(RetainerWallSettings, LODRAVIX_RETAINING_WALL_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32560, 32517};
 };

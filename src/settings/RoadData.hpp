@@ -47,7 +47,7 @@
 
 struct RoadData {
     LODRAVIX_SETTINGS_RECORD(RoadData, LODRAVIX_ROAD_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32554, 32504};
 };
 

@@ -44,7 +44,7 @@
 
 struct SectionData {
     LODRAVIX_SETTINGS_RECORD_SIGNED(SectionData, LODRAVIX_SECTION_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32556, 32520};
     // The defaults with the host's default text font.
     void SetDefaults(const QV_String& defaultFont) {

@@ -65,8 +65,9 @@ class Settings {
 public:
     Settings() { Reset(); }
 
-    // Every record through its own reset (numbers 0, texts empty; the slope range shown in 2D), the general
-    // record's choices 12 to 15 at 1, 1, 2, 2, both counts 0. No tool default is set here.
+    // Every record through its own reset (texts empty, numbers at their rows' reset values: 0, but the slope range
+    // shown in 2D and the general record's choices 12 to 15 at 1, 1, 2, 2), both counts 0. No tool default is set
+    // here.
     void Reset();
 
     // The 16-bit field, zero-extended: a stored -1 reads 65535 (callers wanting the sign narrow to 16 bits).
@@ -83,7 +84,8 @@ public:
     // The built-in tool defaults, used when no preferences can be loaded. `defaultFont` names the font of
     // the host's default text (markers, road sections, slope-range legend). Every layer field becomes 1.
     void SetBuiltInDefaults(const QV_String& defaultFont);
-    // After the preferences were read into the object: the fields the preferences do not carry.
+    // After the preferences were read into the object: every row as its after-load rule says (the fields the
+    // preferences do not carry, and those a session must not keep at 0).
     void SetAfterLoadValues();
     // The layer of every kind (the host's default mesh layer), after either of the two above.
     void SetLayerFields(int16_t layer);

@@ -29,6 +29,6 @@
 
 struct SidewalkSettings {
     LODRAVIX_SETTINGS_RECORD(SidewalkSettings, LODRAVIX_SIDEWALK_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32552, 32515};
 };

@@ -59,7 +59,7 @@
 
 struct SlopeRangeSettings {
     LODRAVIX_SETTINGS_RECORD(SlopeRangeSettings, LODRAVIX_SLOPE_RANGE_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32548, 32537};
 
     // The defaults with the host's default text font.

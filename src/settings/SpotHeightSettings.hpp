@@ -30,7 +30,7 @@
 
 struct SpotHeightSettings {
     LODRAVIX_SETTINGS_RECORD(SpotHeightSettings, LODRAVIX_MARKER_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32551, 32518};
     // The defaults with the host's default text font.
     void SetDefaults(const QV_String& defaultFont) {

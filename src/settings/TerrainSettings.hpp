@@ -47,6 +47,6 @@
 
 struct TerrainSettings {
     LODRAVIX_SETTINGS_RECORD(TerrainSettings, LODRAVIX_TERRAIN_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32547, 32503};
 };

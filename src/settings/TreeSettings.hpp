@@ -51,7 +51,7 @@
 
 struct TreeSettings {
     LODRAVIX_SETTINGS_RECORD(TreeSettings, LODRAVIX_TREE_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32564, 32525};
 };
 

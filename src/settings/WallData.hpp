@@ -32,7 +32,7 @@
 
 struct WallData {
     LODRAVIX_SETTINGS_RECORD(WallData, LODRAVIX_WALL_FIELDS)
-    // The settings dialog's layouts (resources/DLOG/<id>.txt), the second 0 where it has one.
+    // The settings dialog's layouts (resources/DLOG/<id>.txt); the second 0 where the dialog has one layout.
     static constexpr int16_t DialogLayouts[2] = {32550, 32512};
 };
 

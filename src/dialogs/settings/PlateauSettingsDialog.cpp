@@ -46,14 +46,10 @@ struct LayoutItems {
 template <int Layout>
 constexpr LayoutItems PartsOf(int16_t link) {
     constexpr auto item = [](int16_t id) { return ItemOf<PlateauSettings, Layout>(id); };
-    return {item(Id::show2D).item,
-            item(Id::pen2D).item,
-            item(Id::pen2D).pairItem,
-            MaterialLinkOf<PlateauSettings, Layout>(link),
-            item(Id::obstacleShow2D).item,
-            item(Id::obstaclePen).item,
-            item(Id::obstaclePen).pairItem,
-            item(Id::obstacleLineType).item};
+    return {item(Id::show2D).item,          item(Id::pen2D).item,
+            item(Id::pen2D).pairItem,       MaterialLinkOf<PlateauSettings, Layout>(link),
+            item(Id::obstacleShow2D).item,  item(Id::obstaclePen).item,
+            item(Id::obstaclePen).pairItem, item(Id::obstacleLineType).item};
 }
 constexpr LayoutItems FirstParts = PartsOf<0>(33);
 constexpr LayoutItems SecondParts = PartsOf<1>(31);
