@@ -1,17 +1,20 @@
 #pragma once
 // A settings record declared as one table: one row per field, with the member, its field id, its type, the
-// preference it is kept in (a PrefsParam index, or NoPrefs), its built-in default, and its item in each layout
-// of the tool's settings dialog. The struct's members, Reset and SetDefaults, the accessors by id, the field ids
-// (`Record::Id::member`), the preference section and the dialog's item tables all come from the rows, so a new
-// field is one row (with its parameter in the preferences part and its items in the layouts).
+// preference it is kept in (a PrefsParam index, or NoPrefs), its built-in default, its item in each layout of the
+// tool's settings dialog, the placed object's parameter it becomes and what a load of the preferences does to it.
+// The struct's members, Reset and SetDefaults, the accessors by id, the field ids (`Record::Id::member`), the
+// preference section, the dialog's item tables, the element section (settings/ObjectRows.hpp) and the values
+// set after a load all come from the rows, so a new field is one row (with its parameter in the preferences part
+// and its items in the layouts).
 //
-// A table is a macro `LIST(F)` with one `F(member, id, type, prefs, default, first, second)` per field, in the
-// order the preference section exchanges them; a record declares itself with
+// A table is a macro `LIST(F)` with one `F(member, id, type, prefs, default, first, second, object, after)` per
+// field, in the order the preference section exchanges them; a record declares itself with
 // `LODRAVIX_SETTINGS_RECORD(Record, LIST)`. Ids run from 0 without gaps (checked), so `Changed` holds one flag
 // per id. Integer fields are read by GetShort (their low 16 bits, sign-extended from a signed field,
-// zero-extended from an unsigned one) or whole by GetLong, and written by SetShort (the 16 bits, sign-extended into a 32-bit field) or
-// SetLong (a dialog item's whole value); reals by GetReal and SetReal; texts through Text. Any other id reads 0 and
-// is ignored on write. SetDefault gives one field its built-in default.
+// zero-extended from an unsigned one) or whole by GetLong, and written by SetShort (the 16 bits, sign-extended into a
+// 32-bit field) or SetLong (a dialog item's whole value); reals by GetReal and SetReal; texts through Text. Any other
+// id reads 0 and is ignored on write. SetDefault gives one field its built-in default.
+#include "elements/ParamIndexes.hpp"
 #include "elements/PrefsParamIndexes.hpp"
 #include "foundation/FieldItem.hpp"
 #include "foundation/QV_String.hpp"
@@ -48,14 +51,62 @@ constexpr LayoutItem Chooser(int16_t item, uint32_t control) { return {item, Fie
 constexpr LayoutItem PenColour(int16_t item, uint32_t slot) { return {item, FieldItemKind::PenColour, 0, slot}; }
 }  // namespace Item
 
-// A field's built-in default: a number, or a text ("" is an empty text).
+// A field's built-in default: a number, or a text ("" is an empty text); and the number Reset leaves in it, 0
+// unless the row says otherwise (`FieldDefault(10).ResetTo(1)`).
 struct FieldDefault {
     constexpr FieldDefault(int value) : number(value) {}
     constexpr FieldDefault(double value) : number(value) {}
     constexpr FieldDefault(const char* value) : text(value) {}
+    constexpr FieldDefault ResetTo(double value) const {
+        FieldDefault result = *this;
+        result.reset = value;
+        return result;
+    }
     double number = 0.0;
     const char* text = nullptr;
+    double reset = 0.0;
 };
+
+// How a field travels to a placed object's parameters (settings/ObjectRows.hpp): not at all, as a plain copy
+// (an integer field as a 16-bit parameter), as a 32-bit one, as a height split over two parameters, or moved by
+// its section's own code (a conversion), at the place its rank gives.
+enum class ObjectWay : int8_t { None, Plain, Long, Height, Moved };
+
+struct ObjectParam {
+    ObjectWay way = ObjectWay::None;
+    int32_t index = -1;   // in the view's name table (elements/ParamIndexes.hpp)
+    int32_t second = -1;  // a split height's negative part
+    int16_t rank = -1;    // the field's place in its section: the first failure ends a section, so order counts
+};
+
+namespace Obj {
+constexpr ObjectParam None{};
+constexpr ObjectParam At(int32_t index, int16_t rank) { return {ObjectWay::Plain, index, -1, rank}; }
+constexpr ObjectParam Long(int32_t index, int16_t rank) { return {ObjectWay::Long, index, -1, rank}; }
+// Values at or below -1e-7 go to `negative`, others to `level`; read back as the sum.
+constexpr ObjectParam Height(int32_t level, int32_t negative, int16_t rank) {
+    return {ObjectWay::Height, level, negative, rank};
+}
+// The section's own code moves it (rank -1: outside the run of ranks).
+constexpr ObjectParam Moved(int32_t index, int16_t rank) { return {ObjectWay::Moved, index, -1, rank}; }
+}  // namespace Obj
+
+// What a load of the preferences does to a field: keeps what the load (or the session) left; sets the default;
+// sets the default when the field holds 0 (a zero is no usable value there, but a value a dialog set stays);
+// sets it when the field and the row `partner` both hold 0.
+enum class AfterLoadRule : int8_t { Kept, Default, DefaultIfZero, DefaultIfBothZero };
+
+struct AfterLoad {
+    AfterLoadRule rule = AfterLoadRule::Kept;
+    int16_t partner = -1;
+};
+
+namespace After {
+constexpr AfterLoad Kept{};
+constexpr AfterLoad Default{AfterLoadRule::Default, -1};
+constexpr AfterLoad DefaultIfZero{AfterLoadRule::DefaultIfZero, -1};
+constexpr AfterLoad DefaultIfBothZero(int16_t partner) { return {AfterLoadRule::DefaultIfBothZero, partner}; }
+}  // namespace After
 
 struct FieldRow {
     const char* member;
@@ -64,6 +115,8 @@ struct FieldRow {
     FieldDefault value;
     LayoutItem first;   // in the first (compact) layout of the dialog
     LayoutItem second;  // in the second
+    ObjectParam object;
+    AfterLoad after;
 };
 
 namespace FieldTable {
@@ -86,11 +139,19 @@ int32_t Signed16(T field) {
 }
 
 template <typename T>
-void Clear(T& field) {
+void Clear(T& field, const FieldDefault& value) {
     if constexpr (std::is_same_v<T, QV_String>)
         field.Clear();
     else
-        field = T(0);
+        field = T(value.reset);
+}
+
+template <typename T>
+bool IsZero(const T& field) {
+    if constexpr (std::is_same_v<T, QV_String>)
+        return field.IsEmpty();
+    else
+        return field == T(0);
 }
 
 template <typename T>
@@ -139,6 +200,26 @@ void SetBesideDefaults(R& record) {
     if constexpr (HasBeside<R>::value) record.SetBesideDefaults();
 }
 
+// A record whose fields beside the table take values after a load (`SetBesideAfterLoad`).
+template <typename T, typename = void>
+struct HasBesideAfterLoad : std::false_type {};
+template <typename T>
+struct HasBesideAfterLoad<T, std::void_t<decltype(std::declval<T&>().SetBesideAfterLoad())>> : std::true_type {};
+
+template <typename R>
+void SetBesideAfterLoad(R& record) {
+    if constexpr (HasBesideAfterLoad<R>::value) record.SetBesideAfterLoad();
+}
+
+// Every row's rank in its element section is -1 or unique.
+template <size_t N>
+constexpr bool RanksUnique(const FieldRow (&rows)[N]) {
+    for (size_t a = 0; a < N; ++a)
+        for (size_t b = a + 1; b < N; ++b)
+            if (rows[a].object.rank >= 0 && rows[a].object.rank == rows[b].object.rank) return false;
+    return true;
+}
+
 template <size_t N>
 constexpr bool IdsRunFromZero(const FieldRow (&rows)[N]) {
     for (size_t id = 0; id < N; ++id) {
@@ -151,12 +232,15 @@ constexpr bool IdsRunFromZero(const FieldRow (&rows)[N]) {
 
 }  // namespace FieldTable
 
-#define LODRAVIX_FIELD_MEMBER(member, id, type, prefs, value, first, second) type member;
-#define LODRAVIX_FIELD_ROW(member, id, type, prefs, value, first, second)                                              \
-    FieldRow{#member, id, prefs, value, first, second},
-#define LODRAVIX_FIELD_ID(member, id, type, prefs, value, first, second) member = id,
-#define LODRAVIX_FIELD_VISIT(member, id, type, prefs, value, first, second) visit(self.member, id, prefs, value);
-#define LODRAVIX_FIELD_COPY(member, id, type, prefs, value, first, second)                                             \
+#define LODRAVIX_FIELD_MEMBER(member, id, type, prefs, value, first, second, object, after) type member;
+#define LODRAVIX_FIELD_ROW(member, id, type, prefs, value, first, second, object, after)                               \
+    FieldRow{#member, id, prefs, value, first, second, object, after},
+#define LODRAVIX_FIELD_ID(member, id, type, prefs, value, first, second, object, after) member = id,
+#define LODRAVIX_FIELD_VISIT(member, id, type, prefs, value, first, second, object, after)                             \
+    visit(self.member, id, prefs, value);
+#define LODRAVIX_FIELD_ROW_VISIT(member, id, type, prefs, value, first, second, object, after)                         \
+    visit(self.member, FieldRow{#member, id, prefs, value, first, second, object, after});
+#define LODRAVIX_FIELD_COPY(member, id, type, prefs, value, first, second, object, after)                              \
     if (wanted == id) member = source.member;
 
 // Inside `struct Record { ... };`: the members and everything the rows give. A record whose GetShort answers
@@ -182,6 +266,7 @@ constexpr bool IdsRunFromZero(const FieldRow (&rows)[N]) {
     /* One past the highest id: the number of change flags. */                                                         \
     static constexpr int16_t FieldCount = int16_t(FieldTable::MaxId(Rows) + 1);                                        \
     static_assert(FieldTable::IdsUnique(Rows), #Record ": field ids unique and not negative");                         \
+    static_assert(FieldTable::RanksUnique(Rows), #Record ": one field at each place of its element section");          \
     using Changed = uint8_t[FieldCount];                                                                               \
     /* `visit(field, id, prefs, default)` for every row, in the table's order. */                                      \
     template <typename Self, typename Visit>                                                                           \
@@ -192,7 +277,8 @@ constexpr bool IdsRunFromZero(const FieldRow (&rows)[N]) {
     void CopyField(const Record& source, int16_t wanted) { LIST(LODRAVIX_FIELD_COPY) }                                 \
     /* Numbers 0, texts empty. */                                                                                      \
     void Reset() {                                                                                                     \
-        EachField(*this, [](auto& field, int16_t, int32_t, const FieldDefault&) { FieldTable::Clear(field); });        \
+        EachField(*this,                                                                                               \
+                  [](auto& field, int16_t, int32_t, const FieldDefault& value) { FieldTable::Clear(field, value); });  \
         FieldTable::ResetBeside(*this);                                                                                \
     }                                                                                                                  \
     void SetDefaults() {                                                                                               \
@@ -200,6 +286,22 @@ constexpr bool IdsRunFromZero(const FieldRow (&rows)[N]) {
             FieldTable::Default(field, value);                                                                         \
         });                                                                                                            \
         FieldTable::SetBesideDefaults(*this);                                                                          \
+    }                                                                                                                  \
+    /* `visit(field, row)` for every row, in the table's order. */                                                     \
+    template <typename Self, typename Visit>                                                                           \
+    static void EachRow(Self& self, Visit&& visit) {                                                                   \
+        LIST(LODRAVIX_FIELD_ROW_VISIT)                                                                                 \
+    }                                                                                                                  \
+    /* After a load of the preferences: each row as its after-load rule says. */                                       \
+    void SetAfterLoadValues() {                                                                                        \
+        EachRow(*this, [this](auto& field, const FieldRow& row) {                                                      \
+            const AfterLoadRule rule = row.after.rule;                                                                 \
+            const bool zero = FieldTable::IsZero(field);                                                               \
+            if (rule == AfterLoadRule::Default || (rule == AfterLoadRule::DefaultIfZero && zero) ||                    \
+                (rule == AfterLoadRule::DefaultIfBothZero && zero && GetLong(row.after.partner) == 0))                 \
+                FieldTable::Default(field, row.value);                                                                 \
+        });                                                                                                            \
+        FieldTable::SetBesideAfterLoad(*this);                                                                         \
     }                                                                                                                  \
     /* The fields the preferences do not keep, to their defaults. */                                                   \
     void SetUnkeptDefaults() {                                                                                         \

@@ -52,6 +52,7 @@ bool ReadPrefsFile(PrefsEntryList& list, const QV_String& path, bool clearFirst,
 
 // Writes the list (entries of a type outside 1 to 6 get their type byte and name only). Texts lose the zero
 // bytes their conversion ends in. An array entry must hold rows x columns elements (none when that is below 1,
-// no negative dimension), or the file could not be read back: such a list is not written. True when every byte was written and the file took the old one's place;
-// false, with `fault` set when given and the old file as it was, otherwise.
+// no negative dimension), or the file could not be read back: such a list is not written. True when every byte was
+// written and the file took the old one's place; false, with `fault` set when given and the old file as it was,
+// otherwise.
 bool WritePrefsFile(const PrefsEntryList& list, const QV_String& path, PrefsFileFault* fault = nullptr);

@@ -29,13 +29,45 @@
 #include "settings/TreeSettings.hpp"
 
 #include <cstdint>
+#include <utility>
+
+// The element kinds and the record each is kept in: `K(kind, member, Record, own, reals)`. Kinds 13 and 14 share
+// the marker record (`own` false on the second, so whole-record steps run once); `reals` false: the kind's real
+// accessors reach none of its reals (the sidewalk's thickness has no id in that family). The members, the kind
+// switches of the accessors, the resets, the built-in defaults and the after-load values all come from this table.
+#define LODRAVIX_SETTINGS_KINDS(K)                                                                                     \
+    K(0, misc, MiscSettings, true, true)                                                                               \
+    K(1, points, ImportOptionsRec, true, true)                                                                         \
+    K(2, constraint, ConstraintSettings, true, true)                                                                   \
+    K(3, outline, OutlineSettings, true, true)                                                                         \
+    K(4, terrain, TerrainSettings, true, true)                                                                         \
+    K(5, contour, ContourLineSettings, true, true)                                                                     \
+    K(6, road, RoadData, true, true)                                                                                   \
+    K(7, plateau, PlateauSettings, true, true)                                                                         \
+    K(8, paint, PaintSettings, true, true)                                                                             \
+    K(9, building, BuildingSettings, true, true)                                                                       \
+    K(10, wall, WallData, true, true)                                                                                  \
+    K(11, sidewalk, SidewalkSettings, true, false)                                                                     \
+    K(12, basin, BasinSettings, true, true)                                                                            \
+    K(13, marker, SpotHeightSettings, true, true)                                                                      \
+    K(14, marker, SpotHeightSettings, false, true)                                                                     \
+    K(15, retainingWall, RetainerWallSettings, true, true)                                                             \
+    K(16, section, SectionData, true, true)                                                                            \
+    K(18, slopeRange, SlopeRangeSettings, true, true)                                                                  \
+    K(20, bridge, BridgeSettings, true, true)                                                                          \
+    K(21, railway, RailwaySettings, true, true)
+
+#define LODRAVIX_SETTINGS_MEMBER(kind, member, Record, own, reals) LODRAVIX_SETTINGS_MEMBER_##own(member, Record)
+#define LODRAVIX_SETTINGS_MEMBER_true(member, Record) Record member;
+#define LODRAVIX_SETTINGS_MEMBER_false(member, Record)
 
 class Settings {
 public:
     Settings() { Reset(); }
 
-    // Every record through its own reset (numbers 0, texts empty; the slope range shown in 2D), the general
-    // record's choices 12 to 15 at 1, 1, 2, 2, both counts 0. No tool default is set here.
+    // Every record through its own reset (texts empty, numbers at their rows' reset values: 0, but the slope range
+    // shown in 2D and the general record's choices 12 to 15 at 1, 1, 2, 2), both counts 0. No tool default is set
+    // here.
     void Reset();
 
     // The 16-bit field, zero-extended: a stored -1 reads 65535 (callers wanting the sign narrow to 16 bits).
@@ -52,30 +84,13 @@ public:
     // The built-in tool defaults, used when no preferences can be loaded. `defaultFont` names the font of
     // the host's default text (markers, road sections, slope-range legend). Every layer field becomes 1.
     void SetBuiltInDefaults(const QV_String& defaultFont);
-    // After the preferences were read into the object: the fields the preferences do not carry.
+    // After the preferences were read into the object: every row as its after-load rule says (the fields the
+    // preferences do not carry, and those a session must not keep at 0).
     void SetAfterLoadValues();
     // The layer of every kind (the host's default mesh layer), after either of the two above.
     void SetLayerFields(int16_t layer);
 
-    ImportOptionsRec points;             // kind 1
-    ConstraintSettings constraint;       // kind 2
-    OutlineSettings outline;             // kind 3
-    TerrainSettings terrain;             // kind 4
-    ContourLineSettings contour;         // kind 5
-    PlateauSettings plateau;             // kind 7
-    RoadData road;                       // kind 6
-    SectionData section;                 // kind 16
-    PaintSettings paint;                 // kind 8
-    WallData wall;                       // kind 10
-    BuildingSettings building;           // kind 9
-    SidewalkSettings sidewalk;           // kind 11
-    BasinSettings basin;                 // kind 12
-    SpotHeightSettings marker;           // kinds 13 and 14
-    RetainerWallSettings retainingWall;  // kind 15
-    MiscSettings misc;                   // kind 0
-    SlopeRangeSettings slopeRange;       // kind 18
-    BridgeSettings bridge;               // kind 20
-    RailwaySettings railway;             // kind 21
+    LODRAVIX_SETTINGS_KINDS(LODRAVIX_SETTINGS_MEMBER)
     // Kept by no preference and left by Reset: all zero until the first new tree reads the tree part's defaults.
     TreeSettings tree;
     // 1 until the first new tree of the project has read the tree part's defaults into `tree` (a new project's
@@ -86,9 +101,16 @@ public:
     int32_t editedCount;  // the number of objects being edited
 
 private:
-    int32_t GetShortSigned(uint32_t kind, int16_t id) const;
-    // The text field of the kind, or null.
-    QV_String* TextField(uint32_t kind, int16_t id);
+    // `step(record, reals)` on the record of `kind`; answers false for a kind without a record.
+    template <typename Step>
+    bool WithKind(uint32_t kind, Step&& step);
+    template <typename Step>
+    bool WithKind(uint32_t kind, Step&& step) const {
+        return const_cast<Settings*>(this)->WithKind(kind, std::forward<Step>(step));
+    }
+    // `step(record)` once on every record.
+    template <typename Step>
+    void EachRecord(Step&& step);
 };
 
 // The display of retaining structures along roads, railways and plateaus, copied into road ids 13 to 15,

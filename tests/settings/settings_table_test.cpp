@@ -108,17 +108,15 @@ void CheckAccessors(const char* name, uint32_t seed) {
             record.SetReal(id, 5.0);
         }
         for (const FieldRow& row : Record::Rows) ExpectSameField(before, record, row);
-        // Reset gives what a new record holds: numbers 0 and texts empty, but for one row at most (the slope range
-        // stays shown in 2D).
+        // Reset gives what a new record holds: texts empty, numbers the reset value of their row, 0 unless it says
+        // otherwise (the slope range stays shown in 2D, the general record's SOSI and reference-line choices).
         record.Reset();
         const Record fresh;
-        int zeros = 0;
         for (const FieldRow& row : Record::Rows) {
             ExpectSameField(fresh, record, row);
-            zeros += record.GetShort(row.id) == 0 && record.GetReal(row.id) == 0.0 &&
-                (record.Text(row.id) == nullptr || record.Text(row.id)->IsEmpty());
+            EXPECT_TRUE(record.Text(row.id) == nullptr || record.Text(row.id)->IsEmpty()) << row.member;
+            EXPECT_EQ(record.GetShort(row.id) + record.GetReal(row.id), row.value.reset) << row.member;
         }
-        EXPECT_GE(zeros, int(std::size(Record::Rows)) - 1);
     }
 }
 

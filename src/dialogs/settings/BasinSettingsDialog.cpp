@@ -39,10 +39,24 @@ constexpr auto SecondItems = TableFieldItems<BasinSettings, 1>(SecondOwn);
 
 constexpr int16_t BasinTitle = 17;
 constexpr int16_t LayoutButton = 33;
-const SettingsLayout First = {
-    32559, true, BasinTitle, 350, 449, LayoutButton, 30, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {
-    32516, false, BasinTitle, 460, 425, LayoutButton, 32, SecondItems.data(), SecondItems.size()};
+const SettingsLayout First = {BasinSettings::DialogLayouts[0],
+                              true,
+                              BasinTitle,
+                              350,
+                              449,
+                              LayoutButton,
+                              30,
+                              FirstItems.data(),
+                              FirstItems.size()};
+const SettingsLayout Second = {BasinSettings::DialogLayouts[1],
+                               false,
+                               BasinTitle,
+                               460,
+                               425,
+                               LayoutButton,
+                               32,
+                               SecondItems.data(),
+                               SecondItems.size()};
 
 // Each pen's edit and its control.
 struct PenPair {

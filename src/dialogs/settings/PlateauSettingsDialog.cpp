@@ -16,18 +16,18 @@ namespace {
 
 using Frame = SettingsDialog<PlateauSettings>;
 
-const SettingsRecordAccess<PlateauSettings>& PlateauAccess = TableRecordAccess<PlateauSettings>;
-
 constexpr auto FirstItems = TableFieldItems<PlateauSettings, 0>();
 constexpr auto SecondItems = TableFieldItems<PlateauSettings, 1>();
 constexpr int32_t PlateauTitle = 10;
-const SettingsLayout FirstLayout = {32553, true, PlateauTitle, 560, 513, 44, 41, FirstItems.data(), FirstItems.size()};
+const SettingsLayout FirstLayout = {
+    PlateauSettings::DialogLayouts[0], true, PlateauTitle, 560, 513, 44, 41, FirstItems.data(), FirstItems.size()};
 const SettingsLayout SecondLayout = {
-    32505, false, PlateauTitle, 670, 495, 54, 53, SecondItems.data(), SecondItems.size()};
+    PlateauSettings::DialogLayouts[1], false, PlateauTitle, 670, 495, 54, 53, SecondItems.data(), SecondItems.size()};
 
-constexpr int16_t SlopedCheck = 9;
+using Id = PlateauSettings::Id;
+constexpr int16_t SlopedCheck = ItemOf<PlateauSettings, 0>(Id::sloped).item;  // the same in both layouts
 constexpr int16_t SlopePicture = 10;
-constexpr int16_t SlopeItem = 11;
+constexpr int16_t SlopeItem = ItemOf<PlateauSettings, 0>(Id::slope).item;
 constexpr int16_t DirectionPicture = 12;
 constexpr int16_t DirectionItem = 13;
 constexpr int32_t SlopeImage = 32575;
@@ -37,27 +37,25 @@ constexpr double ToDegrees = 57.29577951308232;
 constexpr double ToRadians = 0.017453292519943295;
 
 // One layout's items that differ: the 2D view box with its pen pair, the materials and their link box, the
-// obstacle box with its pen pair and line type (second layout only).
+// obstacle box with its pen pair and line type (second layout only). The fields' items are their rows'.
 struct LayoutItems {
     int16_t show2D, pen2D, pen2DControl;
-    int16_t top, cut, fill, link;
+    MaterialLink materials;
     int16_t obstacles, obstaclePen, obstaclePenControl, obstacleLineType;
 };
-constexpr LayoutItems FirstParts = {35, 37, 38, 30, 31, 32, 33, 0, 0, 0, 0};
-constexpr LayoutItems SecondParts = {34, 36, 37, 28, 29, 30, 31, 43, 45, 46, 47};
+template <int Layout>
+constexpr LayoutItems PartsOf(int16_t link) {
+    constexpr auto item = [](int16_t id) { return ItemOf<PlateauSettings, Layout>(id); };
+    return {item(Id::show2D).item,          item(Id::pen2D).item,
+            item(Id::pen2D).pairItem,       MaterialLinkOf<PlateauSettings, Layout>(link),
+            item(Id::obstacleShow2D).item,  item(Id::obstaclePen).item,
+            item(Id::obstaclePen).pairItem, item(Id::obstacleLineType).item};
+}
+constexpr LayoutItems FirstParts = PartsOf<0>(33);
+constexpr LayoutItems SecondParts = PartsOf<1>(31);
 
 void ShowImage(int16_t dialogId, int16_t item, int32_t image) {
     DGSetItemImage(dialogId, item, DG::Image(ACAPI_GetOwnResModule(), image));
-}
-
-// The other two material items follow the one changed while the link box is on (the box itself: the top's).
-void FollowMaterials(int16_t dialogId, int16_t item, const LayoutItems& parts) {
-    if (!DGGetCheckBoxState(dialogId, parts.link)) return;
-    const int16_t source = item == parts.link ? parts.top : item;
-    if (source != parts.top && source != parts.cut && source != parts.fill) return;
-    const int32_t value = DGGetItemValLong(dialogId, source);
-    for (int16_t target : {parts.top, parts.cut, parts.fill})
-        if (target != source) DGSetItemValLong(dialogId, target, value);
 }
 
 // The direction item is edited only on placed plateaus that are all sloped.
@@ -77,11 +75,9 @@ void TakeDirection(int16_t dialogId, PlateauSettingsBlock& block) {
 }
 
 template <bool First>
-struct PlateauHandlers {
+struct PlateauHandlers : WrappedLayoutSteps<PlateauHandlers<First>, PlateauSettingsBlock, PlateauSettings> {
     static const SettingsLayout& Layout() { return First ? FirstLayout : SecondLayout; }
     static const LayoutItems& Parts() { return First ? FirstParts : SecondParts; }
-
-    static bool Usable(const PlateauSettingsBlock& block) { return block.state != nullptr; }
 
     static void Init(int16_t dialogId, PlateauSettingsBlock& block) {
         block.frame.head.dialogId = uint16_t(dialogId);
@@ -126,17 +122,13 @@ struct PlateauHandlers {
             ShowImage(dialogId, SlopePicture, on ? SlopeImage : SlopeGreyedImage);
             EnableItems(dialogId, on, {SlopeItem});
         }
-        FollowMaterials(dialogId, item, parts);
+        FollowMaterials(dialogId, item, parts.materials);
         if (item == parts.show2D)
             EnableItems(dialogId, DGGetCheckBoxState(dialogId, parts.show2D), {parts.pen2D, parts.pen2DControl});
         if (!First && item == parts.obstacles)
             EnableItems(dialogId, DGGetCheckBoxState(dialogId, parts.obstacles),
                         {parts.obstaclePen, parts.obstaclePenControl, parts.obstacleLineType});
         Frame::Change(dialogId, item, block.frame);
-    }
-
-    static void Track(int16_t dialogId, int16_t item, PlateauSettingsBlock& block) {
-        Frame::Track(dialogId, item, block.frame);
     }
 
     static int16_t Click(int16_t dialogId, int16_t item, PlateauSettingsBlock& block) {
@@ -160,23 +152,6 @@ struct PlateauHandlers {
             work.obstacleLineType = record.obstacleLineType;
         }
         Frame::Store(block.frame);
-    }
-
-    static void Update(int16_t dialogId, int16_t item, PlateauSettingsBlock& block, DGMessageData data) {
-        Frame::Update(dialogId, item, block.frame, data);
-    }
-
-    static constexpr typename ModalDialog<PlateauSettingsBlock>::Handlers table = {Usable, Init,  Click, Change,
-                                                                                   Close,  Track, Update};
-
-    static int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData,
-                            DGMessageData messageData) {
-        return ModalDialog<PlateauSettingsBlock>::Dispatch(Layout().resourceId, table, message, dialogId, item,
-                                                           userData, messageData);
-    }
-
-    static DialogAnswer Open(PlateauDialogState& state, SettingsMode mode) {
-        return OpenWrappedLayout<PlateauSettingsBlock>(state, Layout(), PlateauAccess, Callback, mode);
     }
 };
 

@@ -21,8 +21,10 @@ constexpr PointItems SecondItems = {8, 10, 13, 11, 12};
 
 constexpr auto kFirst = TableFieldItems<PointSettings, 0>();
 constexpr auto kSecond = TableFieldItems<PointSettings, 1>();
-const SettingsLayout FirstLayout = {32555, true, TitleIndex, 315, 303, 20, 19, kFirst.data(), kFirst.size()};
-const SettingsLayout SecondLayout = {32508, false, TitleIndex, 380, 285, 21, 20, kSecond.data(), kSecond.size()};
+const SettingsLayout FirstLayout = {
+    ImportOptionsRec::DialogLayouts[0], true, TitleIndex, 315, 303, 20, 19, kFirst.data(), kFirst.size()};
+const SettingsLayout SecondLayout = {
+    ImportOptionsRec::DialogLayouts[1], false, TitleIndex, 380, 285, 21, 20, kSecond.data(), kSecond.size()};
 
 const SettingsRecordAccess<PointSettings>& Access = TableRecordAccess<PointSettings>;
 

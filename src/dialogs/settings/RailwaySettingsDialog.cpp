@@ -25,30 +25,23 @@ constexpr int16_t TiesItem = 12;
 constexpr auto Items = TableFieldItems<RailwaySettings, 0>();
 
 constexpr int16_t RailwayTitle = 33;
-const SettingsLayout Layout = {32580, true, RailwayTitle, 630, 450, 0, 47, Items.data(), Items.size()};
+const SettingsLayout Layout = {
+    RailwaySettings::DialogLayouts[0], true, RailwayTitle, 630, 450, 0, 47, Items.data(), Items.size()};
 
 constexpr int16_t WidthPicture = 7;
 constexpr int16_t WidthItem = 8;
 constexpr int32_t GreyedImage = 32723;
-constexpr int16_t Show2DCheck = 41;
-constexpr int16_t Pen2DItem = 43;
-constexpr int16_t Pen2DControl = 44;
-constexpr int16_t SingleTrack = 56;
+using Id = RailwaySettings::Id;
+constexpr int16_t Show2DCheck = ItemOf<RailwaySettings, 0>(Id::show2D).item;
+constexpr int16_t Pen2DItem = ItemOf<RailwaySettings, 0>(Id::pen2D).item;
+constexpr int16_t Pen2DControl = ItemOf<RailwaySettings, 0>(Id::pen2D).pairItem;
+constexpr int16_t SingleTrack = ItemOf<RailwaySettings, 0>(Id::firstTrack).item;
 constexpr int16_t RadioRight = 51;  // the railway right of the line, on it, left of it
 constexpr int16_t RadioAxis = 52;
 constexpr int16_t RadioLeft = 53;
 constexpr int16_t RadioGroup = 1;
-constexpr int16_t LinkBox = 39;
-
 // The three earthwork surfaces follow each other while the link box is on; rails and ties never.
-void FollowMaterials(int16_t dialogId, int16_t item) {
-    if (!DGGetCheckBoxState(dialogId, LinkBox)) return;
-    const int16_t source = item == LinkBox ? 36 : item;
-    if (source < 36 || source > 38) return;
-    const int32_t value = DGGetItemValLong(dialogId, source);
-    for (int16_t target : {int16_t(36), int16_t(37), int16_t(38)})
-        if (target != source) DGSetItemValLong(dialogId, target, value);
-}
+constexpr MaterialLink Materials = MaterialLinkOf<RailwaySettings, 0>(39);
 
 bool Usable(const RailwaySettingsBlock& block) { return block.state != nullptr; }
 
@@ -83,7 +76,7 @@ void Init(int16_t dialogId, RailwaySettingsBlock& block) {
 }
 
 void Change(int16_t dialogId, int16_t item, RailwaySettingsBlock& block) {
-    FollowMaterials(dialogId, item);
+    FollowMaterials(dialogId, item, Materials);
     if (item == Show2DCheck)
         EnableItems(dialogId, DGGetCheckBoxState(dialogId, Show2DCheck), {Pen2DItem, Pen2DControl});
     Frame::Change(dialogId, item, block.frame);

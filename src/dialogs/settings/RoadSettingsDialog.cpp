@@ -18,38 +18,33 @@ namespace {
 
 using Frame = SettingsDialog<RoadData>;
 
-const SettingsRecordAccess<RoadData>& RoadAccess = TableRecordAccess<RoadData>;
-
 constexpr auto FirstItems = TableFieldItems<RoadData, 0>();
 constexpr auto SecondItems = TableFieldItems<RoadData, 1>();
 constexpr int32_t RoadTitle = 11;
-const SettingsLayout FirstLayout = {32554, true, RoadTitle, 630, 450, 44, 41, FirstItems.data(), FirstItems.size()};
-const SettingsLayout SecondLayout = {32504, false, RoadTitle, 670, 495, 55, 54, SecondItems.data(), SecondItems.size()};
+const SettingsLayout FirstLayout = {RoadData::DialogLayouts[0], true, RoadTitle, 630, 450, 44, 41, FirstItems.data(),
+                                    FirstItems.size()};
+const SettingsLayout SecondLayout = {RoadData::DialogLayouts[1], false, RoadTitle, 670, 495, 55, 54, SecondItems.data(),
+                                     SecondItems.size()};
 
 constexpr int16_t WidthPicture = 7;
 constexpr int16_t WidthItem = 8;
 constexpr int32_t WidthGreyedImage = 32641;
-constexpr int16_t Show2DCheck = 35;
-constexpr int16_t Pen2DItem = 37;
-constexpr int16_t Pen2DControl = 38;
+using Id = RoadData::Id;
+constexpr int16_t Show2DCheck = ItemOf<RoadData, 0>(Id::show2D).item;  // the same in both layouts
+constexpr int16_t Pen2DItem = ItemOf<RoadData, 0>(Id::pen2D).item;
+constexpr int16_t Pen2DControl = ItemOf<RoadData, 0>(Id::pen2D).pairItem;
 constexpr int16_t RadioRight = 46;  // first layout: the road right of the line, on it, left of it
 constexpr int16_t RadioAxis = 47;
 constexpr int16_t RadioLeft = 48;
 constexpr int16_t RadioGroup = 1;
-constexpr int16_t ObstacleCheck = 44;  // second layout: obstacle lines, their pen pair and line type
-constexpr int16_t ObstaclePen = 46;
-constexpr int16_t ObstaclePenControl = 47;
-constexpr int16_t ObstacleLineType = 48;
+// Second layout: obstacle lines, their pen pair and line type.
+constexpr int16_t ObstacleCheck = ItemOf<RoadData, 1>(Id::obstacleShow2D).item;
+constexpr int16_t ObstaclePen = ItemOf<RoadData, 1>(Id::obstaclePen).item;
+constexpr int16_t ObstaclePenControl = ItemOf<RoadData, 1>(Id::obstaclePen).pairItem;
+constexpr int16_t ObstacleLineType = ItemOf<RoadData, 1>(Id::obstacleLineType).item;
 
-// One layout's material items: the road top, then the two slopes, and the box linking them.
-struct MaterialLink {
-    int16_t top;
-    int16_t a;
-    int16_t b;
-    int16_t box;
-};
-constexpr MaterialLink FirstMaterials = {30, 31, 32, 33};
-constexpr MaterialLink SecondMaterials = {29, 30, 31, 32};
+constexpr MaterialLink FirstMaterials = MaterialLinkOf<RoadData, 0>(33);
+constexpr MaterialLink SecondMaterials = MaterialLinkOf<RoadData, 1>(32);
 
 void ShowWidth(int16_t dialogId, const RoadDialogState& state) {
     DGSetItemValDouble(dialogId, WidthItem, state.width);
@@ -63,21 +58,9 @@ int16_t CheckedReferenceLine(int16_t dialogId) {
     return radio == RadioRight ? 1 : radio == RadioAxis ? 2 : 3;
 }
 
-// The other two material items follow the one changed while the link box is on.
-void FollowMaterials(int16_t dialogId, int16_t item, const MaterialLink& link) {
-    if (!DGGetCheckBoxState(dialogId, link.box)) return;
-    const int16_t source = item == link.box ? link.top : item;
-    if (source != link.top && source != link.a && source != link.b) return;
-    const int32_t value = DGGetItemValLong(dialogId, source);
-    for (int16_t target : {link.top, link.a, link.b})
-        if (target != source) DGSetItemValLong(dialogId, target, value);
-}
-
 template <bool First>
-struct RoadHandlers {
+struct RoadHandlers : WrappedLayoutSteps<RoadHandlers<First>, RoadSettingsBlock, RoadData> {
     static const SettingsLayout& Layout() { return First ? FirstLayout : SecondLayout; }
-
-    static bool Usable(const RoadSettingsBlock& block) { return block.state != nullptr; }
 
     static void Init(int16_t dialogId, RoadSettingsBlock& block) {
         block.frame.head.dialogId = uint16_t(dialogId);
@@ -119,10 +102,6 @@ struct RoadHandlers {
         Frame::Change(dialogId, item, block.frame);
     }
 
-    static void Track(int16_t dialogId, int16_t item, RoadSettingsBlock& block) {
-        Frame::Track(dialogId, item, block.frame);
-    }
-
     static int16_t Click(int16_t dialogId, int16_t item, RoadSettingsBlock& block) {
         if (item == Layout().layoutButton) {
             block.state->width = DGGetItemValDouble(dialogId, WidthItem);
@@ -150,23 +129,6 @@ struct RoadHandlers {
         // chosen there and confirmed here is not lost.
         if (First) state.referenceLine = CheckedReferenceLine(dialogId);
         Frame::Store(block.frame);
-    }
-
-    static void Update(int16_t dialogId, int16_t item, RoadSettingsBlock& block, DGMessageData data) {
-        Frame::Update(dialogId, item, block.frame, data);
-    }
-
-    static constexpr
-        typename ModalDialog<RoadSettingsBlock>::Handlers table = {Usable, Init, Click, Change, Close, Track, Update};
-
-    static int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData,
-                            DGMessageData messageData) {
-        return ModalDialog<RoadSettingsBlock>::Dispatch(Layout().resourceId, table, message, dialogId, item, userData,
-                                                        messageData);
-    }
-
-    static DialogAnswer Open(RoadDialogState& state, SettingsMode mode) {
-        return OpenWrappedLayout<RoadSettingsBlock>(state, Layout(), RoadAccess, Callback, mode);
     }
 };
 

@@ -18,25 +18,23 @@ namespace {
 using Frame = SettingsDialog<SidewalkSettings>;
 using Block = SettingsDialogBlock<SidewalkSettings>;
 
-const SettingsRecordAccess<SidewalkSettings>& SidewalkAccess = TableRecordAccess<SidewalkSettings>;
-
 constexpr auto FirstItems = TableFieldItems<SidewalkSettings, 0>();
 constexpr auto SecondItems = TableFieldItems<SidewalkSettings, 1>();
 constexpr int32_t SidewalkTitle = 16;
-const SettingsLayout FirstLayout = {32552, true, SidewalkTitle, 370, 460, 28, 25, FirstItems.data(), FirstItems.size()};
+const SettingsLayout FirstLayout = {
+    SidewalkSettings::DialogLayouts[0], true, SidewalkTitle, 370, 460, 28, 25, FirstItems.data(), FirstItems.size()};
 const SettingsLayout SecondLayout = {
-    32515, false, SidewalkTitle, 460, 475, 34, 33, SecondItems.data(), SecondItems.size()};
+    SidewalkSettings::DialogLayouts[1], false, SidewalkTitle, 460, 475, 34, 33, SecondItems.data(), SecondItems.size()};
 
 constexpr int16_t WidthPicture = 7;
 constexpr int16_t WidthItem = 8;
 constexpr int32_t WidthGreyedImage = 32637;
-constexpr int16_t Show2DCheck = 21;  // second layout
-constexpr int16_t Pen2DItem = 23;
-constexpr int16_t Pen2DControl = 24;
-constexpr int16_t LinkBox = 18;  // second layout: the three surfaces follow each other
-constexpr int16_t TopMaterial = 15;
-constexpr int16_t CutMaterial = 16;
-constexpr int16_t FillMaterial = 17;
+// The second layout's items of fields, as the rows give them.
+constexpr LayoutItem SecondItem(int16_t id) { return ItemOf<SidewalkSettings, 1>(id); }
+constexpr int16_t Show2DCheck = SecondItem(SidewalkSettings::Id::show2D).item;
+constexpr int16_t Pen2DItem = SecondItem(SidewalkSettings::Id::pen2D).item;
+constexpr int16_t Pen2DControl = SecondItem(SidewalkSettings::Id::pen2D).pairItem;
+constexpr MaterialLink Materials = MaterialLinkOf<SidewalkSettings, 1>(18);  // second layout
 
 // The compact layout shows one side material and always draws in 2D.
 void ReadFirst(int16_t dialogId, Block& block) {
@@ -45,20 +43,9 @@ void ReadFirst(int16_t dialogId, Block& block) {
     block.work.show2D = 1;
 }
 
-void FollowMaterials(int16_t dialogId, int16_t item) {
-    if (!DGGetCheckBoxState(dialogId, LinkBox)) return;
-    const int16_t source = item == LinkBox ? TopMaterial : item;
-    if (source != TopMaterial && source != CutMaterial && source != FillMaterial) return;
-    const int32_t value = DGGetItemValLong(dialogId, source);
-    for (int16_t target : {TopMaterial, CutMaterial, FillMaterial})
-        if (target != source) DGSetItemValLong(dialogId, target, value);
-}
-
 template <bool First>
-struct SidewalkHandlers {
+struct SidewalkHandlers : WrappedLayoutSteps<SidewalkHandlers<First>, SidewalkSettingsBlock, SidewalkSettings> {
     static const SettingsLayout& Layout() { return First ? FirstLayout : SecondLayout; }
-
-    static bool Usable(const SidewalkSettingsBlock& block) { return block.state != nullptr; }
 
     static void Init(int16_t dialogId, SidewalkSettingsBlock& block) {
         block.frame.head.dialogId = uint16_t(dialogId);
@@ -87,15 +74,11 @@ struct SidewalkHandlers {
 
     static void Change(int16_t dialogId, int16_t item, SidewalkSettingsBlock& block) {
         if (!First) {
-            FollowMaterials(dialogId, item);
+            FollowMaterials(dialogId, item, Materials);
             if (item == Show2DCheck)
                 EnableItems(dialogId, DGGetCheckBoxState(dialogId, Show2DCheck), {Pen2DItem, Pen2DControl});
         }
         Frame::Change(dialogId, item, block.frame);
-    }
-
-    static void Track(int16_t dialogId, int16_t item, SidewalkSettingsBlock& block) {
-        Frame::Track(dialogId, item, block.frame);
     }
 
     static int16_t Click(int16_t dialogId, int16_t item, SidewalkSettingsBlock& block) {
@@ -118,23 +101,6 @@ struct SidewalkHandlers {
             if (!DGGetCheckBoxState(dialogId, Show2DCheck)) block.frame.work.pen2D = block.frame.record->pen2D;
         }
         Frame::Store(block.frame);
-    }
-
-    static void Update(int16_t dialogId, int16_t item, SidewalkSettingsBlock& block, DGMessageData data) {
-        Frame::Update(dialogId, item, block.frame, data);
-    }
-
-    static constexpr typename ModalDialog<SidewalkSettingsBlock>::Handlers table = {Usable, Init,  Click, Change,
-                                                                                    Close,  Track, Update};
-
-    static int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData,
-                            DGMessageData messageData) {
-        return ModalDialog<SidewalkSettingsBlock>::Dispatch(Layout().resourceId, table, message, dialogId, item,
-                                                            userData, messageData);
-    }
-
-    static DialogAnswer Open(SidewalkDialogState& state, SettingsMode mode) {
-        return OpenWrappedLayout<SidewalkSettingsBlock>(state, Layout(), SidewalkAccess, Callback, mode);
     }
 };
 

@@ -43,6 +43,38 @@ constexpr auto TableFieldItems() {
     return TableItems::Make<Record, Layout, TableItems::Count<Record, Layout>()>(nullptr, 0);
 }
 
+// Field `id`'s item in layout `Layout` (0 the first, 1 the second), as its row gives it; an empty item where the
+// layout does not show the field. Dialog code names a field's items through this, never by number.
+template <typename Record, int Layout>
+constexpr LayoutItem ItemOf(int16_t id) {
+    for (const FieldRow& row : Record::Rows)
+        if (row.id == id) return Layout == 0 ? row.first : row.second;
+    return Item::None;
+}
+
+// The three surfaces' material items of an earthwork's layout (its rows' level, cut and fill materials) and the
+// dialog's own box that links them.
+struct MaterialLink {
+    int16_t top, cut, fill, box;
+};
+
+template <typename Record, int Layout>
+constexpr MaterialLink MaterialLinkOf(int16_t box) {
+    return {ItemOf<Record, Layout>(Record::Id::levelMaterial).item,
+            ItemOf<Record, Layout>(Record::Id::cutMaterial).item, ItemOf<Record, Layout>(Record::Id::fillMaterial).item,
+            box};
+}
+
+// While the box is on, the other two materials follow the one changed (the box itself: the top's).
+inline void FollowMaterials(int16_t dialogId, int16_t item, const MaterialLink& link) {
+    if (!DGGetCheckBoxState(dialogId, link.box)) return;
+    const int16_t source = item == link.box ? link.top : item;
+    if (source != link.top && source != link.cut && source != link.fill) return;
+    const int32_t value = DGGetItemValLong(dialogId, source);
+    for (int16_t target : {link.top, link.cut, link.fill})
+        if (target != source) DGSetItemValLong(dialogId, target, value);
+}
+
 // The frame's accessors of a record declared as a table; with `Whole`, its integer items show a field's whole
 // value (GetLong) rather than its 16 bits.
 template <typename Record, bool Whole = false>

@@ -2,10 +2,11 @@
 // The "Terrain settings" dialog: the compact layout (32547) with the plan and 3D attributes, the layer, the ID
 // and the height bands of the terrain's morphology colouring; the wide layout (32503) with every mesh attribute
 // and the vertical offset of a new terrain. The terrain tool drives the two layouts (terrain/TerrainSettingsRun).
+#include "settings/TerrainSettings.hpp"
 #include "terrain/TerrainSettingsRun.hpp"
 
-constexpr int16_t TerrainSettingsDialogId = 32547;
-constexpr int16_t TerrainSettingsDialogTwinId = 32503;
+constexpr int16_t TerrainSettingsDialogId = TerrainSettings::DialogLayouts[0];
+constexpr int16_t TerrainSettingsDialogTwinId = TerrainSettings::DialogLayouts[1];
 
 // The compact layout over `start`; OK writes the fields that differ from `record` into it, flags them in the
 // block and applies the band edits to `contour`. With the layout button it closes with the block's layoutSwitch

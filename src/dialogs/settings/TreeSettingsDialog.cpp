@@ -41,8 +41,10 @@ constexpr auto FirstItems = TableFieldItems<TreeSettings, 0>();
 constexpr auto SecondItems = TableFieldItems<TreeSettings, 1>();
 
 constexpr int16_t TreeTitle = 24;
-const SettingsLayout First = {32564, true, TreeTitle, 595, 583, 59, 58, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {32525, false, TreeTitle, 705, 518, 52, 51, SecondItems.data(), SecondItems.size()};
+const SettingsLayout First = {
+    TreeSettings::DialogLayouts[0], true, TreeTitle, 595, 583, 59, 58, FirstItems.data(), FirstItems.size()};
+const SettingsLayout Second = {
+    TreeSettings::DialogLayouts[1], false, TreeTitle, 705, 518, 52, 51, SecondItems.data(), SecondItems.size()};
 
 constexpr int32_t T = GeneralTableBase;
 const SettingsLabel FirstLabels[] = {{5, T, 113},  {11, T, 114}, {15, T, 115}, {21, T, 116}, {27, T, 145},

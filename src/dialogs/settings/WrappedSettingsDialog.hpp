@@ -4,6 +4,7 @@
 // here, or one layout at a time over a state that carries the edits across a switch, for an element class that
 // runs them. Either way the layouts take turns through foundation/DialogLayouts.
 #include "dialogs/settings/SettingsDialogFrame.hpp"
+#include "dialogs/settings/TableFieldItems.hpp"
 #include "foundation/DialogAnswer.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -105,3 +106,33 @@ DialogAnswer OpenWrappedLayout(State& state, const SettingsLayout& layout, const
     }
     return ConfirmedIf(ok);
 }
+
+// What the handlers of a layout opened over a kept state share: usable while the block has its state, the frame's
+// tracking and updates, the dispatch to `Handlers`' own Init, Click, Change and Close, and the layout opened over
+// the state with the record's table accessors. `Handlers` derives from it and names its `Layout()`.
+template <typename Handlers, typename Wrapped, typename Record>
+struct WrappedLayoutSteps {
+    static bool Usable(const Wrapped& block) { return block.state != nullptr; }
+
+    static void Track(int16_t dialogId, int16_t item, Wrapped& block) {
+        SettingsDialog<Record>::Track(dialogId, item, block.frame);
+    }
+
+    static void Update(int16_t dialogId, int16_t item, Wrapped& block, DGMessageData data) {
+        SettingsDialog<Record>::Update(dialogId, item, block.frame, data);
+    }
+
+    static int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData,
+                            DGMessageData messageData) {
+        static constexpr typename ModalDialog<Wrapped>::Handlers table = {
+            Handlers::Usable, Handlers::Init,  Handlers::Click, Handlers::Change,
+            Handlers::Close,  Handlers::Track, Handlers::Update};
+        return ModalDialog<Wrapped>::Dispatch(Handlers::Layout().resourceId, table, message, dialogId, item, userData,
+                                              messageData);
+    }
+
+    template <typename State>
+    static DialogAnswer Open(State& state, SettingsMode mode) {
+        return OpenWrappedLayout<Wrapped>(state, Handlers::Layout(), TableRecordAccess<Record>, Callback, mode);
+    }
+};

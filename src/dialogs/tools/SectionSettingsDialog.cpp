@@ -19,8 +19,10 @@ const SettingsRecordAccess<SectionSettings>& Access = TableRecordAccess<SectionS
 
 constexpr auto FirstItems = TableFieldItems<SectionSettings, 0>();
 constexpr auto SecondItems = TableFieldItems<SectionSettings, 1>();
-const SettingsLayout First = {32556, true, TitleIndex, 565, 513, 48, 47, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {32520, false, TitleIndex, 670, 435, 47, 46, SecondItems.data(), SecondItems.size()};
+const SettingsLayout First = {
+    SectionData::DialogLayouts[0], true, TitleIndex, 565, 513, 48, 47, FirstItems.data(), FirstItems.size()};
+const SettingsLayout Second = {
+    SectionData::DialogLayouts[1], false, TitleIndex, 670, 435, 47, 46, SecondItems.data(), SecondItems.size()};
 
 #define SECTION_LABELS                                                                                                 \
     {36, GeneralTableBase, 91}, {38, GeneralTableBase, 92}, {40, GeneralTableBase, 94}, {42, GeneralTableBase, 93}, {  \

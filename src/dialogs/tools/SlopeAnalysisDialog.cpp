@@ -28,10 +28,24 @@ const SettingsRecordAccess<SlopeRangeSettings>& Access = TableRecordAccess<Slope
 // The font popup is read and shown apart: its value is the entry's text.
 constexpr auto FirstItems = TableFieldItems<SlopeRangeSettings, 0>();
 constexpr auto SecondItems = TableFieldItems<SlopeRangeSettings, 1>();
-const SettingsLayout First = {
-    32548, true, TitleIndex, 700, 403, LayoutButton, LayerItem, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {
-    32537, false, TitleIndex, 480, 741, LayoutButton, LayerItem, SecondItems.data(), SecondItems.size()};
+const SettingsLayout First = {SlopeRangeSettings::DialogLayouts[0],
+                              true,
+                              TitleIndex,
+                              700,
+                              403,
+                              LayoutButton,
+                              LayerItem,
+                              FirstItems.data(),
+                              FirstItems.size()};
+const SettingsLayout Second = {SlopeRangeSettings::DialogLayouts[1],
+                               false,
+                               TitleIndex,
+                               480,
+                               741,
+                               LayoutButton,
+                               LayerItem,
+                               SecondItems.data(),
+                               SecondItems.size()};
 
 const SettingsLabel FirstLabels[] = {{5, ImportTableBase, 9},     {40, GeneralTableBase, 56},
                                      {48, ImportTableBase, 10},   {50, GeneralTableBase, 199},
