@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t MoreText = 157;     // "{1} and {2} more"
-constexpr size_t NamedInAlert = 10;   // an alert stays readable; the log names more
+constexpr int32_t MoreText = 157;    // "{1} and {2} more"
+constexpr size_t NamedInAlert = 10;  // an alert stays readable; the log names more
 constexpr size_t NamedInLog = 100;
 
 struct GuidOrder {
