@@ -6,12 +6,14 @@
 #include "DGDriver.hpp"
 #include "IODriver.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Fuzz {
@@ -34,9 +36,17 @@ const std::string& UserFolder() {
 
 std::string WriteInput(const std::string& name, const uint8_t* data, size_t size) {
     const std::string path = UserFolder() + "/" + name;
-    std::remove(path.c_str());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    // Written with the system's calls: a stream's set-up per input cost more than the write itself.
+    unlink(path.c_str());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Fail(__FILE__, __LINE__, "the input cannot be written to " + path);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail(__FILE__, __LINE__, "the input cannot be written to " + path);
+        done += size_t(n);
+    }
+    close(fd);
     return path;
 }
 

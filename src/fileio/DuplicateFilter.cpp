@@ -26,6 +26,8 @@ uint64_t OrderedBits(double x) {
 
 // The places [begin, end) in the order of their x alone, equal x in reading order: a stable radix sort of the
 // places, 16 bits a pass. Digits that every point shares are found first and cost no pass.
+constexpr size_t SmallSort = 4096;
+
 std::vector<uint32_t> RadixOrderByX(const std::vector<ASCFilePoint>& points, size_t begin, size_t end) {
     const size_t n = end - begin;
     uint64_t all = ~uint64_t(0), any = 0;
@@ -37,6 +39,15 @@ std::vector<uint32_t> RadixOrderByX(const std::vector<ASCFilePoint>& points, siz
     const uint64_t varying = all ^ any;
     std::vector<uint32_t> a(n), b;
     for (size_t i = 0; i < n; ++i) a[i] = uint32_t(begin + i);
+    // A few points are sorted faster than the passes' 65536 counts are cleared: the same order, ties by index as
+    // the stable passes leave them.
+    if (n < SmallSort) {
+        std::sort(a.begin(), a.end(), [&points](uint32_t i, uint32_t j) {
+            const uint64_t bi = OrderedBits(points[i].x), bj = OrderedBits(points[j].x);
+            return bi != bj ? bi < bj : i < j;
+        });
+        return a;
+    }
     std::vector<uint16_t> digits;
     std::vector<uint32_t> counts;
     for (int shift = 0; shift < 64; shift += 16) {

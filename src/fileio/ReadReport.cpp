@@ -11,9 +11,12 @@ void ReadReport::Note(ReadIssue issue, uint32_t count) {
     c = (UINT32_MAX - c < count) ? UINT32_MAX : c + count;
 }
 
-void ReadReport::Note(ReadIssue issue, const QV_String& named) {
+void ReadReport::Note(ReadIssue issue, const QV_String& named) { Note(issue, named, 1); }
+
+void ReadReport::Note(ReadIssue issue, const QV_String& named, uint32_t count) {
+    if (count == 0) return;
     if (Count(issue) == 0) words[static_cast<int>(issue)] = named;
-    Note(issue);
+    Note(issue, count);
 }
 
 uint32_t ReadReport::Count(ReadIssue issue) const { return counts[static_cast<int>(issue)]; }
@@ -49,7 +52,7 @@ QV_String ReadReport::Describe() const {
         if (!words[i].IsEmpty()) line = FillArguments(line, {words[i]});
         if (counts[i] > 1 || issue == ReadIssue::MixedHeights || issue == ReadIssue::SpotHeightOnLine ||
             issue == ReadIssue::NoTableRow || issue == ReadIssue::CodePageMismatch || issue == ReadIssue::EmptyParts ||
-            issue == ReadIssue::CrossingBreakLines)
+            issue == ReadIssue::CrossingBreakLines || issue == ReadIssue::CrossingBreakLinesOf)
             line = AlertWords(AlertText{ErrorTableBase, CountedText},
                               {line, QV_String(std::to_string(counts[i]).c_str())});
         if (!text.IsEmpty()) text += "\n";

@@ -47,6 +47,7 @@ enum class ReadIssue : uint8_t {
     CodePageMismatch,      // table values that are not UTF-8 as the ".cpg" says: read in the system code page
     EmptyParts,            // polygon parts of no area (empty, on one line): left out, their shape kept on the others
     CrossingBreakLines,    // break-line segments that cross earlier ones: left out
+    CrossingBreakLinesOf,  // the same, of the objects the text names (a SOSI file's break lines)
     Count
 };
 // The issues up to UnbuildableObject are entries 80 on; the alert templates follow them, so the later issues are
@@ -70,6 +71,8 @@ struct ReadReport {
     void Note(ReadIssue issue, uint32_t count = 1);
     // One more of `issue`, whose text names `words` where it says "{1}" (the first one noted is kept).
     void Note(ReadIssue issue, const QV_String& words);
+    // `count` more of `issue`, whose text names `words` (the first one noted is kept).
+    void Note(ReadIssue issue, const QV_String& words, uint32_t count);
     uint32_t Count(ReadIssue issue) const;
     // What the text of `issue` names, when it names anything.
     const QV_String& Words(ReadIssue issue) const { return words[static_cast<int>(issue)]; }

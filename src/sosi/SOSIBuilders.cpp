@@ -108,7 +108,9 @@ struct Builder {
         if (ACAPI_Element_AttachObserver(e.header.guid) != NoError) return HostFailed();
         ElemDescriptor d;
         d.Reset();
-        return ElemUserData_WriteRecord(d, ElemKind_Constraint, e.header) || HostFailed();
+        if (!ElemUserData_WriteRecord(d, ElemKind_Constraint, e.header)) return HostFailed();
+        state.madeConstraints.emplace_back(e.header.guid, state.objectIndex);
+        return true;
     }
 
     // The points as one polygon: repeated points dropped, a return to the first point closes it.
@@ -361,6 +363,7 @@ int32_t BuildOneSOSIData(const SOSIOutputInput& input, const SOSIOutputChoices& 
         if (state.lineSwitch != 0) state.second = row.secondPen;
     }
 
+    state.objectIndex = index;
     Builder builder{input, choices, data, state.defaults, state};
     const size_t before = state.made.size();
     const bool built = builder.Build();

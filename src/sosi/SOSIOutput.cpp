@@ -108,6 +108,7 @@ bool BuildSOSIOutput(const SOSIOutputInput& input, SOSIOutputChoices& choices, u
     SOSIBuildState& state = SOSIOutputState();
     state.somethingCreated = state.hostFailed = 0;
     state.made.clear();
+    state.madeConstraints.clear();
     state.madeOfType.clear();
     state.madeLayers.clear();
     state.changedLayers.clear();
@@ -145,6 +146,7 @@ void ClearSOSIOutputState() {
     state.defaultPen = state.defaultSecond = state.layer = state.pen = state.second = 0;
     state.lineSwitch = state.somethingCreated = state.hostFailed = 0;
     state.made.clear();
+    state.madeConstraints.clear();
     state.madeOfType.clear();
     state.madeLayers.clear();
     state.usedLayers.clear();

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // The host's default of each 2D element type the builders make, kept for one build.
@@ -37,9 +38,13 @@ struct SOSIBuildState {
     int16_t defaultPen = 0, defaultSecond = 0, pen = 0, second = 0;
     int32_t layer = 0;  // a host layer index: a file of many types makes more layers than 16 bits count
     uint8_t lineSwitch = 0;
-    uint8_t somethingCreated = 0;            // set by every builder that created an element
-    uint8_t hostFailed = 0;                  // a host call refused a step of the build
-    std::vector<API_Guid> made;              // every element the build created
+    uint8_t somethingCreated = 0;  // set by every builder that created an element
+    uint8_t hostFailed = 0;        // a host call refused a step of the build
+    std::vector<API_Guid> made;    // every element the build created
+    int32_t objectIndex = -1;      // the converted object being built
+    // Each constraint line the build made, with its object's index: the crossing upkeep may take some of them
+    // away again, and the import names their objects.
+    std::vector<std::pair<API_Guid, int32_t>> madeConstraints;
     std::map<int32_t, uint32_t> madeOfType;  // how many of each element type (API_ElemTypeID) it created
     std::vector<API_Attribute> madeLayers;   // layers the build created
     std::unordered_set<int32_t> usedLayers;  // layers the build put an element on

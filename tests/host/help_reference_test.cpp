@@ -176,12 +176,8 @@ TEST(HelpReferenceTest, EverySettableItemHasItsLabelEntriesAndRowOrder) {
             }
         }
     }
-    // The dialogs a user met with fields that said nothing have words for every field.
-    for (const int32_t dialog : {32549, 32506, 32552, 32515, 32553, 32505, 32554, 32561, 32570, 32579, 32580, 32562,
-                                 32511, 32551, 32518, 32541})
-        EXPECT_EQ(unnamed.find("(dialog " + std::to_string(dialog) + ")"), std::string::npos)
-            << dialog << " has items that say only what kind they are:\n"
-            << unnamed;
+    // No item a script sets or clicks says only what kind it is, in any dialog.
+    EXPECT_TRUE(unnamed.empty()) << "items that say only what kind they are:\n" << unnamed;
     EXPECT_GT(items, 1000u);
     EXPECT_GT(popUps, 30u);
     EXPECT_GT(lists, 10u);

@@ -445,4 +445,30 @@ TEST_F(SosiImportCommandsTest, TheLogCountsObjectsAndWhatWasMadeAndANothingImpor
     EXPECT_EQ(Db().UndoTexts().size(), steps);
 }
 
+// Break lines drawn over earlier contours lose the segments that cross them (of two crossing constraints the later
+// one goes): the import counts those segments and names their objects as the file gives them, to the user and in
+// the log; a break line that crosses nothing is not named.
+TEST_F(SosiImportCommandsTest, BreakLinesCrossingEarlierOnesAreCountedAndNamed) {
+    LoadSosiParts();
+    host->ClearModuleReports();
+    asks.options = [](SOSIFileCls& reader, SOSIOptionChoices&) {
+        for (SOSIOType& row : reader.scan.types) {
+            row.import = 1;
+            row.secondSwitch[0] = 1;  // every type's lines as constraints
+        }
+        return true;
+    };
+    DGDriver::QueueFileAnswer({Sosi("crossing_break_lines.sos")});
+    RunSOSIImport(GlobalSettings, SOSIModeTerrain, asks);
+    const std::string named = "KURVE 7 (Terrengkant), KURVE 9 (Terrengkant)";
+    EXPECT_EQ(
+        AlertTexts(),
+        std::vector<std::string>{"Break-line segments that cross earlier ones were left out, of " + named + " (3)"});
+    int told = 0;
+    for (const std::string& line : host->ModuleReports())
+        told += line == "import: 3 break-line segments cross earlier constraints and are left out, of " + named;
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(DGDriver::Errors().empty());
+}
+
 }  // namespace sosi_import_commands_test

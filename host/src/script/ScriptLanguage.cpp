@@ -237,7 +237,8 @@ void ScriptLanguage::Add(const std::string& pattern, bool isCheck, ScriptHandler
 }
 
 namespace {
-// Matches tokens against a form; `matched` counts the leading tokens that fit.
+// Matches tokens against a form; `matched` counts the leading tokens that fit, and `why` (when given) says why
+// the form does not fit: its texts cost more than the match, so they are made only when asked for.
 bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>& tokens, ScriptArgs* args,
                size_t* matched, std::string* why) {
     using Slot = ScriptLanguage::Slot;
@@ -246,27 +247,30 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
         const Slot& slot = form.slots[i];
         if (i >= tokens.size()) {
             if (slot.optional) break;
-            *why = slot.literal ? "missing '" + slot.text + "'" : "missing <" + slot.text + ">";
+            if (why != nullptr) *why = slot.literal ? "missing '" + slot.text + "'" : "missing <" + slot.text + ">";
             return false;
         }
         const ScriptToken& tok = tokens[i];
         if (slot.literal) {
             if (tok.quoted || tok.text != slot.text) {
-                *why = "expected '" + slot.text + "' instead of '" + tok.text + "'";
+                if (why != nullptr) *why = "expected '" + slot.text + "' instead of '" + tok.text + "'";
                 return false;
             }
         } else if (slot.kind == Slot::Int) {
             int64_t v = 0;
             if (!ParseScriptInt(tok.text, &v)) {
-                *why = "'" + tok.text + "' is not a number (<" + slot.text + ">: decimal or 0x hexadecimal, " +
-                    "-2147483648 to 0xFFFFFFFF)";
+                if (why != nullptr)
+                    *why = "'" + tok.text + "' is not a number (<" + slot.text + ">: decimal or 0x hexadecimal, " +
+                        "-2147483648 to 0xFFFFFFFF)";
                 return false;
             }
             args->Set(slot.text, tok.text, v);
         } else if (slot.kind == Slot::Number) {
             double v = 0.0;
             if (!ParseScriptReal(tok.text, &v)) {
-                *why = "'" + tok.text + "' is not a number (<" + slot.text + ">: a decimal number such as 2.5 or -300)";
+                if (why != nullptr)
+                    *why = "'" + tok.text + "' is not a number (<" + slot.text +
+                        ">: a decimal number such as 2.5 or -300)";
                 return false;
             }
             args->Set(slot.text, tok.text, 0);
@@ -277,17 +281,20 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
             while (words >> word) {
                 ++count;
                 if (slot.kind == Slot::Point && count > 1) {
-                    *why = "'" + tok.text + "' holds more than one point (<" + slot.text + ">: one x,y or x,y,z)";
+                    if (why != nullptr)
+                        *why = "'" + tok.text + "' holds more than one point (<" + slot.text + ">: one x,y or x,y,z)";
                     return false;
                 }
                 if (!ParseScriptPoint(word)) {
-                    *why = "'" + word + "' is not a point (<" + slot.text + ">: x,y or x,y,z, numbers without blanks" +
-                        (slot.kind == Slot::Points ? ", points separated by blanks in one quoted text)" : ")");
+                    if (why != nullptr)
+                        *why = "'" + word + "' is not a point (<" + slot.text +
+                            ">: x,y or x,y,z, numbers without blanks" +
+                            (slot.kind == Slot::Points ? ", points separated by blanks in one quoted text)" : ")");
                     return false;
                 }
             }
             if (count == 0) {
-                *why = "<" + slot.text + "> holds no point";
+                if (why != nullptr) *why = "<" + slot.text + "> holds no point";
                 return false;
             }
             args->Set(slot.text, tok.text, 0);
@@ -302,8 +309,9 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
                 continue;
             }
             if (tok.quoted || !ParseScriptDialogRef(tok.text, &dialog, &tab, &page)) {
-                *why = "'" + tok.text + "' is not a number or a tab page (<" + slot.text +
-                    ">: a dialog id, or dialog/tab control/page, each 1 to 32767)";
+                if (why != nullptr)
+                    *why = "'" + tok.text + "' is not a number or a tab page (<" + slot.text +
+                        ">: a dialog id, or dialog/tab control/page, each 1 to 32767)";
                 return false;
             }
             args->Set(slot.text, tok.text, dialog);
@@ -313,7 +321,7 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
             if (!ok) {
                 std::string list;
                 for (const std::string& c : slot.choices) list += (list.empty() ? "" : "|") + c;
-                *why = "'" + tok.text + "' is not one of " + list;
+                if (why != nullptr) *why = "'" + tok.text + "' is not one of " + list;
                 return false;
             }
             args->Set(slot.text, tok.text, 0);
@@ -323,7 +331,7 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
         *matched = i + 1;
     }
     if (tokens.size() > form.slots.size()) {
-        *why = "unexpected '" + tokens[form.slots.size()].text + "'";
+        if (why != nullptr) *why = "unexpected '" + tokens[form.slots.size()].text + "'";
         return false;
     }
     return true;
@@ -337,8 +345,7 @@ std::string ScriptLanguage::ClosestForms(const std::vector<ScriptToken>& tokens,
     for (const Form& fm : forms_) {
         ScriptArgs ignored;
         size_t m = 0;
-        std::string w;
-        MatchForm(fm, tokens, &ignored, &m, &w);
+        MatchForm(fm, tokens, &ignored, &m, nullptr);
         if (m != matched) continue;
         reach.push_back(&fm);
         if (matched < fm.slots.size() && matched < tokens.size() && fm.slots[matched].literal &&
@@ -474,7 +481,8 @@ bool ScriptLanguage::Parse(const std::string& text, std::vector<ScriptCommand>* 
             ScriptArgs args;
             size_t matched = 0;
             std::string w;
-            if (MatchForm(forms_[s], tokens, &args, &matched, &w)) {
+            // The texts of why a form fails are made only for the one that goes farthest, asked again below.
+            if (MatchForm(forms_[s], tokens, &args, &matched, nullptr)) {
                 // A line that fits a form but names what is not there may still fit a later form.
                 if (!CheckNames(forms_[s], args, known, &w)) {
                     if (nameWhy.empty()) nameWhy = w;
@@ -496,6 +504,8 @@ bool ScriptLanguage::Parse(const std::string& text, std::vector<ScriptCommand>* 
                 // A bad argument tells more than a word that belongs to another form.
                 const bool literal = matched < forms_[s].slots.size() && forms_[s].slots[matched].literal;
                 if (matched > bestMatched || (matched == bestMatched && bestLiteral && !literal)) {
+                    ScriptArgs again;
+                    MatchForm(forms_[s], tokens, &again, &matched, &w);
                     bestMatched = matched;
                     bestWhy = w;
                     bestLiteral = literal;

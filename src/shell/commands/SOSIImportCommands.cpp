@@ -12,6 +12,7 @@
 #include "foundation/LibPart.hpp"
 #include "shell/commands/ImportLogLine.hpp"
 #include "shell/commands/NothingChosenAlert.hpp"
+#include "shell/commands/SOSICrossingBreakLines.hpp"
 #include "shell/commands/ToolCommand.hpp"
 #include "sosi/SOSIFileCls.hpp"
 #include "sosi/SOSILocatorDatabases.hpp"
@@ -136,8 +137,9 @@ bool ReadAgain(SOSIFileCls& reader, Settings& settings, const SOSIImportAsks& as
     return read;
 }
 
-// A build the host refused is told as such; objects whose geometry made no element are counted and told once,
-// after the build; a user break is no failure.
+// A build the host refused is told as such; objects whose geometry made no element, and break lines that cross
+// earlier constraints (which the crossing upkeep takes away), are counted and told once, after the build; a user
+// break is no failure.
 void Build(SOSIFileCls& reader, const MiscSettings& misc) {
     uint8_t created = 0;
     const bool built = BuildSOSIOutput(reader, misc, &created);
@@ -149,6 +151,7 @@ void Build(SOSIFileCls& reader, const MiscSettings& misc) {
     if (reader.cancelled == 0) {
         ReadReport unbuilt;
         unbuilt.Note(ReadIssue::UnbuildableObject, reader.output.unbuilt);
+        if (built) NoteCrossingSOSIBreakLines(reader.assembly.data, unbuilt);
         ShowReadReport(unbuilt);
     }
     ACAPI_Automate(APIDo_ZoomID);
