@@ -104,6 +104,10 @@ public:
     const std::string& str() const { return text_ ? *text_ : Empty(); }
     operator const std::string&() const { return str(); }
     bool empty() const { return !text_; }
+    friend bool operator==(const ElementName& a, const std::string& b) { return a.str() == b; }
+    friend bool operator!=(const ElementName& a, const std::string& b) { return a.str() != b; }
+    friend bool operator==(const ElementName& a, const char* b) { return a.str() == b; }
+    friend bool operator!=(const ElementName& a, const char* b) { return a.str() != b; }
 
 private:
     static const std::string& Empty() {
