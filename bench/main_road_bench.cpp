@@ -1,10 +1,11 @@
 // The main road at growing sizes, in-process through the stand-in host: the window of the real grid that
 // examples/main_road.script imports (50 x 50 cells of 600 m), resampled bilinearly to k x k cells over the same
-// 30 km square (10^3 to 10^5 points; 10^6 with --main_road_full, which takes minutes), then the script's steps:
-// "ASC file import", "Outline", "Terrain" (the mesh and its 3D model), "Contour lines", a road, a level plateau,
-// "Volume calculation" and the script's summary (the terrain's coverage and surface, each feature's volumes and what
-// the earthworks move together). Each size runs in a child process of its own (a fresh host, the peak reset); a script
-// command between the steps notes the time and the peak resident memory so far. --main_road_full also runs the
+// 30 km square (10^3 to 10^5 points; 10^6 with --main_road_full, which takes minutes; 4 x 10^6 with
+// --main_road_4m), then the script's steps: "ASC file import", "Outline", "Terrain" (the mesh and its 3D model),
+// "Contour lines", a road, a level plateau, "Volume calculation" and the script's summary (the terrain's coverage and
+// surface, each feature's volumes and what the earthworks move together). Each size runs in a child process of its
+// own (a fresh host, the peak reset); a script command between the steps notes the time and the peak resident memory
+// so far. --main_road_full also runs the
 // whole real grid at the size users have it: warped to 60 m cells, 1.43 million cells of integers, half of them
 // no-data (712,305 points); its outline is drawn round the points' box and runs through the points the corridor
 // finds, and the road and plateau stand where they stand on the window.
@@ -387,6 +388,8 @@ int main(int argc, char** argv) {
     RunWithHugePageHeap(argv);
     // --main_road_full adds the 10^6-point runs and the real grid at 60 m (minutes).
     const bool full = TakeFlag(argc, argv, "--main_road_full");
+    // --main_road_4m adds one run at 4 x 10^6 points (2000 x 2000 cells; minutes and a few GB).
+    const bool four = TakeFlag(argc, argv, "--main_road_4m");
     GDALAllRegister();
     for (auto* b : {benchmark::RegisterBenchmark("BM_MainRoad", BM_MainRoad),
                     benchmark::RegisterBenchmark("BM_GdalRead", BM_GdalRead),
@@ -394,6 +397,7 @@ int main(int argc, char** argv) {
                     benchmark::RegisterBenchmark("BM_GdalContour", BM_GdalContour)}) {
         b->Apply(Sizes);
         if (full) b->Apply(FullSize);
+        if (four) b->Arg(4000000);
     }
     return RunBenchmarks<RoadReporter>(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "ProjectHost.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace element_events_test {
 struct Seen {
     int32_t code;
     API_Guid guid;
+    API_Elem_Head head = {};
     bool hasParent = false;
     API_Element parent = {};
     bool hasTran = false;
@@ -26,6 +28,7 @@ void Record(std::vector<Seen>& into, const API_NotifyElementType* e) {
     Seen s;
     s.code = e->notifID;
     s.guid = e->elemHead.guid;
+    s.head = e->elemHead;
     API_Element parent = {};
     s.hasParent = ACAPI_Notify_GetParentElement(&parent) == NoError;
     s.parent = parent;
@@ -276,6 +279,50 @@ TEST_F(ElementEventsTest, ChangesOfOneElementMergeIntoOneEvent) {
     EXPECT_EQ(g_seen[1].parent.line.pen, 1);  // before the first of the two changes
     EXPECT_EQ(g_seen[1].now.line.pen, 4);
     EXPECT_EQ(g_seen[2].guid, made);
+}
+
+TEST_F(ElementEventsTest, EachEventTellsTheElementAsTheSeriesStarted) {
+    CatchAll();
+    Ev().BeginModuleCall();
+    PlaceLineAt("A", 0);
+    const API_Guid b = PlaceLineAt("B", 1);
+    const API_Elem_Head atStart = Record(b).header;
+    // While the first creation is handled, the module changes the second element.
+    g_onEvent = [&](int32_t code) {
+        if (code != 1 || g_seen.size() != 2) return;
+        API_Element e = Record(b);
+        API_Element mask = {};
+        e.line.pen = 7;
+        mask.line.pen = -1;
+        EXPECT_EQ(Command([&] { return ACAPI_Element_Change(&e, &mask, nullptr, 0); }), NoError);
+    };
+    Ev().EndModuleCall();
+    g_onEvent = nullptr;
+    ASSERT_EQ(Codes(g_seen), (std::vector<int32_t>{-1, 1, 1, -2}));
+    EXPECT_EQ(g_seen[2].guid, b);
+    EXPECT_EQ(g_seen[2].head.modiStamp, atStart.modiStamp);
+    EXPECT_EQ(g_seen[2].now.line.pen, 7);
+    EXPECT_GT(g_seen[2].now.header.modiStamp, atStart.modiStamp);
+    // The next series tells the element as it is now.
+    g_seen.clear();
+    Ev().BeginModuleCall();
+    PlaceLineAt("C", 2);
+    Ev().EndModuleCall();
+    ASSERT_EQ(Codes(g_seen), (std::vector<int32_t>{-1, 1, -2}));
+    EXPECT_EQ(g_seen[1].head.guid, g_seen[1].now.header.guid);
+    EXPECT_EQ(g_seen[1].head.modiStamp, g_seen[1].now.header.modiStamp);
+}
+
+TEST_F(ElementEventsTest, AnElementUndoneBeforeItsEventIsToldAsItWasLast) {
+    CatchAll();
+    Ev().BeginModuleCall();
+    const API_Guid made = PlaceLineAt("A", 0);  // an undo step of its own
+    const API_Elem_Head last = Record(made).header;
+    ASSERT_TRUE(Db().Undo());
+    EXPECT_EQ(Db().Find(made), nullptr);
+    Ev().EndModuleCall();
+    ASSERT_EQ(Codes(g_seen), (std::vector<int32_t>{-1, 1, -2}));
+    EXPECT_EQ(std::memcmp(&g_seen[1].head, &last, sizeof last), 0);
 }
 
 TEST_F(ElementEventsTest, NewElementsAndObservedChangesGoToTheirOwnHandlers) {

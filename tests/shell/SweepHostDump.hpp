@@ -233,7 +233,7 @@ inline uint64_t ElementStateKey(const API_Guid& guid, const StoredElement& e, co
         key.Add(e.userData->bytes.str());
     }
     key.Add(&e.database, sizeof e.database);
-    key.Add(e.name);
+    key.Add(e.name.str());
     key.Add(libPart);
     key.Word(observed ? 1 : 0);
     return key.Value();

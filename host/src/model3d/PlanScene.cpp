@@ -62,8 +62,8 @@ public:
 private:
     void Skip(const StoredElement& e, const std::string& why) {
         if (skipped_ != nullptr)
-            *skipped_ +=
-                ElementTypeName(e.record.header.typeID) + (e.name.empty() ? "" : " " + e.name) + ": " + why + "\n";
+            *skipped_ += ElementTypeName(e.record.header.typeID) + (e.name.empty() ? "" : " " + e.name.str()) + ": " +
+                why + "\n";
     }
 
     void Add(PlanShape s, const std::string& cls, PlanKey key, double width) {

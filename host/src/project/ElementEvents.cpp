@@ -41,6 +41,7 @@ GSErrCode WriteElement(ProjectDatabase& db, const StoredElement& next) {
 ElementEvents::ElementEvents(HostCalls& host, ProjectDatabase& database) : host_(host), database_(database) {
     database_.changeListener = [this](ProjectDatabase::ChangeKind kind, const StoredElement& before,
                                       const StoredElement& after) { Note(kind, before, after); };
+    database_.goneListener = [this](const StoredElement& element) { NoteGone(element); };
     database_.commandListener = [this](bool takenBack) {
         if (!takenBack) {
             pendingAtCommand_ = pending_;
@@ -61,6 +62,8 @@ void ElementEvents::ForgetSession() {
     observed_.clear();
     pending_.clear();
     waiting_.clear();
+    seriesHeads_.clear();
+    goneHeads_.clear();
     current_ = nullptr;
 }
 
@@ -88,39 +91,42 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
     if (kind == ProjectDatabase::ChangeKind::Created) code = userAction_ == UserAction::Copy ? 2 : 1;
     if (kind == ProjectDatabase::ChangeKind::Changed) code = userAction_ == UserAction::Edit ? 4 : 3;
     const API_Elem_Head& head = after.record.header;
+    if (seriesOpen_ && kind != ProjectDatabase::ChangeKind::Created)
+        seriesHeads_.emplace(head.guid, before.record.header);
     // The latest event of an element is looked for from the end: it is mostly the last one. A new element's GUID
     // was never given before (the serials only go up), so no event waits for it: an import of millions of points
     // asks the set for none of them.
     auto waiting = pending_.end();
     if (kind != ProjectDatabase::ChangeKind::Created && waiting_.count(head.guid) != 0) {
-        const auto last = std::find_if(pending_.rbegin(), pending_.rend(),
-                                       [&](const Pending& p) { return p.head.guid == head.guid; });
+        const auto last =
+            std::find_if(pending_.rbegin(), pending_.rend(), [&](const Pending& p) { return p.guid == head.guid; });
         if (last != pending_.rend()) waiting = std::prev(last.base());
     }
-    if (waiting != pending_.end()) {
-        waiting->head = head;
+    const bool creation = waiting != pending_.end() && (waiting->code == 1 || waiting->code == 2);
+    if (creation && code == 5) {
+        waiting_.erase(head.guid);
+        pending_.erase(waiting);  // came and went before anyone was told
+    } else if (waiting != pending_.end() && !creation) {
+        // A change is made anew, not changed in place: the copies of the list share it.
+        auto change = std::make_shared<Change>(waiting->change ? *waiting->change : Change());
+        change->head = head;
         if (code == 5) {
-            if (waiting->code == 1 || waiting->code == 2) {
-                waiting_.erase(head.guid);
-                pending_.erase(waiting);  // came and went before anyone was told
-            } else {
-                waiting->code = 5;
-                waiting->change.reset();
-            }
+            waiting->code = 5;
+            change->parent.reset();
+            change->tranPars = API_ActTranPars();
         } else if (code == 4 && waiting->code == 3) {
-            auto change = std::make_shared<Change>();
-            if (waiting->change) change->parent = waiting->change->parent;
             change->tranPars = userTranPars_;
             waiting->code = 4;
-            waiting->change = std::move(change);
         }
-    } else if (Receives(code, head)) {
+        waiting->change = std::move(change);
+    } else if (waiting == pending_.end() && Receives(code, head)) {
         Pending p;
         p.code = code;
-        p.head = head;
-        if (code == 3 || code == 4) {
+        p.guid = head.guid;
+        if (code >= 3) {
             auto change = std::make_shared<Change>();
-            change->parent = std::make_shared<const StoredElement>(before);
+            change->head = head;
+            if (code == 3 || code == 4) change->parent = std::make_shared<const StoredElement>(before);
             if (code == 4) change->tranPars = userTranPars_;
             p.change = std::move(change);
         }
@@ -133,6 +139,24 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
     }
 }
 
+void ElementEvents::NoteGone(const StoredElement& element) {
+    const API_Elem_Head& head = element.record.header;
+    if (seriesOpen_) seriesHeads_.emplace(head.guid, head);
+    if (waiting_.count(head.guid) != 0) goneHeads_[head.guid] = head;
+}
+
+API_Elem_Head ElementEvents::HeadOf(const Pending& event) const {
+    const auto atStart = seriesHeads_.find(event.guid);
+    if (atStart != seriesHeads_.end()) return atStart->second;
+    if (const StoredElement* e = database_.Find(event.guid)) return e->record.header;
+    const auto gone = goneHeads_.find(event.guid);
+    if (gone != goneHeads_.end()) return gone->second;
+    if (event.change) return event.change->head;
+    API_Elem_Head head = {};
+    head.guid = event.guid;
+    return head;
+}
+
 void ElementEvents::EndModuleCall() {
     if (callDepth_ > 0) --callDepth_;
     if (callDepth_ == 0 && !delivering_) Deliver();
@@ -143,6 +167,7 @@ int ElementEvents::Deliver() {
     if (muted_) {
         pending_.clear();
         waiting_.clear();
+        goneHeads_.clear();
         return 0;
     }
     delivering_ = true;
@@ -162,8 +187,9 @@ int ElementEvents::Deliver() {
         PendingList batch;
         batch.swap(pending_);
         waiting_.clear();
-        for (Pending& p : batch)
-            if (const StoredElement* e = database_.Find(p.head.guid)) p.head = e->record.header;
+        // The heads are the project's as the series starts: those changed while it is delivered are kept as
+        // they were (seriesHeads_), the others read as each event goes out.
+        seriesHeads_.clear();
         const ModuleSession& s = host_.Session();
         API_ElementEventHandlerProc* const newHandler = s.newElementHandler;
         API_ElementEventHandlerProc* const observer = s.elementObserver;
@@ -185,6 +211,8 @@ int ElementEvents::Deliver() {
         }
     }
     delivering_ = false;
+    seriesHeads_.clear();
+    goneHeads_.clear();
     return seriesNow;
 }
 
@@ -209,12 +237,15 @@ void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, bool toO
             host_.CountEvent(EventCountText(code, err));
     };
     const API_Elem_Head none = {};
+    seriesOpen_ = true;
     send(-1, none);
     for (; !events.empty(); events.pop_front()) {
         current_ = &events.front();
-        send(events.front().code, events.front().head);
+        send(events.front().code, HeadOf(events.front()));
         current_ = nullptr;
     }
+    seriesOpen_ = false;
+    seriesHeads_.clear();
     send(-2, none);
 }
 

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,23 +105,30 @@ public:
     int32_t CascadeCuts() const { return cascadeCuts_; }
 
 private:
-    // What codes 3 and 4 carry beside the head.
+    // What codes 3, 4 and 5 carry beside the element: the head last noted, for an element gone by delivery.
     struct Change {
-        std::shared_ptr<const StoredElement> parent;
-        API_ActTranPars tranPars = {};  // code 4
+        API_Elem_Head head = {};
+        std::shared_ptr<const StoredElement> parent;  // codes 3 and 4
+        API_ActTranPars tranPars = {};                // code 4
     };
+    // A waiting event names its element: the head delivered is the project's own as the series starts. A waiting
+    // creation is its code and GUID alone (an import's million of them would cost 112 bytes more each).
     struct Pending {
         int32_t code = 0;
-        API_Elem_Head head = {};
-        // Codes 3 and 4, shared by the copies a delivery makes; null for the others, so a waiting creation or
-        // deletion costs its head and a pointer.
+        API_Guid guid = {};
+        // Codes 3, 4 and 5, shared by the copies a delivery makes; null for creations and copies.
         std::shared_ptr<const Change> change;
     };
     // A deque: an import's hundreds of thousands of waiting creations grow in blocks, never copied whole.
     using PendingList = std::deque<Pending>;
+    using HeadMap = std::map<API_Guid, API_Elem_Head, GuidLess>;
     enum class UserAction { None, Copy, Edit };
 
     void Note(ProjectDatabase::ChangeKind kind, const StoredElement& before, const StoredElement& after);
+    // An element leaves the project without a deletion of its own: its head is kept for its waiting event.
+    void NoteGone(const StoredElement& element);
+    // The head an event tells of: as the series started, or as last noted for an element gone.
+    API_Elem_Head HeadOf(const Pending& event) const;
     bool Receives(int32_t code, const API_Elem_Head& head) const;
     // Each event is dropped once delivered: when the series' end reaches the module, the host no longer holds it.
     void DeliverSeries(API_ElementEventHandlerProc* handler, bool toObserver, PendingList&& events);
@@ -137,6 +145,11 @@ private:
     PendingList pendingAtCommand_;
     GuidSet waitingAtCommand_;
     std::vector<API_Guid> unobservedInCommand_;
+    // Heads as they were when the series being delivered started, of the elements changed since (the first
+    // change keeps its head); heads of waiting elements that left without a deletion of their own.
+    HeadMap seriesHeads_;
+    bool seriesOpen_ = false;  // from the series' start to its last element's event
+    HeadMap goneHeads_;
     const Pending* current_ = nullptr;
     int callDepth_ = 0;
     bool delivering_ = false;

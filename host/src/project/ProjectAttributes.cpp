@@ -128,6 +128,7 @@ GSErrCode ProjectAttributes::DeleteAttribute(const API_Attr_Head& head) {
             if (err != NoError) return err;
             for (const API_Guid& g : onLayer) {
                 Touch(g);
+                NoteGone(g);
                 model_.elements.Erase(g);
             }
             AfterModelRestored();

@@ -66,6 +66,9 @@ public:
     // functions, also for the elements a deleted marker takes along.
     enum class ChangeKind { Created, Changed, Deleted };
     std::function<void(ChangeKind kind, const StoredElement& before, const StoredElement& after)> changeListener;
+    // An element leaves the project without a deletion of its own (its layer deleted, an undo): called before it
+    // goes.
+    std::function<void(const StoredElement& element)> goneListener;
     // An undoable command starts (false) or, after its body reported an error, has been taken back (true): what it
     // changed is no news for anyone.
     std::function<void(bool takenBack)> commandListener;
@@ -93,6 +96,10 @@ protected:
     void Changed() { ++changes_; }
     void NoteChange(ChangeKind kind, const StoredElement& before, const StoredElement& after) {
         if (changeListener) changeListener(kind, before, after);
+    }
+    void NoteGone(const API_Guid& guid) {
+        if (!goneListener) return;
+        if (const StoredElement* e = Find(guid)) goneListener(*e);
     }
     // The database's window comes to the front and the database becomes current.
     void BringToFront(const StoredDatabase& database);

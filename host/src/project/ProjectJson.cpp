@@ -248,7 +248,7 @@ json ProjectDatabase::ElementJson(const API_Guid& g) const {
               {"typeID", h.typeID},
               {"layer", h.layer},
               {"story", h.floorInd}};
-    if (!e.name.empty()) j["name"] = e.name;
+    if (!e.name.empty()) j["name"] = e.name.str();
     if (h.groupGuid != API_Guid{}) j["group"] = GuidText(h.groupGuid);
     const StoredDatabase* where = Database(e.database);
     j["database"] = where != nullptr ? WindowKind(where->info.typeID) : "?";

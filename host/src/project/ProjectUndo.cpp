@@ -30,9 +30,11 @@ GSErrCode ProjectUndo::RunUndoableCommand(const std::string& undoText, const std
     return err;
 }
 
-void ProjectUndo::TakeBack(UndoStep& step) {
-    for (const API_Guid& made : model_.elements.WithSerials(step.firstSerial, step.endSerial))
+void ProjectUndo::TakeBack(UndoStep& step, bool told) {
+    for (const API_Guid& made : model_.elements.WithSerials(step.firstSerial, step.endSerial)) {
+        if (told) NoteGone(made);
         model_.elements.Erase(made);
+    }
     for (auto& kv : step.elementsBefore) model_.elements.Put(kv.first, std::move(*kv.second));
     model_.attributes = std::move(step.attributes);
     attributeNames_.clear();
@@ -46,7 +48,7 @@ void ProjectUndo::TakeBack(UndoStep& step) {
 
 bool ProjectUndo::Undo() {
     if (inCommand_ || undoSteps_.empty()) return false;
-    TakeBack(undoSteps_.back());
+    TakeBack(undoSteps_.back(), true);
     undoSteps_.pop_back();
     undoTexts_.pop_back();
     return true;

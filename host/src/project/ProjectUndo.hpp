@@ -21,5 +21,6 @@ public:
 
 private:
     // Puts back what the step kept.
-    void TakeBack(UndoStep& step);
+    // `told`: the elements the step made are noted as gone (an undo; a command taken back drops their events).
+    void TakeBack(UndoStep& step, bool told = false);
 };

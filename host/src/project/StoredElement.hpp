@@ -84,12 +84,45 @@ private:
     MemoPart<StoredMemo> memo_;  // copies deeply, as a memo part does
 };
 
+// The name a script or test gives an element, behind one pointer: a survey's million points have none, and an
+// empty string would cost each of them 32 bytes. Reads as a string ("" when there is none).
+class ElementName {
+public:
+    ElementName() = default;
+    ElementName(const ElementName& other) { *this = other; }
+    ElementName(ElementName&& other) noexcept = default;
+    ElementName& operator=(const ElementName& other) {
+        if (this != &other) *this = other.str();
+        return *this;
+    }
+    ElementName& operator=(ElementName&& other) noexcept = default;
+    ElementName& operator=(const std::string& name) {
+        text_ = name.empty() ? nullptr : std::make_unique<std::string>(name);
+        return *this;
+    }
+
+    const std::string& str() const { return text_ ? *text_ : Empty(); }
+    operator const std::string&() const { return str(); }
+    bool empty() const { return !text_; }
+    friend bool operator==(const ElementName& a, const std::string& b) { return a.str() == b; }
+    friend bool operator!=(const ElementName& a, const std::string& b) { return a.str() != b; }
+    friend bool operator==(const ElementName& a, const char* b) { return a.str() == b; }
+    friend bool operator!=(const ElementName& a, const char* b) { return a.str() != b; }
+
+private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+    std::unique_ptr<std::string> text_;
+};
+
 struct StoredElement {
     ElementRecord record;
     StoredMemoBox memo;
     std::optional<StoredUserData> userData;
     API_Guid database = {};  // the database the element lives in
     uint64_t serial = 0;     // creation order
-    std::string name;        // a name given by a script or test ("" none)
+    ElementName name;        // a name given by a script or test ("" none)
     StoredBodies bodies;     // given 3D bodies (library-part objects)
 };

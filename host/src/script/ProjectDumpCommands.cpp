@@ -279,7 +279,7 @@ std::string ParamValue(const nlohmann::ordered_json& value) {
 // The element's script name, else its GUID text.
 std::string ShownName(ScriptContext& r, const API_Guid& g) {
     const StoredElement* e = Db(r).Find(g);
-    return e != nullptr && !e->name.empty() ? e->name : GuidText(g);
+    return e != nullptr && !e->name.empty() ? e->name.str() : GuidText(g);
 }
 
 // Whether the object holds volume results (the contour-line object after a volume calculation).

@@ -42,7 +42,7 @@ bool MakeViewObject(const ProjectDatabase& db, const std::vector<API_Guid>& show
         API_Box3D box = {};
         if (e == nullptr || db.CalcBounds(guid, &box) != NoError) continue;
         listing.push_back("! " + ElementTypeName(e->record.header.typeID) + " {" + GuidText(guid) + "}" +
-                          (e->name.empty() ? "" : " \"" + e->name + "\"") + ": box " + Number(box.xMin) + " " +
+                          (e->name.empty() ? "" : " \"" + e->name.str() + "\"") + ": box " + Number(box.xMin) + " " +
                           Number(box.yMin) + " " + Number(box.zMin) + " " + Number(box.xMax) + " " + Number(box.yMax) +
                           " " + Number(box.zMax));
         if (!any)
