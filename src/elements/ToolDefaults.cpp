@@ -47,6 +47,12 @@ GSErrCode WriteAll(API_Element element, API_ElementMemo* memo) {
     return ACAPI_Element_ChangeDefaults(&element, memo, &mask);
 }
 
+// The tool's former defaults back after its dialog; a refusal is asked once more, as the next element drawn with the
+// tool would take what the user set for another purpose. False when the host refuses that too.
+bool PutDefaultsBack(const API_Element& original, API_ElementMemo* memo) {
+    return WriteAll(original, memo) == NoError || WriteAll(original, memo) == NoError;
+}
+
 bool HasLibPart(API_ElemTypeID typeId) {
     return typeId == API_WindowID || typeId == API_DoorID || typeId == API_ObjectID || typeId == API_LampID ||
         typeId == API_ZoneID;
@@ -165,7 +171,7 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
     }
     // Whatever goes wrong from here on leaves the tool as the caller asked and the selection as it was.
     auto giveUp = [&](GSErrCode code, const QV_List<API_Elem_Head>* heads) {
-        if (restore && written) WriteAll(original, &originalMemo);
+        if (restore && written && !PutDefaultsBack(original, &originalMemo)) code = LodravixErr_StepFailed;
         if (heads != nullptr) BringSelectionBack(*heads);
         ACAPI_DisposeElemMemoHdls(&originalMemo);
         return code;
@@ -183,9 +189,14 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
     API_ElementMemo chosenMemo;
     err = ReadDefaults(typeId, variationId, chosen, chosenMemo);
     if (err != NoError) return giveUp(err, &heads);
-    if (restore) WriteAll(original, &originalMemo);
+    const bool back = !restore || PutDefaultsBack(original, &originalMemo);
     BringSelectionBack(heads);
     ACAPI_DisposeElemMemoHdls(&originalMemo);
+    // What the user chose is not taken while the tool keeps it as its own default, unasked.
+    if (!back) {
+        ACAPI_DisposeElemMemoHdls(&chosenMemo);
+        return LodravixErr_StepFailed;
+    }
 
     if (outElement != nullptr) *outElement = chosen;
     if (outMemo != nullptr)
@@ -302,7 +313,8 @@ GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, cons
         err = ACAPI_Interface(APIIo_ObjectSettingsID, &record);
     else
         err = LodravixErr_StepFailed;
-    if (written && restore) WriteAll(original, &originalMemo);
+    // Defaults left as the dialog set them fail the step even when the dialog was cancelled: the user is told.
+    if (written && restore && !PutDefaultsBack(original, &originalMemo)) err = LodravixErr_StepFailed;
     ACAPI_DisposeElemMemoHdls(&originalMemo);
     BringSelectionBack(heads);
 
