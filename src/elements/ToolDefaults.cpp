@@ -170,8 +170,11 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
         }
     }
     // Whatever goes wrong from here on leaves the tool as the caller asked and the selection as it was.
+    // A dialog that was confirmed has set the defaults itself, whatever was written before it.
+    bool confirmed = false;
     auto giveUp = [&](GSErrCode code, const QV_List<API_Elem_Head>* heads) {
-        if (restore && written && !PutDefaultsBack(original, &originalMemo)) code = LodravixErr_StepFailed;
+        if (restore && (written || confirmed) && !PutDefaultsBack(original, &originalMemo))
+            code = LodravixErr_StepFailed;
         if (heads != nullptr) BringSelectionBack(*heads);
         ACAPI_DisposeElemMemoHdls(&originalMemo);
         return code;
@@ -184,6 +187,7 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
     tool.variationID = variationId;
     err = ACAPI_Interface(APIIo_SettingsDialogID, &tool);
     if (err != NoError) return giveUp(err, &heads);
+    confirmed = true;
 
     API_Element chosen;
     API_ElementMemo chosenMemo;
@@ -335,7 +339,8 @@ GSErrCode SelectToolWithDefaults(int32_t libPartIndex, GSHandle params, const AP
     API_ToolBoxItem current = {};
     GSErrCode err = ACAPI_Environment(APIEnv_GetToolBoxModeID, &current);
     if (err != NoError) return err;
-    if (current.typeID != typeId || current.variationID != variationId) {
+    const bool switched = current.typeID != typeId || current.variationID != variationId;
+    if (switched) {
         API_ToolBoxItem tool = {};
         tool.typeID = typeId;
         tool.variationID = variationId;
@@ -343,11 +348,17 @@ GSErrCode SelectToolWithDefaults(int32_t libPartIndex, GSHandle params, const AP
         if (err != NoError) return err;
     }
     if (libPartIndex < 0 && element == nullptr) return NoError;
+    // The tool without the defaults it was picked for would draw what the user did not ask for: the one they had
+    // comes back.
+    const auto failed = [&](GSErrCode code) {
+        if (switched) PutToolboxBack(current);
+        return code;
+    };
 
     API_Element defaults;
     API_ElementMemo memo;
     err = ReadDefaults(typeId, variationId, defaults, memo);
-    if (err != NoError) return err;
+    if (err != NoError) return failed(err);
     API_Element useMask = NoFields();
     if (element != nullptr) {
         defaults = *element;
@@ -366,7 +377,7 @@ GSErrCode SelectToolWithDefaults(int32_t libPartIndex, GSHandle params, const AP
         err = ACAPI_Element_ChangeDefaults(&defaults, params != nullptr ? &given : nullptr, &useMask);
     }
     ACAPI_DisposeElemMemoHdls(&memo);
-    return err;
+    return err == NoError ? NoError : failed(err);
 }
 
 bool IsLibPartSubtypeOf(const char* subtypeId, const QV_String& libPartName, bool& isSubtype, bool firstLevelOnly) {

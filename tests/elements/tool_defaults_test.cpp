@@ -323,4 +323,33 @@ TEST_F(ToolDefaultsTest, TheToolInUseComesBackAfterTheObjectDefaultsAreRead) {
     host->ClearFailures();
 }
 
+// A tool picked with defaults the host then refuses, or whose defaults a confirmed dialog set and that cannot be
+// read back: the tool and the defaults the user had come back.
+TEST_F(ToolDefaultsTest, AToolPickedWithRefusedDefaultsGivesBackTheToolTheUserHad) {
+    const auto current = [] {
+        API_ToolBoxItem tool = {};
+        EXPECT_EQ(ACAPI_Environment(APIEnv_GetToolBoxModeID, &tool), NoError);
+        return tool.typeID;
+    };
+    API_ToolBoxItem wall = {};
+    wall.typeID = API_WallID;
+    ASSERT_EQ(ACAPI_Environment(APIEnv_SetToolBoxModeID, &wall), NoError);
+    ASSERT_TRUE(host->FailCall("Element_ChangeDefaults", -1, APIERR_GENERAL));
+    EXPECT_NE(SelectToolWithDefaults(child, nullptr, nullptr, nullptr, API_ObjectID, 0), NoError);
+    host->ClearFailures();
+    EXPECT_EQ(current(), API_WallID);
+    EXPECT_EQ(Tool(API_ObjectID).object.libInd, libA);
+
+    // The dialog confirmed over the tool's own defaults, their read afterwards refused (the host's second read).
+    Answer(SettingsDialogAnswers::ToolSettings, true, "CHILD", "A=7.5");
+    ASSERT_TRUE(host->FailCallAfter("Element_GetDefaults", -1, APIERR_GENERAL, 1, 1));
+    int32_t index = -1;
+    GSHandle params = nullptr;
+    EXPECT_NE(EditLibPartSettings(index, &params, API_ObjectID, 0, true), NoError);
+    host->ClearFailures();
+    EXPECT_EQ(params, nullptr);
+    EXPECT_EQ(Tool(API_ObjectID).object.libInd, libA);
+    EXPECT_TRUE(SelectionIsBack());
+}
+
 }  // namespace tool_defaults_test
