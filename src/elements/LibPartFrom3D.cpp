@@ -250,13 +250,18 @@ int32_t BaseCls::CreateLibPartObject(uint8_t transfer, int16_t placeCode, uint16
         // The parts made for the object belong to its command: a failure anywhere, a transfer or a replaced
         // object it could not remove among them, takes them back with the object (the caller's command, when
         // it runs inside one), and no part is left in the library for an object that is not there.
+        // The object tool's defaults are put back inside the command too: refused, they would stay as the
+        // object's, so the command is taken back and told.
+        bool putBack = false;
         result = RunWholeCommand([&] {
-            return SaveViewAsTempLibPart(*this, partName, path) && CreateLibPartFromTemp(*this, partName) &&
+            const bool made = SaveViewAsTempLibPart(*this, partName, path) && CreateLibPartFromTemp(*this, partName) &&
                 CreateObject(partName, placeCode, a, b, c) && TransferSettings(transfer != 0, b != nullptr);
+            putBack = true;
+            return ReadObjectDefaults(defaults, &defaultsMemo) && made;
         })
             ? 1
             : 0;
-        ReadObjectDefaults(defaults, &defaultsMemo);
+        if (!putBack) ReadObjectDefaults(defaults, &defaultsMemo);
     } else {
         ACAPI_DisposeElemMemoHdls(&defaultsMemo);
     }

@@ -47,6 +47,12 @@ GSErrCode WriteAll(API_Element element, API_ElementMemo* memo) {
     return ACAPI_Element_ChangeDefaults(&element, memo, &mask);
 }
 
+// The tool's former defaults back after its dialog; a refusal is asked once more, as the next element drawn with the
+// tool would take what the user set for another purpose. False when the host refuses that too.
+bool PutDefaultsBack(const API_Element& original, API_ElementMemo* memo) {
+    return WriteAll(original, memo) == NoError || WriteAll(original, memo) == NoError;
+}
+
 bool HasLibPart(API_ElemTypeID typeId) {
     return typeId == API_WindowID || typeId == API_DoorID || typeId == API_ObjectID || typeId == API_LampID ||
         typeId == API_ZoneID;
@@ -164,8 +170,11 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
         }
     }
     // Whatever goes wrong from here on leaves the tool as the caller asked and the selection as it was.
+    // A dialog that was confirmed has set the defaults itself, whatever was written before it.
+    bool confirmed = false;
     auto giveUp = [&](GSErrCode code, const QV_List<API_Elem_Head>* heads) {
-        if (restore && written) WriteAll(original, &originalMemo);
+        if (restore && (written || confirmed) && !PutDefaultsBack(original, &originalMemo))
+            code = LodravixErr_StepFailed;
         if (heads != nullptr) BringSelectionBack(*heads);
         ACAPI_DisposeElemMemoHdls(&originalMemo);
         return code;
@@ -178,14 +187,20 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
     tool.variationID = variationId;
     err = ACAPI_Interface(APIIo_SettingsDialogID, &tool);
     if (err != NoError) return giveUp(err, &heads);
+    confirmed = true;
 
     API_Element chosen;
     API_ElementMemo chosenMemo;
     err = ReadDefaults(typeId, variationId, chosen, chosenMemo);
     if (err != NoError) return giveUp(err, &heads);
-    if (restore) WriteAll(original, &originalMemo);
+    const bool back = !restore || PutDefaultsBack(original, &originalMemo);
     BringSelectionBack(heads);
     ACAPI_DisposeElemMemoHdls(&originalMemo);
+    // What the user chose is not taken while the tool keeps it as its own default, unasked.
+    if (!back) {
+        ACAPI_DisposeElemMemoHdls(&chosenMemo);
+        return LodravixErr_StepFailed;
+    }
 
     if (outElement != nullptr) *outElement = chosen;
     if (outMemo != nullptr)
@@ -302,7 +317,8 @@ GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, cons
         err = ACAPI_Interface(APIIo_ObjectSettingsID, &record);
     else
         err = LodravixErr_StepFailed;
-    if (written && restore) WriteAll(original, &originalMemo);
+    // Defaults left as the dialog set them fail the step even when the dialog was cancelled: the user is told.
+    if (written && restore && !PutDefaultsBack(original, &originalMemo)) err = LodravixErr_StepFailed;
     ACAPI_DisposeElemMemoHdls(&originalMemo);
     BringSelectionBack(heads);
 
@@ -323,7 +339,8 @@ GSErrCode SelectToolWithDefaults(int32_t libPartIndex, GSHandle params, const AP
     API_ToolBoxItem current = {};
     GSErrCode err = ACAPI_Environment(APIEnv_GetToolBoxModeID, &current);
     if (err != NoError) return err;
-    if (current.typeID != typeId || current.variationID != variationId) {
+    const bool switched = current.typeID != typeId || current.variationID != variationId;
+    if (switched) {
         API_ToolBoxItem tool = {};
         tool.typeID = typeId;
         tool.variationID = variationId;
@@ -331,11 +348,17 @@ GSErrCode SelectToolWithDefaults(int32_t libPartIndex, GSHandle params, const AP
         if (err != NoError) return err;
     }
     if (libPartIndex < 0 && element == nullptr) return NoError;
+    // The tool without the defaults it was picked for would draw what the user did not ask for: the one they had
+    // comes back.
+    const auto failed = [&](GSErrCode code) {
+        if (switched) PutToolboxBack(current);
+        return code;
+    };
 
     API_Element defaults;
     API_ElementMemo memo;
     err = ReadDefaults(typeId, variationId, defaults, memo);
-    if (err != NoError) return err;
+    if (err != NoError) return failed(err);
     API_Element useMask = NoFields();
     if (element != nullptr) {
         defaults = *element;
@@ -354,7 +377,7 @@ GSErrCode SelectToolWithDefaults(int32_t libPartIndex, GSHandle params, const AP
         err = ACAPI_Element_ChangeDefaults(&defaults, params != nullptr ? &given : nullptr, &useMask);
     }
     ACAPI_DisposeElemMemoHdls(&memo);
-    return err;
+    return err == NoError ? NoError : failed(err);
 }
 
 bool IsLibPartSubtypeOf(const char* subtypeId, const QV_String& libPartName, bool& isSubtype, bool firstLevelOnly) {

@@ -25,7 +25,8 @@ bool RestoreSelection(const QV_List<API_Elem_Head>& heads, bool add);
 // optional) are written into the defaults first, `element` with `mask` (null: every field). On OK the defaults
 // the user set go to `outElement` and `outMemo` (each optional; the caller disposes of the memo), and with
 // `restore` the former defaults are put back. A cancelled or failed dialog answers its code; the selection is
-// back and, with `restore`, so are the former defaults. -7003 when the selection cannot be read.
+// back and, with `restore`, so are the former defaults. -7003 when the selection cannot be read, or when the
+// former defaults cannot be put back (a refusal is asked once more).
 GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, API_ElemTypeID typeId,
                            int32_t variationId, const API_Element* element, const API_ElementMemo* memo,
                            const API_Element* mask, bool restore);
@@ -61,6 +62,7 @@ inline GSErrCode ChangeLibPartParamsEx(int32_t& libPartIndex, GSHandle* params, 
 // Makes (typeId, variationId) the current tool and, with a library part or an element, its defaults: `element`
 // (its type kept as the tool's) with `mask` (null: every field), then the part with `params` (null: the tool's own
 // parameters stay). The caller keeps its handle. A negative index without an element only switches the tool.
+// Defaults the host refuses put the tool the user had back (PutToolboxBack) and answer the host's error.
 GSErrCode SelectToolWithDefaults(int32_t libPartIndex, GSHandle params, const API_Element* element,
                                  const API_Element* mask, API_ElemTypeID typeId, int32_t variationId);
 inline GSErrCode GetDefaultsWithToolbox(int32_t libPartIndex, GSHandle params, const API_Element* element,

@@ -88,8 +88,9 @@ bool GetObjectDefaults(API_Element& element, API_ElementMemo* memo) {
     if (memo != nullptr) std::memset(static_cast<void*>(memo), 0, sizeof *memo);
     element.header.typeID = API_ObjectID;
     const GSErrCode err = ACAPI_Element_GetDefaults(&element, memo);
-    if (switched) ACAPI_Environment(APIEnv_SetToolBoxModeID, &saved);
-    return err == NoError;
+    const bool back = !switched || PutToolboxBack(saved);
+    if (err == NoError && !back && memo != nullptr) ACAPI_DisposeElemMemoHdls(memo);
+    return err == NoError && back;
 }
 
 bool ReadObjectDefaults(API_Element& element, API_ElementMemo* memo) {
@@ -107,9 +108,16 @@ bool ReadObjectDefaults(API_Element& element, API_ElementMemo* memo) {
         std::memset(static_cast<void*>(&mask), 0xFF, sizeof mask);
         ok = ACAPI_Element_ChangeDefaults(&element, memo, &mask) == NoError;
     }
-    if (switched) ACAPI_Environment(APIEnv_SetToolBoxModeID, &saved);
+    if (switched && !PutToolboxBack(saved)) ok = false;
     if (memo != nullptr) ACAPI_DisposeElemMemoHdls(memo);
     return ok;
+}
+
+bool PutToolboxBack(const API_ToolBoxItem& saved) {
+    API_ToolBoxItem tool = saved;
+    if (ACAPI_Environment(APIEnv_SetToolBoxModeID, &tool) == NoError) return true;
+    tool = saved;
+    return ACAPI_Environment(APIEnv_SetToolBoxModeID, &tool) == NoError;
 }
 
 bool SelectToolbox18() {

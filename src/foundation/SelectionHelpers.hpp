@@ -26,14 +26,19 @@ bool EnsureFloorPlanWindow(bool deselect);
 bool Ensure3DWindow(bool deselect);
 
 // The object tool's default element (type 6) and, when `memo` is not null, its memo (the caller disposes of
-// it). The toolbox is switched to the object tool for the query and back afterwards, also when the query fails.
+// it). The toolbox is switched to the object tool for the query and back afterwards, also when the query fails;
+// false when it cannot be put back (PutToolboxBack).
 bool GetObjectDefaults(API_Element& element, API_ElementMemo* memo);
 // Writes them back as the object tool's defaults (every field; the memo's parts when `memo` is not null) and
 // disposes of the memo, with the toolbox switched to the object tool around the call as above. False when the
-// toolbox cannot be switched or the host refuses the defaults.
+// toolbox cannot be switched there or back or the host refuses the defaults.
 bool ReadObjectDefaults(API_Element& element, API_ElementMemo* memo);
 // Makes the fill tool (type 18) current; false when the host would not switch the toolbox.
 bool SelectToolbox18();
+// Puts the tool the user had back in the toolbox after a helper switched away from it. A refused switch is asked
+// once more (the user would otherwise go on drawing with a tool they never picked); false when the host refuses
+// that too, and the caller then fails its step and tells.
+bool PutToolboxBack(const API_ToolBoxItem& saved);
 
 // Appends the selected elements that pass the filters to `selection` (emptied first with `clear`).
 // typeFilter: null or 0 accepts every type, else the element's type must match. libIndFilter above 0 keeps

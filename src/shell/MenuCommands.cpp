@@ -30,13 +30,7 @@ constexpr int16_t ItemPalette = 1;
 constexpr int16_t ItemLanguage = 2;
 constexpr int16_t ItemAbout = 3;
 
-void ChooseLanguage() {
-    const int16_t previous = LanguageIndex;
-    if (!ShowLanguageDialog(QV_String(VersionBanner))) return;
-    LoadLanguage(true);
-    ToolsPalette().UpdateMenuTexts();
-    ShowErrorMessage(UpdateLocalizatorLanguage(previous), AlertKind::Error);
-}
+void ChooseLanguage();
 }  // namespace
 
 bool HasPrefsLibPart() {
@@ -61,6 +55,20 @@ void TellMenuTextRefusal() {
     if (ToolsPalette().TakeMenuTextRefusal())
         ShowAlert(Alert(AlertKind::Warning, ErrorTitleText, AlertText{ErrorTableBase, MenuTextNotSetText}));
 }
+
+namespace {
+// The menu's texts in the new language: one the host would not set, or whose words the resources would not give,
+// is told, as the palette's own toggle tells it.
+void ChooseLanguage() {
+    const int16_t previous = LanguageIndex;
+    if (!ShowLanguageDialog(QV_String(VersionBanner))) return;
+    LoadLanguage(true);
+    ToolsPalette().TakeMenuTextRefusal();
+    ToolsPalette().UpdateMenuTexts();
+    TellMenuTextRefusal();
+    ShowErrorMessage(UpdateLocalizatorLanguage(previous), AlertKind::Error);
+}
+}  // namespace
 
 void OpenToolsPalette() {
     CToolsPlt& palette = ToolsPalette();

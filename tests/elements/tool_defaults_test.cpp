@@ -6,6 +6,7 @@
 #include "elements/BaseLP.hpp"
 #include "elements/ElementHelpers.hpp"
 #include "elements/ToolDefaults.hpp"
+#include "foundation/SelectionHelpers.hpp"
 
 #include "APISettingsDialogs.hpp"
 
@@ -248,6 +249,107 @@ TEST_F(ToolDefaultsTest, SelectToolWithDefaultsKeepsTheCallersParameters) {
     EXPECT_EQ(now.object.libInd, child);
     EXPECT_EQ(now.object.xRatio, 2.0);
     EXPECT_TRUE(Answers().ShownDialogs().empty());
+}
+
+// The former defaults the host refuses to take back once are asked for again; refused for good, the step fails (its
+// caller tells the user) and nothing the dialog chose is handed back.
+TEST_F(ToolDefaultsTest, ARefusedPutBackOfTheDefaultsIsAskedAgainOrFailsTheStep) {
+    // The part is written first (the host's first ChangeDefaults), the put-back after the dialog is its second.
+    Answer(SettingsDialogAnswers::ToolSettings, true, "CHILD", "A=7.5");
+    ASSERT_TRUE(host->FailCallAfter("Element_ChangeDefaults", -1, APIERR_GENERAL, 1, 1));
+    int32_t index = libB;
+    GSHandle params = nullptr;
+    ASSERT_EQ(EditLibPartSettings(index, &params, API_ObjectID, 0, true), NoError);
+    host->ClearFailures();
+    ReleaseParamRecords(&params);
+    EXPECT_EQ(index, child);
+    EXPECT_EQ(Tool(API_ObjectID).object.libInd, libA);
+    EXPECT_TRUE(SelectionIsBack());
+
+    Answer(SettingsDialogAnswers::ToolSettings, true, "CHILD", "A=7.5");
+    ASSERT_TRUE(host->FailCallAfter("Element_ChangeDefaults", -1, APIERR_GENERAL, 1, -1));
+    index = libB;
+    EXPECT_EQ(EditLibPartSettings(index, &params, API_ObjectID, 0, true), LodravixErr_StepFailed);
+    host->ClearFailures();
+    EXPECT_EQ(index, libB);
+    EXPECT_EQ(params, nullptr);
+    EXPECT_TRUE(SelectionIsBack());
+
+    // The object settings dialog the same way, cancelled too: defaults left as the dialog set them are told.
+    Answer(SettingsDialogAnswers::ObjectSettings, false);
+    ASSERT_TRUE(host->FailCallAfter("Element_ChangeDefaults", -1, APIERR_GENERAL, 1, -1));
+    index = child;
+    EXPECT_EQ(ChooseLibPartWithSubtype(index, &params, nullptr, API_ObjectID, 0, true), LodravixErr_StepFailed);
+    host->ClearFailures();
+    EXPECT_EQ(params, nullptr);
+}
+
+// The object tool's defaults read with another tool in use: the tool comes back, a refused switch back asked for
+// once more; refused for good, the read fails (its caller tells the user) and hands back no memo.
+TEST_F(ToolDefaultsTest, TheToolInUseComesBackAfterTheObjectDefaultsAreRead) {
+    API_ToolBoxItem wall = {};
+    wall.typeID = API_WallID;
+    ASSERT_EQ(ACAPI_Environment(APIEnv_SetToolBoxModeID, &wall), NoError);
+    const auto current = [] {
+        API_ToolBoxItem tool = {};
+        EXPECT_EQ(ACAPI_Environment(APIEnv_GetToolBoxModeID, &tool), NoError);
+        return tool.typeID;
+    };
+    // The host's Environment calls: the tool read, the switch to the object tool, the switch back.
+    API_Element element = {};
+    API_ElementMemo memo = {};
+    ASSERT_TRUE(host->FailCallAfter("Environment", -1, APIERR_GENERAL, 2, 1));
+    EXPECT_TRUE(GetObjectDefaults(element, &memo));
+    host->ClearFailures();
+    ACAPI_DisposeElemMemoHdls(&memo);
+    EXPECT_EQ(element.object.libInd, libA);
+    EXPECT_EQ(current(), API_WallID);
+
+    ASSERT_TRUE(host->FailCallAfter("Environment", -1, APIERR_GENERAL, 2, -1));
+    EXPECT_FALSE(GetObjectDefaults(element, &memo));
+    host->ClearFailures();
+    EXPECT_EQ(memo.params, nullptr);
+    ASSERT_EQ(ACAPI_Environment(APIEnv_SetToolBoxModeID, &wall), NoError);
+
+    // Written back the same way.
+    ASSERT_TRUE(GetObjectDefaults(element, &memo));
+    ASSERT_TRUE(host->FailCallAfter("Environment", -1, APIERR_GENERAL, 2, 1));
+    EXPECT_TRUE(ReadObjectDefaults(element, &memo));
+    host->ClearFailures();
+    EXPECT_EQ(current(), API_WallID);
+    ASSERT_TRUE(GetObjectDefaults(element, &memo));
+    ASSERT_TRUE(host->FailCallAfter("Environment", -1, APIERR_GENERAL, 2, -1));
+    EXPECT_FALSE(ReadObjectDefaults(element, &memo));
+    host->ClearFailures();
+}
+
+// A tool picked with defaults the host then refuses, or whose defaults a confirmed dialog set and that cannot be
+// read back: the tool and the defaults the user had come back.
+TEST_F(ToolDefaultsTest, AToolPickedWithRefusedDefaultsGivesBackTheToolTheUserHad) {
+    const auto current = [] {
+        API_ToolBoxItem tool = {};
+        EXPECT_EQ(ACAPI_Environment(APIEnv_GetToolBoxModeID, &tool), NoError);
+        return tool.typeID;
+    };
+    API_ToolBoxItem wall = {};
+    wall.typeID = API_WallID;
+    ASSERT_EQ(ACAPI_Environment(APIEnv_SetToolBoxModeID, &wall), NoError);
+    ASSERT_TRUE(host->FailCall("Element_ChangeDefaults", -1, APIERR_GENERAL));
+    EXPECT_NE(SelectToolWithDefaults(child, nullptr, nullptr, nullptr, API_ObjectID, 0), NoError);
+    host->ClearFailures();
+    EXPECT_EQ(current(), API_WallID);
+    EXPECT_EQ(Tool(API_ObjectID).object.libInd, libA);
+
+    // The dialog confirmed over the tool's own defaults, their read afterwards refused (the host's second read).
+    Answer(SettingsDialogAnswers::ToolSettings, true, "CHILD", "A=7.5");
+    ASSERT_TRUE(host->FailCallAfter("Element_GetDefaults", -1, APIERR_GENERAL, 1, 1));
+    int32_t index = -1;
+    GSHandle params = nullptr;
+    EXPECT_NE(EditLibPartSettings(index, &params, API_ObjectID, 0, true), NoError);
+    host->ClearFailures();
+    EXPECT_EQ(params, nullptr);
+    EXPECT_EQ(Tool(API_ObjectID).object.libInd, libA);
+    EXPECT_TRUE(SelectionIsBack());
 }
 
 }  // namespace tool_defaults_test

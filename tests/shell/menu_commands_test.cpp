@@ -201,6 +201,34 @@ TEST_F(MenuCommandsTest, CancelledLanguageChoiceChangesNothing) {
     EXPECT_EQ(StampedLanguage(), 3);  // the localisation part speaks it too
 }
 
+// A language chosen whose menu texts the host would not set, or the resources would not give: the language is
+// taken, and the user learns that the menu may not say what the palette does (or, without the module's
+// resources, that a read failed).
+TEST_F(MenuCommandsTest, ALanguageWhoseMenuTextsCannotBeSetSaysSo) {
+    LoadShippedLibrary();
+    ASSERT_TRUE(host->ChooseMenu(32501, 3));  // the first command's language step is behind us
+    host->ClearModuleReports();
+    const auto lastAlert = [this] {
+        const std::vector<DGDriver::LogRecord> alerts = Records("alert");
+        return alerts.empty() || alerts.back().texts.empty() ? std::string() : alerts.back().texts[0];
+    };
+    const size_t before = Records("alert").size();
+    DGDriver::QueuePickListRow(32734, 3, 3);  // French
+    ASSERT_TRUE(host->FailCall("Interface", int32_t(APIIo_SetMenuItemTextID.code), APIERR_GENERAL));
+    ASSERT_TRUE(host->ChooseMenu(32501, 2));
+    host->ClearFailures();
+    EXPECT_EQ(LanguageIndex, 2);
+    ASSERT_EQ(Records("alert").size(), before + 1);
+    EXPECT_NE(lastAlert().find("texts could not be updated"), std::string::npos) << lastAlert();
+
+    DGDriver::QueuePickListRow(32734, 3, 4);  // back to English
+    ASSERT_TRUE(host->FailCallAfter("GetOwnResModule", -1, APIERR_GENERAL, 0, -1));
+    ASSERT_TRUE(host->ChooseMenu(32501, 2));
+    host->ClearFailures();
+    ASSERT_GT(Records("alert").size(), before + 1);
+    EXPECT_EQ(lastAlert(), "Error while finding data.");
+}
+
 TEST_F(MenuCommandsTest, PaletteItemCreatesThenToggles) {
     LoadShippedLibrary();
     GlobalSettings.Reset();

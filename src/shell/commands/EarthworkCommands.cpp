@@ -163,6 +163,6 @@ void RunPolygon(Settings& settings) {
     if (ACAPI_Element_ChangeDefaults(&polyline, nullptr, &mask) == NoError) return;
     // The tool without its default would draw what the user did not ask for: the tool they had comes back; a refused
     // switch back leaves nothing to do but the alert.
-    ACAPI_Environment(APIEnv_SetToolBoxModeID, &previous);
+    PutToolboxBack(previous);
     ReportToolResult(ErrSettings);
 }
