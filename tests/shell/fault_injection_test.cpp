@@ -829,6 +829,34 @@ std::optional<NextEnd> NextOf(const json& run) {
     return NextEnd{run["next"]["hash"], run["next"]["alerts"].get<std::vector<std::string>>()};
 }
 
+// What the module kept in memory, judged in the parent: the run's next action as its outcome promises (a fault put
+// in `fault`). True in the child started here to run the next action with the line left out, which goes on with
+// the script.
+bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const json& run, const std::string& verdict,
+                     std::string* fault) {
+    SweepState& s = *State;
+    const std::string& beforeHash = s.editedHash.empty() ? s.beforeHash : s.editedHash;
+    const bool asClean = verdict == "done" || verdict == "done, a failed read told" ||
+        (verdict != "taken back" && run.value("hash", "") == s.cleanHash);
+    // A load refused at an entry point promises no project to go on from: the module did not start.
+    const bool asBefore = !asClean && verdict != "refused at an entry point" &&
+        (verdict == "taken back" || run.value("hash", "") == beforeHash);
+    if (asBefore && s.editedHash.empty() && !s.skippedNext) {
+        ChildEnd end;
+        if (StartChild(r.Host(), Role::Skipped, "", {}, &end)) {
+            r.SkipNextCommand();
+            return true;
+        }
+        userFolder.Restore();
+        s.skippedNext = Parsed(end);
+    }
+    const json without = !s.editedHash.empty() ? s.editedNext : s.skippedNext ? *s.skippedNext : json();
+    const std::string next = NextActionFault(verdict, run.value("hash", ""), s.cleanHash, beforeHash, NextOf(run),
+                                             NextOf(s.cleanNext), NextOf(without));
+    if (!next.empty()) *fault = "after the failure " + next;
+    return false;
+}
+
 bool SweepLine(ScriptContext& r, int line) {
     StandinHost& host = r.Host();
     SweepState& s = *State;
@@ -956,26 +984,9 @@ bool SweepLine(ScriptContext& r, int line) {
             }
         }
         // What the module kept in memory: the next action as the outcome promises.
-        if (fault.empty() && !verdict.empty() && run.contains("next")) {
-            const std::string& beforeHash = s.editedHash.empty() ? s.beforeHash : s.editedHash;
-            const bool asClean = verdict == "done" || verdict == "done, a failed read told" ||
-                (verdict != "taken back" && run.value("hash", "") == s.cleanHash);
-            // A load refused at an entry point promises no project to go on from: the module did not start.
-            const bool asBefore = !asClean && verdict != "refused at an entry point" &&
-                (verdict == "taken back" || run.value("hash", "") == beforeHash);
-            if (asBefore && s.editedHash.empty() && !s.skippedNext) {
-                if (StartChild(host, Role::Skipped, "", {}, &end)) {
-                    r.SkipNextCommand();
-                    return true;
-                }
-                userFolder.Restore();
-                s.skippedNext = Parsed(end);
-            }
-            const json without = !s.editedHash.empty() ? s.editedNext : s.skippedNext ? *s.skippedNext : json();
-            const std::string next = NextActionFault(verdict, run.value("hash", ""), s.cleanHash, beforeHash,
-                                                     NextOf(run), NextOf(s.cleanNext), NextOf(without));
-            if (!next.empty()) fault = "after the failure " + next;
-        }
+        if (fault.empty() && !verdict.empty() && run.contains("next") &&
+            JudgeNextAction(r, userFolder, run, verdict, &fault))
+            return true;
         if (!open.empty()) {
             s.openFaults[open] += fault.empty() ? 0 : 1;
             if (!fault.empty() && std::getenv("LODRAVIX_SWEEP_SHOW_OPEN") != nullptr)
