@@ -82,8 +82,10 @@ void HostCalls::ReceiveModuleReport(const std::string& line) {
 
 bool HostCalls::InjectedFailure(const char* function, int32_t key, GSErrCode* error, int64_t selector) {
     if (calledNames_ != nullptr) ++(*calledNames_)[function];
+    if (calledSelectors_ != nullptr && selector >= 0)
+        ++(*calledSelectors_)[std::string(function) + " " + SelectorText(uint32_t(selector))];
     if (callsExceeded_ != nullptr && callsLeft_-- == 0) callsExceeded_();
-    if (callHeard_ != nullptr) callHeard_(function);
+    if (callHeard_ != nullptr) callHeard_(function, selector);
     // Most runs set no failure: no key is made for them.
     if (failures_.empty()) return false;
     auto it = failures_.find({function, key});

@@ -75,6 +75,9 @@ public:
     // Every host function served while `into` is set is counted in it by name, once per call (the fault sweep fails
     // each in turn, at each of its calls).
     void RecordCalls(std::map<std::string, int64_t>* into) { calledNames_ = into; }
+    // The same for each selector of the five families, counted as "<family> '<word>'" ("Environment 'APPL'"), so
+    // that one selector can fail alone (FailCall(<family>, <word>)).
+    void RecordSelectorCalls(std::map<std::string, int64_t>* into) { calledSelectors_ = into; }
     // After `calls` more host functions served, the next one runs `exceeded` first (0: no limit): a run that does
     // not end is told by its count of calls, which no machine's speed changes.
     void LimitCalls(uint64_t calls, void (*exceeded)()) {
@@ -85,8 +88,9 @@ public:
     // it was asked for (-1 none) (nullptr: none): the fault sweep notes where in the action each one came.
     void HearInjectedFailures(void (*heard)(const char* function, int64_t selector)) { failureHeard_ = heard; }
     // `heard` runs at every host function served, counted, before a failure set for it is looked for (nullptr:
-    // none): the fault sweep forks a failing run there instead of running the action again up to that call.
-    void HearCalls(void (*heard)(const char* function)) { callHeard_ = heard; }
+    // none), with the selector asked for (-1 none): the fault sweep forks a failing run there instead of running
+    // the action again up to that call.
+    void HearCalls(void (*heard)(const char* function, int64_t selector)) { callHeard_ = heard; }
     // Every failure made on purpose so far, in order: the function and the error it answered.
     struct Refusal {
         std::string function;
@@ -180,10 +184,11 @@ private:
     std::map<std::pair<std::string, int32_t>, int32_t> passes_;   // calls still served before a failure answers
     std::map<std::pair<std::string, int32_t>, int32_t> answers_;  // failures still to answer; none: every call
     std::map<std::string, int64_t>* calledNames_ = nullptr;
+    std::map<std::string, int64_t>* calledSelectors_ = nullptr;
     uint64_t callsLeft_ = 0;
     void (*callsExceeded_)() = nullptr;
     void (*failureHeard_)(const char* function, int64_t selector) = nullptr;
-    void (*callHeard_)(const char* function) = nullptr;
+    void (*callHeard_)(const char* function, int64_t selector) = nullptr;
     std::vector<Refusal> refusals_;
     std::map<std::pair<SelectorFamily, uint32_t>, SelectorHandler> selectors_;
     std::vector<std::string> reports_;

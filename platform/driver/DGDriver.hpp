@@ -223,6 +223,8 @@ std::vector<int16_t> OpenModelessDialogs();
 
 // Drops queued actions, log, errors and warnings.
 void ClearQueueAndLog();
+// Drops the queued actions only (a run that ended before its dialogs opened leaves their answers unused).
+void ClearQueue();
 // Destroys every open dialog without delivering any message (its module is gone); answers their ids.
 std::vector<int16_t> ForgetOpenDialogs();
 // Also destroys every open dialog without delivering any message, and sets the length unit back to metres.

@@ -363,6 +363,8 @@ void ClearQueueAndLog() {
     state.warnings.clear();
 }
 
+void ClearQueue() { GetState().queue.clear(); }
+
 std::vector<int16_t> ForgetOpenDialogs() {
     State& state = GetState();
     std::vector<int16_t> ids = OpenDialogs();

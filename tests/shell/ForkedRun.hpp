@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -180,10 +182,14 @@ inline ChildEnd WaitChild(pid_t pid, int readEnd) {
 
 // The files, links and folders of a folder, kept so that every run starting from the same state finds them as they
 // were. A run changes few of them: only what differs is written again (a file made anew costs the file system far
-// more than reading it, and the module's library alone is tens of files).
+// more than reading it, and the module's library alone is tens of files). A file whose inode, size and change times
+// are still those it had when kept is not read again: any write moves its change time. One changed within a clock
+// tick before it was kept is always read, as a later write in the same tick could leave its times as they were.
 class FolderSnapshot {
 public:
     explicit FolderSnapshot(const std::string& folder) : folder_(folder) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -192,8 +198,11 @@ public:
                 links_[path] = std::filesystem::read_symlink(it->path(), ec);  // the module's install
             else if (it->is_directory(ec))
                 folders_.insert(path);
-            else if (it->is_regular_file(ec))
+            else if (it->is_regular_file(ec)) {
                 files_[path] = Bytes(path);
+                struct stat st;
+                if (::stat(path.c_str(), &st) == 0 && Settled(st, now)) stamps_[path] = Stamp(st);
+            }
         }
     }
     void Restore() const {
@@ -218,7 +227,7 @@ public:
                     gone.push_back(it->path());
                 }
             } else if (const auto file = files_.find(path); file != files_.end() && it->is_regular_file(ec)) {
-                if (Bytes(path) == file->second) present.insert(path);  // else written again in place below
+                if (Unchanged(path) || Bytes(path) == file->second) present.insert(path);  // else written again
             } else {
                 gone.push_back(it->path());
             }
@@ -243,6 +252,22 @@ public:
     }
 
 private:
+    using FileStamp = std::array<int64_t, 7>;
+    static FileStamp Stamp(const struct stat& st) {
+        return {int64_t(st.st_dev),         int64_t(st.st_ino),          int64_t(st.st_size),
+                int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec), int64_t(st.st_ctim.tv_sec),
+                int64_t(st.st_ctim.tv_nsec)};
+    }
+    static bool Settled(const struct stat& st, const timespec& now) {
+        constexpr int64_t settled = 100'000'000;  // ns, well above the file system's clock tick
+        const int64_t changed = int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+        return changed + settled < int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+    bool Unchanged(const std::string& path) const {
+        const auto kept = stamps_.find(path);
+        struct stat st;
+        return kept != stamps_.end() && ::stat(path.c_str(), &st) == 0 && Stamp(st) == kept->second;
+    }
     static std::string Bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream bytes;
@@ -253,6 +278,7 @@ private:
     std::string folder_;
     std::set<std::string> folders_;
     std::map<std::string, std::string> files_;
+    std::map<std::string, FileStamp> stamps_;  // of the files kept that had settled
     std::map<std::string, std::filesystem::path> links_;
 };
 

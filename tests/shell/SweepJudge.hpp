@@ -1048,6 +1048,44 @@ inline const Outcome& OutcomeNamed(const std::string& name) {
     return none;
 }
 
+// The example's next action after a run, as the sweep sees it: the whole project's hash after it and the alerts it
+// showed.
+struct NextEnd {
+    std::string hash;
+    std::vector<std::string> alerts;
+};
+
+// What the module kept in memory, seen in the example's next action after a failing run that met an outcome. A run
+// done, or that left the project as the clean run did, must go on as after the clean run; one taken back, or that
+// left the project as before the action (or as the user's own edit left it), as the next action goes on with the
+// action left out (not a load refused at an entry point: the module never started). Other outcomes leave a project
+// of their own, with nothing to compare with: the next action then
+// need only end (a crash or a run that does not end is a fault of the child). "" when it goes on as promised.
+inline std::string NextActionFault(const std::string& outcome, const std::string& runHash, const std::string& cleanHash,
+                                   const std::string& beforeHash, const std::optional<NextEnd>& run,
+                                   const std::optional<NextEnd>& afterClean,
+                                   const std::optional<NextEnd>& withoutTheAction) {
+    if (!run) return "";
+    const bool asClean =
+        outcome == "done" || outcome == "done, a failed read told" || (outcome != "taken back" && runHash == cleanHash);
+    // A load refused at an entry point promises no project to go on from: the module did not start.
+    const bool asBefore =
+        !asClean && outcome != "refused at an entry point" && (outcome == "taken back" || runHash == beforeHash);
+    const std::optional<NextEnd>& expected = asClean ? afterClean : withoutTheAction;
+    if ((!asClean && !asBefore) || !expected) return "";
+    const char* after = asClean ? "after the clean run" : "with the action left out";
+    if (run->hash != expected->hash)
+        return std::string("the next action ends with another project than ") + after + " (" + outcome +
+            "): the module kept something of the failed run in its memory";
+    if (run->alerts != expected->alerts) {
+        std::string text = std::string("the next action shows other alerts than ") + after + " (" + outcome + "):";
+        for (const std::string& a : run->alerts) text += "\n  shown: " + a;
+        for (const std::string& a : expected->alerts) text += "\n  " + std::string(after) + ": " + a;
+        return text;
+    }
+    return "";
+}
+
 inline Verdict Judge(const RunCase& c) {
     Verdict v;
     const Outcome* met = nullptr;

@@ -4,8 +4,10 @@
 // An action is a line of an example (not a check) during which the module calls the host: a menu choice, a palette
 // item, a click that ends an input, a dialog's answer, a project event, a load. The script runs once; before each
 // line a child process runs it cleanly from the state the script has reached, and, when the module called the host,
-// failing runs follow with each host function called failing: at every call, at its first, second and last call
-// alone, and from its second call on (forms that come to the same calls run once). One child runs the line again
+// failing runs follow with each host function called failing (and each selector of a family alone): at every call,
+// at each call alone (sampled above a bound), and from its second call on (forms that come to the same calls run
+// once). Each run that meets an outcome goes on to the next action, which must go on as the outcome promises (what
+// the module kept in memory shows there). One child runs the line again
 // cleanly and forks each failing run at the call where its first failure comes, so that what comes before it is
 // done once, not once per run. Each run is compared whole (every
 // element with every field, memo, parameter and user data, whether the module observes it; layers, stories,
@@ -28,9 +30,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -72,25 +77,41 @@ std::vector<std::string> AlertTextsSince(size_t from) {
     return out;
 }
 
+// What a run fails: a host function by its name, or one selector of a family, named "<family> '<word>'" as the host
+// counts it ("Environment 'APPL'"); the key FailCall takes for it (-1: every call of the function).
+struct Target {
+    std::string function;
+    int32_t key = -1;
+};
+Target TargetOf(const std::string& name) {
+    const size_t quote = name.find(" '");
+    if (quote == std::string::npos || name.size() != quote + 7 || name.back() != '\'') return {name, -1};
+    uint32_t word = 0;
+    for (size_t i = 0; i < 4; ++i) word = (word << 8) | uint8_t(name[quote + 2 + i]);
+    return {name.substr(0, quote), int32_t(word)};
+}
+
 // Which calls of a host function fail in a run: every one, the n-th alone, or the n-th and every later one.
 struct Form {
     enum Kind { All, Call, From } kind = All;
     int64_t n = 0;
     std::string Text() const { return kind == All ? "all" : (kind == Call ? "call " : "from ") + std::to_string(n); }
-    void Set(StandinHost& host, const std::string& function) const {
+    void Set(StandinHost& host, const std::string& name) const {
+        const Target t = TargetOf(name);
         if (kind == All)
-            host.FailCall(function, -1, APIERR_GENERAL);
+            host.FailCall(t.function, t.key, APIERR_GENERAL);
         else
-            host.FailCallAfter(function, -1, APIERR_GENERAL, int32_t(n - 1), kind == Call ? 1 : -1);
+            host.FailCallAfter(t.function, t.key, APIERR_GENERAL, int32_t(n - 1), kind == Call ? 1 : -1);
     }
     // The call the first failure comes at (counted from 1).
     int64_t FirstFailing() const { return kind == All ? 1 : n; }
     // The same failures set at that call, for a run forked there.
-    void SetHere(StandinHost& host, const std::string& function) const {
+    void SetHere(StandinHost& host, const std::string& name) const {
+        const Target t = TargetOf(name);
         if (kind == All)
-            host.FailCall(function, -1, APIERR_GENERAL);
+            host.FailCall(t.function, t.key, APIERR_GENERAL);
         else
-            host.FailCallAfter(function, -1, APIERR_GENERAL, 0, kind == Call ? 1 : -1);
+            host.FailCallAfter(t.function, t.key, APIERR_GENERAL, 0, kind == Call ? 1 : -1);
     }
 };
 
@@ -121,6 +142,11 @@ std::vector<Form> DeepFormsFor(int64_t calls, const std::string& flow, const std
     return out;
 }
 
+// Each call of an action is failed alone up to this many calls of a function; above it the last and
+// CallsDrawnAbove more, drawn from the seed, the line and the function.
+constexpr int64_t CallsEachAlone = 8;
+constexpr int64_t CallsDrawnAbove = 4;
+
 std::vector<Form> FormsFor(int64_t calls, const std::string& flow, const std::string& function) {
     static const std::string chosen = [] {
         const char* e = std::getenv("LODRAVIX_SWEEP_FORMS");
@@ -130,12 +156,13 @@ std::vector<Form> FormsFor(int64_t calls, const std::string& flow, const std::st
     if (chosen == "deep" && calls > 1) return DeepFormsFor(calls, flow, function);
     std::vector<Form> out{{Form::All, 0}};
     if (calls < 2 || allOnly) return out;
-    std::set<int64_t> alone{1, 2, calls};
-    if (calls > 3) alone.insert(3);
-    if (calls > 4) {
+    std::set<int64_t> alone{calls};
+    for (int64_t n = 1; n <= std::min(calls, CallsEachAlone); ++n) alone.insert(n);
+    if (calls > CallsEachAlone + 1) {
         std::seed_seq seq{FormSeed(), uint64_t(std::hash<std::string>()(flow + "\t" + function))};
         std::mt19937_64 random(seq);
-        alone.insert(2 + int64_t(random() % uint64_t(calls - 2)));  // 2 .. calls - 1
+        const uint64_t above = uint64_t(calls - CallsEachAlone - 1);  // CallsEachAlone + 1 .. calls - 1
+        for (int64_t k = 0; k < CallsDrawnAbove; ++k) alone.insert(CallsEachAlone + 1 + int64_t(random() % above));
     }
     for (const int64_t n : alone) out.push_back({Form::Call, n});
     if (calls > 2) out.push_back({Form::From, 2});
@@ -177,7 +204,9 @@ struct Sample {
 // The runs of one swept line: the clean run; the user's own edit without the module's answer (for a line whose
 // events the module hears); one run per host function, failing; the clean run with nothing selected; the clean run
 // again, forking the failing runs (the prefix run).
-enum class Role { Parent, Clean, Edited, Failing, Unselected, Prefix };
+// The skipped run leaves the line out and goes on to the next action: what that action does from the project before
+// the line, for the runs taken back.
+enum class Role { Parent, Clean, Edited, Failing, Unselected, Prefix, Skipped };
 
 // A failing run of the swept line: its place among the line's runs, the function failing and how.
 struct PlannedRun {
@@ -211,25 +240,31 @@ struct SweepState {
     std::map<std::string, std::string> cleanKnown;  // the clean run's projects dumped, by their Moment
     std::map<int, std::pair<Signature, Signature>> cleanChanges;  // what each command of the clean run changed
     std::vector<std::string> cleanAlerts, cleanRewritten;
-    json cleanNext;     // how the next action ended after the clean run: its project's hash and its alerts
+    // The clean run's end, with how the next action ended after it ("next": the project's hash and the alerts); the
+    // same for the user's own edit without the module's answer, and for the line left out (when first needed).
+    json cleanNext;
+    json editedNext;
+    std::optional<json> skippedNext;
     json cleanEntries;  // the entry points the clean run ran, with their answers
     // A run that ended as the clean run goes on to the next action of the script, so that what the module kept
     // in its memory shows there: its own end waits meanwhile.
     bool inNextAction = false;
     json ownEnd;
     size_t nextLogBefore = 0;
+    std::map<std::string, int64_t> nextCalled;  // the host calls of the line after the action: none, not yet the next
     // The prefix run: the failing runs by the function and the call their first failure comes at, and the end of
     // each run forked, by its ordinal.
     std::map<std::string, std::map<int64_t, std::vector<PlannedRun>>> forkAt;
     json forkedEnds;
     std::set<std::pair<int, std::pair<dev_t, ino_t>>> writtenBefore;  // files open for writing as it began (a log)
     // The child's own run.
-    std::map<std::string, int64_t> called;     // host functions by the calls made
-    std::vector<std::string> steps;            // a clean run's project after each of its undo steps
-    std::vector<int> stepCommands;             // the command each of those steps ended
-    std::vector<std::string> starts;           // a clean run's project as each of its commands began
-    std::map<std::string, std::string> known;  // a clean run's projects dumped, by their Moment
-    Signature lastDump;                        // the latest of them whole, and its moment
+    std::map<std::string, int64_t> called;          // host functions by the calls made
+    std::map<std::string, int64_t> selectorCalled;  // the selectors of the families by the calls made
+    std::vector<std::string> steps;                 // a clean run's project after each of its undo steps
+    std::vector<int> stepCommands;                  // the command each of those steps ended
+    std::vector<std::string> starts;                // a clean run's project as each of its commands began
+    std::map<std::string, std::string> known;       // a clean run's projects dumped, by their Moment
+    Signature lastDump;                             // the latest of them whole, and its moment
     std::string lastMoment;
     Signature commandStart;                                  // the project as the running command began
     std::map<int, std::pair<Signature, Signature>> changes;  // a clean run's commands: the lines added, removed
@@ -262,6 +297,46 @@ struct SweepState {
 };
 
 SweepState* State = nullptr;
+
+// Where the sweep's time goes (LODRAVIX_SWEEP_PROFILE=1): the CPU seconds of each part in each process; a child hands
+// its own back with its end, the parent adds them up per example and prints them with its own and its children's
+// user and system time.
+bool Profiling() {
+    static const bool on = std::getenv("LODRAVIX_SWEEP_PROFILE") != nullptr;
+    return on;
+}
+std::map<std::string, double>& ProfileSeconds() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+double CpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+class Timed {
+public:
+    explicit Timed(const char* part) : part_(part), start_(Profiling() ? CpuNow() : 0.0) {}
+    ~Timed() {
+        if (Profiling()) ProfileSeconds()[part_] += CpuNow() - start_;
+    }
+
+private:
+    const char* part_;
+    double start_;
+};
+// A child's end with its costs: its parts, and its whole user and system time (a forked child's start at zero).
+json WithProfile(json out) {
+    if (!Profiling()) return out;
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    json costs = ProfileSeconds();
+    costs["child user"] = double(own.ru_utime.tv_sec) + double(own.ru_utime.tv_usec) * 1e-6;
+    costs["child system"] = double(own.ru_stime.tv_sec) + double(own.ru_stime.tv_usec) * 1e-6;
+    costs["child runs"] = 1;
+    out["profile"] = costs;
+    return out;
+}
 
 // The project's dumps, each element's text kept for the runs forked after it was made.
 HostDumper Dumper;
@@ -477,14 +552,28 @@ json NextActionEnd(StandinHost& host) {
     return json{{"hash", DumpHash(Dumper.Dump(host))}, {"alerts", AlertTextsSince(State->nextLogBefore)}};
 }
 
-// A run that ended as the clean run, with no alert of its own (the script's checks then read the same), goes on
-// to the next action; so does the clean run, for it to be compared with.
+// Every failing run that ended in an outcome goes on to the example's next action in the same child, so that what
+// the module kept in its memory shows there (the parent compares it by the outcome: NextActionFault); so do the
+// runs it is compared with: the clean run, the user's edit alone and the run without the line.
 bool GoesOnToTheNextAction(const json& out) {
     const SweepState& s = *State;
     // A module the host unloaded (its initialisation refused) has no memory to compare.
     if (MemoryOnly() || !out.value("done", false) || !s.host->IsLoaded()) return false;
-    return s.role == Role::Clean ||
-        (s.role == Role::Failing && !s.cleanNext.is_null() && out.value("verdict", "") == "done");
+    return s.role == Role::Clean || s.role == Role::Edited || s.role == Role::Skipped ||
+        (s.role == Role::Failing && out.value("fault", "").empty());
+}
+
+// The run's own end waits while the next action runs. What the action left queued (a dialog's answers, when it
+// ended before the dialog opened) is dropped in every run alike: it was the action's, not the next one's.
+void GoOnToTheNextAction(StandinHost& host, json out) {
+    SweepState& s = *State;
+    s.ownEnd = std::move(out);
+    s.inNextAction = true;
+    s.nextLogBefore = DGDriver::Log().size();
+    s.nextCalled.clear();
+    DGDriver::ClearQueue();
+    host.RecordCalls(&s.nextCalled);
+    host.LimitCalls(CallLimit, OnCallLimit);
 }
 
 // The mark of a run forked from the prefix run that could not take its own read positions: it runs from the start.
@@ -494,11 +583,20 @@ const std::string NotForked = "not forked";
 // one after another, this call failing in each. While the action writes a file, its runs are left to runs from the
 // action's start (a forked run would write into the same file; a file open before, such as the test's log, is
 // written by every run alike). The user folder is put back after each.
-void ForkFailingRunsHere(const char* function) {
+void ForkFailingRunsOf(const std::string& name, int64_t calls);
+void ForkFailingRunsHere(const char* function, int64_t selector) {
     SweepState& s = *State;
-    const auto byFunction = s.forkAt.find(function);
+    ForkFailingRunsOf(function, s.called[function]);
+    if (selector < 0) return;
+    const std::string name = std::string(function) + " " + SelectorText(uint32_t(selector));
+    ForkFailingRunsOf(name, s.selectorCalled[name]);
+}
+// The failing runs of `name` (a function, or a selector of a family) whose first failure comes at its call `calls`.
+void ForkFailingRunsOf(const std::string& name, int64_t calls) {
+    SweepState& s = *State;
+    const auto byFunction = s.forkAt.find(name);
     if (byFunction == s.forkAt.end()) return;
-    const auto here = byFunction->second.find(s.called[function]);
+    const auto here = byFunction->second.find(calls);
     if (here == byFunction->second.end() || FilesBeingWritten() != s.writtenBefore) return;
     const FolderSnapshot folder(TestSupport::UserFolder());
     for (const PlannedRun& run : here->second) {
@@ -506,6 +604,7 @@ void ForkFailingRunsHere(const char* function) {
         const pid_t pid = ForkChild(&readEnd);
         if (pid < 0) return;
         if (pid == 0) {
+            ProfileSeconds().clear();
             if (!OwnReadPositions()) EndChild(NotForked, false);
             s.role = Role::Failing;
             s.failing = run.function;
@@ -529,24 +628,30 @@ void FinishChild(StandinHost& host, bool actionDone) {
     SweepState& s = *State;
     if (s.role == Role::Prefix) {
         host.HearCalls(nullptr);
-        EndChild(json{{"runs", s.forkedEnds}}.dump(), false);
+        EndChild(WithProfile(json{{"runs", s.forkedEnds}}).dump(), false);
     }
     if (s.inNextAction) {
+        // A line during which the module was not called (a dialog's answer queued) is no action: the next one
+        // goes on.
+        if (actionDone && s.nextCalled.empty()) return;
         host.LimitCalls(0, nullptr);
+        host.RecordCalls(nullptr);
         json out = s.ownEnd;
-        const json next = NextActionEnd(host);
-        if (s.role == Role::Clean) {
-            out["next"] = next;
-        } else if (!s.cleanNext.is_null() && next != s.cleanNext) {
-            out["fault"] = "after the failure the next action ends otherwise than after the clean run: " +
-                (next["hash"] != s.cleanNext["hash"]
-                     ? std::string("another project")
-                     : "alerts " + next["alerts"].dump() + " against " + s.cleanNext["alerts"].dump());
+        {
+            Timed t("next action's dump");
+            out["next"] = NextActionEnd(host);
         }
-        EndChild(out.dump(), s.role == Role::Failing);
+        EndChild(WithProfile(std::move(out)).dump(), s.role == Role::Failing);
+    }
+    if (s.role == Role::Skipped) {
+        host.RecordCalls(nullptr);
+        host.RecordSelectorCalls(nullptr);
+        GoOnToTheNextAction(host, json{{"done", actionDone}});
+        return;
     }
     host.ClearFailures();
     host.RecordCalls(nullptr);
+    host.RecordSelectorCalls(nullptr);
     host.LimitCalls(0, nullptr);
     host.HearInjectedFailures(nullptr);
     host.HearCalls(nullptr);
@@ -556,6 +661,11 @@ void FinishChild(StandinHost& host, bool actionDone) {
     out["done"] = actionDone;
     out["alerts"] = AlertTextsSince(s.logBefore);
     out["called"] = s.called;
+    // Each selector of a family called with several fails alone too (with one, its runs are the family's).
+    std::map<std::string, int> selectorsOf;
+    for (const auto& [name, calls] : s.selectorCalled) ++selectorsOf[TargetOf(name).function];
+    for (const auto& [name, calls] : s.selectorCalled)
+        if (selectorsOf[TargetOf(name).function] > 1) out["called"][name] = calls;
     out["events"] = host.Events().SeriesCount() > s.seriesBefore;
     out["entries"] = EntriesSince(host, s.entriesBefore);
     // A clean run that never reached the host is no action; a muted run that did is no edit of the user's alone.
@@ -563,7 +673,9 @@ void FinishChild(StandinHost& host, bool actionDone) {
     const bool lookForLeaks = s.role == Role::Failing;
     if ((s.role == Role::Clean && s.called.empty()) || MemoryOnly()) EndChild(out.dump(), lookForLeaks);
     if (s.role == Role::Edited && !s.called.empty()) EndChild(out.dump(), lookForLeaks);
+    std::optional<Timed> dumping("end dump");
     const Signature afterDump = Dumper.Dump(host);
+    dumping.reset();
     out["hash"] = DumpHash(afterDump);
     if (s.role == Role::Clean) {
         out["starts"] = s.starts;
@@ -590,16 +702,14 @@ void FinishChild(StandinHost& host, bool actionDone) {
         if (s.failed) out["failedFrom"] = s.failedFromHashes;
         out["alertPlaces"] = AlertPlaces(host);
         out["alertsAfterInput"] = AlertsAfterInput();
+        Timed t("judge");
         JudgeFailingRun(host, afterDump, out);
     }
     if (GoesOnToTheNextAction(out)) {
-        s.ownEnd = out;
-        s.inNextAction = true;
-        s.nextLogBefore = DGDriver::Log().size();
-        host.LimitCalls(CallLimit, OnCallLimit);
+        GoOnToTheNextAction(host, std::move(out));
         return;
     }
-    EndChild(out.dump(), lookForLeaks);
+    EndChild(WithProfile(std::move(out)).dump(), lookForLeaks);
 }
 
 // Starts a child run of the line about to run; false in the parent (the child's end is read there).
@@ -614,6 +724,7 @@ bool StartChild(StandinHost& host, Role role, const std::string& failing, const 
         *end = WaitChild(pid, readEnd);
         return false;
     }
+    ProfileSeconds().clear();
     State->role = role;
     State->failing = failing;
     State->form = form;
@@ -621,7 +732,9 @@ bool StartChild(StandinHost& host, Role role, const std::string& failing, const 
     State->seriesBefore = host.Events().SeriesCount();
     State->entriesBefore = host.EntryAnswers().size();
     State->called.clear();
+    State->selectorCalled.clear();
     host.RecordCalls(&State->called);
+    host.RecordSelectorCalls(&State->selectorCalled);
     State->host = &host;
     State->commandsBegun = 0;
     State->failed = false;
@@ -677,11 +790,19 @@ bool StartChild(StandinHost& host, Role role, const std::string& failing, const 
     return true;
 }
 
+// Adds up a child's costs (LODRAVIX_SWEEP_PROFILE).
+void AddProfile(const json& out) {
+    if (!Profiling() || !out.is_object() || !out.contains("profile")) return;
+    for (const auto& [part, seconds] : out["profile"].items())
+        ProfileSeconds()["runs: " + part] += seconds.get<double>();
+}
+
 json Parsed(const ChildEnd& end) {
     if (!end.note.empty()) ++State->notes;
     if (!end.handedBack) return json{{"fault", end.fault}};
     json out = json::parse(end.text, nullptr, false);
     if (out.is_discarded()) return json{{"fault", "the run handed back no result"}};
+    AddProfile(out);
     if (!end.fault.empty()) out["fault"] = end.fault;
     return out;
 }
@@ -692,12 +813,52 @@ json Parsed(const ChildEnd& end) {
 std::string OpenEntry(const std::string& flow, const std::string& function, const Form& form) {
     const std::set<std::string>& open = State->open;
     const std::string every = flow + "\t" + function, one = every + "\t" + form.Text();
-    return open.count(one) != 0 ? one : open.count(every) != 0 ? every : std::string();
+    // A family listed for every form covers each of its selectors failing alone.
+    const std::string family = flow + "\t" + TargetOf(function).function;
+    return open.count(one) != 0   ? one
+        : open.count(every) != 0  ? every
+        : open.count(family) != 0 ? family
+                                  : std::string();
 }
 
 // In the parent, before line `line` runs: its clean run, then the runs with each host function it calls failing,
 // in each form. In a child: nothing (the child runs the line next).
-bool SweepLine(StandinHost& host, int line) {
+// How the next action ended, as a run handed it back (none when it did not go on).
+std::optional<NextEnd> NextOf(const json& run) {
+    if (!run.is_object() || !run.contains("next")) return std::nullopt;
+    return NextEnd{run["next"]["hash"], run["next"]["alerts"].get<std::vector<std::string>>()};
+}
+
+// What the module kept in memory, judged in the parent: the run's next action as its outcome promises (a fault put
+// in `fault`). True in the child started here to run the next action with the line left out, which goes on with
+// the script.
+bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const json& run, const std::string& verdict,
+                     std::string* fault) {
+    SweepState& s = *State;
+    const std::string& beforeHash = s.editedHash.empty() ? s.beforeHash : s.editedHash;
+    const bool asClean = verdict == "done" || verdict == "done, a failed read told" ||
+        (verdict != "taken back" && run.value("hash", "") == s.cleanHash);
+    // A load refused at an entry point promises no project to go on from: the module did not start.
+    const bool asBefore = !asClean && verdict != "refused at an entry point" &&
+        (verdict == "taken back" || run.value("hash", "") == beforeHash);
+    if (asBefore && s.editedHash.empty() && !s.skippedNext) {
+        ChildEnd end;
+        if (StartChild(r.Host(), Role::Skipped, "", {}, &end)) {
+            r.SkipNextCommand();
+            return true;
+        }
+        userFolder.Restore();
+        s.skippedNext = Parsed(end);
+    }
+    const json without = !s.editedHash.empty() ? s.editedNext : s.skippedNext ? *s.skippedNext : json();
+    const std::string next = NextActionFault(verdict, run.value("hash", ""), s.cleanHash, beforeHash, NextOf(run),
+                                             NextOf(s.cleanNext), NextOf(without));
+    if (!next.empty()) *fault = "after the failure " + next;
+    return false;
+}
+
+bool SweepLine(ScriptContext& r, int line) {
+    StandinHost& host = r.Host();
     SweepState& s = *State;
     if (s.role != Role::Parent) return true;
     const std::string flow = s.script + ":" + std::to_string(line);
@@ -714,6 +875,7 @@ bool SweepLine(StandinHost& host, int line) {
     const std::map<std::string, int64_t> called = clean["called"];
     if (called.empty() || !s.sample.TakesAction(s.actionsFound++)) return true;
     s.actions.push_back(flow);
+    std::optional<Timed> beforeTimed("parent: the project before");
     if (!MemoryOnly()) {
         s.before = SweptProject(host);
         s.beforeDump = Dumper.Dump(host);
@@ -725,6 +887,7 @@ bool SweepLine(StandinHost& host, int line) {
         const Signature unread = clean["unread"];
         if (const std::string fault = UnreadValueWritten(s.beforeDump, unread); !fault.empty())
             s.faults.push_back(flow + " [" + text + "] without a failure: " + fault);
+        beforeTimed.reset();
         s.cleanHash = clean["hash"];
         s.cleanDump = SavedDump("clean");
         s.stepHashes = clean["steps"].get<std::set<std::string>>();
@@ -735,7 +898,9 @@ bool SweepLine(StandinHost& host, int line) {
         for (const json& change : clean["changes"])
             s.cleanChanges[change[0].get<int>()] = {change[1].get<Signature>(), change[2].get<Signature>()};
         s.cleanAlerts = clean["alerts"].get<std::vector<std::string>>();
-        s.cleanNext = clean.value("next", json());
+        s.cleanNext = clean;
+        s.skippedNext.reset();
+        s.editedNext = json();
         s.cleanEntries = clean.value("entries", json::array());
         s.cleanRewritten = clean["rewritten"].get<std::vector<std::string>>();
         s.editedHash.clear();
@@ -746,6 +911,7 @@ bool SweepLine(StandinHost& host, int line) {
             if (edited.contains("hash") && edited["hash"] != s.beforeHash) {
                 s.editedHash = edited["hash"];
                 s.editedDump = SavedDump("edited");
+                s.editedNext = edited;
             }
         }
     }
@@ -766,6 +932,7 @@ bool SweepLine(StandinHost& host, int line) {
         if (StartChild(host, Role::Prefix, "", {}, &end)) return true;
         userFolder.Restore();
         const json prefix = end.handedBack ? json::parse(end.text, nullptr, false) : json();
+        AddProfile(prefix);
         if (prefix.is_object() && prefix.contains("runs") && end.fault.empty())
             for (const auto& [key, e] : prefix["runs"].items()) {
                 ChildEnd& run = forked[std::stoul(key)];
@@ -816,6 +983,10 @@ bool SweepLine(StandinHost& host, int line) {
                 fault.clear();
             }
         }
+        // What the module kept in memory: the next action as the outcome promises.
+        if (fault.empty() && !verdict.empty() && run.contains("next") &&
+            JudgeNextAction(r, userFolder, run, verdict, &fault))
+            return true;
         if (!open.empty()) {
             s.openFaults[open] += fault.empty() ? 0 : 1;
             if (!fault.empty() && std::getenv("LODRAVIX_SWEEP_SHOW_OPEN") != nullptr)
@@ -836,7 +1007,7 @@ const ScriptLanguage& SweepLanguage() {
     static const ScriptLanguage language = [] {
         ScriptLanguage l = StandardScriptLanguage();
         l.Add("sweep at <line:int>", false,
-              [](ScriptContext& r, const ScriptArgs& a, std::string*) { return SweepLine(r.Host(), a.Int("line")); });
+              [](ScriptContext& r, const ScriptArgs& a, std::string*) { return SweepLine(r, a.Int("line")); });
         l.Add("sweep done", false, [](ScriptContext& r, const ScriptArgs&, std::string*) {
             if (State->role != Role::Parent) FinishChild(r.Host(), true);
             return true;
@@ -1005,6 +1176,10 @@ TEST_P(FaultSweep, EveryActionEndsDoneTakenBackOrInANamedOutcome) {
         std::cerr << "fault sweep: " << SweepGrouping().Text() << "\n";
     const std::vector<ScriptLine> lines = CommandLines(ExamplesDir() + "/" + param.script + ".script");
     ASSERT_FALSE(lines.empty());
+    rusage selfBefore{}, childrenBefore{};
+    getrusage(RUSAGE_SELF, &selfBefore);
+    getrusage(RUSAGE_CHILDREN, &childrenBefore);
+    ProfileSeconds().clear();
     SweepState state;
     state.script = param.script;
     state.sample = param.sample;
@@ -1059,6 +1234,22 @@ TEST_P(FaultSweep, EveryActionEndsDoneTakenBackOrInANamedOutcome) {
         where += ")";
     }
     SweptBefore().push_back(CaseName(param));
+    if (Profiling()) {
+        rusage self{}, children{};
+        getrusage(RUSAGE_SELF, &self);
+        getrusage(RUSAGE_CHILDREN, &children);
+        const auto seconds = [](const timeval& t, const timeval& from) {
+            return double(t.tv_sec - from.tv_sec) + double(t.tv_usec - from.tv_usec) * 1e-6;
+        };
+        std::ostringstream text;
+        text << "fault sweep profile of " << param.script << " (CPU seconds): parent user "
+             << seconds(self.ru_utime, selfBefore.ru_utime) << ", system "
+             << seconds(self.ru_stime, selfBefore.ru_stime) << "; children user "
+             << seconds(children.ru_utime, childrenBefore.ru_utime) << ", system "
+             << seconds(children.ru_stime, childrenBefore.ru_stime) << "; runs " << state.runs << "\n";
+        for (const auto& [part, sec] : ProfileSeconds()) text << "  " << part << ": " << sec << "\n";
+        std::cerr << text.str();
+    }
     EXPECT_TRUE(passed) << param.script << " does not pass between the sweep's runs" << where;
     for (const std::string& fault : state.faults) ADD_FAILURE() << fault << where;
     // An entry whose runs all pass is stale.

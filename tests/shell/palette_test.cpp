@@ -13,11 +13,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace palette_test {
 
@@ -209,16 +213,50 @@ TEST_F(PaletteTest, AttributeCacheIsSortedWithoutDuplicatesAndForgetsAStalePosit
 // Every command of the palette, its sub-palettes and the add-on menu is performed by an example (so the fault sweep
 // fails each host call of it): tests/data/example_coverage.tsv names, for each, a button or menu item that runs it
 // and the example that performs it. A command the input layouts share is one command, whichever layout runs it.
-TEST(ExampleCoverage, EveryCommandIsPerformedByTheExampleTheListNames) {
-    std::map<std::string, std::string> listed;  // "dialog <id> click <item>" or "menu <id> <item>" -> example
+// The palettes' dialog ids: the palette and its sub-palettes.
+std::set<int32_t> PaletteDialogs() {
+    std::set<int32_t> ids{32400};
+    for (int32_t index = 0; index < SubPaletteCount; ++index) ids.insert(SubPaletteLayoutOf(index).resourceId);
+    return ids;
+}
+
+// The dialog a listed action clicks in ("dialog <id> click <item>"), 0 for a menu item.
+int32_t DialogOf(const std::string& action) {
+    int32_t id = 0;
+    return std::sscanf(action.c_str(), "dialog %d click", &id) == 1 ? id : 0;
+}
+
+// tests/data/example_coverage.tsv: each action with its example ("-": none yet); false on a malformed or repeated
+// line, named in `why`.
+bool ListedActions(std::map<std::string, std::string>* listed, std::string* why) {
     std::ifstream list(std::string(LODRAVIX_SOURCE_DIR) + "/tests/data/example_coverage.tsv");
-    ASSERT_TRUE(list.good());
+    if (!list.good()) return *why = "tests/data/example_coverage.tsv cannot be read", false;
     for (std::string line; std::getline(list, line);) {
         if (line.empty() || line[0] == '#') continue;
         const size_t tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos) << line;
-        EXPECT_TRUE(listed.emplace(line.substr(0, tab), line.substr(tab + 1)).second) << "listed twice: " << line;
+        if (tab == std::string::npos) return *why = "no tab in: " + line, false;
+        if (!listed->emplace(line.substr(0, tab), line.substr(tab + 1)).second)
+            return *why = "listed twice: " + line, false;
     }
+    return true;
+}
+
+// Whether the example has the action as one of its lines (with words after it, such as a list row).
+bool Performs(const std::string& example, const std::string& action) {
+    std::ifstream script(std::string(LODRAVIX_SOURCE_DIR) + "/examples/" + example + ".script");
+    for (std::string line; std::getline(script, line);)
+        if (line == action || line.rfind(action + " ", 0) == 0) return true;
+    return false;
+}
+
+TEST(ExampleCoverage, EveryCommandIsPerformedByTheExampleTheListNames) {
+    std::map<std::string, std::string> listed;  // "dialog <id> click <item>" or "menu <id> <item>" -> example
+    std::string why;
+    ASSERT_TRUE(ListedActions(&listed, &why)) << why;
+    // The other dialogs' items are EveryDialogItemAScriptCanClickIsListed's.
+    const std::set<int32_t> palettes = PaletteDialogs();
+    for (auto it = listed.begin(); it != listed.end();)
+        it = DialogOf(it->first) != 0 && palettes.count(DialogOf(it->first)) == 0 ? listed.erase(it) : std::next(it);
     // The commands, each with the buttons that run it.
     std::map<std::string, std::set<std::string>> commands;
     for (int16_t item = 1; item <= 6; ++item) {
@@ -259,6 +297,58 @@ TEST(ExampleCoverage, EveryCommandIsPerformedByTheExampleTheListNames) {
         EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
                                 [&action](const auto& c) { return c.second.count(action) != 0; }))
             << "listed, but the module has no " << action;
+}
+
+// Every item of the module's other dialogs that a script can click (a button, a check box, a radio button) is listed
+// in tests/data/example_coverage.tsv with the example that clicks it, so that the fault sweep fails each host call
+// of what the click does, or with "-" while no example clicks it; one marked "-" that an example clicks now is named.
+TEST(ExampleCoverage, EveryDialogItemAScriptCanClickIsListed) {
+    std::map<std::string, std::string> listed;
+    std::string why;
+    ASSERT_TRUE(ListedActions(&listed, &why)) << why;
+    const std::set<int32_t> palettes = PaletteDialogs();
+    std::set<std::string> clickable;
+    const std::filesystem::path layouts = std::filesystem::path(LODRAVIX_SOURCE_DIR) / "resources" / "DLOG";
+    for (const auto& entry : std::filesystem::directory_iterator(layouts)) {
+        const int32_t id = std::atoi(entry.path().stem().string().c_str());
+        if (entry.path().extension() != ".txt" || id <= 0 || palettes.count(id) != 0) continue;
+        std::ifstream layout(entry.path());
+        for (std::string line; std::getline(layout, line);) {
+            int item = 0;
+            char kind[32] = {};
+            if (std::sscanf(line.c_str(), "item %d %31s", &item, kind) != 2) continue;
+            const std::string k = kind;
+            if (k == "button" || k == "check" || k == "radio")
+                clickable.insert("dialog " + std::to_string(id) + " click " + std::to_string(item));
+        }
+    }
+    ASSERT_FALSE(clickable.empty());
+    std::vector<std::string> examples;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(LODRAVIX_SOURCE_DIR) + "/examples"))
+        if (entry.path().extension() == ".script") examples.push_back(entry.path().stem().string());
+    std::sort(examples.begin(), examples.end());
+    size_t clicked = 0;
+    for (const std::string& action : clickable) {
+        const auto found = listed.find(action);
+        if (found == listed.end()) {
+            ADD_FAILURE() << "not listed in example_coverage.tsv: " << action;
+            continue;
+        }
+        if (found->second != "-") {
+            ++clicked;
+            EXPECT_TRUE(Performs(found->second, action)) << found->second << " does not perform " << action;
+            continue;
+        }
+        for (const std::string& example : examples)
+            EXPECT_FALSE(Performs(example, action))
+                << example << " performs " << action << ": name it in example_coverage.tsv instead of \"-\"";
+    }
+    for (const auto& [action, example] : listed) {
+        if (DialogOf(action) == 0 || palettes.count(DialogOf(action)) != 0) continue;
+        EXPECT_TRUE(clickable.count(action) != 0) << "listed, but no module dialog has such an item: " << action;
+    }
+    RecordProperty("clickable", int(clickable.size()));
+    RecordProperty("clicked", int(clicked));
 }
 
 }  // namespace palette_test

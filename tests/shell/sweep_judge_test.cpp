@@ -721,4 +721,43 @@ TEST(SweepJudgePlantedFaults, EveryFaultInWhatTheUserIsToldIsCaught) {
     }
 }
 
+// What the module keeps in memory shows in the example's next action: a module flag cleared on a run taken back,
+// which the next action reads (and so leaves the project otherwise), or an alert it adds, is caught against the next
+// action with the action left out; after a run done, against the next action after the clean run.
+TEST(SweepJudgePlantedFaults, AFlagClearedOnATakenBackRunShowsInTheNextAction) {
+    const auto end = [](const ordered_json& project, std::vector<std::string> alerts = {}) {
+        return NextEnd{DumpHash(ProjectDump(project)), std::move(alerts)};
+    };
+    const ordered_json before = Surrounded({Wall(1)}, {"Place"});
+    const ordered_json clean = Surrounded({Wall(1), Wall(2)}, {"Place", "External command"}, {G(2)});
+    const std::string beforeHash = DumpHash(ProjectDump(before)), cleanHash = DumpHash(ProjectDump(clean));
+    const ordered_json nextWithout = Surrounded({Wall(1), Wall(3)}, {"Place", "Next"}, {G(3)});
+    const ordered_json nextAfterClean = Surrounded({Wall(1), Wall(2), Wall(3)}, {"Place", "External command", "Next"});
+    ordered_json flagCleared = nextWithout;
+    flagCleared["moduleData"][0][4] = "78";
+    const std::string told = "Terrain | The terrain is out of date. [OK] {kind 1}";
+    // Unspoilt: each run goes on as its outcome promises.
+    EXPECT_EQ(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(nextWithout), end(nextAfterClean),
+                              end(nextWithout)),
+              "");
+    EXPECT_EQ(NextActionFault("done", cleanHash, cleanHash, beforeHash, end(nextAfterClean), end(nextAfterClean),
+                              end(nextWithout)),
+              "");
+    // Planted: the flag cleared on the run taken back; an alert the next action adds; a run done that goes on as
+    // if it had been taken back.
+    EXPECT_NE(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(flagCleared), end(nextAfterClean),
+                              end(nextWithout)),
+              "");
+    EXPECT_NE(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(nextWithout, {told}),
+                              end(nextAfterClean), end(nextWithout)),
+              "");
+    EXPECT_NE(NextActionFault("done", cleanHash, cleanHash, beforeHash, end(nextWithout), end(nextAfterClean),
+                              end(nextWithout)),
+              "");
+    // An outcome of its own (a part kept) has no project to go on from: nothing to compare with.
+    EXPECT_EQ(NextActionFault("earlier steps kept", "another", cleanHash, beforeHash, end(flagCleared),
+                              end(nextAfterClean), end(nextWithout)),
+              "");
+}
+
 }  // namespace sweep_judge_test

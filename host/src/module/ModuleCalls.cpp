@@ -38,12 +38,12 @@ GSErrCode T_RegisterBuiltInLibrary() {
     });
 }
 
-// Not failable: the report log is how a test sees what the module did.
+// A report refused on purpose is not kept: the module must go on as if it had been written.
 GSErrCode T_WriteReport(const char* text) {
-    HostCalls* host = HostCalls::Current();
-    if (host == nullptr) return APIERR_GENERAL;
-    host->ReceiveModuleReport(text != nullptr ? text : "");
-    return NoError;
+    return ServeCall("WriteReport", -1, [&](HostCalls& host) {
+        host.ReceiveModuleReport(text != nullptr ? text : "");
+        return NoError;
+    });
 }
 
 GSErrCode ApplicationInfo(HostCalls& host, const API_SelectorCall* call) {

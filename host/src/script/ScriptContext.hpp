@@ -27,6 +27,8 @@ public:
     const std::string& ScriptFolder() const { return scriptFolder_; }
     // The line of the command being run (0 outside a command).
     int Line() const { return line_; }
+    // The next command is passed over, not run (the fault sweep runs what follows an action without it).
+    void SkipNextCommand() { skipNext_ = true; }
 
     // A failure found beside a command's own result: the runner counts it and prints it after the command.
     void AddFailure(const std::string& message) { failuresBeside_.push_back(message); }
@@ -44,6 +46,7 @@ protected:
     size_t firstError_ = 0;
     std::string scriptFolder_;
     int line_ = 0;
+    bool skipNext_ = false;
     std::vector<std::string> failuresBeside_;
     std::map<std::string, std::string> removedNames_;  // name -> the line that removed its element
 };

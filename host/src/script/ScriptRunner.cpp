@@ -86,6 +86,12 @@ bool ScriptRunner::RunText(const std::string& text, const std::string& name) {
     for (const ScriptCommand& cmd : commands) {
         const ScriptLanguage::Form& form = language_.At(cmd.form);
         out_ << "[" << cmd.line << "] " << LogText(cmd.source) << "\n";
+        if (skipNext_) {
+            skipNext_ = false;
+            ++ran;
+            out_ << "    passed over\n";
+            continue;
+        }
         std::string message;
         line_ = cmd.line;
         const bool ok = form.handler(*this, cmd.args, &message);
