@@ -142,10 +142,17 @@ std::vector<Form> DeepFormsFor(int64_t calls, const std::string& flow, const std
     return out;
 }
 
-// Each call of an action is failed alone up to this many calls of a function; above it the last and
-// CallsDrawnAbove more, drawn from the seed, the line and the function.
-constexpr int64_t CallsEachAlone = 8;
-constexpr int64_t CallsDrawnAbove = 4;
+// Each call of an action is failed alone up to this many calls of a function (LODRAVIX_SWEEP_ALONE=<n> takes
+// another bound); above it the last and CallsDrawnAbove more, drawn from the seed, the line and the function. Three
+// keeps CI's sweep within its time on two cores; the deep sweep takes twenty.
+int64_t CallsEachAloneBound() {
+    static const int64_t bound = [] {
+        const char* e = std::getenv("LODRAVIX_SWEEP_ALONE");
+        return e != nullptr && std::atoll(e) > 0 ? int64_t(std::atoll(e)) : int64_t(3);
+    }();
+    return bound;
+}
+constexpr int64_t CallsDrawnAbove = 1;
 
 std::vector<Form> FormsFor(int64_t calls, const std::string& flow, const std::string& function) {
     static const std::string chosen = [] {
@@ -157,12 +164,13 @@ std::vector<Form> FormsFor(int64_t calls, const std::string& flow, const std::st
     std::vector<Form> out{{Form::All, 0}};
     if (calls < 2 || allOnly) return out;
     std::set<int64_t> alone{calls};
-    for (int64_t n = 1; n <= std::min(calls, CallsEachAlone); ++n) alone.insert(n);
-    if (calls > CallsEachAlone + 1) {
+    const int64_t bound = CallsEachAloneBound();
+    for (int64_t n = 1; n <= std::min(calls, bound); ++n) alone.insert(n);
+    if (calls > bound + 1) {
         std::seed_seq seq{FormSeed(), uint64_t(std::hash<std::string>()(flow + "\t" + function))};
         std::mt19937_64 random(seq);
-        const uint64_t above = uint64_t(calls - CallsEachAlone - 1);  // CallsEachAlone + 1 .. calls - 1
-        for (int64_t k = 0; k < CallsDrawnAbove; ++k) alone.insert(CallsEachAlone + 1 + int64_t(random() % above));
+        const uint64_t above = uint64_t(calls - bound - 1);  // bound + 1 .. calls - 1
+        for (int64_t k = 0; k < CallsDrawnAbove; ++k) alone.insert(bound + 1 + int64_t(random() % above));
     }
     for (const int64_t n : alone) out.push_back({Form::Call, n});
     if (calls > 2) out.push_back({Form::From, 2});
