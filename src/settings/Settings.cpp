@@ -29,6 +29,7 @@ bool Settings::WithKind(uint32_t kind, Step&& step) {
     switch (kind) {
 #define LODRAVIX_SETTINGS_CASE(number, member, Record, own, reals)                                                     \
     case number: step(member, reals); return true;
+        // NOLINTNEXTLINE(bugprone-branch-clone): the two marker kinds keep one record
         LODRAVIX_SETTINGS_KINDS(LODRAVIX_SETTINGS_CASE)
 #undef LODRAVIX_SETTINGS_CASE
         default: return false;

@@ -59,6 +59,7 @@ void NoteCrossingSOSIBreakLines(const QV_List<SOSIData>& data, ReadReport& repor
     }
     if (segments == 0) return;
     std::vector<std::string> names;
+    names.reserve(objects.size());
     for (int32_t object : objects)
         names.push_back(object >= 0 && object < data.GetCount() ? ObjectName(data[object]) : "?");
 
