@@ -925,9 +925,11 @@ inline std::string SurroundingsFault(const RunCase& c, const std::string& mayDif
             (c.failedFunction == "GetOwnResModule" &&
              a.substr(DialogMark(a).size()).rfind(title + ModuleErrorText(ErrFindingData), 0) == 0);
     });
+    // A tool the host would not set again stays as the host left it: nothing the module could do.
+    const bool toolRefused = c.failedFunction == "Environment" || c.failedFunction == "Environment 'STBX'";
     for (const char* part : SurroundingParts()) {
         if (allowed(part) || (selectionTold && std::string(part) == "selection") ||
-            (menusTold && std::string(part) == "menus"))
+            (menusTold && std::string(part) == "menus") || (toolRefused && std::string(part) == "toolbox"))
             continue;
         if (std::string(part) == "undoSteps") {
             if (!UndoStepsFit(c))
@@ -1073,6 +1075,11 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
         !asClean && outcome != "refused at an entry point" && (outcome == "taken back" || runHash == beforeHash);
     const std::optional<NextEnd>& expected = asClean ? afterClean : withoutTheAction;
     if ((!asClean && !asBefore) || !expected) return "";
+    // An action whose clean run leaves the project as before (a refusal) may have failed after the user's answers
+    // were taken, as the clean run took them (a dialog's last values): its next action may go on as after either.
+    if (asBefore && cleanHash == beforeHash && afterClean && run->hash == afterClean->hash &&
+        run->alerts == afterClean->alerts)
+        return "";
     const char* after = asClean ? "after the clean run" : "with the action left out";
     if (run->hash != expected->hash)
         return std::string("the next action ends with another project than ") + after + " (" + outcome +

@@ -673,6 +673,24 @@ TEST(SweepJudgePlantedFaults, EveryFaultAroundAWholeOutcomeIsCaught) {
     }
 }
 
+// A tool the host refused to set back stays as the host left it; with any other call failing, it is a fault.
+TEST(SweepJudgePlantedFaults, AToolLeftPickedIsAFaultSaveWhenTheHostRefusedToSetIt) {
+    const std::string notDone = "Error | Error while modifying database. [OK] {kind -1}";
+    const ordered_json before = Surrounded({Wall(1)}, {"Place"});
+    const ordered_json step = Surrounded({Wall(1), Wall(2)}, {"Place", "Step"}, {G(2)});
+    const ordered_json clean = Surrounded({Wall(1), Wall(2), Wall(3)}, {"Place", "Step", "External command"}, {G(2)});
+    ordered_json picked = step;
+    picked["toolbox"]["typeID"] = 6;
+    for (const std::string function : {"Environment 'STBX'", "Environment", "Element_Create", ""}) {
+        const Judged j = Runs(before, clean, picked, {}, {notDone});
+        RunCase c = j.Case();
+        c.cleanSteps = {DumpHash(Modelled(RunEnd::Of(step).dump))};
+        c.failedFunction = function;
+        const bool refused = function.rfind("Environment", 0) == 0;
+        EXPECT_EQ(Judge(c).fault.empty(), refused) << function;
+    }
+}
+
 // Alerts judged whole: their kind, their buttons, their order, and words that fit the failure.
 TEST(SweepJudgePlantedFaults, EveryFaultInWhatTheUserIsToldIsCaught) {
     const ordered_json before = Surrounded({Wall(1)}, {"Place"});
@@ -753,6 +771,19 @@ TEST(SweepJudgePlantedFaults, AFlagClearedOnATakenBackRunShowsInTheNextAction) {
               "");
     EXPECT_NE(NextActionFault("done", cleanHash, cleanHash, beforeHash, end(nextWithout), end(nextAfterClean),
                               end(nextWithout)),
+              "");
+    // An action the clean run refuses (the project as before) may fail after it took the user's answers: its next
+    // action may go on as after the clean run, and still not with something of its own.
+    ordered_json nextAfterRefusal = nextWithout;
+    nextAfterRefusal["elements"][1]["height"] = 4.5;  // the dialog's last values, as the clean run left them
+    EXPECT_EQ(NextActionFault("taken back", beforeHash, beforeHash, beforeHash, end(nextAfterRefusal),
+                              end(nextAfterRefusal), end(nextWithout)),
+              "");
+    EXPECT_NE(NextActionFault("taken back", beforeHash, beforeHash, beforeHash, end(flagCleared), end(nextAfterRefusal),
+                              end(nextWithout)),
+              "");
+    EXPECT_NE(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(nextAfterRefusal),
+                              end(nextAfterRefusal), end(nextWithout)),
               "");
     // An outcome of its own (a part kept) has no project to go on from: nothing to compare with.
     EXPECT_EQ(NextActionFault("earlier steps kept", "another", cleanHash, beforeHash, end(flagCleared),
