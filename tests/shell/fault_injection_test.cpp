@@ -572,7 +572,8 @@ bool GoesOnToTheNextAction(const json& out) {
 }
 
 // The run's own end waits while the next action runs. What the action left queued (a dialog's answers, when it
-// ended before the dialog opened) is dropped in every run alike: it was the action's, not the next one's.
+// ended before the dialog opened; clicks, when it ended before its input took them) is dropped in every run alike:
+// it was the action's, not the next one's.
 void GoOnToTheNextAction(StandinHost& host, json out) {
     SweepState& s = *State;
     s.ownEnd = std::move(out);
@@ -580,6 +581,7 @@ void GoOnToTheNextAction(StandinHost& host, json out) {
     s.nextLogBefore = DGDriver::Log().size();
     s.nextCalled.clear();
     DGDriver::ClearQueue();
+    host.Input().ClearQueue();
     host.RecordCalls(&s.nextCalled);
     host.LimitCalls(CallLimit, OnCallLimit);
 }
