@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace L = ElemRecordLayout;
 
@@ -68,18 +69,34 @@ void PutText(ElemDataRecord& record, uint32_t offset, uint32_t width, const QV_S
 // or ',' as decimal point, which a digit must follow; a lowercase 'e' with a sign brings an exponent; no digit
 // gives DBL_MAX, as does a value beyond the largest double) but rounded correctly: the in-house reader adds
 // the digits one by one and so misses the value of a longer text by an ulp or more.
-double ReadRecordNumber(const std::string& bytes) {
+double ReadRecordNumber(std::string_view bytes) {
     size_t p = 0;
     const size_t n = bytes.size();
     while (p < n && !IsDigitByte(uint8_t(bytes[p])) && bytes[p] != '-' && bytes[p] != '.' && bytes[p] != ',') ++p;
     if (p == n) return kNoNumber;
     const bool negative = bytes[p] == '-';
     if (negative) ++p;
-    std::string digits;  // the mantissa's digits, the decimal point put back as '.'
-    size_t leadingZeros = 0, integerDigits = 0;
+    // The text from_chars reads: "0" when there is no integer digit, the mantissa's digits with the decimal point
+    // put back as '.', then "e" and the exponent. A field is a few dozen bytes: the text stays on the stack.
+    std::string text;
+    char local[96];
+    const bool onStack = n + 32 <= sizeof local;
+    if (!onStack) text.reserve(n + 32);
+    size_t length = 0;
+    const auto put = [&](char c) {
+        if (onStack)
+            local[length++] = c;
+        else
+            text += c;
+    };
+    size_t integerEnd = p;
+    while (integerEnd < n && IsDigitByte(uint8_t(bytes[integerEnd]))) ++integerEnd;
+    const size_t integerDigits = integerEnd - p;
+    size_t leadingZeros = 0;
     bool nonZero = false;
-    for (; p < n && IsDigitByte(uint8_t(bytes[p])); ++p, ++integerDigits) {
-        digits += bytes[p];
+    if (integerDigits == 0) put('0');
+    for (; p < integerEnd; ++p) {
+        put(bytes[p]);
         nonZero = nonZero || bytes[p] != '0';
         if (!nonZero) ++leadingZeros;
     }
@@ -87,9 +104,9 @@ double ReadRecordNumber(const std::string& bytes) {
     if (p < n && (bytes[p] == '.' || bytes[p] == ',')) {
         ++p;
         if (p == n || !IsDigitByte(uint8_t(bytes[p]))) return kNoNumber;
-        digits += '.';
+        put('.');
         for (; p < n && IsDigitByte(uint8_t(bytes[p])); ++p) {
-            digits += bytes[p];
+            put(bytes[p]);
             if (!nonZero && bytes[p] == '0') ++fractionZeros;
             nonZero = nonZero || bytes[p] != '0';
         }
@@ -103,9 +120,14 @@ double ReadRecordNumber(const std::string& bytes) {
             if (exponent < 100000) exponent = exponent * 10 + (bytes[p] - '0');  // far beyond any double
         if (down) exponent = -exponent;
     }
-    const std::string text = (integerDigits == 0 ? "0" : "") + digits + "e" + std::to_string(exponent);
+    put('e');
+    char exponentText[24];
+    const std::to_chars_result e = std::to_chars(exponentText, exponentText + sizeof exponentText, exponent);
+    for (const char* c = exponentText; c != e.ptr; ++c) put(*c);
+    const char* first = onStack ? local : text.data();
+    const char* last = first + (onStack ? length : text.size());
     double value = 0.0;
-    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), value);
+    const std::from_chars_result r = std::from_chars(first, last, value);
     if (r.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: the decimal exponent of the first digit tells which.
         const int64_t magnitude = integerDigits > leadingZeros ? int64_t(integerDigits - leadingZeros) - 1 + exponent
@@ -140,13 +162,13 @@ void PutNumber(ElemDataRecord& record, uint32_t offset, uint32_t width, double v
 }
 
 // An empty field gives a string without buffer, as a reset descriptor has.
-bool ToText(const std::string& bytes, QV_String& out) {
+bool ToText(std::string_view bytes, QV_String& out) {
     out.Clear();
     if (bytes.empty()) return true;
     return out.SetBytes(bytes.data(), uint32_t(bytes.size()), Encoding_System);
 }
 
-double ToNumber(const std::string& bytes) { return bytes.empty() ? kNoNumber : ReadRecordNumber(bytes); }
+double ToNumber(std::string_view bytes) { return bytes.empty() ? kNoNumber : ReadRecordNumber(bytes); }
 
 #define ELEM_RECORD_TRY(expr)                                                                                          \
     do {                                                                                                               \
@@ -162,13 +184,13 @@ public:
     FieldReader(const uint8_t* data, size_t size, bool strict) : data(data), size(size), strict(strict) {}
 
     ElemRecordStatus Text(uint32_t offset, uint32_t width, QV_String& out) {
-        std::string bytes;
+        std::string_view bytes;
         ELEM_RECORD_TRY(Bytes(offset, width, bytes));
         return ToText(bytes, out) ? ElemRecordStatus::Ok : ElemRecordStatus::NoMemory;
     }
 
     ElemRecordStatus Number(uint32_t offset, uint32_t width, double& out) {
-        std::string bytes;
+        std::string_view bytes;
         ELEM_RECORD_TRY(Bytes(offset, width, bytes));
         out = ToNumber(bytes);
         return ElemRecordStatus::Ok;
@@ -176,28 +198,28 @@ public:
 
     // A point name: its trailing decimal digits become Number (and NameDigits), the rest Name.
     ElemRecordStatus PointName(uint32_t offset, uint32_t width, ElemDescriptor& descriptor) {
-        std::string bytes;
+        std::string_view bytes;
         ELEM_RECORD_TRY(Bytes(offset, width, bytes));
         size_t split = bytes.size();
         while (split > 0 && IsDigitByte(uint8_t(bytes[split - 1]))) --split;
-        const std::string digits = bytes.substr(split);
-        bytes.resize(split);
-        descriptor.Number = digits.empty() ? 0 : StrToInt(digits.c_str());
-        if (!ToText(bytes, descriptor.Name) || !ToText(digits, descriptor.NameDigits))
+        const std::string_view digits = bytes.substr(split);
+        descriptor.Number = digits.empty() ? 0 : StrToInt(std::string(digits).c_str());
+        if (!ToText(bytes.substr(0, split), descriptor.Name) || !ToText(digits, descriptor.NameDigits))
             return ElemRecordStatus::NoMemory;
         return ElemRecordStatus::Ok;
     }
 
 private:
-    ElemRecordStatus Bytes(uint32_t offset, uint32_t width, std::string& out) {
-        out.clear();
+    // The field's bytes up to its terminator, as a view into the record.
+    ElemRecordStatus Bytes(uint32_t offset, uint32_t width, std::string_view& out) {
+        out = std::string_view();
         if (offset >= size) return ElemRecordStatus::BadSize;
         const size_t held = std::min<size_t>(width, size - offset);
         const void* end = std::memchr(data + offset, 0, held);
         if (end == nullptr && held < width) return ElemRecordStatus::BadSize;
         if (end == nullptr && strict) return ElemRecordStatus::Garbled;
         const size_t n = end != nullptr ? size_t(static_cast<const uint8_t*>(end) - (data + offset)) : width;
-        out.assign(reinterpret_cast<const char*>(data + offset), n);
+        out = std::string_view(reinterpret_cast<const char*>(data + offset), n);
         return ElemRecordStatus::Ok;
     }
 

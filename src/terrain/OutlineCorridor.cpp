@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr double Coincide = 1e-7;
@@ -76,11 +77,36 @@ bool OnSegmentByParameter(const API_Coord& p, const API_Coord& a, const API_Coor
     return off < Coincide && t >= 0.0 && t <= 1.0;
 }
 
-bool OnRingEdge(const PlanPoints& ring, const API_Coord& p) {
-    for (size_t i = 0; i + 1 < ring.size(); ++i)
-        if (OnSegmentBySum(p, ring[i], ring[i + 1])) return true;
-    return false;
-}
+// A ring's edges, each with the box outside which OnSegmentBySum cannot hold: the points whose distances to the
+// ends add up to less than the length plus Coincide fill an ellipse round the edge, no farther from it than
+// sqrt(2 L Coincide + Coincide^2) / 2. The box keeps twice that and a micrometre more, so that a test against
+// every point of a large survey looks at the few points near an edge only, with the same answers.
+class RingEdges {
+public:
+    explicit RingEdges(const PlanPoints& ring) : ring_(ring) {
+        for (size_t i = 0; i + 1 < ring.size(); ++i) {
+            const API_Coord &a = ring[i], &b = ring[i + 1];
+            const double margin = std::sqrt(2.0 * Length(a, b) * Coincide + Coincide * Coincide) + 1e-6;
+            boxes_.push_back({std::fmin(a.x, b.x) - margin, std::fmin(a.y, b.y) - margin, std::fmax(a.x, b.x) + margin,
+                              std::fmax(a.y, b.y) + margin});
+        }
+    }
+    bool On(const API_Coord& p) const {
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            const Box& box = boxes_[i];
+            if (p.x < box.x0 || p.x > box.x1 || p.y < box.y0 || p.y > box.y1) continue;
+            if (OnSegmentBySum(p, ring_[i], ring_[i + 1])) return true;
+        }
+        return false;
+    }
+
+private:
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    const PlanPoints& ring_;
+    std::vector<Box> boxes_;
+};
 
 PlanPoints Open(const PlanPoints& closed) {
     PlanPoints open = closed;
@@ -169,8 +195,9 @@ PlanPoints FindCorridorPoints(const PlanPoints& outer, const PlanPoints& inner, 
     const QV_Poly a = Ring(outer, false);
     const QV_Poly b = Ring(inner, false);
     PlanPoints found;
+    const RingEdges outerEdges(outer), innerEdges(inner);
     for (const API_Coord& p : points) {
-        const bool onEdge = OnRingEdge(outer, p) || OnRingEdge(inner, p);
+        const bool onEdge = outerEdges.On(p) || innerEdges.On(p);
         if (onEdge || (Where(a, p) != -1 && Where(b, p) != 1)) found.push_back(p);
     }
     return found;
@@ -295,8 +322,9 @@ bool FitRectangleToPoints(PlanPoints& path, const PlanPoints& points) {
     const QV_Poly poly = Ring(path, true);
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     int32_t inside = 0;
+    const RingEdges edges(path);
     for (const API_Coord& p : points) {
-        if (!OnRingEdge(path, p) && Where(poly, p) == -1) continue;
+        if (!edges.On(p) && Where(poly, p) == -1) continue;
         if (inside++ == 0) {
             xmin = xmax = p.x;
             ymin = ymax = p.y;

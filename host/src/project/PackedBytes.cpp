@@ -16,6 +16,16 @@ void PutNumber(std::vector<uint8_t>& out, size_t n) {
     out.push_back(uint8_t(n));
 }
 
+// The same into a buffer with room for ten bytes; the end of what it wrote.
+uint8_t* PutNumber(uint8_t* out, size_t n) {
+    while (n >= 0x80) {
+        *out++ = uint8_t(n | 0x80);
+        n >>= 7;
+    }
+    *out++ = uint8_t(n);
+    return out;
+}
+
 // The first byte from `i` on that is not zero (`size` when none), eight at a time over the long runs of zeros.
 size_t SkipZeros(const uint8_t* in, size_t i, size_t size) {
     for (uint64_t w; i + 8 <= size; i += 8) {
@@ -78,10 +88,13 @@ void PackedBytes::assign(const void* data, size_t size) {
         // A literal run ends at the end or at a run of zeros long enough to leave out.
         size_t end = i;
         while (end < size) {
-            if (in[end] != 0) {
-                ++end;
-                continue;
+            // The literal bytes up to the next zero, found as the C library finds one.
+            const void* zero = std::memchr(in + end, 0, size - end);
+            if (zero == nullptr) {
+                end = size;
+                break;
             }
+            end = size_t(static_cast<const uint8_t*>(zero) - in);
             const size_t z = SkipZeros(in, end, size);
             if (z == size || z - end >= kMinZeroRun) break;
             end = z;
@@ -91,12 +104,13 @@ void PackedBytes::assign(const void* data, size_t size) {
         packed.insert(packed.end(), in + literalFrom, in + end);
         i = end;
     }
-    std::vector<uint8_t> head;
-    PutNumber(head, size);
-    PutNumber(head, packed.size());
-    block_ = std::make_unique<uint8_t[]>(head.size() + packed.size());
-    std::memcpy(block_.get(), head.data(), head.size());
-    if (!packed.empty()) std::memcpy(block_.get() + head.size(), packed.data(), packed.size());
+    // The two numbers in front, ten bytes each at most, written where they go.
+    uint8_t head[20];
+    const size_t headSize = PutNumber(head, size) - head;
+    const size_t headLength = PutNumber(head + headSize, packed.size()) - head;
+    block_ = std::make_unique<uint8_t[]>(headLength + packed.size());
+    std::memcpy(block_.get(), head, headLength);
+    if (!packed.empty()) std::memcpy(block_.get() + headLength, packed.data(), packed.size());
 }
 
 void PackedBytes::CopyTo(void* out, size_t count) const {
