@@ -1,6 +1,7 @@
 #include "elements/ModelUpdate.hpp"
 
 #include "elements/ParamIndexes.hpp"
+#include "foundation/DeclaredAlert.hpp"
 
 #include "elements/ElemDataRecord.hpp"
 #include "elements/LayerHelpers.hpp"
@@ -349,7 +350,7 @@ ModelUpdateSteps FrameworkModelUpdateSteps() {
     };
     s.operatorLayerUpkeep = [] { return EnsureOperatorLayer() > 0; };
     s.filterPendingHeads = FilterPendingHeads;
-    s.showErrorMessage = [](int32_t code) { ShowErrorMessage(code, AlertKind::Warning); };
+    s.showErrorMessage = [](int32_t code) { ShowAlert(alerts::ResultWarning(code)); };
     return s;
 }
 
