@@ -1,7 +1,6 @@
 #include "elements/ModelUpdate.hpp"
 
 #include "elements/ParamIndexes.hpp"
-#include "foundation/DeclaredAlert.hpp"
 
 #include "elements/ElemDataRecord.hpp"
 #include "elements/LayerHelpers.hpp"
@@ -12,6 +11,7 @@
 #include "elements/WholeCommand.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"

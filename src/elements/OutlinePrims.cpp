@@ -1,10 +1,10 @@
 #include "elements/OutlinePrims.hpp"
 
 #include "elements/LeftoverElements.hpp"
-#include "foundation/DeclaredAlert.hpp"
 
 #include "elements/ElementHelpers.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"

@@ -4,8 +4,12 @@ namespace {
 
 template <typename... Kinds>
 AlertDeclaration Describe(const char* name, const DeclaredAlert<void(Kinds...)>& alert) {
-    return {name,          alert.kind,   alert.code,
-            alert.title,   alert.message, alert.detail,
+    return {name,
+            alert.kind,
+            alert.code,
+            alert.title,
+            alert.message,
+            alert.detail,
             std::vector<AlertArgument>{Kinds::kind...}};
 }
 

@@ -73,13 +73,15 @@ using alert_arguments::Code;
 using alert_arguments::Count;
 using alert_arguments::Name;
 
-#define CODE_ALERT(name, alertKind, resultCode, small, arguments)                                            \
-    inline constexpr DeclaredAlert<void arguments> name{AlertKind::alertKind, resultCode, ErrorTitleText, \
+#define CODE_ALERT(name, alertKind, resultCode, small, arguments)                                                      \
+    inline constexpr DeclaredAlert<void arguments> name{AlertKind::alertKind, resultCode, ErrorTitleText,              \
                                                         CodeMessage(resultCode), small};
-#define RESULT_ALERT(name, alertKind, small, arguments) \
-    inline constexpr DeclaredAlert<void arguments> name{AlertKind::alertKind, NoErrorCode, ErrorTitleText, NoText, small};
-#define TEXT_ALERT(name, alertKind, titleText, messageText, small, arguments) \
-    inline constexpr DeclaredAlert<void arguments> name{AlertKind::alertKind, NoErrorCode, titleText, messageText, small};
+#define RESULT_ALERT(name, alertKind, small, arguments)                                                                \
+    inline constexpr DeclaredAlert<void arguments> name{AlertKind::alertKind, NoErrorCode, ErrorTitleText, NoText,     \
+                                                        small};
+#define TEXT_ALERT(name, alertKind, titleText, messageText, small, arguments)                                          \
+    inline constexpr DeclaredAlert<void arguments> name{AlertKind::alertKind, NoErrorCode, titleText, messageText,     \
+                                                        small};
 #include "foundation/AlertTable.hpp"
 #undef CODE_ALERT
 #undef RESULT_ALERT

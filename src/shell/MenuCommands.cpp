@@ -40,14 +40,14 @@ bool HasPrefsLibPart() {
     return FindLibPartOrAsk(QV_String("VY_PREFS"), libIndex, true, QV_String(), APILib_ObjectID);
 }
 
-int32_t ApplyLanguage() {
+Alert ApplyLanguage() {
     const int16_t previous = LanguageIndex;
     LoadLanguage(true);
     ShowAlert(alerts::ResultError(UpdateLocalizatorLanguage(previous)));
     LoadAddOnLibraries(true);
     // Without its part the GIS import has no subtype parameters; a count the host refused would pass for that.
     const GSErrCode counted = CountGISSubtypeParams();
-    return counted == NoError || counted == APIERR_BADNAME ? 0 : ErrFindingData;
+    return counted == NoError || counted == APIERR_BADNAME ? Alert() : alerts::FindingDataWarning();
 }
 
 // The menu's texts follow the palette: one the module could not set leaves the menu saying the opposite of what
@@ -108,9 +108,9 @@ void MenuCommandHandler(const API_MenuParams* menuParams, int16_t ownMenuResID) 
     ACAPI_KeepInMemory(true);
     // The first command sets the module up; one that could not is not run, and the next command tries again.
     if (FirstMenuCommand != 0) {
-        const int32_t ready = ApplyLanguage();
-        if (ready != 0) {
-            ShowAlert(alerts::ResultWarning(ready));
+        const Alert refusal = ApplyLanguage();
+        if (refusal.Shows()) {
+            ShowAlert(refusal);
             return;
         }
     }

@@ -1,6 +1,5 @@
 #include "shell/commands/ShapeImportCommands.hpp"
 #include "elements/WholeCommand.hpp"
-#include "foundation/DeclaredAlert.hpp"
 
 #include "dialogs/settings/ShapeImportModeDialog.hpp"
 #include "dialogs/settings/ShapeImportResultsDialog.hpp"
@@ -9,6 +8,7 @@
 #include "fileio/ReadReport.hpp"
 #include "fileio/ShapeTerrainInput.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
