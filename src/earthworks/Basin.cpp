@@ -9,6 +9,7 @@
 #include "elements/WrittenMemo.hpp"
 #include "elements/ChangeElementMemo.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 
 #include "elements/ElementHelpers.hpp"
@@ -242,7 +243,7 @@ int32_t BasinCls::Create(Settings& store, EarthworkDialogs& dialogs, const API_E
         if (err == APIERR_CANCEL) return 0;
         if (err != NoError) return ErrSpecifyingPoint;
         if (PointInPolygonWithArcs(outline, API_Coord{picked.x, picked.y}) == 1) break;
-        ShowErrorMessage(ErrClickInsideTerrain, AlertKind::Warning);
+        ShowAlert(alerts::ClickInsideTerrainWarning());
     }
 
     // The height sampled at the point, the tracer and the basin are one command: a step that fails, the tracer's

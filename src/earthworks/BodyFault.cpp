@@ -1,5 +1,6 @@
 #include "earthworks/BodyFault.hpp"
 
+#include "foundation/DeclaredAlert.hpp"
 #include "geometry/OutlineShape.hpp"
 
 #include <cmath>
@@ -44,6 +45,16 @@ BodyFault PlatformSlopeFault(double platformSlope, double cutAngle, double fillA
 }
 
 Alert BodyRefusal(const QV_String& name, BodyFault fault) {
-    const int32_t entry = int32_t(fault == BodyFault::None ? BodyFault::NoBody : fault);
-    return Alert(AlertKind::Error, ErrorTitleText, AlertText{ErrorTableBase, entry}).With(name);
+    switch (fault) {
+        case BodyFault::SlopeAngle: return alerts::SlopeAngleRefused(name);
+        case BodyFault::ZeroWidth: return alerts::ZeroWidthRefused(name);
+        case BodyFault::CrossingOutline: return alerts::CrossingOutlineRefused(name);
+        case BodyFault::FlatOutline: return alerts::FlatOutlineRefused(name);
+        case BodyFault::LevelOutOfReach: return alerts::LevelOutOfReachRefused(name);
+        case BodyFault::TooSteep: return alerts::TooSteepRefused(name);
+        case BodyFault::OffTerrain: return alerts::OffTerrainRefused(name);
+        case BodyFault::None:
+        case BodyFault::NoBody: break;
+    }
+    return alerts::NoBodyRefused(name);
 }

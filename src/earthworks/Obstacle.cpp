@@ -15,6 +15,7 @@
 #include "elements/WholeCommand.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/Language.hpp"
@@ -293,7 +294,7 @@ int32_t ObstacleCls::RemoveObstacle(ContourLineRefresh& contours, const API_Elem
             err = GetPointFromUser(click, neig, Prompt(PromptObstacle), nullptr, nullptr, nullptr, nullptr, -1, nullptr,
                                    nullptr, true);
             if (err != NoError || neig.guid == hostElement.header.guid) break;
-            ShowErrorMessage(ErrNotItsObstacle, AlertKind::Error);
+            ShowAlert(alerts::NotItsObstacleError());
         }
         if (err != NoError) {
             // Put back as it was; a reset that fails is the error, the failed pick's or the cancel's.

@@ -13,6 +13,7 @@
 #include "elements/WholeCommand.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/AddOnLibraryFolder.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/LibPart.hpp"
 #include "foundation/OwnedMemo.hpp"
@@ -287,18 +288,18 @@ int32_t RefreshTerrains(ContourLineRefresh& contours) {
     return listed ? NoError : ErrModifying;
 }
 
-int32_t RunLinkUpkeep(ContourLineRefresh& contours) {
+Alert RunLinkUpkeep(ContourLineRefresh& contours) {
     API_DatabaseInfo before = {};
-    if (ACAPI_Database(APIDb_GetCurrentDatabaseID, &before) != NoError) return ErrDatabase;
+    if (ACAPI_Database(APIDb_GetCurrentDatabaseID, &before) != NoError) return alerts::DatabaseWarning();
     API_DatabaseInfo floorPlan = {};
     floorPlan.typeID = APIWind_FloorPlanID;
-    if (!SwitchToDatabase(floorPlan)) return ErrDatabase;
-    int32_t result = NoError;
+    if (!SwitchToDatabase(floorPlan)) return alerts::DatabaseWarning();
+    Alert result;
     int32_t prefs = -1;
     const PartLookup found = ACAPI_Database(APIDb_GetCurrentDatabaseID, &floorPlan) == NoError
         ? FindPart("VY_PREFS", prefs)
         : PartLookup::Failed;
-    if (found == PartLookup::Failed) result = ErrDatabase;
+    if (found == PartLookup::Failed) result = alerts::DatabaseWarning();
     if (found == PartLookup::Found) {
         QV_List<QV_String> oldIds;
         QV_List<QV_String> newIds;
@@ -311,11 +312,11 @@ int32_t RunLinkUpkeep(ContourLineRefresh& contours) {
         });
         if (converted) {
             CheckAddOnLibraryFolders();
-            result = RefreshTerrains(contours);
+            if (RefreshTerrains(contours) != NoError) result = alerts::ModifyingWarning();
         } else {
-            result = ErrDatabase;
+            result = alerts::DatabaseWarning();
         }
     }
-    if (!SwitchToDatabase(before) && result == NoError) result = ErrDatabase;
+    if (!SwitchToDatabase(before) && !result.Shows()) result = alerts::DatabaseWarning();
     return result;
 }

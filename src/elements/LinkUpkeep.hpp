@@ -8,6 +8,7 @@
 // answers. An element whose record is not of the older layout, whose link parameter is missing or no number, or
 // whose old identifier the host does not know is left as it was. A host call that fails takes the whole conversion
 // back: a project converted in part would link converted elements to ones that still carry old identifiers.
+#include "foundation/Alert.hpp"
 #include "foundation/QV_List.hpp"
 #include "foundation/QV_String.hpp"
 
@@ -19,11 +20,11 @@ class ContourLineRefresh;
 
 // The whole pass. Ends before any change when the floor plan cannot be made current or the preferences part
 // "VY_PREFS" is not loaded. The database current before it is current again afterwards. The terrains' contour
-// lines are made again through `contours` (which tells its own failures) once the conversion stands. 0 when it
-// ran or had nothing to run; ErrDatabase when the host failed before or inside the conversion (which is then taken
-// back whole, and no contour line is made again); ErrModifying when the terrains whose contour lines are to be
-// made again cannot be told.
-int32_t RunLinkUpkeep(ContourLineRefresh& contours);
+// lines are made again through `contours` (which tells its own failures) once the conversion stands. The alert to
+// tell: none when it ran or had nothing to run; DatabaseWarning when the host failed before or inside the
+// conversion (which is then taken back whole, and no contour line is made again); ModifyingWarning when the
+// terrains whose contour lines are to be made again cannot be told.
+Alert RunLinkUpkeep(ContourLineRefresh& contours);
 
 // The steps, in the order the pass runs them inside its command. `floorPlan` is the floor plan's database. Each
 // answers false when the host failed; what it changed before stays for its command to take back.

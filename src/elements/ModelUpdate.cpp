@@ -11,6 +11,7 @@
 #include "elements/WholeCommand.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
@@ -349,7 +350,7 @@ ModelUpdateSteps FrameworkModelUpdateSteps() {
     };
     s.operatorLayerUpkeep = [] { return EnsureOperatorLayer() > 0; };
     s.filterPendingHeads = FilterPendingHeads;
-    s.showErrorMessage = [](int32_t code) { ShowErrorMessage(code, AlertKind::Warning); };
+    s.showErrorMessage = [](int32_t code) { ShowAlert(alerts::ResultWarning(code)); };
     return s;
 }
 

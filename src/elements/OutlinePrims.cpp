@@ -4,6 +4,7 @@
 
 #include "elements/ElementHelpers.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
@@ -96,7 +97,7 @@ bool PickSide(BaseRSWCls& cls, int32_t promptIndex, int32_t firstSide, int32_t& 
         if (found && firstSide != 0 && Adjacent(firstSide, side, cls.segments.GetCount()))
             found = false, error = ErrClickNonAdjacentSegment;
         if (found) return true;
-        ShowErrorMessage(error, AlertKind::Warning);
+        ShowAlert(alerts::ResultWarning(error));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "elements/UserView.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ObservedElements.hpp"
 #include "foundation/QV_String.hpp"
@@ -28,7 +29,7 @@ void GiveBackView(UserView& view) {
     if (userActions > 0)
         lostSelection = code;
     else
-        ShowErrorMessage(code, AlertKind::Error);
+        ShowAlert(alerts::ResultError(code));
 }
 
 // Counts the command as running for as long as its work runs, whatever way the work leaves.
@@ -118,5 +119,5 @@ void RunUserAction(const std::function<void()>& action) {
     if (lost != NoErrorCode && userActions > 0)
         lostSelection = lost;
     else if (lost != NoErrorCode)
-        ShowErrorMessage(lost, AlertKind::Error);
+        ShowAlert(alerts::ResultError(lost));
 }

@@ -1,6 +1,7 @@
 #include "fileio/ReadReport.hpp"
 
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 
@@ -64,7 +65,7 @@ QV_String ReadReport::Describe() const {
 void ShowReadReport(const ReadReport& report) {
     if (report.error != 0) {
         if (!report.HasIssues()) {
-            ShowErrorMessage(report.error, AlertKind::Warning);
+            ShowAlert(alerts::ResultWarning(report.error));
             return;
         }
         // The error with its reason beneath it, in one alert.

@@ -1,6 +1,7 @@
 #pragma once
 // An alert as a value: its kind, the texts of the string tables it shows and the words filled into them. An
 // operation hands back the alert it has to tell, with the object or the count it names, and one place shows it.
+// Every alert the module shows is declared in foundation/AlertTable.hpp, which makes these values (DeclaredAlert.hpp).
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/QV_String.hpp"
@@ -68,7 +69,8 @@ QV_String AlertWords(AlertText text, const std::vector<QV_String>& arguments);
 // arguments alone.
 void ShowAlert(const Alert& alert);
 // Shows the error alert of `code` 1 to 70 (1-68 from the error table, 69 and 70 from the SOSI table entries 14 and
-// 16) under the title "Error"; nothing for other codes.
+// 16) under the title "Error"; nothing for other codes. The checks of the codes' texts use it; the module names a
+// declared alert instead (DeclaredAlert.hpp).
 void ShowErrorMessage(int32_t code, AlertKind kind);
 // A modal host alert with one "OK" button, of texts already worded; empty texts are left out. An alert whose title
 // or message the resources could not give is shown as the error "Error while finding data." instead.

@@ -1,6 +1,6 @@
 #pragma once
 // The module's result codes: each up to 68 is the entry of its message in the error table (resources/STRS/32521),
-// which the error alert shows (ShowErrorMessage); 69 and 70 show texts of the SOSI import table, which the
+// which the error alert shows (CODE_ALERT in AlertTable.hpp); 69 and 70 show texts of the SOSI import table, which the
 // coordinate locator's commands share with the import. 0 is success; the entries from 80 to 100 and from 140 on are a
 // read's notes (fileio/ReadReport).
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/Config.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -87,7 +88,7 @@ int16_t ConfirmLanguage(const LanguageDialogData& data) {
     const int16_t chosen = data.pickedLanguage >= 0 ? data.pickedLanguage : data.openingLanguage;
     if (chosen == data.openingLanguage) return ItemOK;
     if (!SetConfigValue(ConfigSharedFile, QV_String("Language_str"), LanguageCodes[chosen], true)) {
-        ShowErrorMessage(ErrSettings, AlertKind::Error);
+        ShowAlert(alerts::SettingsError());
         return ItemCancel;
     }
     LanguageIndex = chosen;

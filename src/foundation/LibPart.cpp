@@ -7,6 +7,7 @@
 #include "foundation/Language.hpp"
 #include "foundation/AddOnInfo.hpp"
 #include "foundation/AddOnLibraryFolder.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 
 #include "DG.hpp"
@@ -44,7 +45,7 @@ bool FindOrAsk(const QV_String& name, int32_t& libIndex, bool alertWhenMissing, 
     if (!alertWhenMissing) return false;
     // A refused search says nothing of the libraries: the user is told the search failed, not to load them.
     if (found == LibPartLookup::Refused) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Error);
+        ShowAlert(alerts::FindingDataError());
         return false;
     }
     QV_String text = message;

@@ -2,6 +2,7 @@
 
 #include "foundation/ACAPI.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/FileUtils.hpp"
 #include "foundation/Language.hpp"
@@ -85,7 +86,7 @@ void InitDialog(int16_t dialogId, SaveOnActiveLibrariesData& data) {
 
     QV_List<QV_String>& libraries = LibraryList();
     // Without the host's libraries there is nowhere to save: the user learns why as the dialog opens.
-    if (!GetActiveLibraries(libraries)) ShowErrorMessage(ErrFindingData, AlertKind::Error);
+    if (!GetActiveLibraries(libraries)) ShowAlert(alerts::FindingDataError());
     for (int32_t i = libraries.GetCount() - 1; i >= 0; --i)
         if (EqualNoCase(LastComponent(TextUnits(libraries[i])), u"rfs")) libraries.Remove(i);
     for (int32_t i = 0; i < libraries.GetCount(); ++i) {

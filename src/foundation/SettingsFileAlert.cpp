@@ -1,9 +1,7 @@
 #include "foundation/SettingsFileAlert.hpp"
 
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 
-void TellSettingsFileNotAFile(const QV_String& path) {
-    ShowAlert(
-        Alert(AlertKind::Warning, ErrorTitleText, AlertText{ErrorTableBase, SettingsFileNotAFileText}).With(path));
-}
+void TellSettingsFileNotAFile(const QV_String& path) { ShowAlert(alerts::SettingsFileNotAFile(path)); }

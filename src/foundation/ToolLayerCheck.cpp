@@ -2,6 +2,7 @@
 
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 
@@ -14,7 +15,6 @@ namespace {
 constexpr int32_t TextCancel = 5;
 constexpr int32_t TextShowUnlock = 9;
 constexpr int32_t TextLayerHidden = 29;
-constexpr int32_t TextLayerDeleted = 30;
 
 GS::UniString CommonText(int32_t index) {
     QV_String text;
@@ -32,11 +32,11 @@ bool CheckToolLayer(int16_t layer) {
     const GSErrCode read = attribute.header.index == 0 ? APIERR_BADINDEX : ACAPI_Attribute_Get(&attribute);
     // A layer the host would not read may well be there: the user is told the read failed, not that it is gone.
     if (read != NoError && read != APIERR_BADINDEX) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Error);
+        ShowAlert(alerts::FindingDataError());
         return false;
     }
     if (read != NoError) {
-        ShowAlert(Alert(AlertKind::Error, AlertText(), AlertText{CommonTableBase, TextLayerDeleted}));
+        ShowAlert(alerts::LayerDeleted());
         return false;
     }
     if ((attribute.header.flags & (APILay_Hidden | APILay_Locked)) == 0) return true;

@@ -3,6 +3,7 @@
 #include "elements/TextFonts.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
@@ -114,7 +115,7 @@ bool PrefsLP::Save(Settings* settings) {
         PrefsEntryList entries;
         ok = ParamsToPrefsEntries(entries, params.handle, true) && WritePrefsFile(entries, GetPrefsFilePath());
     }
-    if (!ok) ShowErrorMessage(ErrSettings, AlertKind::Error);
+    if (!ok) ShowAlert(alerts::SettingsError());
     return ok;
 }
 
@@ -131,6 +132,6 @@ bool PrefsLP::Reload(Settings* settings) {
         PartView view(params.handle);
         ok = RunSections(view, *settings, 0) && written;
     }
-    if (!ok) ShowErrorMessage(ErrSettings, AlertKind::Error);
+    if (!ok) ShowAlert(alerts::SettingsError());
     return ok;
 }

@@ -16,6 +16,7 @@
 #include "settings/Settings.hpp"
 #include "foundation/AddOnInfo.hpp"
 #include "foundation/AddOnLibraryFolder.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "shell/AddOnLibraries.hpp"
 #include "shell/ShellState.hpp"
 #include "shell/ToolsPalette.hpp"
@@ -39,21 +40,20 @@ bool HasPrefsLibPart() {
     return FindLibPartOrAsk(QV_String("VY_PREFS"), libIndex, true, QV_String(), APILib_ObjectID);
 }
 
-int32_t ApplyLanguage() {
+Alert ApplyLanguage() {
     const int16_t previous = LanguageIndex;
     LoadLanguage(true);
-    ShowErrorMessage(UpdateLocalizatorLanguage(previous), AlertKind::Error);
+    ShowAlert(alerts::ResultError(UpdateLocalizatorLanguage(previous)));
     LoadAddOnLibraries(true);
     // Without its part the GIS import has no subtype parameters; a count the host refused would pass for that.
     const GSErrCode counted = CountGISSubtypeParams();
-    return counted == NoError || counted == APIERR_BADNAME ? 0 : ErrFindingData;
+    return counted == NoError || counted == APIERR_BADNAME ? Alert() : alerts::FindingDataWarning();
 }
 
 // The menu's texts follow the palette: one the module could not set leaves the menu saying the opposite of what
 // the palette does, which the user learns.
 void TellMenuTextRefusal() {
-    if (ToolsPalette().TakeMenuTextRefusal())
-        ShowAlert(Alert(AlertKind::Warning, ErrorTitleText, AlertText{ErrorTableBase, MenuTextNotSetText}));
+    if (ToolsPalette().TakeMenuTextRefusal()) ShowAlert(alerts::MenuTextNotSet());
 }
 
 namespace {
@@ -66,7 +66,7 @@ void ChooseLanguage() {
     ToolsPalette().TakeMenuTextRefusal();
     ToolsPalette().UpdateMenuTexts();
     TellMenuTextRefusal();
-    ShowErrorMessage(UpdateLocalizatorLanguage(previous), AlertKind::Error);
+    ShowAlert(alerts::ResultError(UpdateLocalizatorLanguage(previous)));
 }
 }  // namespace
 
@@ -88,17 +88,16 @@ void OpenToolsPalette() {
     bool prefsRefused = false;
     PrefsLP::LoadAtStart(&GlobalSettings, &prefsRefused);
     // A window the host would not build leaves no palette: without a word the menu command would seem to do nothing.
-    if (palette.IsClosed())
-        ShowAlert(Alert(AlertKind::Error, ErrorTitleText, AlertText{ErrorTableBase, PaletteNotOpenedText}));
+    if (palette.IsClosed()) ShowAlert(alerts::PaletteNotOpened());
     // The tools then start from their built-in defaults, or miss the add-on's parts: a read the host refused.
-    if (!librariesLoaded || prefsRefused) ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+    if (!librariesLoaded || prefsRefused) ShowAlert(alerts::FindingDataWarning());
     // The palette still opens (its next click tries the layer again), but the earthworks' cut and fill objects
     // have no layer until then: the user learns it now rather than from a misplaced object.
-    if (!operatorLayer) ShowErrorMessage(ErrLayer, AlertKind::Warning);
+    if (!operatorLayer) ShowAlert(alerts::LayerWarning());
     // Elements that could not be looked at may not follow their edits, and an upkeep that could not finish has taken
     // its change back; the palette opens all the same.
-    ShowErrorMessage(observed, AlertKind::Warning);
-    ShowErrorMessage(upkeep, AlertKind::Warning);
+    ShowAlert(alerts::ResultWarning(observed));
+    ShowAlert(alerts::ResultWarning(upkeep));
     TellMenuTextRefusal();
 }
 
@@ -109,9 +108,9 @@ void MenuCommandHandler(const API_MenuParams* menuParams, int16_t ownMenuResID) 
     ACAPI_KeepInMemory(true);
     // The first command sets the module up; one that could not is not run, and the next command tries again.
     if (FirstMenuCommand != 0) {
-        const int32_t ready = ApplyLanguage();
-        if (ready != 0) {
-            ShowErrorMessage(ready, AlertKind::Warning);
+        const Alert refusal = ApplyLanguage();
+        if (refusal.Shows()) {
+            ShowAlert(refusal);
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "elements/ProjectOpenUpkeep.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ObservedElements.hpp"
 #include "settings/ObserverAttachment.hpp"
@@ -35,10 +36,10 @@ GSErrCode ProjectEventHandler(int32_t notifID, int32_t) {
             ForgetProjectMemory();
             // The host reports edits only of observed elements: without this a project's terrain could be
             // dragged away from its linked objects. Elements that could not be looked at are told.
-            ShowErrorMessage(AttachObserversToAddOnElements(), AlertKind::Warning);
+            ShowAlert(alerts::ResultWarning(AttachObserversToAddOnElements()));
             // An upkeep that could not finish has taken its change back; the user learns it as the project opens
             // (a success, 0, shows nothing).
-            ShowErrorMessage(ProjectOpenUpkeep::RunOpeningUpkeep(), AlertKind::Warning);
+            ShowAlert(alerts::ResultWarning(ProjectOpenUpkeep::RunOpeningUpkeep()));
             if (notifID == APINotify_Open) {
                 ReadProjectOffset();
             }
@@ -52,9 +53,7 @@ GSErrCode ProjectEventHandler(int32_t notifID, int32_t) {
             if (!PaletteSuspended) ToolsPalette().OnOpened();
             break;
         case EventToolInputReset: ResetToolInput(ToolsPalette()); break;
-        case APINotify_ConvertOldIds:
-            ShowErrorMessage(RunLinkUpkeep(Ports().contourLineRefresh), AlertKind::Warning);
-            break;
+        case APINotify_ConvertOldIds: ShowAlert(RunLinkUpkeep(Ports().contourLineRefresh)); break;
         default: break;
     }
     return NoError;

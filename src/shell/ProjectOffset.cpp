@@ -2,6 +2,7 @@
 
 #include "foundation/ACAPI.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "settings/ProjectOffset.hpp"
 
@@ -147,5 +148,5 @@ bool StoreProjectOffset() {
 void StoreProjectOffsetTold() {
     if (StoreProjectOffset()) return;
     // The offset stays in memory; the saved project does not hold it, and the next import there would not find it.
-    ShowAlert(Alert(AlertKind::Warning, ErrorTitleText, AlertText{ErrorTableBase, OffsetNotStoredText}));
+    ShowAlert(alerts::OffsetNotStored());
 }

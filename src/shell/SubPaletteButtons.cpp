@@ -2,6 +2,7 @@
 
 #include "foundation/Alert.hpp"
 #include "foundation/AddOnInfo.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Documentation.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
@@ -23,7 +24,6 @@
 #include "siteobjects/Marker.hpp"
 
 namespace {
-constexpr int32_t NotAvailableEntry = 90;  // table 32710 + language: "This tool is not available yet."
 
 // The button only picks the fill tool: one the host would not pick leaves the user drawing with another.
 void Hatch() {
@@ -159,6 +159,4 @@ const SubPaletteButton* FindSubPaletteButton(int32_t index, int16_t item) {
     }
 }
 
-void ShowToolNotAvailable() {
-    ShowAlert(Alert(AlertKind::Information, AlertText(), AlertText{CommonTableBase, NotAvailableEntry}));
-}
+void ShowToolNotAvailable() { ShowAlert(alerts::NotAvailable()); }

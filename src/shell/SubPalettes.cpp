@@ -3,6 +3,7 @@
 #include "elements/WholeCommand.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "shell/ShellState.hpp"
@@ -168,7 +169,7 @@ void ToggleSubPalette(int32_t index) {
     if (dialId == 0) {
         // Without the module's resources there is no sub-palette to show: the user would click on nothing.
         SetClosed(record);
-        ShowErrorMessage(ErrFindingData, AlertKind::Error);
+        ShowAlert(alerts::FindingDataError());
         return;
     }
     for (int32_t other = 0; other < SubPaletteCount; ++other) {

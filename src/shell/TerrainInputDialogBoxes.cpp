@@ -45,7 +45,7 @@ bool TerrainInputDialogBoxes::KeepExistingOutline() {
     GetResString(substitute, ImportTableBase + LanguageIndex, 31);
     // Not asked: the outline the user has stays.
     const int16_t answer =
-        ShowAlert(AlertKind::Question, text, QV_String(), QV_String(), keep, substitute, QV_String());
+        AskQuestion(AlertKind::Question, text, QV_String(), QV_String(), keep, substitute, QV_String());
     return answer != 2;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/ACAPI.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/AddOnInfo.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Documentation.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
@@ -71,7 +72,7 @@ void CToolsPlt::ToggleSubPaletteOfButton(int16_t item) {
     const int32_t button = item - ItemInput;
     if (button < 0 || button > 3 || !subPaletteButtonsEnabled[button] || !itemsEnabled) return;
     const int32_t index = ChooseSubPalette(item);
-    if (index == WindowUnread) ShowErrorMessage(ErrFindingData, AlertKind::Error);
+    if (index == WindowUnread) ShowAlert(alerts::FindingDataError());
     if (index < 0) return;
     SetSubPaletteAnchor(*this, dialogId, RedrawPaletteButtons);
     ToggleSubPalette(index);

@@ -9,6 +9,7 @@
 #include "elements/LeftoverElements.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/AddOnInfo.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/Language.hpp"
@@ -237,9 +238,7 @@ Alert CalculationCls::UnmeasuredAlert() const {
         if (!list.IsEmpty()) list += ", ";
         list += name;
     }
-    return Alert(AlertKind::Warning, ErrorTitleText, AlertText{ErrorTableBase, NotMeasuredText})
-        .Beneath(AlertText{ErrorTableBase, NotMeasuredListText})
-        .With(list);
+    return alerts::NotMeasured(list);
 }
 
 int32_t CalculationCls::Run(const API_Element& terrain) {

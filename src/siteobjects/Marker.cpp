@@ -25,6 +25,7 @@
 #include "siteobjects/PlacedObject.hpp"
 #include "siteobjects/PlacedSettingsChange.hpp"
 #include "elements/WholeCommand.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "siteobjects/SiteObjectDialogs.hpp"
 
 #include <cstring>
@@ -184,7 +185,7 @@ int32_t MarkerCls::RunSingleLevelMarkers() {
         if (err == APIERR_CANCEL) return 0;
         if (err != NoError) return ErrSpecifyingPoint;
         if (!PointOnOrInsideOutline(outline, point)) {
-            ShowErrorMessage(ErrClickInsideTerrain, AlertKind::Error);
+            ShowAlert(alerts::ClickInsideTerrainError());
             continue;
         }
         // Every click is an undo step of its own.
@@ -349,5 +350,5 @@ void RunMarker(Settings& settings, SiteObjectDialogs& dialogs) {
             code = cls.ModifySelected(dialogs, levels, points);
         }
     }
-    if (code != 0) ShowErrorMessage(code, AlertKind::Error);
+    if (code != 0) ShowAlert(alerts::ResultError(code));
 }

@@ -1,5 +1,6 @@
 // The spot-height grid of the markers: its layout over the terrain's box, the heights at its nodes and its object.
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "siteobjects/Marker.hpp"
 
@@ -199,7 +200,7 @@ int32_t MarkerCls::RunSpotHeightGrid(SiteObjectDialogs& dialogs) {
         if (err != NoError) return ErrSpecifyingPoint;
         point = API_Coord{p.x, p.y};
         if (PointOnOrInsideOutline(outline, point)) break;
-        ShowErrorMessage(ErrClickInsideTerrain, AlertKind::Error);
+        ShowAlert(alerts::ClickInsideTerrainError());
     }
     // "No", steps the grid cannot take and a stopped pass all leave no grid; a grid too large says so.
     gridError = 0;

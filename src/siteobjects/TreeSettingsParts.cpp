@@ -4,6 +4,7 @@
 #include "elements/ToolDefaults.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
@@ -108,11 +109,11 @@ bool LoadTreeSettingsPart(TreeSettings& work) {
     if (err == APIERR_CANCEL) return false;
     ReleaseParamRecords(&params);
     if (err != NoError || index < 1) {
-        ShowErrorMessage(ErrObjectSettings, AlertKind::Error);
+        ShowAlert(alerts::ObjectSettingsError());
         return false;
     }
     if (!BaseLP::GetLibPartParams(index, &params, nullptr, nullptr, nullptr)) {
-        ShowErrorMessage(ErrObjectSettings, AlertKind::Error);
+        ShowAlert(alerts::ObjectSettingsError());
         return false;
     }
     BaseLP view;
@@ -168,7 +169,7 @@ void SaveTreeSettingsPart(const TreeSettings& work) {
     API_LibPart subtype = {};
     const GSErrCode found = LibPart_SearchByName(QV_String("SS_Settings_SubType"), ObjectLibPartType, subtype);
     if (found != NoError) {
-        ShowErrorMessage(LibPartSearchRefused(found) ? ErrFindingData : ErrSubtype, AlertKind::Error);
+        ShowAlert(LibPartSearchRefused(found) ? alerts::FindingDataError() : alerts::SubtypeError());
         return;
     }
     QV_String path;
@@ -176,7 +177,7 @@ void SaveTreeSettingsPart(const TreeSettings& work) {
     // The list frees itself on every way out.
     QV_List<QV_LibPartSection> sections;
     if (!LibPartSection_Read(treeIndex, sections) || !WriteTreeSettingsParams(work, sections)) {
-        ShowErrorMessage(ErrCreatingObject, AlertKind::Error);
+        ShowAlert(alerts::CreatingObjectError());
         return;
     }
     for (int32_t i = sections.GetCount() - 1; i >= 0; --i)
@@ -184,7 +185,7 @@ void SaveTreeSettingsPart(const TreeSettings& work) {
     int32_t created = -1;
     if (!LibPart_CreateFromSections(treeIndex, path, sections, QV_String(), QV_String(subtype.ownUnID), true, nullptr,
                                     nullptr, nullptr, false, nullptr, created))
-        ShowErrorMessage(ErrCreatingObject, AlertKind::Error);
+        ShowAlert(alerts::CreatingObjectError());
 }
 
 bool ChooseCustomTreePart(bool trunk, QV_String& name, int32_t& index) {
@@ -196,7 +197,7 @@ bool ChooseCustomTreePart(bool trunk, QV_String& name, int32_t& index) {
     const GSErrCode search = key.GetLength() > 0 ? LibPart_SearchByName(key, ObjectLibPartType, found) : APIERR_BADNAME;
     // No part of that name leaves nothing preselected; a refused search is no answer to go on with.
     if (LibPartSearchRefused(search)) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Error);
+        ShowAlert(alerts::FindingDataError());
         return false;
     }
     if (search == NoError) chosen = found.index;
@@ -206,7 +207,7 @@ bool ChooseCustomTreePart(bool trunk, QV_String& name, int32_t& index) {
     ReleaseParamRecords(&params);
     if (err == APIERR_CANCEL) return false;
     if (err != NoError) {
-        ShowErrorMessage(ErrObjectSettings, AlertKind::Error);
+        ShowAlert(alerts::ObjectSettingsError());
         return false;
     }
     name = LibPartNameByIndex(chosen);

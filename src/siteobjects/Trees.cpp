@@ -6,6 +6,7 @@
 #include "elements/StoryHelpers.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
@@ -43,13 +44,13 @@ void PlaceOneTree(const TreeSettings& s, const API_Element& defaults, int32_t li
     if (onTerrain) tree.object.level = elevation;
     WriteTreeShape(view, s.branches, s.levels, s.angle);
     tree.header.layer = int16_t(s.layer);
-    if (!CheckToolLayer(int16_t(s.layer))) ShowErrorMessage(ErrLayer, AlertKind::Error);
+    if (!CheckToolLayer(int16_t(s.layer))) ShowAlert(alerts::LayerError());
     WriteTreeSettings(view, s);
     API_ElementMemo memo;
     std::memset(static_cast<void*>(&memo), 0, sizeof memo);
     memo.params = reinterpret_cast<API_AddParType**>(view.params);  // still the view's: not disposed here
     if (CreateElementWithMemo(&tree, &memo, false) != NoError) {
-        ShowErrorMessage(ErrCreatingObject, AlertKind::Error);
+        ShowAlert(alerts::CreatingObjectError());
         return;
     }
     Rebuild();
@@ -101,7 +102,7 @@ int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Elemen
         EditTreeSettings(store.tree, dialogs, SettingsMode::NewElement, changed) == DialogAnswer::Confirmed;
     // Counts typed past the dialog's ranges would make a tree no array holds.
     if (confirmed && !TreeCountsUsable(store.tree.branches, store.tree.levels)) {
-        ShowErrorMessage(ErrModifying, AlertKind::Error);
+        ShowAlert(alerts::ModifyingError());
     } else if (confirmed) {
         for (;;) {
             API_Coord3D click = {};
@@ -110,7 +111,7 @@ int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Elemen
                                                    nullptr, nullptr, true);
             if (err == APIERR_CANCEL) break;
             if (err != NoError) {
-                ShowErrorMessage(ErrSpecifyingPoint, AlertKind::Error);
+                ShowAlert(alerts::SpecifyingPointError());
                 break;
             }
             const API_Coord point = {click.x, click.y};
@@ -169,6 +170,6 @@ bool RegenerateTrees(Settings& store, SiteObjectDialogs& dialogs, const QV_List<
         }
         allGrown = allGrown && write;
     }
-    if (!allGrown) ShowErrorMessage(ErrModifying, AlertKind::Error);
+    if (!allGrown) ShowAlert(alerts::ModifyingError());
     return true;
 }

@@ -7,6 +7,7 @@
 #include "elements/WrittenMemo.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/OwnedMemo.hpp"
@@ -159,7 +160,7 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
     std::memset(static_cast<void*>(&defaults), 0, sizeof defaults);
     defaults.header.typeID = API_ObjectID;
     if (ACAPI_Element_GetDefaults(&defaults, nullptr) != NoError) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return false;
     }
     SOSIObjectSettings& settings = SOSIObjectSettingsRecord();
@@ -167,7 +168,7 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
         GSHandle params = nullptr;
         if (!BaseLP::GetLibPartParams(objectLibPartIndex, &params, nullptr, nullptr, nullptr) || params == nullptr) {
             ReleaseParamRecords(&params);
-            ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+            ShowAlert(alerts::FindingDataWarning());
             return false;
         }
         BaseLP view;
@@ -177,7 +178,7 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
         view.Detach();
         if (!written) {
             ReleaseParamRecords(&params);
-            ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+            ShowAlert(alerts::FindingDataWarning());
             return false;
         }
         // The dialog leaves its choice in the object tool's defaults: the placement takes them from there.
@@ -189,12 +190,12 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
         }
         if (err != NoError || params == nullptr) {
             ReleaseParamRecords(&params);
-            ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+            ShowAlert(alerts::FindingDataWarning());
             return false;
         }
         if (chosen != objectLibPartIndex) {
             ReleaseParamRecords(&params);
-            ShowErrorMessage(ErrNotTheNeededObject, AlertKind::Warning);
+            ShowAlert(alerts::NotTheNeededObjectWarning());
             continue;
         }
         // Read into a copy: a part that lost a parameter leaves the remembered settings whole.
@@ -205,7 +206,7 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
         view.Detach();
         ReleaseParamRecords(&params);
         if (!read) {
-            ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+            ShowAlert(alerts::FindingDataWarning());
             return false;
         }
         settings = chosenSettings;

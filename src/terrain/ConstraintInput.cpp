@@ -9,6 +9,7 @@
 #include "elements/WholeCommand.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -138,7 +139,7 @@ bool ConstraintInput::InputStep(API_Coord& start, API_Coord& end, bool continueC
                                                    dialogs_.CoordinateFeedback(), nullptr, false);
             if (err != NoError) return ended(err, 12);
             if (ResolveClick(points, click, neig, start)) break;
-            ShowErrorMessage(ErrSelectPoint, AlertKind::Error);
+            ShowAlert(alerts::SelectPointError());
         }
     }
     GetResString(prompt, PromptTableBase + LanguageIndex, PromptComplete);
@@ -153,7 +154,7 @@ bool ConstraintInput::InputStep(API_Coord& start, API_Coord& end, bool continueC
         const GSErrCode err = ACAPI_Interface(APIIo_GetLineID, &record, &rubber);
         if (err != NoError) return ended(err, 13);
         if (!ResolveClick(points, record.pos, record.neig, end)) {
-            ShowErrorMessage(ErrSelectPoint, AlertKind::Error);
+            ShowAlert(alerts::SelectPointError());
             continue;
         }
         if (PointsCoincide(start, end)) return false;  // the chain closed on itself
@@ -165,7 +166,7 @@ bool ConstraintInput::InputStep(API_Coord& start, API_Coord& end, bool continueC
             return false;
         }
         if (crosses != 0) {
-            ShowErrorMessage(ErrConstraintCrosses, AlertKind::Error);
+            ShowAlert(alerts::ConstraintCrossesError());
             continue;
         }
         dialogs_.ResetToolInput();

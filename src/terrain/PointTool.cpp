@@ -9,6 +9,7 @@
 #include "elements/WholeCommand.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -230,7 +231,7 @@ int32_t PointTool::AskPosition(bool& given) {
         if (err == APIERR_CANCEL) return 0;
         if (err != NoError) return ErrSpecifyingPoint;
         if (neig.guid != APINULLGuid && IsTerrainPoint(neig.guid)) {
-            ShowErrorMessage(ErrPointPresent, AlertKind::Error);
+            ShowAlert(alerts::PointPresentError());
             continue;
         }
         clicked = point;
@@ -282,7 +283,7 @@ int32_t PointTool::PlaceByClicks() {
             ++created;
             dialogs_.InitPointPalette(settings);
         } else {
-            ShowErrorMessage(ErrModifying, AlertKind::Error);
+            ShowAlert(alerts::ModifyingError());
         }
     }
     // What the palette holds at the end is the next point's. An input error ends the run like a cancel: the

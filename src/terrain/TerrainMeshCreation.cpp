@@ -7,6 +7,7 @@
 #include "elements/WrittenMemo.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "terrain/TerrainDataRecord.hpp"
 
@@ -18,9 +19,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int32_t MessageTable = 32580;
-constexpr int32_t TerrainCreatedEntry = 33;
 
 bool Chained(const QV_Segment3D& a, const QV_Segment3D& b) {
     return std::fabs(a.end.x - b.begin.x) < BreakLineChainTolerance &&
@@ -143,6 +141,6 @@ bool CreateTerrainMesh(const TerrainRecord& record, double verticalOffset, API_E
     if (ACAPI_Element_AttachObserver(mesh.header.guid) != NoError) return false;
     if (!WriteTerrainDataRecord(mesh)) return false;
 
-    ShowAlert(Alert(AlertKind::Information, AlertText(), AlertText{MessageTable, TerrainCreatedEntry}));
+    ShowAlert(alerts::TerrainCreated());
     return true;
 }

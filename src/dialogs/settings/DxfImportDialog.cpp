@@ -3,6 +3,7 @@
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
@@ -14,8 +15,7 @@ namespace {
 
 constexpr int16_t ItemOK = 1;
 constexpr int16_t ItemCancel = 2;
-constexpr int32_t TitleEntry = 2;      // "DXF File import"
-constexpr int32_t ZeroUnitText = 250;  // "The length of a DXF unit must be greater than 0."
+constexpr int32_t TitleEntry = 2;  // "DXF File import"
 constexpr int32_t RowHeight = 15;
 
 // Where one layout has each item.
@@ -156,7 +156,7 @@ int16_t Click(int16_t dialogId, int16_t item, DxfImportBlock& block) {
     if (item == ItemOK) {
         // Every coordinate would collapse onto the origin.
         if (!(DGGetItemValDouble(dialogId, l.unit) > 0.0)) {
-            ShowAlert(Alert(AlertKind::Warning, ErrorTitleText, AlertText{GeneralTableBase, ZeroUnitText}));
+            ShowAlert(alerts::ZeroDxfUnit());
             return 0;
         }
         return ItemOK;

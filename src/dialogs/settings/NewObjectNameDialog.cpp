@@ -3,6 +3,7 @@
 #include "dialogs/settings/DialogTexts.hpp"
 #include "fileio/GISObjects.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -36,10 +37,10 @@ int16_t Click(int16_t dialogId, int16_t item, NewObjectNameBlock&) {
     if (NewObjectNameAccepted(ItemText(dialogId, 3), &refused)) return 1;
     // A name the host would not look up is not the user's fault: the alert says the search failed.
     if (refused) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return 0;
     }
-    ShowAlert(Alert(AlertKind::Warning, ErrorTitleText, AlertText{ErrorTableBase, NameUsedText}));
+    ShowAlert(alerts::NameUsed());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/DialogKit.hpp"
 #include "foundation/DialogPicture.hpp"
 #include "foundation/ErrorCode.hpp"
@@ -62,7 +63,7 @@ void InitSettingsLayout(int16_t dialogId, const SettingsLayout& layout, Settings
             bound = BindUserControl(dialogId, f.pairItem, APIUserControl_Pen) && bound;
     }
     // A chooser the host would not set up stays dead in the dialog: the user is told, once; the rest works.
-    if (!bound) ShowErrorMessage(ErrDialog, AlertKind::Error);
+    if (!bound) ShowAlert(alerts::DialogError());
 }
 
 void FinishSettingsLayoutInit(int16_t dialogId, const SettingsLayout& layout, const DialogBlockHead& head) {

@@ -5,6 +5,7 @@
 #include "dialogs/settings/TableFieldItems.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -330,7 +331,7 @@ struct First {
                 !TerrainLevelsRise(Checked(dialogId, F_ThirdBand), Checked(dialogId, F_SecondBand),
                                    DGGetItemValDouble(dialogId, F_Highest), DGGetItemValDouble(dialogId, F_Second),
                                    DGGetItemValDouble(dialogId, F_Third), DGGetItemValDouble(dialogId, F_Lowest))) {
-                ShowErrorMessage(ErrLevels, AlertKind::Error);
+                ShowAlert(alerts::LevelsError());
                 return 0;
             }
             return SettingsItemOK;
@@ -510,7 +511,7 @@ struct Second {
                 const ContourLineSettings& c = *b.contour;
                 if (!TerrainLevelsRise(c.useAverage != 0, c.useAverage2 != 0, c.maxDepth, c.average2, c.average,
                                        c.minDepth)) {
-                    ShowErrorMessage(ErrLevels, AlertKind::Error);
+                    ShowAlert(alerts::LevelsError());
                     return 0;
                 }
             }

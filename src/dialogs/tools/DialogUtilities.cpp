@@ -21,8 +21,8 @@ QV_String FontName(const API_FontType& font) {
 }
 }  // namespace
 
-int16_t ShowAlert(AlertKind kind, const QV_String& largeText, const QV_String& smallText, const QV_String& guideText,
-                  const QV_String& button1, const QV_String& button2, const QV_String& button3) {
+int16_t AskQuestion(AlertKind kind, const QV_String& largeText, const QV_String& smallText, const QV_String& guideText,
+                    const QV_String& button1, const QV_String& button2, const QV_String& button3) {
     // A question without its words, or its buttons without theirs, cannot be answered knowingly: not asked.
     for (const QV_String* text : {&largeText, &smallText, &guideText, &button1, &button2, &button3})
         if (!IsResText(*text)) {

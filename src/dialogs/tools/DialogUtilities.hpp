@@ -12,8 +12,8 @@
 
 // The host's modal alert; empty texts and captions are left out. The number of the button pressed; 0 when a text
 // could not be read (the user is told so, nothing is asked).
-int16_t ShowAlert(AlertKind kind, const QV_String& largeText, const QV_String& smallText, const QV_String& guideText,
-                  const QV_String& button1, const QV_String& button2, const QV_String& button3);
+int16_t AskQuestion(AlertKind kind, const QV_String& largeText, const QV_String& smallText, const QV_String& guideText,
+                    const QV_String& button1, const QV_String& button2, const QV_String& button3);
 
 // The path with its extension replaced by `extension` (given without the dot), or appended when the file name
 // has none (a dot in a folder name does not count). An empty path stays empty.

@@ -4,6 +4,7 @@
 #include "dialogs/settings/TableFieldItems.hpp"
 #include "dialogs/tools/DialogUtilities.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 
@@ -106,7 +107,7 @@ void Change(int16_t dialogId, int16_t item, Frame::Block& frameBlock) {
             ShowBounds(dialogId, bounds);
         } else {
             ShowBounds(dialogId, block.lastBounds);
-            ShowAlert(Alert(AlertKind::Error, ErrorTitleText, AlertText{ErrorTableBase, IntervalsText}));
+            ShowAlert(alerts::Intervals());
         }
         return;
     }

@@ -10,6 +10,7 @@
 #include "elements/WholeCommand.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
@@ -36,12 +37,12 @@ bool EditLocatorSettings(int32_t libInd, GSHandle* params) {
         if (err == APIERR_CANCEL) return false;
         if (err != NoError) {
             ReleaseParamRecords(params);
-            ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+            ShowAlert(alerts::FindingDataWarning());
             return false;
         }
         if (chosen == libInd) return true;
         ReleaseParamRecords(params);
-        ShowErrorMessage(ErrNotTheNeededObject, AlertKind::Warning);
+        ShowAlert(alerts::NotTheNeededObjectWarning());
     }
 }
 
@@ -55,7 +56,7 @@ bool AskPosition(API_Coord3D& point) {
             GetPointFromUser(point, neig, prompt, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr, true);
         if (err == NoError) return true;
         if (err == APIERR_CANCEL) return false;
-        ShowErrorMessage(ErrSpecifyingPoint, AlertKind::Warning);
+        ShowAlert(alerts::SpecifyingPointWarning());
     }
     return false;
 }
@@ -64,18 +65,18 @@ void PlaceNewLocator(int32_t libInd) {
     API_Element existing = {};
     bool refused = false;
     if (FindPlacedLocator(libInd, &existing, &refused)) {
-        ShowErrorMessage(ErrJustInsertLocator, AlertKind::Warning);
+        ShowAlert(alerts::JustInsertLocatorWarning());
         return;
     }
     // Unsure whether the worksheet already holds one: a second locator would make the offset ambiguous.
     if (refused) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return;
     }
     OwnedParams params;
     if (!EditLocatorSettings(libInd, params.Out())) return;
     if (params.Get() == nullptr && !BaseLP::GetLibPartParams(libInd, params.Out(), nullptr, nullptr, nullptr)) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return;
     }
     API_Coord3D point = {};
@@ -83,7 +84,7 @@ void PlaceNewLocator(int32_t libInd) {
     API_Element element = {};
     element.header.typeID = API_ObjectID;
     if (ACAPI_Element_GetDefaults(&element, nullptr) != NoError) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return;
     }
     CoordinateLocatorLP view;
@@ -92,7 +93,7 @@ void PlaceNewLocator(int32_t libInd) {
     const bool marked = view.GetSetDouble(CoordinateLocatorParam::UsedBy, used, LPMode_Set);
     view.Detach();
     if (!marked) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return;
     }
     element.object.libInd = libInd;
@@ -103,7 +104,7 @@ void PlaceNewLocator(int32_t libInd) {
     OwnedMemo memo;
     memo->params = reinterpret_cast<API_AddParType**>(params.Release());
     if (!RunWholeCommand([&] { return CreateElementWithMemo(&element, memo.Get(), true) == NoError; }))
-        ShowErrorMessage(ErrModifying, AlertKind::Warning);
+        ShowAlert(alerts::ModifyingWarning());
 }
 // The selected locator in its dialog; on OK its parameters change to what the user set. A locator whose
 // parameters the host does not give is said, not skipped: the button would otherwise do nothing.
@@ -111,7 +112,7 @@ void EditLocator(const API_Element& locator) {
     API_ElementMemo memo = {};
     if (ACAPI_Element_GetMemo(locator.header.guid, &memo, APIMemoMask_AddPars) != NoError || memo.params == nullptr) {
         ACAPI_DisposeElemMemoHdls(&memo);
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return;
     }
     CoordinateLocatorLP view;
@@ -128,7 +129,7 @@ void EditLocator(const API_Element& locator) {
     API_Element element = locator;
     const bool changed = ok && RunWholeCommand([&] { return ChangeElement(&element, &memo, nullptr) == NoError; });
     ACAPI_DisposeElemMemoHdls(&memo);
-    if (!changed) ShowErrorMessage(ErrModifying, AlertKind::Warning);
+    if (!changed) ShowAlert(alerts::ModifyingWarning());
 }
 }  // namespace
 
@@ -137,19 +138,19 @@ void InsertCoordinateLocator() {
     // A host that cannot tell its window, or refuses the library search, is told; elsewhere than on a worksheet,
     // or without the part, the button does nothing.
     if (ACAPI_Database(APIDb_GetCurrentWindowID, &window) != NoError) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return;
     }
     if (window.typeID != APIWind_WorksheetID) return;
     int32_t libInd = -1;
     LibPartLookup part = LibPartLookup::Missing;
     if (!FindLibPartOrAsk(QV_String(CoordinateLocatorPartName), libInd, false, QV_String(), APILib_ObjectID, &part)) {
-        if (part == LibPartLookup::Refused) ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        if (part == LibPartLookup::Refused) ShowAlert(alerts::FindingDataWarning());
         return;
     }
     QV_List<API_Element> selected;
     if (!CollectSelection(selected, true, API_ObjectID, false, Leave3D::No, libInd)) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return;
     }
     if (selected.GetCount() == 0)

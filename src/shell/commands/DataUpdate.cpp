@@ -15,6 +15,7 @@
 #include "elements/KindName.hpp"
 #include "elements/WholeCommand.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
@@ -43,9 +44,7 @@ int32_t MarkerClsRebuild(const Settings& settings, SiteObjectDialogs& siteObject
 }
 
 // The error alert of `code` with the objects it left as they were beneath it.
-Alert NamingWhatWasLeft(int32_t code, const QV_String& names) {
-    return Alert(code).Beneath(AlertText{ErrorTableBase, NotUpdatedText}).With(names);
-}
+Alert NamingWhatWasLeft(int32_t code, const QV_String& names) { return alerts::ResultLeaving(code, names); }
 
 // The objects of `all` that `done` does not hold.
 QV_List<API_Element> Without(const QV_List<API_Element>& all, const QV_List<API_Element>& done) {

@@ -6,13 +6,13 @@
 #include "fileio/TextExport.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "shell/commands/ToolCommand.hpp"
 
 namespace {
 
-constexpr int32_t ExportCompleteText = 231;  // "Export complete!"
 // A user who keeps giving a wrong name is not held in the dialog forever.
 constexpr int32_t MaxFileAsks = 20;
 
@@ -36,8 +36,7 @@ int32_t TextExportCommand(Settings& settings) {
     if (cancelled) return 0;
     const int32_t written = TextExport::Run(record, terrains[0], cancelled, RunPointExportSettings);
     if (written != NoErrorCode) return written;
-    if (!cancelled)
-        ShowAlert(Alert(AlertKind::Information, AlertText(), AlertText{GeneralTableBase, ExportCompleteText}));
+    if (!cancelled) ShowAlert(alerts::ExportComplete());
     return 0;
 }
 

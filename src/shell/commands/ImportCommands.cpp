@@ -10,10 +10,10 @@
 #include "fileio/ImportedPointPlacement.hpp"
 #include "fileio/ReadReport.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "shell/commands/ImportLogLine.hpp"
-#include "shell/commands/NothingChosenAlert.hpp"
 #include "shell/commands/ToolCommand.hpp"
 
 #include "UniString.hpp"
@@ -21,20 +21,15 @@
 namespace {
 
 constexpr int32_t OpenTitle = 2;                   // "Open..."
-constexpr int32_t AscExtensionText = 247;          // the same for .ASC, in the general table
 constexpr uint32_t TextFileTypeCode = 0x54455854;  // 'TEXT'
 
-void ShowAscExtensionAlert() {
-    ShowAlert(Alert(AlertKind::Warning, ErrorTitleText, AlertText{GeneralTableBase, AscExtensionText}));
-}
-
-constexpr int32_t ChooseLayersText = 48;  // "Select the layers containing the survey only:"
+void ShowAscExtensionAlert() { ShowAlert(alerts::AscExtension()); }
 
 // With no layer chosen the entity pass would read nothing: the user is told instead, and nothing is read.
 bool DxfLayerChosen(const DXFFileCls& reader) {
     for (const DXFFileLayer& layer : reader.layers)
         if (layer.import != 0) return true;
-    ShowNothingChosenAlert(GeneralTableBase, ChooseLayersText);
+    ShowAlert(alerts::NoLayersChosen());
     return false;
 }
 
@@ -105,8 +100,7 @@ void ImportASCFile(Settings& settings) {
 
 void ImportTextFile(Settings& settings) {
     RunCommand<TextFileCls>(
-        settings, 0, [] { ShowErrorMessage(ErrNoTxtExtension, AlertKind::Warning); }, AskTextImportOptions,
-        CreateTextPoints);
+        settings, 0, [] { ShowAlert(alerts::NoTxtExtensionWarning()); }, AskTextImportOptions, CreateTextPoints);
 }
 
 void ImportDXFFile(Settings& settings) {
@@ -117,7 +111,7 @@ void ImportDXFFile(Settings& settings) {
         ReportToolResult(ErrDatabase);
         return;
     }
-    if (!ChooseFile(reader.path, 2, [] { ShowErrorMessage(ErrNoDxfExtension, AlertKind::Warning); })) return;
+    if (!ChooseFile(reader.path, 2, [] { ShowAlert(alerts::NoDxfExtensionWarning()); })) return;
     reader.SetImportOptions(settings.points);
     reader.constraintPen = settings.constraint.pen;
     reader.constraintLineType = settings.constraint.lineType;

@@ -4,6 +4,7 @@
 #include "dialogs/tools/AddonSettingsDialog.hpp"
 #include "elements/AddOnObjects.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
@@ -16,19 +17,12 @@
 
 namespace {
 
-constexpr int32_t NeedsTerrainEntry = 7;    // "Command is applied when you have a terrain!"
-constexpr int32_t NeedsTerrainAndPath = 8;  // "... a terrain and a selected polyline!"
-
-void RefuseWithoutTerrain(int32_t entry) {
-    ShowAlert(Alert(AlertKind::Error, ErrorTitleText, AlertText{ImportTableBase, entry}));
-}
-
 int32_t Calculation(Settings& settings) {
     BeginToolCommand(settings);
     QV_List<API_Element> terrains;
     if (!ProjectTerrains(terrains)) return ErrFindingData;
     if (terrains.GetCount() != 1) {
-        RefuseWithoutTerrain(NeedsTerrainEntry);
+        ShowAlert(alerts::NeedsTerrain());
         return 0;
     }
     CalculationCls cls;
@@ -67,7 +61,7 @@ int32_t Camera(Settings& settings, SiteObjectDialogs& dialogs) {
     if (!ProjectTerrains(terrains) || !CollectSelection(polylines, true, API_PolyLineID, false, Leave3D::Yes))
         return ErrFindingData;
     if (terrains.GetCount() != 1 || polylines.GetCount() != 1) {
-        RefuseWithoutTerrain(NeedsTerrainAndPath);
+        ShowAlert(alerts::NeedsTerrainAndPath());
         return 0;
     }
     CameraCls cls;

@@ -7,11 +7,11 @@
 #include "fileio/HostReaderProgress.hpp"
 #include "fileio/ReadReport.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
 #include "shell/commands/ImportLogLine.hpp"
-#include "shell/commands/NothingChosenAlert.hpp"
 #include "shell/commands/SOSICrossingBreakLines.hpp"
 #include "shell/commands/ToolCommand.hpp"
 #include "sosi/SOSIFileCls.hpp"
@@ -94,14 +94,12 @@ bool PrepareResults(SOSIFileCls& reader) {
 // A results dialog closed without OK ends the import, unless the user asked to import again.
 bool Ends(bool confirmed, const SOSIFileCls& reader) { return !confirmed && reader.importAgain == 0; }
 
-constexpr int32_t ChooseTypesText = 6;  // "Select only the OBJEKTTYPE you want to import:"
-
 // With no type ticked the import would read nothing: the user is told instead, as the DXF import tells a choice
 // of no layer.
 bool SOSITypeChosen(const SOSIFileCls& reader) {
     for (const SOSIOType& row : reader.scan.types)
         if (row.import != 0) return true;
-    ShowNothingChosenAlert(SOSITableBase, ChooseTypesText);
+    ShowAlert(alerts::NoTypesChosen());
     return false;
 }
 

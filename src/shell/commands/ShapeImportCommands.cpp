@@ -8,6 +8,7 @@
 #include "fileio/ReadReport.hpp"
 #include "fileio/ShapeTerrainInput.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
@@ -41,10 +42,7 @@ QV_String TableFileName(const ShapeImportData& data) { return GetFileNamePart(Ta
 void TellNoHeightField(const ShapeImportData& data) {
     if (!data.options.heightFromField || data.options.heightField >= 0) return;
     // A missing table refuses the import before this: the table was unreadable or holds no number field.
-    const int32_t reason = data.tableUnread ? HeightTableUnreadText : HeightFieldMissingText;
-    Alert alert(AlertKind::Warning, ErrorTitleText, AlertText{ErrorTableBase, reason});
-    if (data.tableUnread) alert.With(TableFileName(data));
-    ShowAlert(alert);
+    ShowAlert(data.tableUnread ? alerts::HeightTableUnread(TableFileName(data)) : alerts::HeightFieldMissing());
 }
 
 }  // namespace
@@ -61,9 +59,7 @@ bool ReadShapefile(ShapeImportData& data, bool tableNeeded) {
         // A table that cannot be opened at all (not there, a folder, a pipe) is error 8 in either mode.
         if (tableNeeded || data.tableMissing || data.tableReport.NotOpened()) {
             if (data.tableMissing)
-                ShowAlert(Alert(ErrReadingFile, AlertKind::Warning)
-                              .Beneath(AlertText{ErrorTableBase, TableMissingText})
-                              .With(TableFileName(data)));
+                ShowAlert(alerts::TableMissing(TableFileName(data)));
             else
                 ShowReadReport(data.tableReport);
             return false;
@@ -115,7 +111,7 @@ void ImportShapesAsTerrain(const Settings& settings, ShapeImportData& data) {
     // told once the points stand.
     const bool created = RunWholeCommand([&] { return CreateTerrainInputCommand(data) != 0; });
     if (!created) {
-        ShowErrorMessage(ErrModifying, AlertKind::Warning);
+        ShowAlert(alerts::ModifyingWarning());
     } else {
         ReadReport merged;
         merged.Note(ReadIssue::MixedHeights, data.mixedHeights);

@@ -16,6 +16,7 @@
 #include "settings/ProjectOffset.hpp"
 #include "shell/commands/ImportLogLine.hpp"
 #include "foundation/AddOnLibraryFolder.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "shell/commands/ShapeImportCommands.hpp"
 #include "shell/commands/ToolCommand.hpp"
 
@@ -46,7 +47,7 @@ bool CreateNewGISObject(ShapeImportData& data, QV_String& name, int32_t prototyp
     SetNewObjectParamTable(data.fields);
     int32_t index = -1;
     if (!CreateGISLibPart(block.name, prototypeIndex, LibraryFolder(), index)) {
-        ShowErrorMessage(ErrCreatingObject, AlertKind::Warning);
+        ShowAlert(alerts::CreatingObjectWarning());
         return false;
     }
     name = block.name;
@@ -57,7 +58,7 @@ bool CreateNewGISObject(ShapeImportData& data, QV_String& name, int32_t prototyp
 bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     // The objects to choose from, read before anything else: a list the host cut short would offer the wrong ones.
     if (!CollectGISObjectNames(data.options)) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return false;
     }
     if (!RequireFloorPlan()) return true;
@@ -67,7 +68,7 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     TellShapePartsLeftOut(data);
     ComputeEntityBounds(data, false);
     if (!CollectMatchingGISObjects(data)) {
-        ShowErrorMessage(ErrFindingData, AlertKind::Warning);
+        ShowAlert(alerts::FindingDataWarning());
         return false;
     }
     SetImportSummary(data);
@@ -92,7 +93,7 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
         } else {
             const QV_String* chosen = data.options.allObjects.Get(data.options.chosenObject);
             if (chosen == nullptr) {
-                ShowErrorMessage(ErrSettings, AlertKind::Warning);
+                ShowAlert(alerts::SettingsWarning());
                 return false;
             }
             name = *chosen;
@@ -100,7 +101,7 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     }
     int32_t libIndex = -1;
     if (!FindLibPartIndex(name, APILib_ObjectID, libIndex)) {
-        ShowErrorMessage(ErrSettings, AlertKind::Warning);
+        ShowAlert(alerts::SettingsWarning());
         return false;
     }
     std::string subtype;
@@ -111,20 +112,20 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     if (err == APIERR_CANCEL) return true;
     if (err != NoError || libIndex < 1) {
         ReleaseParamRecords(&params);
-        ShowErrorMessage(ErrSettings, AlertKind::Warning);
+        ShowAlert(alerts::SettingsWarning());
         return false;
     }
     API_LibPart part = {};
     part.index = libIndex;
     if (ACAPI_LibPart_Get(&part) != NoError || part.missingDef != 0) {
         ReleaseParamRecords(&params);
-        ShowErrorMessage(ErrSettings, AlertKind::Warning);
+        ShowAlert(alerts::SettingsWarning());
         return false;
     }
     ThinPolylineNodes(data);
     ApplyProjectOffset(data);
     const bool placed = PlaceGISObjects(data, libIndex, params);
-    if (!placed) ShowErrorMessage(ErrModifying, AlertKind::Warning);
+    if (!placed) ShowAlert(alerts::ModifyingWarning());
     MarkEntitiesToCorrect(data);
     if (placed) {
         ReadReport refused;
@@ -150,5 +151,5 @@ void ImportShapesAsObjects(ShapeImportData& data) {
         told = !ImportGISObjectsCommand(data, prototypeIndex);
         return told ? CommandEnd::Failed : CommandEnd::Done;
     });
-    if (!done && !told) ShowErrorMessage(ErrModifying, AlertKind::Warning);
+    if (!done && !told) ShowAlert(alerts::ModifyingWarning());
 }

@@ -4,6 +4,7 @@
 #include "elements/ElemDataRecord.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
@@ -12,9 +13,7 @@
 #include "terrain/OutlineData.hpp"
 #include "terrain/PointTool.hpp"
 
-namespace {
-constexpr int32_t TerrainExistsEntry = 34;  // table 32580: "A terrain still exist!"
-}  // namespace
+namespace {}  // namespace
 
 void RunPoint(Settings& settings, TerrainInputDialogs& dialogs) {
     BeginToolCommand(settings);
@@ -52,7 +51,7 @@ void RunOutline(Settings& settings, TerrainInputDialogs& dialogs) {
     if (!CollectAddOnObjectHeads(ElemKind_Terrain, API_MeshID, Leave3D::Yes, terrains))
         return ReportToolResult(ErrFindingData);
     if (terrains.GetCount() > 0) {
-        ShowAlert(Alert(AlertKind::Error, ErrorTitleText, AlertText{ImportTableBase, TerrainExistsEntry}));
+        ShowAlert(alerts::TerrainExists());
         return;
     }
     QV_List<API_Elem_Head> hatches;

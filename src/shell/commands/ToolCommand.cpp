@@ -5,6 +5,7 @@
 #include "elements/KindObjects.hpp"
 #include "elements/RoadSectionObjects.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
 
@@ -52,5 +53,5 @@ bool SelectedOfType(API_ElemTypeID type, QV_List<API_Element>& out) {
 bool RequireFloorPlan() { return EnsureFloorPlanWindow(false); }
 
 void ReportToolResult(int32_t code) {
-    if (code != 0) ShowErrorMessage(code, AlertKind::Error);
+    if (code != 0) ShowAlert(alerts::ResultError(code));
 }

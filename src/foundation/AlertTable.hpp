@@ -1,0 +1,86 @@
+// The alerts the module shows, one line each: its name, its kind, its words and the kinds of its arguments.
+// Included (so without a guard) by foundation/DeclaredAlert.hpp, which makes each line a typed alert
+// (`alerts::<name>(arguments)`), and by foundation/DeclaredAlert.cpp, which lists them for the checks of the table.
+//
+// CODE_ALERT(name, kind, code, small text, (arguments))
+//     The error alert of a result code (ErrorCode.hpp: its message in the error table, 69 and 70 in the SOSI
+//     table) under the title "Error", with the small text beneath when one is given.
+// RESULT_ALERT(name, kind, small text, (Code, arguments))
+//     The same for a code the call gives (a step's result code); code 0 and codes past the last show nothing.
+// TEXT_ALERT(name, kind, title, message, small text, (arguments))
+//     An alert worded from any table; a title of NoText shows none (the host's own for an error or warning).
+//
+// Words are `ErrorEntry(n)` (the error table, ErrorCode.hpp names its entries) or `Entry(<table base>, n)`, and
+// NoText. The arguments fill the slots "{1}" to "{9}" of the title, message and small text in order: Name (a name,
+// a list of names or a file's name) or Count (a whole number); Code picks the message and fills no slot.
+// tests/foundation/declared_alert_test.cpp checks every line against the resources of every language.
+// clang-format off
+
+// Result codes told as errors: a command, a tool or a setting that failed.
+CODE_ALERT(FindingDataError, Error, ErrFindingData, NoText, ())
+CODE_ALERT(ModifyingError, Error, ErrModifying, NoText, ())
+CODE_ALERT(SettingsError, Error, ErrSettings, NoText, ())
+CODE_ALERT(ObjectSettingsError, Error, ErrObjectSettings, NoText, ())
+CODE_ALERT(CreatingObjectError, Error, ErrCreatingObject, NoText, ())
+CODE_ALERT(SubtypeError, Error, ErrSubtype, NoText, ())
+CODE_ALERT(SelectPointError, Error, ErrSelectPoint, NoText, ())
+CODE_ALERT(SpecifyingPointError, Error, ErrSpecifyingPoint, NoText, ())
+CODE_ALERT(PointPresentError, Error, ErrPointPresent, NoText, ())
+CODE_ALERT(ConstraintCrossesError, Error, ErrConstraintCrosses, NoText, ())
+CODE_ALERT(ClickInsideTerrainError, Error, ErrClickInsideTerrain, NoText, ())
+CODE_ALERT(NotItsObstacleError, Error, ErrNotItsObstacle, NoText, ())
+CODE_ALERT(LevelsError, Error, ErrLevels, NoText, ())
+CODE_ALERT(LayerError, Error, ErrLayer, NoText, ())
+CODE_ALERT(DialogError, Error, ErrDialog, NoText, ())
+
+// Result codes told as warnings: imports, the coordinate locator, the project's upkeep.
+CODE_ALERT(FindingDataWarning, Warning, ErrFindingData, NoText, ())
+CODE_ALERT(ModifyingWarning, Warning, ErrModifying, NoText, ())
+CODE_ALERT(DatabaseWarning, Warning, ErrDatabase, NoText, ())
+CODE_ALERT(SettingsWarning, Warning, ErrSettings, NoText, ())
+CODE_ALERT(CreatingObjectWarning, Warning, ErrCreatingObject, NoText, ())
+CODE_ALERT(SpecifyingPointWarning, Warning, ErrSpecifyingPoint, NoText, ())
+CODE_ALERT(ClickInsideTerrainWarning, Warning, ErrClickInsideTerrain, NoText, ())
+CODE_ALERT(LayerWarning, Warning, ErrLayer, NoText, ())
+CODE_ALERT(DialogWarning, Warning, ErrDialog, NoText, ())
+CODE_ALERT(NoTxtExtensionWarning, Warning, ErrNoTxtExtension, NoText, ())
+CODE_ALERT(NoDxfExtensionWarning, Warning, ErrNoDxfExtension, NoText, ())
+CODE_ALERT(JustInsertLocatorWarning, Warning, ErrJustInsertLocator, NoText, ())
+CODE_ALERT(NotTheNeededObjectWarning, Warning, ErrNotTheNeededObject, NoText, ())
+CODE_ALERT(NoLayersChosen, Warning, ErrNoConditions, Entry(GeneralTableBase, 48), ())  // "Select the layers containing the survey only:"
+CODE_ALERT(NoTypesChosen, Warning, ErrNoConditions, Entry(SOSITableBase, 6), ())  // "Select only the OBJEKTTYPE you want to import:"
+CODE_ALERT(TableMissing, Warning, ErrReadingFile, ErrorEntry(TableMissingText), (Name))
+
+// The codes steps hand back: what the step found tells the words.
+RESULT_ALERT(ResultError, Error, NoText, (Code))
+RESULT_ALERT(ResultWarning, Warning, NoText, (Code))
+RESULT_ALERT(ResultLeaving, Error, ErrorEntry(NotUpdatedText), (Code, Name))
+
+// Worded from the tables' own texts.
+TEXT_ALERT(NameUsed, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(NameUsedText), NoText, ())
+TEXT_ALERT(Intervals, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(IntervalsText), NoText, ())
+TEXT_ALERT(OffsetNotStored, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(OffsetNotStoredText), NoText, ())
+TEXT_ALERT(PaletteNotOpened, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(PaletteNotOpenedText), NoText, ())
+TEXT_ALERT(MenuTextNotSet, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(MenuTextNotSetText), NoText, ())
+TEXT_ALERT(SettingsFileNotAFile, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(SettingsFileNotAFileText), NoText, (Name))
+TEXT_ALERT(HeightTableUnread, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(HeightTableUnreadText), NoText, (Name))
+TEXT_ALERT(HeightFieldMissing, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(HeightFieldMissingText), NoText, ())
+TEXT_ALERT(NotMeasured, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(NotMeasuredText), ErrorEntry(NotMeasuredListText), (Name))
+TEXT_ALERT(SlopeAngleRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(SlopeAngleText), NoText, (Name))
+TEXT_ALERT(ZeroWidthRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(ZeroWidthText), NoText, (Name))
+TEXT_ALERT(CrossingOutlineRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(CrossingOutlineText), NoText, (Name))
+TEXT_ALERT(FlatOutlineRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(FlatOutlineText), NoText, (Name))
+TEXT_ALERT(LevelOutOfReachRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(LevelOutOfReachText), NoText, (Name))
+TEXT_ALERT(TooSteepRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(TooSteepText), NoText, (Name))
+TEXT_ALERT(OffTerrainRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(OffTerrainText), NoText, (Name))
+TEXT_ALERT(NoBodyRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(NoBodyText), NoText, (Name))
+TEXT_ALERT(AscExtension, Warning, ErrorEntry(ErrorTitleEntry), Entry(GeneralTableBase, 247), NoText, ())  // "The name of the source file must end with the extension .ASC"
+TEXT_ALERT(ZeroDxfUnit, Warning, ErrorEntry(ErrorTitleEntry), Entry(GeneralTableBase, 250), NoText, ())  // "The length of a DXF unit must be greater than 0."
+TEXT_ALERT(TerrainExists, Error, ErrorEntry(ErrorTitleEntry), Entry(ImportTableBase, 34), NoText, ())  // "A terrain still exist!"
+TEXT_ALERT(NeedsTerrain, Error, ErrorEntry(ErrorTitleEntry), Entry(ImportTableBase, 7), NoText, ())  // "Command is applied when you have a terrain!"
+TEXT_ALERT(NeedsTerrainAndPath, Error, ErrorEntry(ErrorTitleEntry), Entry(ImportTableBase, 8), NoText, ())  // "... a terrain and a selected polyline!"
+TEXT_ALERT(LayerDeleted, Error, NoText, Entry(CommonTableBase, 30), NoText, ())
+TEXT_ALERT(NotAvailable, Information, NoText, Entry(CommonTableBase, 90), NoText, ())  // "This tool is not available yet."
+TEXT_ALERT(ExportComplete, Information, NoText, Entry(GeneralTableBase, 231), NoText, ())  // "Export complete!"
+TEXT_ALERT(TerrainCreated, Information, NoText, Entry(ImportTableBase, 33), NoText, ())
+// clang-format on

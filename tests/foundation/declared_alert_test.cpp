@@ -1,0 +1,158 @@
+// The table of declared alerts: every alert is worded by the resources in every language, its arguments fill
+// exactly the slots of its words, and a call gives each argument as its declared type.
+#include "EnglishHost.hpp"
+#include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
+#include "foundation/ErrorCode.hpp"
+#include "foundation/Language.hpp"
+
+#include "DGDriver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace declared_alert_test {
+
+// A name takes a text and a count a whole number; neither takes the other, and a call gives every argument.
+static_assert(std::is_invocable_v<decltype(alerts::TableMissing), QV_String>);
+static_assert(!std::is_invocable_v<decltype(alerts::TableMissing)>);
+static_assert(!std::is_invocable_v<decltype(alerts::TableMissing), uint64_t>);
+static_assert(!std::is_invocable_v<decltype(alerts::TableMissing), QV_String, QV_String>);
+static_assert(std::is_invocable_v<decltype(alerts::FindingDataError)>);
+static_assert(!std::is_invocable_v<decltype(alerts::FindingDataError), QV_String>);
+static_assert(std::is_invocable_v<decltype(alerts::ResultLeaving), int32_t, QV_String>);
+static_assert(!std::is_invocable_v<decltype(alerts::ResultLeaving), QV_String, int32_t>);
+using SharedName = DeclaredAlert<void(alerts::Name, alerts::Count, alerts::Count)>;
+static_assert(std::is_invocable_v<SharedName, QV_String, uint64_t, uint64_t>);
+static_assert(!std::is_invocable_v<SharedName, QV_String, QV_String, uint64_t>);
+static_assert(!std::is_invocable_v<SharedName, QV_String, uint64_t>);
+
+std::string Utf8(const QV_String& s) { return s.ToStdString(Encoding_UTF8); }
+
+std::string Words(AlertText text, int16_t language) {
+    QV_String words;
+    GetResStringForLanguage(words, text.group + language, text.entry, language);
+    return IsResText(words) ? Utf8(words) : std::string("_ERR_NO_");
+}
+
+std::set<std::string> Slots(const std::string& text) {
+    std::set<std::string> slots;
+    const std::regex slot(R"(\{[1-9]\})");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), slot); it != std::sregex_iterator(); ++it)
+        slots.insert(it->str());
+    return slots;
+}
+
+size_t SlotArguments(const AlertDeclaration& alert) {
+    size_t n = 0;
+    for (AlertArgument a : alert.arguments) n += a == AlertArgument::Code ? 0 : 1;
+    return n;
+}
+
+bool TakesCode(const AlertDeclaration& alert) {
+    for (AlertArgument a : alert.arguments)
+        if (a == AlertArgument::Code) return true;
+    return false;
+}
+
+class DeclaredAlertTest : public EnglishHostTest {};
+
+TEST_F(DeclaredAlertTest, EveryAlertIsWordedByTheResourcesInEveryLanguage) {
+    ASSERT_GE(DeclaredAlerts().size(), 40u);
+    std::set<std::string> names;
+    for (const AlertDeclaration& alert : DeclaredAlerts()) {
+        EXPECT_TRUE(names.insert(alert.name).second) << alert.name << " is declared twice";
+        // The words come from the table, or from the code the call gives; never neither.
+        EXPECT_NE(alert.message.Given(), TakesCode(alert)) << alert.name;
+        if (alert.code != NoErrorCode) {
+            EXPECT_EQ(alert.message.entry, CodeMessage(alert.code).entry) << alert.name;
+        }
+        for (int16_t language = 0; language < LanguageCount; ++language) {
+            for (AlertText text : {alert.title, alert.message, alert.detail}) {
+                if (!text.Given()) continue;
+                EXPECT_NE(Words(text, language), "_ERR_NO_")
+                    << alert.name << ": table " << text.group << " entry " << text.entry << ", language " << language;
+            }
+        }
+    }
+}
+
+// The arguments that fill slots are as many as the distinct slots of the words, numbered from 1 without a gap.
+TEST_F(DeclaredAlertTest, TheArgumentsFillExactlyTheSlotsOfTheWords) {
+    for (const AlertDeclaration& alert : DeclaredAlerts()) {
+        std::set<std::string> slots;
+        for (AlertText text : {alert.title, alert.message, alert.detail})
+            if (text.Given()) slots.merge(Slots(Words(text, LanguageEnglish)));
+        std::set<std::string> expected;
+        for (size_t n = 1; n <= SlotArguments(alert); ++n) expected.insert("{" + std::to_string(n) + "}");
+        EXPECT_EQ(slots, expected) << alert.name;
+    }
+}
+
+// Shown with its arguments, each alert has its kind and its title, and words with no slot left and no marker.
+TEST_F(DeclaredAlertTest, EachAlertShowsItsKindAndFilledWords) {
+    for (const AlertDeclaration& alert : DeclaredAlerts()) {
+        Alert shown(alert.kind, alert.title, alert.message, alert.detail);
+        shown.code = alert.code;
+        for (AlertArgument a : alert.arguments) {
+            if (a == AlertArgument::Code) {
+                shown.code = ErrCalculation;
+                shown.message = CodeMessage(ErrCalculation);
+            } else {
+                shown.With(a == AlertArgument::Count ? QV_String("7") : QV_String("East bridge"));
+            }
+        }
+        DGDriver::ClearQueueAndLog();
+        ShowAlert(shown);
+        ASSERT_EQ(DGDriver::Log().size(), 1u) << alert.name;
+        const DGDriver::LogRecord& record = DGDriver::Log().back();
+        EXPECT_EQ(record.id, static_cast<int>(alert.kind)) << alert.name;
+        if (alert.title.Given()) {
+            EXPECT_EQ(record.title, Words(alert.title, LanguageEnglish)) << alert.name;
+        }
+        for (const std::string& text : record.texts) {
+            EXPECT_TRUE(Slots(text).empty()) << alert.name << ": " << text;
+            EXPECT_EQ(text.find("_ERR_NO_"), std::string::npos) << alert.name;
+        }
+        if (alert.detail.Given() && SlotArguments(alert) > 0) {
+            EXPECT_NE(record.texts.at(1).find("East bridge"), std::string::npos) << alert.name;
+        }
+    }
+}
+
+// A declared result-code alert is the error alert of its code, as the code alone shows it.
+TEST_F(DeclaredAlertTest, ACodesAlertIsTheAlertTheCodeStandsFor) {
+    for (const AlertDeclaration& alert : DeclaredAlerts()) {
+        if (alert.code == NoErrorCode || alert.detail.Given()) continue;
+        DGDriver::ClearQueueAndLog();
+        ShowAlert(Alert(alert.code, alert.kind));
+        ShowAlert(Alert(alert.kind, alert.title, alert.message));
+        ASSERT_EQ(DGDriver::Log().size(), 2u) << alert.name;
+        EXPECT_EQ(DGDriver::Log()[0].title, DGDriver::Log()[1].title) << alert.name;
+        EXPECT_EQ(DGDriver::Log()[0].texts, DGDriver::Log()[1].texts) << alert.name;
+        EXPECT_EQ(DGDriver::Log()[0].id, DGDriver::Log()[1].id) << alert.name;
+    }
+    const Alert fromCall = alerts::ResultWarning(ErrUpdateFailed);
+    EXPECT_EQ(fromCall.code, ErrUpdateFailed);
+    EXPECT_EQ(fromCall.kind, AlertKind::Warning);
+    EXPECT_EQ(fromCall.message.entry, ErrUpdateFailed);
+    // No code and codes past the table show nothing, as before.
+    DGDriver::ClearQueueAndLog();
+    for (int32_t code : {0, -3, LastErrorCode + 1}) ShowAlert(alerts::ResultError(code));
+    EXPECT_TRUE(DGDriver::Log().empty());
+}
+
+// A count goes in as its digits.
+TEST_F(DeclaredAlertTest, ACountIsWrittenInDigits) {
+    constexpr SharedName shared{AlertKind::Warning, NoErrorCode, ErrorTitleText, ErrorEntry(SharedNameText), NoText};
+    ShowAlert(shared(QV_String("East bridge"), 2, 3));
+    ASSERT_FALSE(DGDriver::Log().empty());
+    EXPECT_EQ(DGDriver::Log().back().texts.at(0), "East bridge (2 of 3)");
+}
+
+}  // namespace declared_alert_test
