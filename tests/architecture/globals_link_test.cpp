@@ -58,19 +58,11 @@ std::string Normalised(std::string name) {
 }
 
 // What the compiler and the runtimes add on their own: guards, type data, personality references, the
-// sanitizers' and the coverage build's counters.
+// sanitizers' counters and ODR indicators (`__odr_asan.<name>`), the coverage build's counters.
 bool MadeByTheToolchain(const std::string& name) {
-    static const char* const kinds[] = {"guard variable",
-                                        "typeinfo",
-                                        "vtable",
-                                        "DW.ref.",
-                                        "__asan",
-                                        "__ubsan",
-                                        "__gcov",
-                                        "__sancov",
-                                        "__llvm",
-                                        ".L",
-                                        "construction vtable"};
+    static const char* const kinds[] = {"guard variable", "typeinfo",   "vtable",  "DW.ref.",
+                                        "__asan",         "__odr_asan", "__ubsan", "__gcov",
+                                        "__sancov",       "__llvm",     ".L",      "construction vtable"};
     for (const char* k : kinds)
         if (name.find(k) != std::string::npos) return true;
     return false;
