@@ -4,11 +4,14 @@
 # (default 2). Seeds: fuzz/corpus/<target>/, fuzz/regressions/<target>/ and the files of tests/data (and
 # ../shared/testdata when it is there) of the target's kind. New inputs go to build-fuzz/corpus/<target>/; a
 # finding leaves its input as build-fuzz/findings/<target>/crash-*, to be kept under fuzz/regressions/<target>/.
-# Prints executions and findings per target; exits non-zero when any target found something.
+# Prints executions (and their rate) and findings per target; exits non-zero when any target found something.
+# $LODRAVIX_FUZZ_MAX_LEN bounds an input (default 65536): a reader's time grows with its input, so a smaller bound
+# runs more inputs a second, at the price of the paths only long files reach.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${LODRAVIX_FUZZ_JOBS:-2}
+max_len=${LODRAVIX_FUZZ_MAX_LEN:-65536}
 build=${LODRAVIX_BUILD_DIR:-build}
 out=build-fuzz
 targets=(asc xyz dxf shp dbf sosi prefs config elemdata script libpart)
@@ -51,14 +54,15 @@ run() {
     local extra
     extra=$(seeds "$t")
     "$out/${t}_fuzz" "$out/corpus/$t" fuzz/corpus/$t fuzz/regressions/$t $extra \
-        -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+        -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
         -artifact_prefix="$out/findings/$t/" >"$out/$t.log" 2>&1 || true
-    local execs findings slow
+    local execs rate findings slow
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$t.log" | grep -o '[0-9]*$' || echo 0)
+    rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$out/$t.log" | grep -o '[0-9]*$' || echo 0)
     findings=$(find "$out/findings/$t" -type f ! -name 'slow-unit-*' | wc -l)
     # An input over 10 s: on a busy machine often the machine, so told apart; replay it alone to judge.
     slow=$(find "$out/findings/$t" -type f -name 'slow-unit-*' | wc -l)
-    printf '%-9s executions %10s  findings %s  slow inputs %s\n' "$t" "${execs:-0}" "$findings" "$slow"
+    printf '%-9s executions %10s (%6s/s)  findings %s  slow inputs %s\n' "$t" "${execs:-0}" "${rate:-0}" "$findings" "$slow"
 }
 
 running=0

@@ -177,13 +177,18 @@ ReaderStatus BaseFileCls::PeekReadAhead(const char*& bytes, uint32_t& count) {
     if (!file) return status = FileErrNoFile;
     // The byte at the largest 32-bit offset could not be stepped past.
     if (readPosition == std::numeric_limits<uint32_t>::max()) return status = FileErrOther;
-    if (!readAhead) {
-        readAhead.reset(new (std::nothrow) char[ReadAheadBytes]);
+    // No more than the file holds from here (a small file takes no whole block); a whole block where its length
+    // tells nothing.
+    const uint32_t left = fileLength > readPosition ? fileLength - readPosition : 0;
+    const uint32_t want = left > 0 && left < ReadAheadBytes ? left : ReadAheadBytes;
+    if (!readAhead || readAheadSize < want) {
+        readAhead.reset(new (std::nothrow) char[want]);
+        readAheadSize = readAhead ? want : 0;
         if (!readAhead) return status = FileErrGeneral;
     }
     GSErrCode err = file->SetPosition(readPosition);
     uint64_t got = 0;
-    if (err == 0) err = file->ReadBin(readAhead.get(), ReadAheadBytes, &got);
+    if (err == 0) err = file->ReadBin(readAhead.get(), want, &got);
     if (err != 0) return status = StatusOf(err);
     // Nothing where the caller expected a byte: the file is shorter than it was said to be.
     if (got == 0) return status = FileErrOther;

@@ -92,6 +92,7 @@ private:
     void DropReadAhead() { readAheadCount = 0; }
 
     std::unique_ptr<char[]> readAhead;  // bytes of the file from readAheadStart on
+    uint32_t readAheadSize = 0;         // bytes readAhead holds room for
     uint32_t readAheadStart;
     uint32_t readAheadCount;
 };

@@ -96,10 +96,12 @@ bool ColumnFileCls::OpenForRead() {
 }
 
 bool ColumnFileCls::FirstBlockIsText() {
-    std::vector<char> block(FirstBlockBytes);
+    // No larger than the file: a small file would otherwise pay for a whole block, cleared, on every look.
+    const uint32_t want = std::min(FirstBlockBytes, fileLength);
+    std::vector<char> block(std::max<uint32_t>(want, 1));
     char* head = block.data();
     uint32_t got = 0;
-    if (SetReaderFilePosition(0) != 0 || ReadReaderFileBytes(head, FirstBlockBytes, got) != 0) return true;
+    if (SetReaderFilePosition(0) != 0 || ReadReaderFileBytes(head, want, got) != 0) return true;
     int32_t marked = 0;
     const uint32_t mark = DetectBom(head, got, marked);
     // A text of wide units holds zero bytes of its own: its mark says so, and the whole read checks it.

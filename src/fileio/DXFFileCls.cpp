@@ -145,13 +145,15 @@ bool DXFFileCls::FillBuffer() {
     if (readFailed_) return false;
     const uint32_t at = bufferStart_ + bufferCount_;
     if (at >= fileLength) return false;
-    if (buffer_.size() < BlockBytes + ScanSlack) buffer_.resize(BlockBytes + ScanSlack);
+    // A block no larger than what is left of the file: a small file takes (and clears) no whole block.
+    const uint32_t want = std::min(BlockBytes, fileLength - at);
+    if (buffer_.size() < want + ScanSlack) buffer_.resize(want + ScanSlack);
     if (readPosition != at && SetReaderFilePosition(at) != 0) {
         readFailed_ = true;
         return false;
     }
     uint32_t got = 0;
-    if (ReadReaderFileBytes(buffer_.data(), BlockBytes, got) != 0 || got == 0) {
+    if (ReadReaderFileBytes(buffer_.data(), want, got) != 0 || got == 0) {
         readFailed_ = true;
         return false;
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -374,12 +375,28 @@ QV_String SOSIFileScan::FindObjectType(const SOSIFileData& fileData, int32_t gro
 }
 
 bool SOSIFileScan::IsTerrainFeatureType(const QV_String& name) {
-    auto begins = [&](const char* s) { return name.StartsWithAt(QV_String(s), 0); };
-    auto ends = [&](const char* s) { return name.EndsWith(QV_String(s)); };
-    auto is = [&](const char* s) { return name == QV_String(s); };
-    return (begins("H") && ends("ydekurve")) || (begins("Veggr") && ends("pen")) || is("VegkantFiktiv") ||
-        (begins("VegkantAvkj") && ends("rsel")) || is("Vegdekkekant") || is("Vegrekkverk") || is("TerrenglinjeVeg") ||
-        is("Forsenkningskurve") || is("Kystkontur") || is("KystkonturTekniskeAnlegg") ||
-        (begins("Innsj") && ends("kant")) || is("Forsenkningspunkt") || is("Toppunkt") || is("Gangveikant") ||
-        is("GangSykkelvegkant") || is("Terrenglinje") || is("ElvBekk");
+    // The names are made once (never freed, so no exit order matters): every new type of every file is asked.
+    static const auto* affixed =
+        new std::vector<std::pair<QV_String, QV_String>>{{QV_String("H"), QV_String("ydekurve")},
+                                                         {QV_String("Veggr"), QV_String("pen")},
+                                                         {QV_String("VegkantAvkj"), QV_String("rsel")},
+                                                         {QV_String("Innsj"), QV_String("kant")}};
+    static const auto* whole = new std::vector<QV_String>{QV_String("VegkantFiktiv"),
+                                                          QV_String("Vegdekkekant"),
+                                                          QV_String("Vegrekkverk"),
+                                                          QV_String("TerrenglinjeVeg"),
+                                                          QV_String("Forsenkningskurve"),
+                                                          QV_String("Kystkontur"),
+                                                          QV_String("KystkonturTekniskeAnlegg"),
+                                                          QV_String("Forsenkningspunkt"),
+                                                          QV_String("Toppunkt"),
+                                                          QV_String("Gangveikant"),
+                                                          QV_String("GangSykkelvegkant"),
+                                                          QV_String("Terrenglinje"),
+                                                          QV_String("ElvBekk")};
+    for (const auto& [begins, ends] : *affixed)
+        if (name.StartsWithAt(begins, 0) && name.EndsWith(ends)) return true;
+    for (const QV_String& w : *whole)
+        if (name == w) return true;
+    return false;
 }
