@@ -5,15 +5,38 @@
 // rows away from where they belong.
 #include "fileio/AscGridHeader.hpp"
 #include "fileio/ColumnFileCls.hpp"
+#include "fileio/ReaderOptions.hpp"
+#include "fileio/UnitFactor.hpp"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace ASCFile {
 
+// The options dialog's layout ("ASC File Import").
+constexpr int16_t OptionsLayout = 32577;
+
+// The grid reader's options: member, type, where kept, default, bounds, item in the options dialog.
+#define LODRAVIX_ASC_OPTIONS(O)                                                                                        \
+    O(swapXY, uint8_t, Base, 0, 0, 1, In::Check(OptionsLayout, 9))                                                     \
+    O(unitCode, int16_t, Base, UnitMeter, UnitMeter, UnitDecimalInches, In::PopUp(OptionsLayout, 11, UnitEntries))     \
+    O(decimalSeparator, int32_t, Base, 1, 1, 2, In::PopUp(OptionsLayout, 13)) /* shown, both are read */               \
+    O(delimiterMode, int32_t, Base, DelimiterSpaces, DelimiterTab, DelimiterOther, In::Own(OptionsLayout, 15))         \
+    O(delimiterChar, char, Base, '\t', -128, 127, In::Own(OptionsLayout, 17)) /* "other:" */                           \
+    O(minBlanks, int32_t, Base, 1, 1, 40, In::Long(OptionsLayout, 16))                                                 \
+    O(tolerance, double, Base, 1.0, 0.0, 100000.0, In::Real(OptionsLayout, 19)) /* metres */                           \
+    O(overwriteCode, uint8_t, Base, 0, 0, 1, In::Check(OptionsLayout, 23))                                             \
+    O(skipFirstRow, uint8_t, Base, 0, 0, 1, In::Nowhere)
+
 class ASCFileCls : public ColumnFileCls {
 public:
     ASCFileCls();
+
+    LODRAVIX_READER_OPTIONS(LODRAVIX_ASC_OPTIONS)
+
+    // How the cells become points with the options as they stand: what a read makes of every cell, and what the
+    // options dialog previews.
+    CellConversion Conversion() const { return {header, GetUnitFactor(unitCode), swapXY != 0}; }
 
     // Reads, interprets and filters with the options as they stand.
     bool Read() override;

@@ -8,18 +8,18 @@
 // word's bodies. The item kinds, the parser's words and counts, the description and each family's dispatch are made
 // from these rows: a new word is its row here and its builder (library/README.md says what each word builds).
 #define LODRAVIX_BODY_WORDS(W)                                                                                         \
-    W(Role, "role", "text:text", With, None)                                                                                \
-    W(Platform, "platform", "outline:rows level cutAngle fillAngle", Earthwork, PlatformBodies)                             \
+    W(Role, "role", "text:text", With, None)                                                                           \
+    W(Platform, "platform", "outline:rows level cutAngle fillAngle", Earthwork, PlatformBodies)                        \
     W(Incline, "incline", "x y slope direction", With, None)                                                           \
-    W(Strip, "strip", "left:rows right:rows leftCut rightCut leftFill rightFill", Earthwork, StripBodies)                        \
-    W(Walk, "walk", "left:rows right:rows thickness", Earthwork, StripBodies)                                                    \
-    W(Obstacle, "obstacle", "counts:rows points:rows", With, None)                                                               \
-    W(Wall, "wall", "path:rows thickness height side:text meshLevel", Standing, WallBodies)                                      \
-    W(Faces, "faces", "left:rows right:rows height leftAngle rightAngle meshLevel", Standing, FacesBodies)                       \
-    W(Block, "block", "outline:rows height depth meshLevel", Standing, BlockBodies)                                         \
+    W(Strip, "strip", "left:rows right:rows leftCut rightCut leftFill rightFill", Earthwork, StripBodies)              \
+    W(Walk, "walk", "left:rows right:rows thickness", Earthwork, StripBodies)                                          \
+    W(Obstacle, "obstacle", "counts:rows points:rows", With, None)                                                     \
+    W(Wall, "wall", "path:rows thickness height side:text meshLevel", Standing, WallBodies)                            \
+    W(Faces, "faces", "left:rows right:rows height leftAngle rightAngle meshLevel", Standing, FacesBodies)             \
+    W(Block, "block", "outline:rows height depth meshLevel", Standing, BlockBodies)                                    \
     W(Deck, "deck",                                                                                                    \
-      "path:rows width thickness leftOn leftWidth leftThickness rightOn rightWidth rightThickness meshLevel", Standing,     \
-      DeckBodies)                                                                                                      \
+      "path:rows width thickness leftOn leftWidth leftThickness rightOn rightWidth rightThickness meshLevel",          \
+      Standing, DeckBodies)                                                                                            \
     W(Roof, "roof", "on angle", With, None)                                                                            \
     W(Railings, "railings", "leftOn rightOn", With, None)                                                              \
     W(Rails, "rails", "on tracks gauge tieSpacing", With, None)
