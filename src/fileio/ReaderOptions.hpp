@@ -21,17 +21,21 @@ struct OptionItem {
     int16_t layout = 0;  // the dialog layout (resources/DLOG/<layout>.txt)
     int16_t item = 0;
     OptionItemKind kind = OptionItemKind::None;
-    int16_t pair = 0;                // a pen's chooser beside its number
+    int16_t pair = 0;                  // a pen's chooser beside its number
     const int16_t* entries = nullptr;  // a pop-up's entry for each value from `low` on; null: the value is the entry
     int16_t entryCount = 0;
 };
 
 namespace In {
 constexpr OptionItem Nowhere{};  // no layout shows it
-constexpr OptionItem Check(int16_t layout, int16_t item) { return {layout, item, OptionItemKind::Check, 0, nullptr, 0}; }
+constexpr OptionItem Check(int16_t layout, int16_t item) {
+    return {layout, item, OptionItemKind::Check, 0, nullptr, 0};
+}
 constexpr OptionItem Long(int16_t layout, int16_t item) { return {layout, item, OptionItemKind::Long, 0, nullptr, 0}; }
 constexpr OptionItem Real(int16_t layout, int16_t item) { return {layout, item, OptionItemKind::Real, 0, nullptr, 0}; }
-constexpr OptionItem PopUp(int16_t layout, int16_t item) { return {layout, item, OptionItemKind::PopUp, 0, nullptr, 0}; }
+constexpr OptionItem PopUp(int16_t layout, int16_t item) {
+    return {layout, item, OptionItemKind::PopUp, 0, nullptr, 0};
+}
 template <size_t N>
 constexpr OptionItem PopUp(int16_t layout, int16_t item, const int16_t (&entries)[N]) {
     return {layout, item, OptionItemKind::PopUp, 0, entries, int16_t(N)};
@@ -80,7 +84,7 @@ T Bounded(double value, const ReaderOptionRow& row) {
     ReaderOptionRow{#member, double(value), double(low), double(high), {__VA_ARGS__}},
 #define LODRAVIX_OPTION_ID(member, type, where, value, low, high, ...) member,
 #define LODRAVIX_OPTION_VISIT(member, type, where, value, low, high, ...)                                              \
-    static_assert(std::is_arithmetic_v<std::decay_t<decltype(self.member)>>, #member " is a number");                \
+    static_assert(std::is_arithmetic_v<std::decay_t<decltype(self.member)>>, #member " is a number");                  \
     visit(self.member, OptionRows[Option::member]);
 
 // Inside the reader's class: the members the table keeps itself, the rows, the options' ids
@@ -98,12 +102,11 @@ T Bounded(double value, const ReaderOptionRow& row) {
     }                                                                                                                  \
     /* Every option at the reader's default. */                                                                        \
     void SetOptionDefaults() {                                                                                         \
-        EachOption(*this, [](auto& field, const ReaderOptionRow& row) {                                                \
-            field = std::decay_t<decltype(field)>(row.value);                                                          \
-        });                                                                                                            \
+        EachOption(*this,                                                                                              \
+                   [](auto& field, const ReaderOptionRow& row) { field = std::decay_t<decltype(field)>(row.value); }); \
     }                                                                                                                  \
-    /* The item of option `id` in `layout`, 0 where that layout does not show it. */                                  \
+    /* The item of option `id` in `layout`, 0 where that layout does not show it. */                                   \
     static constexpr int16_t OptionItemIn(int16_t layout, int16_t id) {                                                \
-        const OptionItem* item = OptionRows[id].ItemIn(layout);                                                            \
+        const OptionItem* item = OptionRows[id].ItemIn(layout);                                                        \
         return item != nullptr ? item->item : int16_t(0);                                                              \
     }
