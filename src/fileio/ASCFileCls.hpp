@@ -5,11 +5,14 @@
 // rows away from where they belong.
 #include "fileio/AscGridHeader.hpp"
 #include "fileio/ColumnFileCls.hpp"
+#include "fileio/FieldNumber.hpp"
 #include "fileio/ReaderOptions.hpp"
 #include "fileio/UnitFactor.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace ASCFile {
 
@@ -27,6 +30,35 @@ constexpr int16_t OptionsLayout = 32577;
     O(tolerance, double, Base, 1.0, 0.0, 100000.0, In::Real(OptionsLayout, 19)) /* metres */                           \
     O(overwriteCode, uint8_t, Base, 0, 0, 1, In::Check(OptionsLayout, 23))                                             \
     O(skipFirstRow, uint8_t, Base, 0, 0, 1, In::Nowhere)
+
+// How a cell's text becomes a height.
+enum class CellValue {
+    Height,    // a height
+    NoNumber,  // the field is not wholly a number
+    NoData,    // the header's no-data value
+};
+
+// A grid's cells as points in metres with the reader's options as they stand (the unit's factor, the axes swapped
+// or not): the one conversion of a cell, which the reader applies to every cell and the options dialog's preview to
+// the cells it shows. An option that changes what a cell becomes is read here.
+struct CellConversion {
+    const GridHeader& header;
+    double factor = 1.0;  // metres per file unit
+    bool swapXY = false;
+
+    double X(size_t column) const { return header.CellX(column) * factor; }
+    double Y(size_t row) const { return header.CellY(row) * factor; }
+    // The point's x and y of a cell at (x, y) as X and Y give them: swapped when the options ask for it.
+    void Place(double& x, double& y) const {
+        if (swapXY) std::swap(x, y);
+    }
+    CellValue Height(std::string_view field, double& z) const {
+        double value = 0.0;
+        if (!ParseFieldNumber(field.data(), field.data() + field.size(), value)) return CellValue::NoNumber;
+        z = value * factor;
+        return header.hasNodata && z == header.nodata * factor ? CellValue::NoData : CellValue::Height;
+    }
+};
 
 class ASCFileCls : public ColumnFileCls {
 public:

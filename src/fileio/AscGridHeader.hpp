@@ -7,12 +7,9 @@
 // and any case: "ncols", "nrows", "xllcorner" or "xllcenter", "yllcorner" or "yllcenter", "cellsize" (or "dx" and
 // "dy" for cells of two sizes) and the optional "nodata_value". "xllcenter" and "yllcenter" give the south-west
 // cell's centre itself, the corners its outer corner, half a cell from the centre.
-#include "fileio/FieldNumber.hpp"
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace ASCFile {
@@ -38,35 +35,6 @@ struct GridHeader {
     // The same as GDAL's geotransform: a cell's outer north-west corner is (gt[0] + column gt[1] + row gt[2],
     // gt[3] + column gt[4] + row gt[5]).
     void GeoTransform(double (&gt)[6]) const;
-};
-
-// How a cell's text becomes a height.
-enum class CellValue {
-    Height,    // a height
-    NoNumber,  // the field is not wholly a number
-    NoData,    // the header's no-data value
-};
-
-// A grid's cells as points in metres with a reader's options (the unit's factor, the axes swapped or not): the one
-// conversion of a cell, which the reader applies to every cell and the options dialog's preview to the cells it
-// shows.
-struct CellConversion {
-    const GridHeader& header;
-    double factor = 1.0;  // metres per file unit
-    bool swapXY = false;
-
-    double X(size_t column) const { return header.CellX(column) * factor; }
-    double Y(size_t row) const { return header.CellY(row) * factor; }
-    // The point's x and y of a cell at (x, y) as X and Y give them: swapped when the options ask for it.
-    void Place(double& x, double& y) const {
-        if (swapXY) std::swap(x, y);
-    }
-    CellValue Height(std::string_view field, double& z) const {
-        double value = 0.0;
-        if (!ParseFieldNumber(field.data(), field.data() + field.size(), value)) return CellValue::NoNumber;
-        z = value * factor;
-        return header.hasNodata && z == header.nodata * factor ? CellValue::NoData : CellValue::Height;
-    }
 };
 
 enum class HeaderResult {
