@@ -172,7 +172,7 @@ bool ASCFileCls::ReadRows(size_t headerLines, size_t index, ColumnStore* store, 
             }
             if (value == CellValue::NoData) return;
             countRead();
-            if (!SurveyHeight(z)) {
+            if (value == CellValue::BeyondSurvey) {
                 report.Note(ReadIssue::OutOfRange);
                 return;
             }

@@ -7,6 +7,7 @@
 #include "fileio/ColumnFileCls.hpp"
 #include "fileio/FieldNumber.hpp"
 #include "fileio/ReaderOptions.hpp"
+#include "fileio/SurveyBounds.hpp"
 #include "fileio/UnitFactor.hpp"
 
 #include <cstddef>
@@ -33,9 +34,10 @@ constexpr int16_t OptionsLayout = 32577;
 
 // How a cell's text becomes a height.
 enum class CellValue {
-    Height,    // a height
-    NoNumber,  // the field is not wholly a number
-    NoData,    // the header's no-data value
+    Height,        // a height
+    NoNumber,      // the field is not wholly a number
+    NoData,        // the header's no-data value
+    BeyondSurvey,  // a height no survey holds (SurveyBounds.hpp)
 };
 
 // A grid's cells as points in metres with the reader's options as they stand (the unit's factor, the axes swapped
@@ -56,7 +58,8 @@ struct CellConversion {
         double value = 0.0;
         if (!ParseFieldNumber(field.data(), field.data() + field.size(), value)) return CellValue::NoNumber;
         z = value * factor;
-        return header.hasNodata && z == header.nodata * factor ? CellValue::NoData : CellValue::Height;
+        if (header.hasNodata && z == header.nodata * factor) return CellValue::NoData;
+        return SurveyHeight(z) ? CellValue::Height : CellValue::BeyondSurvey;
     }
 };
 

@@ -120,7 +120,8 @@ TEST_F(PreviewLinesTest, TextRowsShowThePointTheReaderMakes) {
 }
 
 // The same for the grid: each previewed row's first cell is where the reader puts it, with its height, for random
-// grids, units and axis orders; a cell without data shows its text and the reader makes no point of it.
+// grids, units and axis orders; a cell without data, or with a height no survey holds, shows its text and the reader
+// makes no point of it.
 TEST_F(PreviewLinesTest, GridRowsShowThePointsTheReaderMakes) {
     ASSERT_TRUE(host->Load());
     const std::string path = UserFile("grid.asc");
@@ -138,10 +139,17 @@ TEST_F(PreviewLinesTest, GridRowsShowThePointsTheReaderMakes) {
         std::ostringstream text;
         text << "ncols " << cols << "\nnrows " << rows << "\nxllcorner " << pick(random) << "\nyllcorner "
              << pick(random) << "\ncellsize " << 1 + pick(random) % 50 << "\nNODATA_value -9999\n";
+        // A quarter of the cells without data, an eighth beyond any survey's heights.
+        std::vector<bool> firstMakes;
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                text << (pick(random) % 4 == 0 ? std::string("-9999") : std::to_string(pick(random) / 8.0))
+            for (int c = 0; c < cols; ++c) {
+                const int kind = pick(random) % 8;
+                text << (kind < 2        ? std::string("-9999")
+                             : kind == 2 ? std::to_string(2e9 + pick(random) / 8.0)
+                                         : std::to_string(pick(random) / 32.0))
                      << (c + 1 < cols ? " " : "\n");
+                if (c == 0) firstMakes.push_back(kind > 2);
+            }
         SCOPED_TRACE(text.str());
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text.str();
         ASCFile::ASCFileCls reader;
@@ -167,7 +175,8 @@ TEST_F(PreviewLinesTest, GridRowsShowThePointsTheReaderMakes) {
             const bool made = std::any_of(reader.points.begin(), reader.points.end(), [&](const auto& p) {
                 return printed(p.x) == row.texts[0] && printed(p.y) == row.texts[1] && printed(p.z) == row.texts[2];
             });
-            EXPECT_EQ(made, row.texts[2] != "-9999") << row.texts[0] << " " << row.texts[1] << " " << row.texts[2];
+            EXPECT_EQ(made, firstMakes[size_t(&row - previewed.data())])
+                << row.texts[0] << " " << row.texts[1] << " " << row.texts[2];
         }
     }
 }
