@@ -274,7 +274,7 @@ TEST(Recipes, TheBodyWordRecipeIsTheRowAndTheBuilder) {
         bool dispatched = false;
         for (const std::string& path : named)
             dispatched = dispatched ||
-                ReadSource(path).find(std::string("LODRAVIX_BODY_FAMILY_") + family + "_##family") != std::string::npos;
+                ReadSource(path).find(std::string("LODRAVIX_BODY_BUILDERS(") + family + ",") != std::string::npos;
         EXPECT_TRUE(dispatched) << "the recipe names no builder file for the family " << family;
     }
     const std::string readme = ReadSource("library/README.md");

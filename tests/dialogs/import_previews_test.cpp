@@ -47,6 +47,13 @@ TEST(ImportPreviews, RawTextMarksBlanksAndTabsWholeLines) {
 
 class PreviewLinesTest : public InProcessHostTest {};
 
+// A number as the previews print one.
+std::string Printed(double v) {
+    QV_String text;
+    text.FromDouble(v, 0, 0);
+    return text.ToStdString();
+}
+
 TEST_F(PreviewLinesTest, FiveLooksAfterTheSkippedLineBlankLinesLeftOut) {
     ASSERT_TRUE(host->Load());
     const std::string path = UserFile("preview.txt");
@@ -82,11 +89,6 @@ TEST_F(PreviewLinesTest, TextRowsShowThePointTheReaderMakes) {
     const std::string path = UserFile("points.txt");
     std::mt19937 random(20261212);
     std::uniform_int_distribution<int> pick(0, 1000000);
-    auto printed = [](double v) {
-        QV_String text;
-        text.FromDouble(v, 0, 0);
-        return text.ToStdString();
-    };
     for (int trial = 0; trial < 60; ++trial) {
         const int32_t layout = 1 + pick(random) % 7;
         const bool swap = pick(random) % 2 == 1;
@@ -111,10 +113,10 @@ TEST_F(PreviewLinesTest, TextRowsShowThePointTheReaderMakes) {
         std::istringstream cells(FormatPreviewRow(reader.Conversion(), '\t', QV_String(line.c_str())).ToStdString());
         for (std::string cell; std::getline(cells, cell, '\t');) got.push_back(cell);
         ASSERT_EQ(got.size(), size_t(columns.minFields));
-        EXPECT_EQ(got[size_t(columns.x)], printed(reader.points[0].x));
-        EXPECT_EQ(got[size_t(columns.y)], printed(reader.points[0].y));
+        EXPECT_EQ(got[size_t(columns.x)], Printed(reader.points[0].x));
+        EXPECT_EQ(got[size_t(columns.y)], Printed(reader.points[0].y));
         if (columns.z >= 0) {
-            EXPECT_EQ(got[size_t(columns.z)], printed(reader.points[0].z));
+            EXPECT_EQ(got[size_t(columns.z)], Printed(reader.points[0].z));
         }
     }
 }
@@ -127,11 +129,6 @@ TEST_F(PreviewLinesTest, GridRowsShowThePointsTheReaderMakes) {
     const std::string path = UserFile("grid.asc");
     std::mt19937 random(20261213);
     std::uniform_int_distribution<int> pick(0, 1000000);
-    auto printed = [](double v) {
-        QV_String text;
-        text.FromDouble(v, 0, 0);
-        return text.ToStdString();
-    };
     for (int trial = 0; trial < 40; ++trial) {
         const int rows = 1 + pick(random) % 5, cols = 2 + pick(random) % 4;
         const bool swap = pick(random) % 2 == 1;
@@ -173,7 +170,7 @@ TEST_F(PreviewLinesTest, GridRowsShowThePointsTheReaderMakes) {
         for (const DGDriver::RowState& row : previewed) {
             ASSERT_EQ(row.texts.size(), 3u);
             const bool made = std::any_of(reader.points.begin(), reader.points.end(), [&](const auto& p) {
-                return printed(p.x) == row.texts[0] && printed(p.y) == row.texts[1] && printed(p.z) == row.texts[2];
+                return Printed(p.x) == row.texts[0] && Printed(p.y) == row.texts[1] && Printed(p.z) == row.texts[2];
             });
             EXPECT_EQ(made, firstMakes[size_t(&row - previewed.data())])
                 << row.texts[0] << " " << row.texts[1] << " " << row.texts[2];

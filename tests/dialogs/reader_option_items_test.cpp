@@ -141,6 +141,20 @@ std::vector<double> Values(const Reader& reader, int16_t layout) {
     return out;
 }
 
+// A reader of `path` with random options in `layout`, asked by `ask`: every option the table shows there as it was.
+template <typename Reader, typename Ask>
+void ExpectHandedBack(const std::string& path, int16_t layout, Ask ask, std::mt19937& random) {
+    Reader reader;
+    reader.path = QV_String(path.c_str(), Encoding_UTF8);
+    reader.options.SetDefaults();
+    ASSERT_TRUE(reader.Detect());
+    Randomize(reader, layout, random);
+    const std::vector<double> before = Values(reader, layout);
+    ASSERT_TRUE(ask(reader));
+    reader.CloseReaderFile();
+    EXPECT_EQ(Values(reader, layout), before);
+}
+
 TEST_F(ReaderOptionDialogTest, AConfirmedDialogHandsEveryOptionBackAsItWas) {
     ASSERT_TRUE(host->Load());
     const std::string grid = UserFile("options.asc"), points = UserFile("options.txt");
@@ -149,25 +163,10 @@ TEST_F(ReaderOptionDialogTest, AConfirmedDialogHandsEveryOptionBackAsItWas) {
     std::mt19937 random(20261212);
     for (int trial = 0; trial < 20; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
-        ASCFile::ASCFileCls asc;
-        asc.path = QV_String(grid.c_str(), Encoding_UTF8);
-        asc.options.SetDefaults();
-        ASSERT_TRUE(asc.Detect());
-        Randomize(asc, AscImportDialogId, random);
-        const std::vector<double> ascBefore = Values(asc, AscImportDialogId);
-        ASSERT_TRUE(AskAscImportOptions(asc));
-        asc.CloseReaderFile();
-        EXPECT_EQ(Values(asc, AscImportDialogId), ascBefore);
-
-        TextFileCls text;
-        text.path = QV_String(points.c_str(), Encoding_UTF8);
-        text.options.SetDefaults();
-        ASSERT_TRUE(text.Detect());
-        Randomize(text, TextImportDialogId, random);
-        const std::vector<double> textBefore = Values(text, TextImportDialogId);
-        ASSERT_TRUE(AskTextImportOptions(text));
-        text.CloseReaderFile();
-        EXPECT_EQ(Values(text, TextImportDialogId), textBefore);
+        ExpectHandedBack<ASCFile::ASCFileCls>(
+            grid, AscImportDialogId, [](ASCFile::ASCFileCls& r) { return AskAscImportOptions(r); }, random);
+        ExpectHandedBack<TextFileCls>(
+            points, TextImportDialogId, [](TextFileCls& r) { return AskTextImportOptions(r); }, random);
     }
 }
 

@@ -26,6 +26,22 @@
 
 // A family's dispatch takes only its own rows: `LODRAVIX_BODY_FAMILY_<dispatch>_##family(CASE, Name, builder)` is
 // `CASE(Name, builder)` for a row of that family and nothing for the others.
+// `LODRAVIX_BODY_BUILDERS(Family, Builder)` defines `Builder BuilderOf(LibBodyItem::Kind)`, the builder of a word of
+// that family and null for every other word, where the family's builders are (each of the family's rows names one).
+#define LODRAVIX_BODY_CASE(Name, builder)                                                                              \
+    case LibBodyItem::Kind::Name:                                                                                      \
+        return builder;
+#define LODRAVIX_BODY_ROW_Earthwork(Name, word, params, family, builder)                                               \
+    LODRAVIX_BODY_FAMILY_Earthwork_##family(LODRAVIX_BODY_CASE, Name, builder)
+#define LODRAVIX_BODY_ROW_Standing(Name, word, params, family, builder)                                                \
+    LODRAVIX_BODY_FAMILY_Standing_##family(LODRAVIX_BODY_CASE, Name, builder)
+#define LODRAVIX_BODY_BUILDERS(Family, Builder)                                                                        \
+    Builder BuilderOf(LibBodyItem::Kind kind) {                                                                        \
+        switch (kind) {                                                                                                \
+            LODRAVIX_BODY_WORDS(LODRAVIX_BODY_ROW_##Family)                                                            \
+            default: return nullptr;                                                                                   \
+        }                                                                                                              \
+    }
 #define LODRAVIX_BODY_FAMILY_Earthwork_Earthwork(CASE, Name, builder) CASE(Name, builder)
 #define LODRAVIX_BODY_FAMILY_Earthwork_Standing(CASE, Name, builder)
 #define LODRAVIX_BODY_FAMILY_Earthwork_With(CASE, Name, builder)

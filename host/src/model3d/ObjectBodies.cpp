@@ -273,17 +273,7 @@ bool ReadObstacles(const StoredElement& object, const LibBodyItem& item, std::ve
 using EarthworkBuilder = bool (*)(const Earthwork&, const LibBodyItem&, std::vector<ModelBody>*, std::string*);
 
 // The builder of an earthwork's word (library/BodyWords.hpp), null for the others.
-#define LODRAVIX_EARTHWORK_CASE(Name, builder)                                                                         \
-    case LibBodyItem::Kind::Name:                                                                                      \
-        return builder;
-#define LODRAVIX_EARTHWORK_ROW(Name, word, params, family, builder)                                                    \
-    LODRAVIX_BODY_FAMILY_Earthwork_##family(LODRAVIX_EARTHWORK_CASE, Name, builder)
-EarthworkBuilder BuilderOf(LibBodyItem::Kind kind) {
-    switch (kind) {
-        LODRAVIX_BODY_WORDS(LODRAVIX_EARTHWORK_ROW)
-        default: return nullptr;
-    }
-}
+LODRAVIX_BODY_BUILDERS(Earthwork, EarthworkBuilder)
 }  // namespace
 
 bool EarthworkReachOf(const StoredElement& object, double storyLevel, const std::vector<LibBodyItem>& items,

@@ -321,17 +321,7 @@ bool DeckBodies(const Standing& s, const LibBodyItem& item, std::vector<ModelBod
 using StandingBuilder = bool (*)(const Standing&, const LibBodyItem&, std::vector<ModelBody>*, std::string*);
 
 // The builder of a standing word (library/BodyWords.hpp), null for the others.
-#define LODRAVIX_STANDING_CASE(Name, builder)                                                                          \
-    case LibBodyItem::Kind::Name:                                                                                      \
-        return builder;
-#define LODRAVIX_STANDING_ROW(Name, word, params, family, builder)                                                     \
-    LODRAVIX_BODY_FAMILY_Standing_##family(LODRAVIX_STANDING_CASE, Name, builder)
-StandingBuilder BuilderOf(LibBodyItem::Kind kind) {
-    switch (kind) {
-        LODRAVIX_BODY_WORDS(LODRAVIX_STANDING_ROW)
-        default: return nullptr;
-    }
-}
+LODRAVIX_BODY_BUILDERS(Standing, StandingBuilder)
 }  // namespace
 
 bool DescribesStandingBody(const std::vector<LibBodyItem>& items) {
