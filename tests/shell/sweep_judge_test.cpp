@@ -236,12 +236,15 @@ TEST(SweepJudge, RebuildKeepsTheObjectsRewrittenBeforeTheFailureInTheCleanRunsOr
     EXPECT_FALSE(holds(Project({Object(1, "VY_ROAD", 3), Object(2, "VY_ROAD", 1), Wall(3)})));  // not as the clean
 }
 
+// A wall told apart from the others by its height (the dump numbers GUIDs in order, so equal walls read alike).
+ordered_json Post(int guid) { return {{"guid", G(guid)}, {"type", "wall"}, {"height", double(guid)}}; }
+
 // Of a line of inputs, each its own command, the one that failed is taken back whole and told: the run is the clean
 // run without what that command (and the later ones) added.
 TEST(SweepJudge, OneInputTakenBackIsTheCleanRunWithoutTheFailedCommandsWork) {
-    const ordered_json before = Project({Wall(1)});
-    const ordered_json first = Project({Wall(1), Wall(2)});
-    const ordered_json clean = Project({Wall(1), Wall(2), Wall(3)});
+    const ordered_json before = Project({Post(1)});
+    const ordered_json first = Project({Post(1), Post(2)});
+    const ordered_json clean = Project({Post(1), Post(2), Post(3)});
     const RunEnd b = RunEnd::Of(before), c = RunEnd::Of(clean), f = RunEnd::Of(first);
     auto holds = [&](const ordered_json& project, int failedIn, std::vector<std::string> alerts) {
         const RunEnd r = RunEnd::Of(project, std::move(alerts));
@@ -255,15 +258,15 @@ TEST(SweepJudge, OneInputTakenBackIsTheCleanRunWithoutTheFailedCommandsWork) {
     EXPECT_TRUE(holds(first, 2, {Failed}));
     EXPECT_TRUE(holds(before, 1, {Failed}));  // the first input and the next one taken back
     EXPECT_FALSE(holds(first, 2, {}));        // not told
-    EXPECT_FALSE(holds(Project({Wall(1), Wall(3)}), 2, {Failed}));
-    EXPECT_FALSE(holds(Project({Wall(1), Wall(2), Wall(4)}), 2, {Failed}));
+    EXPECT_FALSE(holds(Project({Post(1), Post(3)}), 2, {Failed}));
+    EXPECT_FALSE(holds(Project({Post(1), Post(2), Post(4)}), 2, {Failed}));
 }
 
 // A command that places a standalone object per input leaves out the one it could not make and says so: the run is
 // the clean run without some, not all, of the objects that command made, and nothing else differs.
 TEST(SweepJudge, OneObjectLeftOutIsTheCleanRunWithoutSomeOfTheObjectsMade) {
-    const ordered_json before = Project({Wall(1)});
-    const ordered_json clean = Project({Wall(1), Wall(2), Wall(3)});
+    const ordered_json before = Project({Post(1)});
+    const ordered_json clean = Project({Post(1), Post(2), Post(3)});
     const RunEnd b = RunEnd::Of(before), c = RunEnd::Of(clean);
     auto holds = [&](const ordered_json& project, std::vector<std::string> alerts) {
         const RunEnd r = RunEnd::Of(project, std::move(alerts));
@@ -273,12 +276,12 @@ TEST(SweepJudge, OneObjectLeftOutIsTheCleanRunWithoutSomeOfTheObjectsMade) {
         k.cleanChanges[1] = {Added(b.dump, c.dump), Added(c.dump, b.dump)};
         return OneObjectLeftOut(k);
     };
-    EXPECT_TRUE(holds(Project({Wall(1), Wall(2)}), {Failed}));
-    EXPECT_TRUE(holds(Project({Wall(1), Wall(3)}), {Failed}));
-    EXPECT_FALSE(holds(Project({Wall(1), Wall(2)}), {}));  // not told
+    EXPECT_TRUE(holds(Project({Post(1), Post(2)}), {Failed}));
+    EXPECT_TRUE(holds(Project({Post(1), Post(3)}), {Failed}));
+    EXPECT_FALSE(holds(Project({Post(1), Post(2)}), {}));  // not told
     EXPECT_FALSE(holds(before, {Failed}));                 // every object left out
-    EXPECT_FALSE(holds(Project({Wall(2), Wall(3)}), {Failed}));
-    EXPECT_FALSE(holds(Project({Wall(1), Wall(2), Wall(4)}), {Failed}));
+    EXPECT_FALSE(holds(Project({Post(2), Post(3)}), {Failed}));
+    EXPECT_FALSE(holds(Project({Post(1), Post(2), Post(4)}), {Failed}));
 }
 
 TEST(SweepJudge, UpdatedInPartKeepsTheUpdatedObjectsAndNamesEachOfTheOthers) {
