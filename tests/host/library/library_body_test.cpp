@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace library_body_test {
 
@@ -15,7 +16,16 @@ const std::string kBodyHead =
     "type = object\nparam role string = \"cut\"\nparam outline real[3][4] = 0\nparam level length = 1\n"
     "param up angle = 0.5\nparam down angle = 0.5\n";
 
+// The table's words as an unknown word's refusal lists them: "role, platform, ... or rails".
+std::string WordList() {
+    std::string words;
+    for (size_t i = 0; i < std::size(BodyWordRows); ++i)
+        words += std::string(i == 0 ? "" : i + 1 == std::size(BodyWordRows) ? " or " : ", ") + BodyWordRows[i].word;
+    return words;
+}
+
 TEST(LibraryBody, ItemsReadAndWriteBackTheSameAndFaultyOnesAreRefusedWithTheirLine) {
+    EXPECT_EQ(WordList().rfind("role, platform, incline, strip, walk, obstacle, wall, faces, block, deck", 0), 0u);
     LibPartDef part;
     std::string error;
     ASSERT_TRUE(ParseLibraryPart(kBodyHead + "body role role\nbody  platform outline level up down\n", &part, &error))
@@ -29,9 +39,7 @@ TEST(LibraryBody, ItemsReadAndWriteBackTheSameAndFaultyOnesAreRefusedWithTheirLi
     ASSERT_TRUE(ParseLibraryPart(written, &again, &error)) << error;
     EXPECT_EQ(DescribeLibraryPart(again), written);
     const std::pair<std::string, std::string> cases[] = {
-        {"body cone outline",
-         "unknown body item 'cone' (role, platform, incline, strip, walk, obstacle, wall, faces, block, deck, roof, "
-         "railings or rails)"},
+        {"body cone outline", "unknown body item 'cone' (" + WordList() + ")"},
         {"body block outline level", "body block names 4 parameters"},
         {"body platform outline level up", "body platform names 4 parameters"},
         {"body roof up", "body roof names 2 parameters"},
@@ -53,13 +61,11 @@ TEST(LibraryBody, EveryWordOfTheTableReadsItsCountOfNamesAndNoOther) {
     std::string head = "name = BODY_WORDS\nguid = {55555555-5555-5555-5555-555555555555}-"
                        "{00000000-0000-0000-0000-000000000000}\ntype = object\n";
     for (int k = 0; k < 12; ++k) head += "param p" + std::to_string(k) + " real = 1\n";
-    std::string words;
     for (const BodyWordRow& row : BodyWordRows) {
         const size_t n = BodyWordNames(row);
         ASSERT_EQ(BodyWordParams(row).size(), n) << row.word;
         ASSERT_GE(n, 1u) << row.word;
         ASSERT_LE(n, 11u) << row.word;
-        words += std::string(words.empty() ? "" : ", ") + row.word;
         for (size_t count : {n - 1, n, n + 1}) {
             std::string line = std::string("body ") + row.word;
             for (size_t k = 0; k < count; ++k) line += " p" + std::to_string(k);
@@ -79,12 +85,10 @@ TEST(LibraryBody, EveryWordOfTheTableReadsItsCountOfNamesAndNoOther) {
             }
         }
     }
-    const size_t last = words.rfind(", ");
-    words.replace(last, 2, " or ");
     LibPartDef part;
     std::string error;
     EXPECT_FALSE(ParseLibraryPart(head + "body nosuchword p0\n", &part, &error));
-    EXPECT_NE(error.find("unknown body item 'nosuchword' (" + words + ")"), std::string::npos) << error;
+    EXPECT_NE(error.find("unknown body item 'nosuchword' (" + WordList() + ")"), std::string::npos) << error;
 }
 
 TEST(LibraryBody, TheAddOnsPartsNameARoleTextAndNumbersOrArraysAsEachItemTakes) {
