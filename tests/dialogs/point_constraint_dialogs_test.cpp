@@ -105,7 +105,7 @@ TEST_F(PointConstraintDialogsTest, TypedValuesCrossTheLayoutSwitchAndCancelKeeps
 TEST_F(PointConstraintDialogsTest, ConstraintDialogFlagsOnlyWhatChanged) {
     ConstraintSettings record;
     record.SetDefaults();
-    uint8_t flags[3] = {};
+    ConstraintSettings::Changed flags = {};
     DGDriver::QueueClick(32545, 1);
     ASSERT_EQ(RunConstraintSettingsDialog(record, flags, SettingsMode::ToolDefaults), DialogAnswer::Confirmed);
     EXPECT_EQ(flags[ConstraintSettings::Id::pen] + flags[ConstraintSettings::Id::lineType] +
@@ -129,7 +129,7 @@ TEST_F(PointConstraintDialogsTest, OutlineSearchValuesShowInDegreesAndTheFirstLa
     record.corridorWidth = 4.0;
     record.searchAngle = M_PI / 6;
     record.typeSelectable = false;  // not selectable, not locked: only the radios are off
-    uint8_t flags[7] = {};
+    OutlineSettings::Changed flags = {};
     DGDriver::QueueSetLong(32546, 18, 40);
     DGDriver::QueueClick(32546, 1);
     ASSERT_EQ(RunOutlineSettingsDialog(record, flags, SettingsMode::ToolDefaults), DialogAnswer::Confirmed);
