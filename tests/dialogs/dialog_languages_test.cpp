@@ -307,7 +307,7 @@ TEST_F(DialogLanguagesTest, SettingsAndToolDialogsShowTheUsersLanguage) {
          [] {
              PointSettings record;
              record.SetDefaults();
-             uint8_t changed[6] = {};
+             uint8_t changed[PointSettings::FieldCount] = {};
              DGDriver::QueueClick(32555, 20);
              DGDriver::QueueClick(32508, 2);
              RunPointSettingsDialog(record, changed, SettingsMode::ToolDefaults);

@@ -49,7 +49,7 @@ protected:
         return n;
     }
     PointSettings point;
-    uint8_t changed[6] = {};
+    uint8_t changed[PointSettings::FieldCount] = {};
 };
 
 TEST_F(PointConstraintDialogsTest, CodeShowsFiveDigitsAndOnlyTheTouchedFieldsAreFlagged) {
@@ -97,7 +97,7 @@ TEST_F(PointConstraintDialogsTest, TypedValuesCrossTheLayoutSwitchAndCancelKeeps
     DGDriver::QueueSetText(32555, 13, "never stored");
     DGDriver::QueueClick(32555, 20);
     DGDriver::QueueClick(32508, 2);
-    uint8_t none[6] = {};
+    uint8_t none[PointSettings::FieldCount] = {};
     EXPECT_EQ(RunPointSettingsDialog(point, none, SettingsMode::ToolDefaults), DialogAnswer::Cancelled);
     EXPECT_EQ(point.text, before.text);
 }
