@@ -145,7 +145,7 @@ CommandEnd DiggingCls::BuildObjects() {
     API_Element* placed[3] = {&cut, &fill, &result};
     const char* roles[3] = {"cut", "fill", "result"};
     const int32_t layers[3] = {operatorLayer, operatorLayer, settings.layer};
-    ElementWritten = 1;
+    const ElementWriting writing;
     for (int32_t k = 0; k < 3; ++k) {
         API_ElementMemo memo;
         std::memset(static_cast<void*>(&memo), 0, sizeof memo);
@@ -162,7 +162,7 @@ CommandEnd DiggingCls::BuildObjects() {
         if (!ok) {
             // A plateau is never left with one or two of its objects.
             for (int32_t j = 0; j < k; ++j) DeleteObject(*placed[j]);
-            ElementWritten = 0;
+            writing.NoneMade();
             restore();
             return CommandEnd::Failed;
         }

@@ -121,7 +121,7 @@ CommandEnd PlaceEarthworkSet(BaseRSWCls& owner, const EarthworkSetSpec& spec, co
     API_Element* placed[3] = {&cut, &fill, &result};
     const char* roles[3] = {"cut", "fill", "result"};
     const int32_t layers[3] = {operators.index, operators.index, spec.layer};
-    ElementWritten = 1;
+    const ElementWriting writing;
     for (int32_t k = 0; k < 3; ++k) {
         API_ElementMemo memo;
         std::memset(static_cast<void*>(&memo), 0, sizeof memo);

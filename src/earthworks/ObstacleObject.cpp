@@ -248,7 +248,7 @@ int32_t ObstacleCls::Rebuild(const Settings& store, ContourLineRefresh& contours
 }
 
 int32_t ObstacleCls::OnElementEvent(int32_t code, const QV_List<API_Elem_Head>& heads) {
-    if (code == 1 && ElementWritten != 0) return 1;
+    if (code == ElementNew && AddOnWroteElements()) return 1;
     if (code != 1 && code != 2) return 1;
     const bool in3D = IsCurrentWindow3D();
     if (in3D) MakeWindowDatabaseCurrent(APIWind_FloorPlanID);

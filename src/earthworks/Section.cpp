@@ -7,6 +7,7 @@
 #include "elements/AddOnObjects.hpp"
 #include "elements/ChangeElementMemo.hpp"
 #include "elements/ContourLineRefresh.hpp"
+#include "elements/ModelUpdate.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "elements/FloorPlanDatabase.hpp"
 #include "elements/LibPartHelpers.hpp"
@@ -138,7 +139,7 @@ int32_t SectionCls::CreateFromRoad(Settings& store, EarthworkDialogs& dialogs, c
 }
 
 int32_t SectionCls::OnElementEvent(int32_t code, const QV_List<API_Elem_Head>& heads) {
-    return code == 1 ? TagNewSectionObjects(heads) : 1;
+    return code == ElementNew ? TagNewSectionObjects(heads) : 1;
 }
 
 int32_t SectionCls::TagNewSectionObjects(const QV_List<API_Elem_Head>& heads) {

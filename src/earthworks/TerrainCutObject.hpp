@@ -9,6 +9,6 @@
 #include <cstdint>
 
 // `placed` and `memo` as made ready; `object` receives the placed element, zeroed on a failure after creation.
-// False on any failure; `ElementWritten` stays set only when the object was created.
+// False on any failure; the add-on's write mark (AddOnWroteElements) stays raised only when the object was created.
 bool PlaceTerrainCutObject(API_Element& placed, API_ElementMemo& memo, int32_t kind, const API_Element& terrain,
                            const QV_String& terrainId, API_Element& object);

@@ -8,8 +8,8 @@
 #include "foundation/ACAPI.hpp"
 
 bool RefreshTerrainCutObjects(int32_t kind, int32_t mode, const QV_List<API_Elem_Head>& heads) {
-    if (mode != 1 && mode != 2) return true;
-    if (mode == 1 && ElementWritten != 0) return true;
+    if (mode != ElementNew && mode != ElementCopied) return true;
+    if (mode == ElementNew && AddOnWroteElements()) return true;
     return UnlinkObjectsOfKind(kind, heads);
 }
 

@@ -25,12 +25,20 @@
 #include <vector>
 
 PendingModelUpdate PendingUpdate;
-uint8_t ElementWritten = 0;
+namespace {
+// The add-on's own writers made elements in the series being gathered (AddOnWroteElements).
+bool addOnWrote = false;
+}  // namespace
+
+bool AddOnWroteElements() { return addOnWrote; }
+void ForgetAddOnWrites() { addOnWrote = false; }
+ElementWriting::ElementWriting() : before_(addOnWrote) { addOnWrote = true; }
+void ElementWriting::NoneMade() const { addOnWrote = before_; }
 
 PendingModelUpdate::PendingModelUpdate() { Reset(); }
 
 void PendingModelUpdate::Reset() {
-    mode = -5;
+    mode = NoElementEvent;
     skirtForced = 0;
     editUnread = 0;
     heads.Clear();
@@ -146,7 +154,7 @@ struct HeadWalk {
     // Call for every head in order; copies it when `keep`.
     void Step(int32_t i, bool keep, PendingModelUpdate& to) {
         const int32_t code = Code(i);
-        const bool hasParent = (code == 3 || code == 4) && parent < from.parents.GetCount();
+        const bool hasParent = HasParentElement(code) && parent < from.parents.GetCount();
         if (keep) {
             to.heads.Insert(from.heads[i]);
             to.codes.Insert(code);
@@ -158,7 +166,7 @@ struct HeadWalk {
 }  // namespace
 
 bool FilterPendingHeads(PendingModelUpdate& record) {
-    if (record.mode == 5 || record.heads.GetCount() == 0) return true;
+    if (record.mode == ElementDeleted || record.heads.GetCount() == 0) return true;
     const bool switched = IsCurrentWindow3D();
     if (switched && MakeDatabaseCurrent(APIWind_FloorPlanID) != NoError) return false;
 
@@ -212,7 +220,7 @@ bool FilterPendingHeads(PendingModelUpdate& record) {
     int32_t parent = 0;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t code = i < coded ? record.codes[i] : record.mode;
-        if ((code == 3 || code == 4) && parent < record.parents.GetCount())
+        if (HasParentElement(code) && parent < record.parents.GetCount())
             keptParents[size_t(parent++)] = keeps[size_t(i)];
     }
     if (coded < count && record.codes.SetSize(count))
@@ -274,7 +282,7 @@ bool WallStandsOn(const API_Elem_Head& head, const std::vector<API_Guid>& meshes
 
 bool CollectPendingRetainingWalls(const PendingModelUpdate& pending, QV_List<API_Elem_Head>& out) {
     out.Clear();
-    if (pending.mode == 5) return true;
+    if (pending.mode == ElementDeleted) return true;
     int32_t wallPart = -2;
     for (int32_t i = 0; i < pending.heads.GetCount(); ++i) {
         const API_Elem_Head& head = pending.heads[i];
@@ -356,20 +364,18 @@ ModelUpdateSteps FrameworkModelUpdateSteps() {
 
 namespace {
 
-bool ChangesTheModel(int32_t mode) { return mode >= 1 && mode <= 5; }
-
 // The closing steps of a dispatch that ended early: the operator layer kept up; false when that fails.
 bool CloseEarly(PendingModelUpdate& record, const ModelUpdateSteps& steps) {
-    ElementWritten = 0;
+    addOnWrote = false;
     record.Reset();
     return steps.operatorLayerUpkeep();
 }
 
 // The steps for one mode; false when one of them failed (what ran is then taken back by the command).
 bool Dispatch(PendingModelUpdate& record, const ModelUpdateSteps& steps, QV_List<API_Elem_Head>& walls) {
-    const int32_t mode = record.mode;
-    if (mode != 4) {
-        if (mode < 1 || mode > 5) return CloseEarly(record, steps);
+    const ElementEvent mode = record.mode;
+    if (mode != ElementEdited) {
+        if (!ChangesTheModel(mode)) return CloseEarly(record, steps);
         if (!CollectPendingRetainingWalls(record, walls)) return false;
         if (!steps.filterPendingHeads(record)) {
             // The heads stand unfiltered: the walls are sorted among every changed mesh (a wall's terrain is one the
@@ -386,15 +392,15 @@ bool Dispatch(PendingModelUpdate& record, const ModelUpdateSteps& steps, QV_List
     // The step of the cut, fill and result sets of one kind.
     const auto sets = [&](int32_t kind) {
         switch (mode) {
-            case 1: return ElementWritten != 0 || steps.handleCopiedObjects(kind, heads);
-            case 2: return steps.handleCopiedObjects(kind, heads);
-            case 3:
-            case 4: return steps.syncChangedObjects(kind, heads);
-            case 5: return steps.deleteBrokenSets(kind);
+            case ElementNew: return addOnWrote || steps.handleCopiedObjects(kind, heads);
+            case ElementCopied: return steps.handleCopiedObjects(kind, heads);
+            case ElementChanged:
+            case ElementEdited: return steps.syncChangedObjects(kind, heads);
+            case ElementDeleted: return steps.deleteBrokenSets(kind);
             default: return true;
         }
     };
-    const ModelUpdateEvent event{mode, (mode == 1 && ElementWritten == 0) || mode == 2, heads, parents};
+    const ModelUpdateEvent event{mode, (mode == ElementNew && !addOnWrote) || mode == ElementCopied, heads, parents};
     bool ok = true;
     for (const int32_t kind : ModelUpdateOrder()) {
         if (ok && HasObjectSets(kind)) ok = sets(kind);
@@ -402,7 +408,7 @@ bool Dispatch(PendingModelUpdate& record, const ModelUpdateSteps& steps, QV_List
         if (ok && own != steps.kindSteps.end()) ok = own->second(event);
         if (!ok) break;
     }
-    ElementWritten = 0;
+    addOnWrote = false;
     return ok && steps.operatorLayerUpkeep();
 }
 
@@ -418,7 +424,7 @@ void RunSeries(const ModelUpdateSteps& steps,
         skirtForced = 0;
         return dispatches(walls, skirtForced);
     });
-    ElementWritten = 0;
+    addOnWrote = false;
     if (!ok)
         steps.showErrorMessage(ErrUpdateFailed);
     else if (skirtForced != 0)
@@ -462,17 +468,17 @@ void UpdateModelSeries(PendingModelUpdate& record, const ModelUpdateSteps& steps
     all.editUnread = record.editUnread;
     const API_ActTranPars tranPars = record.tranPars;
     const API_EditPars editPars = record.editPars;
-    const uint8_t written = ElementWritten;
+    const bool written = addOnWrote;
     RunSeries(steps, [&](QV_List<API_Elem_Head>& walls, uint8_t& skirtForced) {
         for (const int32_t code : order) {
             record.Reset();
-            record.mode = code;
+            record.mode = ElementEvent(code);
             record.editUnread = all.editUnread;
             record.tranPars = tranPars;
             record.editPars = editPars;
             HeadWalk walk(all);
             for (int32_t i = 0; i < all.heads.GetCount(); ++i) walk.Step(i, walk.Code(i) == code, record);
-            ElementWritten = written;
+            addOnWrote = written;
             QV_List<API_Elem_Head> own;
             const bool ok = Dispatch(record, steps, own);
             for (int32_t i = 0; i < own.GetCount(); ++i) walls.Insert(own[i]);

@@ -11,9 +11,26 @@
 #include <map>
 #include <vector>
 
+// The codes of the element events the host reports (API_NotifyElementType::notifID), which are also the mode of a
+// model update: the one home of these numbers.
+enum ElementEvent : int32_t {
+    ElementNew = 1,
+    ElementCopied = 2,
+    ElementChanged = 3,
+    ElementEdited = 4,  // dragged, rotated, mirrored, stretched ... (the host's transformation)
+    ElementDeleted = 5,
+    SeriesEnded = -2,    // the host's series of events ended: time to bring the add-on's objects in step
+    SeriesDropped = -1,  // forget the events gathered so far
+    NoElementEvent = -5  // none since the record was reset
+};
+// New, copied, changed, edited or deleted: an event that changes the model.
+constexpr bool ChangesTheModel(int32_t code) { return code >= ElementNew && code <= ElementDeleted; }
+// Changed or edited: the host gives the element as it was (its parent).
+constexpr bool HasParentElement(int32_t code) { return code == ElementChanged || code == ElementEdited; }
+
 // The element events of one series.
 struct PendingModelUpdate {
-    int32_t mode;                  // code of the last event: 1 new, 2 copy, 3 change, 4 edit, 5 delete; -5 idle
+    ElementEvent mode;             // code of the last event (NoElementEvent when idle)
     QV_List<API_Elem_Head> heads;  // the reported elements, in report order
     QV_List<API_Element> parents;  // change and edit events: the elements as they were, in report order (zero
                                    // where the host could not give one)
@@ -31,20 +48,22 @@ struct PendingModelUpdate {
 // The one record of the module.
 extern PendingModelUpdate PendingUpdate;
 
-// Set by the add-on's own element writers while they create elements, so that their new elements are not taken
-// for the user's copies; cleared by the dispatcher.
-extern uint8_t ElementWritten;
+// Whether the add-on's own writers made elements in the series of element events being gathered, so that their new
+// elements are not taken for the user's copies. Only an ElementWriting hold raises it; the dispatcher lowers it once
+// it has taken the series up, and ForgetAddOnWrites when the module forgets its project.
+bool AddOnWroteElements();
+void ForgetAddOnWrites();
 
-// A writer's hold on ElementWritten: raised when made; NoneMade() gives the flag back as the writer found it, so
-// that a writer that made nothing neither leaves it raised for the user's next element nor lowers it under the
-// elements an earlier writer of the same series made.
+// A writer's hold on that mark: raised when made; NoneMade() gives the mark back as the writer found it, so that a
+// writer that made nothing neither leaves it raised for the user's next element nor lowers it under the elements an
+// earlier writer of the same series made.
 class ElementWriting {
 public:
-    ElementWriting() : before_(ElementWritten) { ElementWritten = 1; }
-    void NoneMade() const { ElementWritten = before_; }
+    ElementWriting();
+    void NoneMade() const;
 
 private:
-    uint8_t before_;
+    bool before_;
 };
 
 namespace PendingInput {
@@ -55,12 +74,12 @@ void ToEditPars(PendingModelUpdate& record);
 }  // namespace PendingInput
 
 // Keeps in heads only the add-on's own elements (by host type and the kind tag of their element data record).
-// Nothing happens for mode 5 or without heads. False, with heads as they were, when the host cannot tell which
+// Nothing happens for ElementDeleted or without heads. False, with heads as they were, when the host cannot tell which
 // are the add-on's (the switch to the floor plan, a record read or the road-section tool's defaults refused).
 bool FilterPendingHeads(PendingModelUpdate& record);
 
 // The retaining-wall objects (tag 'G', or the wall's library part where the record cannot be read) among the pending
-// elements into `out` (emptied first); none for mode 5. False when the host could tell neither of an object.
+// elements into `out` (emptied first); none for ElementDeleted. False when the host could tell neither of an object.
 bool CollectPendingRetainingWalls(const PendingModelUpdate& pending, QV_List<API_Elem_Head>& out);
 // When meshes are among the pending elements, keeps in `walls` only the retaining walls on one of them (by the wall's
 // record, else by its solid link); false, `walls` emptied, when the host could tell neither of a wall.
@@ -68,7 +87,7 @@ bool FilterWallsByChangedTerrain(const PendingModelUpdate& pending, QV_List<API_
 
 // What the dispatcher tells an element kind's step of the update it runs in.
 struct ModelUpdateEvent {
-    int32_t mode;  // 1 new, 2 copy, 3 change, 4 edit, 5 delete
+    ElementEvent mode;
     bool userNew;  // elements the user made: a copy, or a new element the add-on did not write itself
     const QV_List<API_Elem_Head>& heads;
     const QV_List<API_Element>& parents;  // changes and edits: the elements as they were
@@ -111,7 +130,7 @@ void UpdateModelWith(PendingModelUpdate& record, const ModelUpdateSteps& steps);
 
 // The end of a series: a series whose events share one code is dispatched once; a series that mixes codes is
 // dispatched once per code, in the order the codes first came, each with its own elements (so that a deletion
-// followed by a creation does not lose the deletion's upkeep). ElementWritten holds for each of them. The whole
+// followed by a creation does not lose the deletion's upkeep). The add-on's own writes (AddOnWroteElements) hold for each of them. The whole
 // series is one undoable command: one series of element events is at most one undo step, taken back whole when
 // one of its dispatches fails.
 void UpdateModelSeries(PendingModelUpdate& record, const ModelUpdateSteps& steps);

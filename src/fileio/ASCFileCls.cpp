@@ -44,12 +44,7 @@ bool CellsApart(const ASCFile::GridHeader& h, double factor, size_t columnCount,
 
 namespace ASCFile {
 
-ASCFileCls::ASCFileCls() {
-    delimiterMode = DelimiterSpaces;
-    delimiterChar = '\t';
-    minBlanks = 1;
-    tolerance = 1.0;
-}
+ASCFileCls::ASCFileCls() { SetOptionDefaults(); }
 
 void ASCFileCls::DetectFormat() { ParseAscPreview(*this); }
 
@@ -158,31 +153,30 @@ void ASCFileCls::ReserveCells(ColumnStore* store, size_t dataRows) {
 
 bool ASCFileCls::ReadRows(size_t headerLines, size_t index, ColumnStore* store, RowsRead& read) {
     const std::vector<std::string_view>& rows = lines;
-    const double factor = unitFactor;
+    const CellConversion cell = Conversion();
     // Each field of a row that counts as read, and each that makes a point (x, y, z from its column): a field
     // without a number (an empty last field after a trailing TAB) is read but makes none, a no-data cell neither.
-    const double nodata = header.nodata * factor;
     // Answers the cells of the row: its fields up to the last that is not empty (trailing delimiters make none).
     auto cells = [&](std::string_view row, size_t rowNumber, auto&& point, auto&& countRead) {
-        const double y = header.CellY(rowNumber - 1) * factor;
+        const double y = cell.Y(rowNumber - 1);
         size_t c = 0, filled = 0;
         ForEachField(row, delimiterMode, delimiterChar, minBlanks, [&](std::string_view field) {
             const size_t column = c++;
             if (!field.empty()) filled = c;
-            double value = 0.0;
-            if (!ParseFieldNumber(field.data(), field.data() + field.size(), value)) {
+            double z = 0.0;
+            const CellValue value = cell.Height(field, z);
+            if (value == CellValue::NoNumber) {
                 countRead();
                 if (!field.empty()) report.Note(ReadIssue::BadNumber);
                 return;
             }
-            const double z = value * factor;
-            if (header.hasNodata && z == nodata) return;
+            if (value == CellValue::NoData) return;
             countRead();
-            if (!SurveyHeight(z)) {
+            if (value == CellValue::BeyondSurvey) {
                 report.Note(ReadIssue::OutOfRange);
                 return;
             }
-            point(column, header.CellX(column) * factor, y, z);
+            point(column, cell.X(column), y, z);
         });
         return filled;
     };
@@ -213,10 +207,8 @@ bool ASCFileCls::ReadRows(size_t headerLines, size_t index, ColumnStore* store, 
                 fields = cells(
                     rows[index], rowNumber,
                     [&](size_t, double x, double y, double z) {
-                        if (swapXY)
-                            AddNumbers(y, x, z);
-                        else
-                            AddNumbers(x, y, z);
+                        cell.Place(x, y);
+                        AddNumbers(x, y, z);
                     },
                     [&] { ++pointsRead; });
             }
@@ -237,7 +229,8 @@ bool ASCFileCls::ReadRows(size_t headerLines, size_t index, ColumnStore* store, 
 }
 
 bool ASCFileCls::PlaceByColumns(ColumnStore& store, size_t rowsRead, bool& separated) {
-    const double factor = unitFactor;
+    // Only without swapped axes (Read): each cell's place as the conversion gives it.
+    const CellConversion cell = Conversion();
     const size_t columnCount = store.columnCount;
     store.rowFields.push_back(store.fieldCount);
     try {
@@ -245,10 +238,10 @@ bool ASCFileCls::PlaceByColumns(ColumnStore& store, size_t rowsRead, bool& separ
     } catch (const std::exception&) {
         return false;
     }
-    separated = CellsApart(header, factor, columnCount, rowsRead, std::fabs(tolerance));
+    separated = CellsApart(header, cell.factor, columnCount, rowsRead, std::fabs(tolerance));
     std::vector<double> xs(columnCount), ys(rowsRead);
-    for (size_t c = 0; c < columnCount; ++c) xs[c] = header.CellX(c) * factor;
-    for (size_t r = 0; r < rowsRead; ++r) ys[r] = header.CellY(r) * factor;
+    for (size_t c = 0; c < columnCount; ++c) xs[c] = cell.X(c);
+    for (size_t r = 0; r < rowsRead; ++r) ys[r] = cell.Y(r);
     try {
         points.reserve(store.heights.size());
     } catch (const std::exception&) {

@@ -11,6 +11,7 @@
 #include "fileio/BaseFileCls.hpp"
 #include "fileio/DXFConstraintList.hpp"
 #include "fileio/ReadReport.hpp"
+#include "fileio/ReaderOptions.hpp"
 #include "settings/ConstraintSettings.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/QV_List.hpp"
@@ -36,10 +37,32 @@ struct DXFVertex {
 class DXFStoreIndex;
 class DXFSegmentIndex;
 
+// The options dialog's two layouts ("DXF File import").
+constexpr int16_t DxfOptionsLayout = 32570;
+constexpr int16_t DxfOptionsTwinLayout = 32510;
+
+// The DXF reader's options: member, type, where kept, default, bounds, item in each layout.
+#define LODRAVIX_DXF_OPTIONS(O)                                                                                        \
+    O(grouping, uint8_t, Own, 0, 0, 1, In::Check(DxfOptionsLayout, 8), In::Check(DxfOptionsTwinLayout, 11))            \
+    O(unitFactor, double, Own, 1000.0, 0.0, 9999999.0, In::Real(DxfOptionsLayout, 13),                                 \
+      In::Real(DxfOptionsTwinLayout, 15)) /* base units per drawing unit */                                            \
+    O(metric, uint8_t, Own, 1, 0, 1, In::Own(DxfOptionsLayout, 14),                                                    \
+      In::Own(DxfOptionsTwinLayout, 16)) /* 1: the base unit is the millimetre, 0: the inch */                         \
+    O(tolerance, double, Base, 0.1, 0.0, 100000.0, In::Real(DxfOptionsLayout, 19),                                     \
+      In::Real(DxfOptionsTwinLayout, 20)) /* metres, points */                                                         \
+    O(constraintFilter, double, Own, 0.1, 0.0, 100000.0, In::Real(DxfOptionsLayout, 21),                               \
+      In::Real(DxfOptionsTwinLayout, 22)) /* metres, break lines */                                                    \
+    O(constraintPen, int32_t, Own, 0, 0, 255, In::Pen(DxfOptionsLayout, 33, 34),                                       \
+      In::Pen(DxfOptionsTwinLayout, 32, 33))                                                                           \
+    O(constraintLineType, int32_t, Own, 0, 0, 32767, In::Chooser(DxfOptionsLayout, 35),                                \
+      In::Chooser(DxfOptionsTwinLayout, 34))
+
 class DXFFileCls : public BaseFileCls {
 public:
     DXFFileCls();
     ~DXFFileCls();
+
+    LODRAVIX_READER_OPTIONS(LODRAVIX_DXF_OPTIONS)
 
     // The read in two steps, between which the import command lets the user choose the layers and options.
     // Each answers true when done; false with `cancelled` when the user stopped the progress, false without it
@@ -81,17 +104,11 @@ public:
     // Group ids as the stores left them, merges applied.
     void ResolveGroups();
 
-    int32_t constraintPen;
-    int32_t constraintLineType;
-    double constraintFilter;  // metres
-    double unitFactor;        // base units per drawing unit
-    uint8_t metric;           // 1: the base unit is the millimetre, 0: the inch
     std::vector<DXFFileLayer> layers;
     std::vector<DXFFilePoint> pointEntities;  // of POINT entities
     std::vector<DXFFilePoint> vertices;       // of every other entity
     uint32_t crossingDropped = 0;             // break-line segments left out as they cross earlier ones
     DXFConstraintList constraints{vertices};
-    uint8_t grouping;
     int32_t groupCounter;  // the last group id given out
     // The stores search through grids; false makes them scan the lists, as the plain reading would.
     bool indexedSearch;

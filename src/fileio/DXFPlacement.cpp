@@ -199,7 +199,7 @@ bool DXFFileCls::CreateElements(ImportOptionsRec& points, ConstraintSettings& co
     GS::UniString phase = Uni(phaseText);
     int32_t total = int32_t(std::min<size_t>(pointEntities.size() + vertices.size() + constraints.size(), INT32_MAX));
     ACAPI_Interface(APIIo_SetNextProcessPhaseID, &phase, &total);
-    ElementWritten = 1;
+    const ElementWriting writing;
 
     bool result = false, ran = false;
     const int32_t firstNumber = options.codeNumber;
@@ -218,12 +218,12 @@ bool DXFFileCls::CreateElements(ImportOptionsRec& points, ConstraintSettings& co
             run.placedAny = false;
         }
         ACAPI_Interface(APIIo_CloseProcessWindowID);
-        if (!run.placedAny) ElementWritten = 0;
+        if (!run.placedAny) writing.NoneMade();
         return result ? CommandEnd::Done : CommandEnd::Failed;
     });
     // A command the host refused placed nothing: the user must hear of it all the same.
     if (!ran) {
-        ElementWritten = 0;
+        writing.NoneMade();
         ACAPI_Interface(APIIo_CloseProcessWindowID);
     }
     if (!done) result = false;

@@ -563,9 +563,8 @@ public:
 };
 
 // Here, where the grids are complete types.
-DXFFileCls::DXFFileCls()
-    : constraintPen(0), constraintLineType(0), constraintFilter(0.1), unitFactor(1000.0), metric(1), grouping(0),
-      groupCounter(0), indexedSearch(true), utf8Text(false) {
+DXFFileCls::DXFFileCls() : groupCounter(0), indexedSearch(true), utf8Text(false) {
+    SetOptionDefaults();
     ResetEntities();
 }
 

@@ -103,7 +103,7 @@ int32_t CreateTerrainInputCommand(ShapeImportData& data) {
     line.line.pen = int16_t(data.constraintSettings.pen);
     line.line.ltypeInd = int16_t(data.constraintSettings.lineType);
 
-    ElementWritten = 1;
+    const ElementWriting writing;
     GS::UniString title("Lodravix");
     int16_t phases = 2;
     ACAPI_Interface(APIIo_InitProcessWindowID, &title, &phases);
@@ -115,6 +115,6 @@ int32_t CreateTerrainInputCommand(ShapeImportData& data) {
         ProjectOffset.shapeHeight = shapeHeight;
     }
     ACAPI_Interface(APIIo_CloseProcessWindowID);
-    if (placed.Count() == 0) ElementWritten = 0;
+    if (placed.Count() == 0) writing.NoneMade();
     return result;
 }

@@ -32,6 +32,11 @@ bool Number(std::string_view field, double& value) {
 
 }  // namespace
 
+FieldConversion MakeFieldConversion(int32_t layout, bool swapXY, int16_t unitCode) {
+    const TextLayout& columns = GetTextLayout(layout);
+    return {columns, swapXY ? columns.y : columns.x, swapXY ? columns.x : columns.y, GetUnitFactor(unitCode)};
+}
+
 const TextLayout& GetTextLayout(int32_t layout) { return Layouts[layout >= 1 && layout <= 7 ? layout : 0]; }
 
 int32_t LayoutFromFormatEntry(int32_t entry) {
@@ -52,12 +57,7 @@ int32_t FormatEntryFromLayout(int32_t layout) {
     }
 }
 
-TextFileCls::TextFileCls() : layout(1) {
-    delimiterMode = DelimiterTab;
-    delimiterChar = '\t';
-    minBlanks = 3;
-    tolerance = 0.1;
-}
+TextFileCls::TextFileCls() { SetOptionDefaults(); }
 
 void TextFileCls::DetectFormat() { DetectTextFileFormat(*this); }
 
@@ -97,9 +97,9 @@ bool TextFileCls::Read() {
     });
     if (cancelled) return Refuse(ReadIssue::Count, true);
     Phase(InterpretationText, uint32_t(keptCount), uint32_t(keptCount));
-    const double factor = unitFactor;
-    const int32_t xField = swapXY ? columns.y : columns.x;
-    const int32_t yField = swapXY ? columns.x : columns.y;
+    const FieldConversion convert = Conversion();
+    const int32_t xField = convert.xField;
+    const int32_t yField = convert.yField;
     const char* const textEnd = text.Data() + text.Size();
     std::vector<std::string_view> fields;
     try {
@@ -133,11 +133,8 @@ bool TextFileCls::Read() {
         double x = 0.0, y = 0.0, z = 0.0;
         // A coordinate that is not wholly a number: a damaged record, read but no point, and counted unless it is
         // the first row (a header row of column names). A value no survey holds is refused the same way.
-        const bool numbers = Number(fields[size_t(xField)], x) && Number(fields[size_t(yField)], y) &&
-            (columns.z < 0 || Number(fields[size_t(columns.z)], z));
-        x *= factor;
-        y *= factor;
-        z *= factor;
+        const bool numbers = convert.Value(fields[size_t(xField)], x) && convert.Value(fields[size_t(yField)], y) &&
+            (columns.z < 0 || convert.Value(fields[size_t(columns.z)], z));
         if (!numbers) {
             if (l > 0) report.Note(ReadIssue::DamagedRecord);
         } else if (!SurveyPoint(x, y, z)) {

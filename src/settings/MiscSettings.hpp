@@ -22,10 +22,10 @@
     /* the independent worksheet of a SOSI import */                                                                   \
     F(worksheetReference, 10, QV_String, NoPrefs, "", Item::None, Item::None, Obj::None, After::Default)               \
     F(worksheetName, 11, QV_String, NoPrefs, "", Item::None, Item::None, Obj::None, After::Default)                    \
-    F(sosiChoice, 12, int16_t, NoPrefs, FieldDefault(10).ResetTo(1), Item::None, Item::None, Obj::None,                \
-      After::Default) /* the default pen of SOSI types */                                                              \
-    F(sosiChoice2, 13, int16_t, NoPrefs, FieldDefault(1).ResetTo(1), Item::None, Item::None, Obj::None,                \
-      After::Default) /* and their default line type */                                                                \
+    F(sosiDefaultPen, 12, int16_t, NoPrefs, FieldDefault(10).ResetTo(1), Item::None, Item::None, Obj::None,            \
+      After::Default) /* of the SOSI import's types */                                                                 \
+    F(sosiDefaultLineType, 13, int16_t, NoPrefs, FieldDefault(1).ResetTo(1), Item::None, Item::None, Obj::None,        \
+      After::Default)                                                                                                  \
     /* where a road runs against the drawn line (1 to 3), and a railway */                                             \
     F(roadReferenceLine, 14, int16_t, NoPrefs, FieldDefault(2).ResetTo(2), Item::None, Item::None, Obj::None,          \
       After::Default)                                                                                                  \

@@ -28,7 +28,7 @@
 
 void ForgetProjectMemory() {
     PendingUpdate = PendingModelUpdate();
-    ElementWritten = 0;
+    ForgetAddOnWrites();
     ForgetPreparedSectionRoad();
     // Indices into the project's libraries: another project's libraries hold other parts there.
     PlateauLibIndex = SlopedPlateauLibIndex = BridgeLibIndex = Basin::BasinLibIndex = -1;

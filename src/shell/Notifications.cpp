@@ -67,19 +67,19 @@ GSErrCode HandleElementEvent(const API_NotifyElementType* elemType, const ModelU
     if (elemType == nullptr) return NoError;
     PendingModelUpdate& pending = PendingUpdate;
     const int32_t code = elemType->notifID;
-    if (code == -2) {
+    if (code == SeriesEnded) {
         UpdateModelSeries(pending, steps());
         pending.Reset();
         return NoError;
     }
-    pending.mode = code;
-    if (code == -1) {
+    pending.mode = ElementEvent(code);
+    if (code == SeriesDropped) {
         pending.Reset();
         return NoError;
     }
-    if (code < 1 || code > 5) return NoError;
-    if (code == 4) PendingInput::ToEditPars(pending);
-    if (code == 3 || code == 4) {
+    if (!ChangesTheModel(code)) return NoError;
+    if (code == ElementEdited) PendingInput::ToEditPars(pending);
+    if (HasParentElement(code)) {
         API_Element parent;
         std::memset(&parent, 0, sizeof parent);
         // A parent the host cannot give stays zero (no GUID): a step that needs it fails on it.

@@ -291,7 +291,7 @@ int32_t BuildingCls::RefreshObjects(const QV_List<API_Elem_Head>& heads) {
 }
 
 int32_t BuildingCls::OnElementEvent(int32_t mode, const QV_List<API_Elem_Head>& heads) {
-    if (mode == 1 && ElementWritten != 0) return 1;
-    if (mode == 1 || mode == 2) return RefreshObjects(heads);
+    if (mode == ElementNew && AddOnWroteElements()) return 1;
+    if (mode == ElementNew || mode == ElementCopied) return RefreshObjects(heads);
     return 1;
 }

@@ -354,8 +354,8 @@ int32_t PaintCls::Rebuild(ContourLineRefresh& contours, const API_Element& objec
 }
 
 int32_t PaintCls::OnElementEvent(int32_t mode, const QV_List<API_Elem_Head>& heads) {
-    if (mode == 1 && ElementWritten != 0) return 1;
-    if (mode != 1 && mode != 2) return 1;
+    if (mode == ElementNew && AddOnWroteElements()) return 1;
+    if (mode != ElementNew && mode != ElementCopied) return 1;
     const bool ok = InFloorPlanDatabase([&] {
         for (const API_Elem_Head& head : heads) {
             API_Element e;

@@ -204,8 +204,8 @@ void SOSIFileScan::ScanLines(SOSIFileData& fileData, ReaderProgress& progress, c
         if (typeIndex.find(key) == typeIndex.end()) {
             SOSIOType row;
             row.name = type;
-            row.pen = misc.sosiChoice;
-            row.secondPen = misc.sosiChoice2;
+            row.pen = misc.sosiDefaultPen;
+            row.secondPen = misc.sosiDefaultLineType;
             row.terrainFeature = IsTerrainFeatureType(type) ? 1 : 0;
             typeIndex.emplace(key, types.GetCount());
             InsertTypeRow(types, row, -1);

@@ -48,8 +48,8 @@ bool ListCurrentDatabase(GS::Array<API_Guid>& guids) {
 // fails ends it with the build taken back.
 void BuildBody(const SOSIOutputInput& input, SOSIOutputChoices& choices) {
     SOSIBuildState& state = SOSIOutputState();
-    state.defaultPen = input.misc.sosiChoice;
-    state.defaultSecond = input.misc.sosiChoice2;
+    state.defaultPen = input.misc.sosiDefaultPen;
+    state.defaultSecond = input.misc.sosiDefaultLineType;
     IndexSOSITypes(input.types);
 
     GS::UniString title("Lodravix");

@@ -99,7 +99,7 @@ int32_t ContourLineCls::BuildConstraintsFromSegments(const QV_List<PlanSegment>&
     hotspot.hotspot.pen = altitude.pointPen;
     if (HasPen(API_LineID)) line.line.pen = altitude.constraintPen;
     line.line.ltypeInd = altitude.constraintLineType;
-    ElementWritten = 1;
+    const ElementWriting writing;
 
     for (const PlanSegment& s : segments) {
         API_Element e = line;

@@ -349,12 +349,12 @@ bool PointTool::OnElementEvent(PointSettings& defaults, int32_t mode, const API_
                                const API_Element* parents, int32_t parentCount) {
     ModuleLog::LogCall("PointTool::OnElementEvent");
     switch (mode) {
-        case 1:
-            if (ElementWritten != 0) return true;
+        case ElementNew:
+            if (AddOnWroteElements()) return true;
             return AdoptCopiedPoints(defaults, heads, headCount);
-        case 2: return AdoptCopiedPoints(defaults, heads, headCount);
-        case 4: return FollowDraggedPoints(heads, headCount, parents, parentCount);
-        case 5: return IsCurrentWindow3D() || DropOrphanConstraints();
+        case ElementCopied: return AdoptCopiedPoints(defaults, heads, headCount);
+        case ElementEdited: return FollowDraggedPoints(heads, headCount, parents, parentCount);
+        case ElementDeleted: return IsCurrentWindow3D() || DropOrphanConstraints();
         default: return true;
     }
 }

@@ -420,8 +420,8 @@ bool UpdateMovedTerrains(ElementEditor& editor, QV_List<API_Element>& terrains, 
 
 bool CollectTerrainElements(ElementEditor& editor, int32_t mode, const QV_List<API_Elem_Head>& heads,
                             const QV_List<API_Element>& parents) {
-    if (mode == 1 && ElementWritten != 0) return true;  // the add-on made it itself
-    if (mode == 5) return DeleteOrphanedObjects();
+    if (mode == ElementNew && AddOnWroteElements()) return true;  // the add-on made it itself
+    if (mode == ElementDeleted) return DeleteOrphanedObjects();
     if (mode < 1 || mode > 4) return true;
     FloorPlanScope plan;
     if (!plan.Ok()) return false;
@@ -454,6 +454,6 @@ bool CollectTerrainElements(ElementEditor& editor, int32_t mode, const QV_List<A
         }
         return true;
     }
-    if (mode == 3) return UpdateEditedTerrains(editor, terrains, parents);
+    if (mode == ElementChanged) return UpdateEditedTerrains(editor, terrains, parents);
     return UpdateMovedTerrains(editor, terrains, heads);
 }

@@ -23,7 +23,7 @@ bool KeepConstraintsOnTheirPoints(const ModelUpdateEvent& event) {
     if (event.userNew) {
         LogModelUpdateStep("ConstraintInput::RefreshOnUpdateA", event.heads.GetCount());
         refreshed = ConstraintInput::RefreshOnUpdateA(event.heads);
-    } else if (event.mode == 4) {
+    } else if (event.mode == ElementEdited) {
         LogModelUpdateStep("ConstraintInput::RefreshOnUpdateB", event.heads.GetCount());
         refreshed = ConstraintInput::RefreshOnUpdateB(event.heads, event.parents);
     }

@@ -1,9 +1,15 @@
 // The map's recipes and its list of mutable globals name files that exist: every path in backticks there (a path
-// with a <placeholder> names its folder up to it), and every file the globals' table names.
+// with a <placeholder> names its folder up to it), and every file the globals' table names. The recipes are
+// followed: each one's steps counted against its "Files touched" line and its bound, and checked against the places
+// the code keeps (the rows of the tables, the layouts, the families' lists, the tests that take every row).
 #include "ArchitectureMap.hpp"
+
+#include "foundation/DeclaredAlert.hpp"
+#include "library/LibraryBody.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cctype>
@@ -110,6 +116,204 @@ TEST(Recipes, TheSettingRecipeNamesWhereRowsAndLayoutsAre) {
     }
     EXPECT_EQ(ReadSource("src/settings/Settings.cpp").find("SetDefault("), std::string::npos)
         << "the settings store sets a field's default by name; its row's after-load rule says it";
+}
+
+// A recipe as the map writes it: its numbered steps (with their continuation lines), the paths each step names, the
+// count its "Files touched" line states and the tests it names as holding the new thing without an edit.
+struct Recipe {
+    std::string text;
+    std::vector<std::string> steps;
+    std::vector<std::vector<std::string>> paths;
+    int stated = -1;
+    std::vector<std::string> checkers;
+
+    // The files the steps touch: every path they name, the layouts (resources/DLOG/) counting as one.
+    std::set<std::string> Touched() const {
+        std::set<std::string> files;
+        for (const std::vector<std::string>& step : paths)
+            for (const std::string& path : step)
+                files.insert(path.rfind("resources/DLOG/", 0) == 0 ? "resources/DLOG/" : path);
+        return files;
+    }
+};
+
+Recipe ReadRecipe(const std::string& heading) {
+    Recipe r;
+    r.text = Subsection(ReadMap(), heading);
+    std::istringstream lines(r.text);
+    bool inSteps = false;
+    std::string checked;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) && line.find(". ") == 1) {
+            r.steps.push_back(line);
+            inSteps = true;
+        } else if (inSteps && line.rfind("   ", 0) == 0) {
+            r.steps.back() += line;
+        } else {
+            inSteps = false;
+        }
+    }
+    for (const std::string& step : r.steps) {
+        r.paths.emplace_back();
+        for (std::sregex_iterator it(step.begin(), step.end(), TreePath()), end; it != end; ++it)
+            r.paths.back().push_back((*it)[1]);
+    }
+    std::smatch m;
+    if (std::regex_search(r.text, m, std::regex("Files touched: (\\d+)"))) r.stated = std::stoi(m[1]);
+    const size_t by = r.text.find("Checked without an edit by");
+    if (by != std::string::npos) {
+        const std::string rest = r.text.substr(by, r.text.find("\n\n", by) - by);
+        for (std::sregex_iterator it(rest.begin(), rest.end(), TreePath()), end; it != end; ++it)
+            r.checkers.push_back((*it)[1]);
+    }
+    return r;
+}
+
+// What every followed recipe holds: steps, a count that is the steps' own and within the change's bound, and tests
+// that hold every row without an edit, which exist.
+Recipe FollowRecipe(const std::string& heading, size_t bound) {
+    Recipe r = ReadRecipe(heading);
+    EXPECT_FALSE(r.text.empty()) << "the map has no recipe " << heading;
+    EXPECT_FALSE(r.steps.empty()) << heading;
+    EXPECT_EQ(size_t(r.stated), r.Touched().size()) << heading << ": the count is not the steps' files";
+    EXPECT_LE(r.Touched().size(), bound) << heading;
+    for (const std::string& checker : r.checkers) EXPECT_TRUE(fs::exists(fs::path(LODRAVIX_SOURCE_DIR) / checker));
+    return r;
+}
+
+bool Names(const Recipe& r, const std::string& path) {
+    for (const std::vector<std::string>& step : r.paths)
+        if (std::find(step.begin(), step.end(), path) != step.end()) return true;
+    return false;
+}
+bool Checks(const Recipe& r, const std::string& path) {
+    return std::find(r.checkers.begin(), r.checkers.end(), path) != r.checkers.end();
+}
+
+TEST(Recipes, TheSettingRecipeIsThreeFilesAndItsTestsTakeEveryRow) {
+    const Recipe r = FollowRecipe("### A setting ", 3);
+    ASSERT_TRUE(Checks(r, "tests/settings/dialog_layout_items_test.cpp"));
+    EXPECT_NE(ReadSource("tests/settings/dialog_layout_items_test.cpp").find("Record::Rows"), std::string::npos);
+}
+
+// An alert is its table line and its call; the table's lines are the module's declared alerts, every one of them,
+// and the test that holds them walks that list.
+TEST(Recipes, TheAlertRecipeIsTheTableAndTheCall) {
+    const Recipe r = FollowRecipe("### An alert", 2);
+    ASSERT_EQ(r.paths.size(), 2u);
+    ASSERT_EQ(r.paths[0].size(), 1u);
+    EXPECT_EQ(r.paths[0][0], "src/foundation/AlertTable.hpp");
+    EXPECT_EQ(r.paths[1].at(0).rfind("src/<", 0), 0u) << "the call is where the fault is found";
+    std::istringstream table(ReadSource(r.paths[0][0]));
+    size_t lines = 0;
+    for (std::string line; std::getline(table, line);)
+        lines += std::regex_search(line, std::regex("^(CODE|TEXT|RESULT)_ALERT\\(")) ? 1 : 0;
+    EXPECT_EQ(lines, DeclaredAlerts().size()) << "every line of the table is a declared alert";
+    ASSERT_TRUE(Checks(r, "tests/foundation/declared_alert_test.cpp"));
+    EXPECT_NE(ReadSource("tests/foundation/declared_alert_test.cpp").find("DeclaredAlerts()"), std::string::npos);
+}
+
+// A script command is a line of its family's file and its test; each family is declared once, added to the language
+// once and kept in a file of its own, so the recipe's one file is where the command goes.
+TEST(Recipes, TheScriptCommandRecipeIsItsFamilysFileAndItsTest) {
+    const Recipe r = FollowRecipe("### A script command of the stand-in host", 2);
+    ASSERT_EQ(r.paths.size(), 2u);
+    EXPECT_EQ(r.paths[0].at(0), "host/src/script/<Family>Commands.cpp");
+    EXPECT_EQ(r.paths[1].at(0).rfind("tests/host/", 0), 0u);
+    const std::string declared = ReadSource("host/src/script/ScriptCommands.hpp");
+    const std::string added = ReadSource("host/src/script/StandardLanguage.cpp");
+    int families = 0;
+    const std::regex family("void Add([A-Za-z]+)Commands\\(ScriptLanguage& language\\);");
+    for (std::sregex_iterator it(declared.begin(), declared.end(), family), end; it != end; ++it) {
+        ++families;
+        const std::string name = (*it)[1];
+        EXPECT_NE(added.find("Add" + name + "Commands(L);"), std::string::npos) << name << " is not added";
+        const std::string file = "host/src/script/" + name + "Commands.cpp";
+        EXPECT_NE(ReadSource(file).find("void Add" + name + "Commands("), std::string::npos) << file;
+    }
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(LODRAVIX_SOURCE_DIR) / "host/src/script"))
+        files += std::regex_match(entry.path().filename().string(), std::regex("[A-Za-z]+Commands\\.cpp")) ? 1 : 0;
+    EXPECT_EQ(files, families) << "a file of commands whose family is not declared, or the other way round";
+    EXPECT_GT(families, 10);
+}
+
+// A reader option is its row (with the conversion that reads it) and its layout item; every reader with a table is
+// taken by the test that holds the rows against their layouts and the reader's defaults.
+TEST(Recipes, TheReaderOptionRecipeIsTheRowAndTheLayout) {
+    const Recipe r = FollowRecipe("### A reader option", 2);
+    ASSERT_EQ(r.paths.size(), 2u);
+    EXPECT_EQ(r.paths[0].at(0), "src/fileio/<X>FileCls.hpp");
+    EXPECT_EQ(r.paths[1].at(0), "resources/DLOG/<layout>.txt");
+    ASSERT_TRUE(Checks(r, "tests/dialogs/reader_option_items_test.cpp"));
+    const std::string checker = ReadSource("tests/dialogs/reader_option_items_test.cpp");
+    int readers = 0;
+    const std::regex owner("class ([A-Za-z]+) : public [A-Za-z]+ \\{[^}]*LODRAVIX_READER_OPTIONS\\(");
+    for (const auto& entry : fs::directory_iterator(fs::path(LODRAVIX_SOURCE_DIR) / "src/fileio")) {
+        if (entry.path().extension() != ".hpp") continue;
+        const std::string text = ReadSource("src/fileio/" + entry.path().filename().string());
+        for (std::sregex_iterator it(text.begin(), text.end(), owner), end; it != end; ++it) {
+            ++readers;
+            EXPECT_TRUE(std::regex_search(checker, std::regex("CheckTable<([A-Za-z]+::)?" + (*it)[1].str() + ">")))
+                << (*it)[1] << "'s options are not checked";
+        }
+    }
+    EXPECT_GE(readers, 3);
+}
+
+// A body word is its row and its builder: every family of the rows has its dispatch in the file the recipe names
+// for it, every word is written up for the parts' writers, and the test takes every row.
+TEST(Recipes, TheBodyWordRecipeIsTheRowAndTheBuilder) {
+    const Recipe r = FollowRecipe("### A body word of a library part", 2);
+    ASSERT_EQ(r.paths.size(), 2u);
+    EXPECT_EQ(r.paths[0].at(0), "host/src/library/BodyWords.hpp");
+    std::vector<std::string> named;
+    for (std::sregex_iterator it(r.text.begin(), r.text.end(), TreePath()), end; it != end; ++it)
+        if ((*it)[1].str().rfind("host/src/model3d/", 0) == 0) named.push_back((*it)[1]);
+    for (const char* family : {"Standing", "Earthwork"}) {
+        bool dispatched = false;
+        for (const std::string& path : named)
+            dispatched = dispatched ||
+                ReadSource(path).find(std::string("LODRAVIX_BODY_BUILDERS(") + family + ",") != std::string::npos;
+        EXPECT_TRUE(dispatched) << "the recipe names no builder file for the family " << family;
+    }
+    const std::string readme = ReadSource("library/README.md");
+    for (const BodyWordRow& row : BodyWordRows)
+        EXPECT_NE(readme.find(std::string("`body ") + row.word + " "), std::string::npos)
+            << row.word << " is not written up in library/README.md";
+    ASSERT_TRUE(Checks(r, "tests/host/library/library_body_test.cpp"));
+    EXPECT_NE(ReadSource("tests/host/library/library_body_test.cpp").find("BodyWordRows"), std::string::npos);
+}
+
+// An outcome is its predicate with its row and its cases: every row of the judge's table has a case.
+TEST(Recipes, TheOutcomeRecipeIsTheJudgeAndItsCases) {
+    const Recipe r = FollowRecipe("### An outcome of the fault sweep", 2);
+    ASSERT_EQ(r.paths.size(), 2u);
+    EXPECT_TRUE(Names(r, "tests/shell/SweepJudge.hpp"));
+    EXPECT_TRUE(Names(r, "tests/shell/sweep_judge_test.cpp"));
+    const std::string judge = ReadSource("tests/shell/SweepJudge.hpp");
+    const std::string cases = ReadSource("tests/shell/sweep_judge_test.cpp");
+    const std::string table = judge.substr(judge.find("Outcomes() {"));
+    int rows = 0;
+    const std::regex row("\\{\"([^\"]+)\", ([A-Za-z]+), (true|false),");
+    for (std::sregex_iterator it(table.begin(), table.end(), row), end; it != end; ++it) {
+        ++rows;
+        const std::string name = (*it)[1], predicate = (*it)[2];
+        EXPECT_TRUE(cases.find("\"" + name + "\"") != std::string::npos ||
+                    cases.find(predicate + "(") != std::string::npos)
+            << "the outcome \"" << name << "\" has no case";
+    }
+    EXPECT_GT(rows, 15);
+}
+
+// An example is one script: every script of examples/ is a test and is swept, without a list to add it to.
+TEST(Recipes, TheExampleRecipeIsTheScript) {
+    const Recipe r = FollowRecipe("### An example", 1);
+    ASSERT_EQ(r.paths.size(), 1u);
+    EXPECT_EQ(r.paths[0].at(0), "examples/<name>.script");
+    EXPECT_NE(ReadSource("tests/CMakeLists.txt").find("${CMAKE_SOURCE_DIR}/examples/*.script"), std::string::npos);
+    EXPECT_NE(ReadSource("tests/shell/fault_injection_test.cpp").find("directory_iterator(ExamplesDir())"),
+              std::string::npos);
 }
 
 // The table's rows: | `name` | `src/<file>` | written from: `folder/File`, ... (each a .cpp of src/).

@@ -89,7 +89,7 @@ TEST_F(ToolDialogsTest, OneAltitudeEditedFlagsOnlyTheAltitude) {
 }
 
 TEST_F(ToolDialogsTest, SlopeBoundsSnapBackUnlessTheyRiseAndEachLayoutKeepsWhatItDoesNotShow) {
-    uint8_t flags[25] = {};
+    SlopeRangeSettings::Changed flags = {};
     DGDriver::QueueSetLong(32548, 20, 5);  // equal to the first bound: refused
     DGDriver::QueueAlertAnswer(1);
     DGDriver::QueueSetLong(32548, 21, 12);

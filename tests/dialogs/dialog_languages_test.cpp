@@ -284,7 +284,7 @@ TEST_F(DialogLanguagesTest, SettingsAndToolDialogsShowTheUsersLanguage) {
          {32545, 32509},
          [] {
              ConstraintSettings record;
-             uint8_t changed[3] = {};
+             ConstraintSettings::Changed changed = {};
              DGDriver::QueueClick(32545, 15);
              DGDriver::QueueClick(32509, 2);  // both layouts
              RunConstraintSettingsDialog(record, changed, SettingsMode::ToolDefaults);
@@ -307,7 +307,7 @@ TEST_F(DialogLanguagesTest, SettingsAndToolDialogsShowTheUsersLanguage) {
          [] {
              PointSettings record;
              record.SetDefaults();
-             uint8_t changed[6] = {};
+             uint8_t changed[PointSettings::FieldCount] = {};
              DGDriver::QueueClick(32555, 20);
              DGDriver::QueueClick(32508, 2);
              RunPointSettingsDialog(record, changed, SettingsMode::ToolDefaults);
@@ -316,7 +316,7 @@ TEST_F(DialogLanguagesTest, SettingsAndToolDialogsShowTheUsersLanguage) {
          {32546, 32502},
          [] {
              OutlineDialogRecord record;
-             uint8_t changed[7] = {};
+             OutlineSettings::Changed changed = {};
              DGDriver::QueueClick(32546, 25);
              DGDriver::QueueClick(32502, 2);
              RunOutlineSettingsDialog(record, changed, SettingsMode::ToolDefaults);

@@ -49,7 +49,7 @@ protected:
         return n;
     }
     PointSettings point;
-    uint8_t changed[6] = {};
+    uint8_t changed[PointSettings::FieldCount] = {};
 };
 
 TEST_F(PointConstraintDialogsTest, CodeShowsFiveDigitsAndOnlyTheTouchedFieldsAreFlagged) {
@@ -97,7 +97,7 @@ TEST_F(PointConstraintDialogsTest, TypedValuesCrossTheLayoutSwitchAndCancelKeeps
     DGDriver::QueueSetText(32555, 13, "never stored");
     DGDriver::QueueClick(32555, 20);
     DGDriver::QueueClick(32508, 2);
-    uint8_t none[6] = {};
+    uint8_t none[PointSettings::FieldCount] = {};
     EXPECT_EQ(RunPointSettingsDialog(point, none, SettingsMode::ToolDefaults), DialogAnswer::Cancelled);
     EXPECT_EQ(point.text, before.text);
 }
@@ -105,7 +105,7 @@ TEST_F(PointConstraintDialogsTest, TypedValuesCrossTheLayoutSwitchAndCancelKeeps
 TEST_F(PointConstraintDialogsTest, ConstraintDialogFlagsOnlyWhatChanged) {
     ConstraintSettings record;
     record.SetDefaults();
-    uint8_t flags[3] = {};
+    ConstraintSettings::Changed flags = {};
     DGDriver::QueueClick(32545, 1);
     ASSERT_EQ(RunConstraintSettingsDialog(record, flags, SettingsMode::ToolDefaults), DialogAnswer::Confirmed);
     EXPECT_EQ(flags[ConstraintSettings::Id::pen] + flags[ConstraintSettings::Id::lineType] +
@@ -129,7 +129,7 @@ TEST_F(PointConstraintDialogsTest, OutlineSearchValuesShowInDegreesAndTheFirstLa
     record.corridorWidth = 4.0;
     record.searchAngle = M_PI / 6;
     record.typeSelectable = false;  // not selectable, not locked: only the radios are off
-    uint8_t flags[7] = {};
+    OutlineSettings::Changed flags = {};
     DGDriver::QueueSetLong(32546, 18, 40);
     DGDriver::QueueClick(32546, 1);
     ASSERT_EQ(RunOutlineSettingsDialog(record, flags, SettingsMode::ToolDefaults), DialogAnswer::Confirmed);

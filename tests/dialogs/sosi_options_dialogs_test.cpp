@@ -57,10 +57,11 @@ protected:
         const bool read = reader.ReadSOSIFiles(GlobalSettings.misc);
         ShowReadReport(reader.scan.report);
         MiscSettings& misc = GlobalSettings.misc;
-        SOSIOptionChoices choices{misc.sosiChoice, misc.sosiChoice2, misc.worksheetReference, misc.worksheetName};
+        SOSIOptionChoices choices{misc.sosiDefaultPen, misc.sosiDefaultLineType, misc.worksheetReference,
+                                  misc.worksheetName};
         if (!read || !RunSOSIOptionsDialog(reader, choices)) return false;
-        misc.sosiChoice = choices.defaultPen;
-        misc.sosiChoice2 = choices.defaultLineType;
+        misc.sosiDefaultPen = choices.defaultPen;
+        misc.sosiDefaultLineType = choices.defaultLineType;
         misc.worksheetReference = choices.worksheetReference;
         misc.worksheetName = choices.worksheetName;
         return true;
@@ -103,7 +104,7 @@ TEST_F(SosiOptionsDialogsTest, ObjectImportButtonsDefaultPenAndTheChoiceCarriedT
         EXPECT_EQ(row.ownPen, i == 1 ? 1 : 0);
         EXPECT_EQ(row.pen, i == 1 ? 9 : 5);
     }
-    EXPECT_EQ(GlobalSettings.GetInt(GeneralKind, MiscSettings::Id::sosiChoice), 5);
+    EXPECT_EQ(GlobalSettings.GetInt(GeneralKind, MiscSettings::Id::sosiDefaultPen), 5);
 
     // The next import starts from that choice: OK at once keeps it.
     SOSIFileCls second;

@@ -287,7 +287,7 @@ TEST_F(BasinToolTest, TheRefreshUncutsTheUsersCopiesOnly) {
     const API_Element basin = Objects(ElemKind_Basin).at(0);
     QV_List<API_Elem_Head> heads;
     heads.Insert(basin.header);
-    ElementWritten = 1;
+    ElementWriting{};
     EXPECT_TRUE(RefreshTerrainCutObjects(ElemKind_Basin, 1, heads));
     EXPECT_TRUE(CutByTerrain(basin));
     EXPECT_TRUE(RefreshTerrainCutObjects(ElemKind_Basin, 3, heads));
@@ -298,7 +298,7 @@ TEST_F(BasinToolTest, TheRefreshUncutsTheUsersCopiesOnly) {
     EXPECT_EQ(Command([&] { return RefreshTerrainCutObjects(ElemKind_Basin, 2, heads) ? NoError : GSErrCode(-1); }),
               NoError);
     EXPECT_FALSE(CutByTerrain(basin));
-    ElementWritten = 0;
+    ForgetAddOnWrites();
 }
 
 // The dialog in both layouts: OK alone flags nothing; a pen picked in its control is stored from the edit it

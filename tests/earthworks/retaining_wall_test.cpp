@@ -333,13 +333,13 @@ TEST_F(RetainingWallTest, WallsOnAChangedTerrainAreKnownWithoutTheirRecords) {
     const API_Element wall = Objects(ElemKind_RetainingWall)[0];
     const API_Element path = Polyline({{10, 50, 0}, {90, 50, 0}});
     PendingModelUpdate pending;
-    pending.mode = 3;
+    pending.mode = ElementChanged;
     pending.heads.Insert(path.header);
     pending.heads.Insert(wall.header);
     pending.heads.Insert(terrain.header);
     // Another terrain changed alone: the wall does not stand on it.
     PendingModelUpdate other;
-    other.mode = 3;
+    other.mode = ElementChanged;
     other.heads.Insert(PlaceTerrain({{0, 200, 5}, {50, 200, 5}, {0, 250, 5}}, "other").header);
     for (const bool refused : {false, true}) {
         if (refused) {
@@ -486,9 +486,9 @@ TEST_F(RetainingWallTest, MassEditsReachTheFlaggedFieldsAndCopiesLoseTheirLinks)
     // A new wall that the module wrote is left alone; a copied one loses its solid links, keeps its record.
     QV_List<API_Elem_Head> heads;
     heads.Insert(walls[0].header);
-    ElementWritten = 1;
+    ElementWriting{};
     EXPECT_EQ(ObstacleCls::OnElementEvent(1, heads), 1);
-    ElementWritten = 0;
+    ForgetAddOnWrites();
     EXPECT_TRUE(Linked(walls[0]));
     ASSERT_EQ(Command([&] { return ObstacleCls::OnElementEvent(2, heads) == 1 ? NoError : GSErrCode(-1); }), NoError);
     EXPECT_FALSE(Linked(walls[0]));

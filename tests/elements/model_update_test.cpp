@@ -30,13 +30,13 @@ protected:
     void SetUp() override {
         ProjectHostTest::SetUp();
         g_calls.clear();
-        ElementWritten = 0;
+        ForgetAddOnWrites();
         PendingUpdate.Reset();
         DGDriver::Reset();
     }
     void TearDown() override {
         g_capture = nullptr;
-        ElementWritten = 0;
+        ForgetAddOnWrites();
         PendingUpdate.Reset();
         DGDriver::Reset();
         ProjectHostTest::TearDown();
@@ -92,7 +92,7 @@ protected:
     }
     PendingModelUpdate Record(int32_t mode, const std::vector<API_Guid>& guids) {
         PendingModelUpdate r;
-        r.mode = mode;
+        r.mode = ElementEvent(mode);
         for (const API_Guid& g : guids) {
             API_Elem_Head head = Db().Find(g) != nullptr ? Rec(g).header : API_Elem_Head();
             head.guid = g;
@@ -220,13 +220,13 @@ TEST_F(ModelUpdateTest, StepsPerMode) {
 TEST_F(ModelUpdateTest, OwnNewElementsAreNoCopies) {
     const API_Guid g = PlaceFill("F");
     PendingModelUpdate made = Record(1, {g});
-    ElementWritten = 1;
+    ElementWriting{};
     UpdateModelWith(made, Stubs());
     std::vector<std::string> want = Seq({"filter", "section"});
     want.insert(want.end(), kHooks.begin(), kHooks.end());
     for (const char* s : {"terrain 0", "points", "constraints C", "upkeep"}) want.push_back(s);
     EXPECT_EQ(g_calls, want);
-    EXPECT_EQ(ElementWritten, 0);
+    EXPECT_FALSE(AddOnWroteElements());
     g_calls.clear();
     PendingModelUpdate user = Record(1, {g});
     UpdateModelWith(user, Stubs());
@@ -240,26 +240,27 @@ TEST_F(ModelUpdateTest, AWriterThatMakesNothingLeavesTheFlagAsItFoundIt) {
     object.header.typeID = API_HotspotID;
     ASSERT_EQ(ACAPI_Element_GetDefaults(&object, nullptr), NoError);
     API_ElementMemo memo = {};
-    for (const uint8_t before : {uint8_t(0), uint8_t(1)}) {
-        ElementWritten = before;
+    for (const bool before : {false, true}) {
+        ForgetAddOnWrites();
+        if (before) ElementWriting{};
         host->FailCall("Element_Create", -1, APIERR_GENERAL);
         EXPECT_FALSE(CreateFlaggedObject(object, memo));
         host->ClearFailures();
-        EXPECT_EQ(ElementWritten, before);
+        EXPECT_EQ(AddOnWroteElements(), before);
     }
-    ElementWritten = 0;
+    ForgetAddOnWrites();
     EXPECT_TRUE(RunWholeCommand([&] { return CreateFlaggedObject(object, memo); }));
-    EXPECT_EQ(ElementWritten, 1);
+    EXPECT_TRUE(AddOnWroteElements());
     DisposeElemMemo(memo);
 }
 
 TEST_F(ModelUpdateTest, AFailedStepEndsTheDispatchAndTellsTheUser) {
     const API_Guid g = PlaceFill("F");
     PendingModelUpdate r = Record(2, {g});
-    ElementWritten = 1;
+    ElementWriting{};
     UpdateModelWith(r, Stubs("section"));
     EXPECT_EQ(g_calls, Seq({"filter", "copied 6", "copied 21", "section", "message 51"}));
-    EXPECT_EQ(ElementWritten, 0);
+    EXPECT_FALSE(AddOnWroteElements());
 
     g_calls.clear();
     PendingModelUpdate a = Record(2, {g});
@@ -298,12 +299,12 @@ TEST_F(ModelUpdateTest, AFailedStepTakesTheWholeAnswerBackAndTellsOnce) {
         g_calls.clear();
         PendingModelUpdate r = Record(2, {g});
         r.skirtForced = 1;
-        ElementWritten = 1;
+        ElementWriting{};
         UpdateModelWith(r, stubs(failing));
         EXPECT_FALSE(Db().Find(g)->userData) << failing;
         EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "message 51"), 1) << failing;
         EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "message 30"), 0) << failing;
-        EXPECT_EQ(ElementWritten, 0) << failing;
+        EXPECT_FALSE(AddOnWroteElements()) << failing;
     }
 }
 
@@ -312,11 +313,11 @@ TEST_F(ModelUpdateTest, WithoutItsCommandNoStepRuns) {
     const API_Guid g = PlaceFill("F");
     ASSERT_TRUE(host->FailCall("CallUndoableCommand", -1, APIERR_GENERAL));
     PendingModelUpdate r = Record(2, {g});
-    ElementWritten = 1;
+    ElementWriting{};
     UpdateModelWith(r, Stubs());
     host->ClearFailures();
     EXPECT_EQ(g_calls, Seq({"message 51"}));
-    EXPECT_EQ(ElementWritten, 0);
+    EXPECT_FALSE(AddOnWroteElements());
 }
 
 // A series of several codes is one undo step: a failure in a later dispatch takes back the earlier ones too.
@@ -324,7 +325,7 @@ TEST_F(ModelUpdateTest, AFailureLateInAMixedSeriesTakesItAllBack) {
     const API_Guid a = PlaceFill("A");
     const API_Guid b = PlaceFill("B");
     PendingModelUpdate r;
-    r.mode = 3;
+    r.mode = ElementChanged;
     for (const auto& [g, code] : std::vector<std::pair<API_Guid, int32_t>>{{a, 2}, {b, 3}}) {
         r.heads.Insert(Rec(g).header);
         r.codes.Insert(code);
@@ -348,11 +349,11 @@ TEST_F(ModelUpdateTest, OtherCodesAndEmptyFiltersEndEarly) {
     for (const int32_t mode : {0, 6, -5}) {
         g_calls.clear();
         PendingModelUpdate r = Record(mode, {g});
-        ElementWritten = 1;
+        ElementWriting{};
         UpdateModelWith(r, Stubs());
         EXPECT_EQ(g_calls, Seq({"upkeep"})) << mode;
         EXPECT_EQ(r.mode, -5);
-        EXPECT_EQ(ElementWritten, 0);
+        EXPECT_FALSE(AddOnWroteElements());
     }
     g_calls.clear();
     PendingModelUpdate foreign = Record(3, {g});
@@ -515,20 +516,20 @@ TEST_F(ModelUpdateTest, MixedSeriesAreDispatchedPerCode) {
     const API_Guid b = PlaceFill("B");
     const API_Guid c = PlaceFill("C");
     PendingModelUpdate r;
-    r.mode = 1;
+    r.mode = ElementNew;
     for (const auto& [g, code] : std::vector<std::pair<API_Guid, int32_t>>{{a, 5}, {b, 3}, {c, 1}}) {
         API_Elem_Head h = Rec(g).header;
         r.heads.Insert(h);
         r.codes.Insert(code);
         if (code == 3) r.parents.Insert(Rec(g));
     }
-    ElementWritten = 1;
+    ElementWriting{};
     std::vector<int32_t> modes;
     std::vector<int32_t> written;
     ModelUpdateSteps s = Stubs();
     s.kindSteps[ElemKind_Section] = [&](const ModelUpdateEvent& e) {
         modes.push_back(e.mode);
-        written.push_back(ElementWritten);
+        written.push_back(AddOnWroteElements() ? 1 : 0);
         EXPECT_EQ(e.heads.GetCount(), 1);
         return true;
     };
@@ -539,7 +540,7 @@ TEST_F(ModelUpdateTest, MixedSeriesAreDispatchedPerCode) {
     UpdateModelSeries(r, s);
     EXPECT_EQ(modes, (std::vector<int32_t>{5, 3, 1}));  // the deletion is not lost behind the creation
     EXPECT_EQ(written, (std::vector<int32_t>{1, 1, 1}));
-    EXPECT_EQ(ElementWritten, 0);
+    EXPECT_FALSE(AddOnWroteElements());
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "broken 6"), 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "copied 6"), 0);  // own new element
 }

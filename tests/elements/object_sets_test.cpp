@@ -144,7 +144,7 @@ TEST_F(ObjectSetsTest, OneSeriesOfElementEventsIsOneUndoStep) {
             std::memset(static_cast<void*>(&mask.object.pos), 0xFF, sizeof mask.object.pos);
             return ACAPI_Element_Change(&e, &mask, nullptr, 0) == NoError;
         }));
-        series.mode = moved == a.result ? 4 : 3;
+        series.mode = moved == a.result ? ElementEdited : ElementChanged;
         series.heads.Insert(Get(moved).header);
         series.codes.Insert(series.mode);
         series.parents.Insert(before);
@@ -181,7 +181,7 @@ TEST_F(ObjectSetsTest, ASeriesThatDeletesAndThenChangesKeepsBoth) {
     series.heads.Insert(Get(moved.result).header);
     series.codes.Insert(3);
     series.parents.Insert(before);
-    series.mode = 3;
+    series.mode = ElementChanged;
     ASSERT_TRUE(Alive(broken.fill));
     {
         ElementEvents::ModuleCall call(host->Events());

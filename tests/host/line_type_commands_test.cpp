@@ -1,5 +1,6 @@
 // The script commands that describe line types and the drawing scale, and what they refuse.
 #include "InProcessHost.hpp"
+#include "ScriptRunFixture.hpp"
 #include "assembly/HostProject.hpp"
 #include "script/ScriptRunner.hpp"
 
@@ -10,17 +11,7 @@
 
 namespace line_type_commands_test {
 
-class LineTypeCommandsTest : public InProcessHostTest {
-protected:
-    bool Run(const std::string& text) {
-        std::ostringstream out;
-        ScriptRunner runner(*host, out);
-        const bool ok = runner.RunText(text, "test");
-        output = out.str();
-        return ok;
-    }
-    std::string output;
-};
+class LineTypeCommandsTest : public ScriptRunFixture {};
 
 TEST_F(LineTypeCommandsTest, DashPairsMakeADashedLineTypeAndBadOnesStopTheScript) {
     ASSERT_TRUE(Run("linetype \"Dashes\" \"1.5 1 0.5 0.25\" 1\nlinetype \"Plain\" \"\"\ndrawing-scale 50\n")) << output;

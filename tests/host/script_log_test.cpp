@@ -1,6 +1,7 @@
 // What a script run tells its reader: alerts as the user saw them, scripts refused whole before their first line
 // runs, the levels of the log, and the reference of dialogs a script is written from.
 #include "InProcessHost.hpp"
+#include "ScriptRunFixture.hpp"
 #include "DGDriver.hpp"
 #include "LogText.hpp"
 #include "script/DialogReference.hpp"
@@ -16,24 +17,10 @@
 
 namespace script_log_test {
 
-class ScriptLogTest : public InProcessHostTest {
+// The runner's lines with the host's log after them.
+class ScriptLogTest : public ScriptRunFixture {
 protected:
-    bool Run(const std::string& text) {
-        std::ostringstream out;
-        ScriptRunner runner(*host, out);
-        const bool ok = runner.RunText(text, "test");
-        output = out.str() + log.str();
-        return ok;
-    }
-    bool RunFile(const std::string& path) {
-        std::ostringstream out;
-        ScriptRunner runner(*host, out);
-        const bool ok = runner.RunFile(path);
-        output = out.str();
-        return ok;
-    }
-    bool Holds(const std::string& text) const { return output.find(text) != std::string::npos; }
-    std::string output;
+    ScriptLogTest() { withHostLog = true; }
 };
 
 TEST_F(ScriptLogTest, AnAlertIsPrintedAsTheUserSawItAtEveryLevel) {

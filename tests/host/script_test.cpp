@@ -1,5 +1,6 @@
 // The stand-in host's script language: words, numbers, patterns, and what a run does with failures.
 #include "InProcessHost.hpp"
+#include "ScriptRunFixture.hpp"
 #include "DGDriver.hpp"
 #include "script/ScriptRunner.hpp"
 
@@ -210,19 +211,7 @@ TEST(ScriptParse, NamesAreKnownFromTheLineThatGivesThemOn) {
         EXPECT_EQ(OnlyError(bad).rfind("line 1: '", 0), 0u) << bad;
 }
 
-class ScriptRunTest : public InProcessHostTest {
-protected:
-    bool Run(const std::string& text) {
-        std::ostringstream out;
-        ScriptRunner runner(*host, out);
-        const bool ok = runner.RunText(text, "test");
-        output = out.str();
-        failures = runner.Failures();
-        return ok;
-    }
-    std::string output;
-    int failures = 0;
-};
+class ScriptRunTest : public ScriptRunFixture {};
 
 // What a user asks the project is printed and fails nothing, a question it cannot answer included: a height on and
 // off the terrain, a parameter that is there and one that is not, the volumes an earthwork cuts and fills (a plane

@@ -2,6 +2,7 @@
 // and the highest of them, as the points' own records give their heights) and a volume calculation that found no
 // feature, which says so instead of listing an empty one.
 #include "InProcessHost.hpp"
+#include "ScriptRunFixture.hpp"
 #include "script/ImportResultsNote.hpp"
 #include "script/ScriptRunner.hpp"
 
@@ -12,18 +13,12 @@
 
 namespace terrain_summary_test {
 
-class TerrainSummaryTest : public InProcessHostTest {
+class TerrainSummaryTest : public ScriptRunFixture {
 protected:
-    bool Run(const std::string& text) {
+    void SetUp() override {
+        ScriptRunFixture::SetUp();
         host->Settings().embeddedLibrary = true;  // the contour-line parts it makes stay out of the shipped library
-        std::ostringstream out;
-        ScriptRunner runner(*host, out);
-        const bool ok = runner.RunText(text, "test");
-        output = out.str();
-        return ok;
     }
-    bool Holds(const std::string& text) const { return output.find(text) != std::string::npos; }
-    std::string output;
 };
 
 // Nine points on a 20 m grid (heights 100, 102 and 101 by column) and two more away from it (heights 150 and 120), the outline round the grid, the

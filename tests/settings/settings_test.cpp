@@ -99,8 +99,8 @@ struct Model {
     // 2D switch.
     static Model Fresh() {
         Model m;
-        m.shorts[{GeneralKind, MiscSettings::Id::sosiChoice}] = 1;
-        m.shorts[{GeneralKind, MiscSettings::Id::sosiChoice2}] = 1;
+        m.shorts[{GeneralKind, MiscSettings::Id::sosiDefaultPen}] = 1;
+        m.shorts[{GeneralKind, MiscSettings::Id::sosiDefaultLineType}] = 1;
         m.shorts[{GeneralKind, MiscSettings::Id::roadReferenceLine}] = 2;
         m.shorts[{GeneralKind, MiscSettings::Id::railwayReferenceLine}] = 2;
         m.shorts[{ElemKind_SlopeRange, SlopeRangeSettings::Id::show2D}] = 1;
@@ -148,7 +148,7 @@ TEST(SettingsObject, FreshObjectHoldsZerosButTheFewStartValues) {
     EXPECT_EQ(fresh.editedCount, 0);
 
     // Spot checks as the tools name them.
-    EXPECT_EQ(fresh.GetInt(GeneralKind, MiscSettings::Id::sosiChoice), 1);
+    EXPECT_EQ(fresh.GetInt(GeneralKind, MiscSettings::Id::sosiDefaultPen), 1);
     EXPECT_EQ(fresh.GetInt(GeneralKind, MiscSettings::Id::railwayReferenceLine), 2);
     EXPECT_EQ(fresh.GetInt(ElemKind_SlopeRange, SlopeRangeSettings::Id::show2D), 1);
     EXPECT_TRUE(fresh.GetString(ElemKind_Road, RoadData::Id::name).IsEmpty());
@@ -311,7 +311,7 @@ TEST(SettingsObject, BuiltInDefaultsThroughTheAccessors) {
                               {ElemKind_Basin, BasinSettings::Id::fillBackgroundPen, 105},
                               {ElemKind_Basin, BasinSettings::Id::showFill, 1},
                               {GeneralKind, MiscSettings::Id::obstaclePen, 10},
-                              {GeneralKind, MiscSettings::Id::sosiChoice, 10},
+                              {GeneralKind, MiscSettings::Id::sosiDefaultPen, 10},
                               {ElemKind_LevelMarker, SpotHeightSettings::Id::active, 1},
                               {ElemKind_SlopeRange, SlopeRangeSettings::Id::colour6, 3},
                               {ElemKind_Bridge, BridgeSettings::Id::twoTracks, 0},
@@ -378,7 +378,7 @@ TEST(SettingsObject, AfterALoadNoFieldIsLeftAtAMeaninglessZero) {
     EXPECT_EQ(settings.GetDouble(ElemKind_Bridge, BridgeSettings::Id::gauge), 1.435);
     EXPECT_EQ(settings.GetDouble(ElemKind_Basin, BasinSettings::Id::level), 1.0);
     // The columns of fixed after-a-load values.
-    EXPECT_EQ(settings.GetInt(GeneralKind, MiscSettings::Id::sosiChoice), 10);
+    EXPECT_EQ(settings.GetInt(GeneralKind, MiscSettings::Id::sosiDefaultPen), 10);
     EXPECT_EQ(settings.GetDouble(GeneralKind, MiscSettings::Id::paintValue), 0.01);
     EXPECT_EQ(settings.GetInt(ElemKind_Road, RoadData::Id::obstaclePen), 3);
     EXPECT_EQ(settings.GetInt(ElemKind_Sidewalk, SidewalkSettings::Id::fillMaterial), 7);

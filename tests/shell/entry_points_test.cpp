@@ -270,8 +270,8 @@ TEST_F(EntryPointsTest, MenuHandlersKeepTheModuleAndAnswerZero) {
 TEST_F(EntryPointsTest, ReleaseBringsTheModulesMemoryBackToItsStart) {
     ASSERT_TRUE(host->Load());
     const Settings fresh;
-    ElementWritten = 1;
-    PendingUpdate.mode = 3;
+    ElementWriting{};
+    PendingUpdate.mode = ElementChanged;
     PlateauLibIndex = 7;
     GlobalSettings.treeFromPart = 0;
     GlobalSettings.road.cutExtension = 12.5;
@@ -279,7 +279,7 @@ TEST_F(EntryPointsTest, ReleaseBringsTheModulesMemoryBackToItsStart) {
     XYZButtonState = 0;
     SelectionCheckResult = 5;
     ASSERT_TRUE(host->Release());
-    EXPECT_EQ(ElementWritten, 0);
+    EXPECT_FALSE(AddOnWroteElements());
     EXPECT_EQ(PendingUpdate.mode, PendingModelUpdate().mode);
     EXPECT_EQ(PlateauLibIndex, -1);
     EXPECT_EQ(GlobalSettings.treeFromPart, 1);

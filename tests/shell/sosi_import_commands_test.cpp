@@ -282,7 +282,7 @@ TEST_F(SosiImportCommandsTest, AHostCallThatFailsDuringTheBuildTakesTheWholeBuil
 // what the user confirmed there, and a cancelled dialog leaves them as they were.
 TEST_F(SosiImportCommandsTest, TheImportKeepsTheDefaultsTheOptionsDialogConfirmed) {
     LoadSosiParts();
-    GlobalSettings.misc.sosiChoice = 3;
+    GlobalSettings.misc.sosiDefaultPen = 3;
     GlobalSettings.misc.worksheetName = QV_String("before");
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm);
@@ -299,12 +299,12 @@ TEST_F(SosiImportCommandsTest, TheImportKeepsTheDefaultsTheOptionsDialogConfirme
         DGDriver::QueueFileAnswer({Sosi("kurvetest.sos")});
         RunSOSIWorksheetImport(GlobalSettings, asks);
         if (!confirm) {
-            EXPECT_EQ(GlobalSettings.misc.sosiChoice, 3);
+            EXPECT_EQ(GlobalSettings.misc.sosiDefaultPen, 3);
             EXPECT_EQ(GlobalSettings.misc.worksheetName.ToStdString(), "before");
         }
     }
-    EXPECT_EQ(GlobalSettings.misc.sosiChoice, 7);
-    EXPECT_EQ(GlobalSettings.misc.sosiChoice2, 4);
+    EXPECT_EQ(GlobalSettings.misc.sosiDefaultPen, 7);
+    EXPECT_EQ(GlobalSettings.misc.sosiDefaultLineType, 4);
     EXPECT_EQ(GlobalSettings.misc.worksheetName.ToStdString(), "chosen");
 }
 

@@ -217,6 +217,73 @@ TEST(SweepJudge, RebuildKeepsAPrefixOfItsOrder) {
         << "a GUID lost";
 }
 
+// A rebuild that fails keeps, as one undo step, the objects it rewrote before the failure: the first ones of the clean
+// run's order of rewriting, each as the clean run left it, every other as before; not when it kept none or all of
+// them, kept them out of order, or changed one it never rewrote.
+TEST(SweepJudge, RebuildKeepsTheObjectsRewrittenBeforeTheFailureInTheCleanRunsOrder) {
+    const ordered_json before = Project({Object(1, "VY_ROAD", 1), Object(2, "VY_ROAD", 1), Wall(3)});
+    const ordered_json clean = Project({Object(1, "VY_ROAD", 2), Object(2, "VY_ROAD", 2), Wall(3)});
+    const std::vector<std::string> order = {G(1), G(2)};
+    auto holds = [&](const ordered_json& run) {
+        const RunEnd b = RunEnd::Of(before), c = RunEnd::Of(clean, {}, order), r = RunEnd::Of(run, {Failed});
+        return RebuildKeeps({b, c, r, {}});
+    };
+    EXPECT_TRUE(holds(Project({Object(1, "VY_ROAD", 2), Object(2, "VY_ROAD", 1), Wall(3)})));
+    EXPECT_FALSE(holds(before));                                                                // none kept
+    EXPECT_FALSE(holds(clean));                                                                 // all kept
+    EXPECT_FALSE(holds(Project({Object(1, "VY_ROAD", 1), Object(2, "VY_ROAD", 2), Wall(3)})));  // out of order
+    EXPECT_FALSE(holds(Project({Object(1, "VY_ROAD", 2), Object(2, "VY_ROAD", 1), Wall(4)})));  // one changed
+    EXPECT_FALSE(holds(Project({Object(1, "VY_ROAD", 3), Object(2, "VY_ROAD", 1), Wall(3)})));  // not as the clean
+}
+
+// A wall told apart from the others by its height (the dump numbers GUIDs in order, so equal walls read alike).
+ordered_json Post(int guid) { return {{"guid", G(guid)}, {"type", "wall"}, {"height", double(guid)}}; }
+
+// Of a line of inputs, each its own command, the one that failed is taken back whole and told: the run is the clean
+// run without what that command (and the later ones) added.
+TEST(SweepJudge, OneInputTakenBackIsTheCleanRunWithoutTheFailedCommandsWork) {
+    const ordered_json before = Project({Post(1)});
+    const ordered_json first = Project({Post(1), Post(2)});
+    const ordered_json clean = Project({Post(1), Post(2), Post(3)});
+    const RunEnd b = RunEnd::Of(before), c = RunEnd::Of(clean), f = RunEnd::Of(first);
+    auto holds = [&](const ordered_json& project, int failedIn, std::vector<std::string> alerts) {
+        const RunEnd r = RunEnd::Of(project, std::move(alerts));
+        RunCase k{b, c, r, {}};
+        k.failedIn = failedIn;
+        k.cleanCommands = 2;
+        k.cleanChanges[1] = {Added(b.dump, f.dump), Added(f.dump, b.dump)};
+        k.cleanChanges[2] = {Added(f.dump, c.dump), Added(c.dump, f.dump)};
+        return OneInputTakenBack(k);
+    };
+    EXPECT_TRUE(holds(first, 2, {Failed}));
+    EXPECT_TRUE(holds(before, 1, {Failed}));  // the first input and the next one taken back
+    EXPECT_FALSE(holds(first, 2, {}));        // not told
+    EXPECT_FALSE(holds(Project({Post(1), Post(3)}), 2, {Failed}));
+    EXPECT_FALSE(holds(Project({Post(1), Post(2), Post(4)}), 2, {Failed}));
+}
+
+// A command that places a standalone object per input leaves out the one it could not make and says so: the run is
+// the clean run without some, not all, of the objects that command made, and nothing else differs.
+TEST(SweepJudge, OneObjectLeftOutIsTheCleanRunWithoutSomeOfTheObjectsMade) {
+    const ordered_json before = Project({Post(1)});
+    const ordered_json clean = Project({Post(1), Post(2), Post(3)});
+    const RunEnd b = RunEnd::Of(before), c = RunEnd::Of(clean);
+    auto holds = [&](const ordered_json& project, std::vector<std::string> alerts) {
+        const RunEnd r = RunEnd::Of(project, std::move(alerts));
+        RunCase k{b, c, r, {}};
+        k.failedIn = 1;
+        k.cleanCommands = 1;
+        k.cleanChanges[1] = {Added(b.dump, c.dump), Added(c.dump, b.dump)};
+        return OneObjectLeftOut(k);
+    };
+    EXPECT_TRUE(holds(Project({Post(1), Post(2)}), {Failed}));
+    EXPECT_TRUE(holds(Project({Post(1), Post(3)}), {Failed}));
+    EXPECT_FALSE(holds(Project({Post(1), Post(2)}), {}));  // not told
+    EXPECT_FALSE(holds(before, {Failed}));                 // every object left out
+    EXPECT_FALSE(holds(Project({Post(2), Post(3)}), {Failed}));
+    EXPECT_FALSE(holds(Project({Post(1), Post(2), Post(4)}), {Failed}));
+}
+
 TEST(SweepJudge, UpdatedInPartKeepsTheUpdatedObjectsAndNamesEachOfTheOthers) {
     const auto named = [](int guid, const std::string& id, double size) {
         ordered_json e = Object(guid, "BRIDGE", size, "bridge record");

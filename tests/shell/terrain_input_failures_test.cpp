@@ -46,14 +46,14 @@ protected:
     void SetUp() override {
         ScriptedToolTest::SetUp();
         if (HasFatalFailure()) return;
-        ElementWritten = 0;
+        ForgetAddOnWrites();
         WireSubsystems();
         Window(APIWind_FloorPlanID);
     }
     void TearDown() override {
         UnwireSubsystems();
         host->Input().ClearQueue();
-        ElementWritten = 0;
+        ForgetAddOnWrites();
         ScriptedToolTest::TearDown();
     }
 
@@ -105,7 +105,7 @@ protected:
         const auto run = [&] {
             DGDriver::Reset();
             host->Input().ClearQueue();
-            ElementWritten = 0;
+            ForgetAddOnWrites();
             answers();
             action();
         };

@@ -58,7 +58,7 @@ protected:
     // The edit once without the module's answer, once with it, then once per host function the answer calls,
     // that function failing: each run ends as the edit alone left it with one alert, or as the clean run.
     void ExpectEveryFailureEndsTakenBackOrDone(const std::function<GSErrCode()>& edit) {
-        ElementWritten = 1;  // what the test placed counts as the add-on's own, no copies of the user's
+        ElementWriting{};  // what the test placed counts as the add-on's own, no copies of the user's
         host->Events().Deliver();
         const Sweep::Signature start = Model();
         host->Events().Mute(true);

@@ -39,13 +39,13 @@ protected:
         setLib = host->Project().libraries.FindByName("VY_ROAD", 0);
         ASSERT_GT(setLib, 0);
         PendingUpdate.Reset();
-        ElementWritten = 0;
+        ForgetAddOnWrites();
         ASSERT_EQ(host->CatchNewElement(nullptr, FrameworkStepsHandler), NoError);
         ASSERT_EQ(host->InstallElementObserver(FrameworkStepsHandler), NoError);
     }
     void TearDown() override {
         PendingUpdate.Reset();
-        ElementWritten = 0;
+        ForgetAddOnWrites();
         ProjectHostTest::TearDown();
     }
 
@@ -121,13 +121,13 @@ protected:
         return d;
     }
 
-    // Places a linked set over the terrain as the road tool does: the module's own writes (ElementWritten), the
+    // Places a linked set over the terrain as the road tool does: the module's own writes (AddOnWroteElements), the
     // partner links in each record, the presence parameters, the solid links, and the objects observed.
     PlacedSet PlaceLinkedSet(const API_Guid& mesh) {
         PlacedSet set;
         ElementEvents::ModuleCall call(host->Events());
         const GSErrCode err = Command([&]() -> GSErrCode {
-            ElementWritten = 1;
+            ElementWriting{};
             set.cut = PlaceSetObject("cut");
             set.fill = PlaceSetObject("fill");
             set.result = PlaceSetObject("result");

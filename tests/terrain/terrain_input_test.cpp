@@ -26,7 +26,7 @@ protected:
         GlobalSettings.Reset();
         GlobalSettings.points.SetDefaults();
         GlobalSettings.constraint.SetDefaults();
-        ElementWritten = 0;
+        ForgetAddOnWrites();
         FakeTerrainInputDialogs& h = inputDialogs;
         h.openPointPalette = [this] { ++paletteOpen; };
         h.closePointPalette = [this] { --paletteOpen; };
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         DGDriver::Reset();
-        ElementWritten = 0;
+        ForgetAddOnWrites();
         ProjectHostTest::TearDown();
     }
 
@@ -113,7 +113,7 @@ TEST_F(TerrainInputTest, ClicksMakeNumberedPointsWrappingTheCodeAndRefuseAClickO
     PointTool tool(GlobalSettings, inputDialogs);
     EXPECT_EQ(tool.PlaceByClicks(), 0);
     EXPECT_EQ(paletteOpen, 0);
-    EXPECT_EQ(ElementWritten, 1);  // the new-element events of our points are ours
+    EXPECT_TRUE(AddOnWroteElements());  // the new-element events of our points are ours
     const QV_List<API_Element> points = Points();
     ASSERT_EQ(points.GetCount(), 3);
     std::vector<int32_t> numbers;
@@ -135,7 +135,7 @@ TEST_F(TerrainInputTest, AFailedInputClosesThePaletteAndLowersTheFlag) {
     PointTool tool(GlobalSettings, inputDialogs);
     EXPECT_EQ(tool.PlaceByClicks(), 12);
     EXPECT_EQ(paletteOpen, 0);
-    EXPECT_EQ(ElementWritten, 0);
+    EXPECT_FALSE(AddOnWroteElements());
     EXPECT_EQ(Points().GetCount(), 0);
 }
 
@@ -225,7 +225,7 @@ TEST_F(TerrainInputTest, TheChainGoesOnFromItsLastEndRefusesCrossingsAndEndsOnIt
 
     ConstraintInput input(GlobalSettings, inputDialogs);
     EXPECT_EQ(input.Create(), 0);
-    EXPECT_EQ(ElementWritten, 1);
+    EXPECT_TRUE(AddOnWroteElements());
     const QV_List<API_Element> lines = Lines();
     ASSERT_EQ(lines.GetCount(), 3);
     EXPECT_EQ(lines[1].line.begC.x, 0.0);
@@ -240,10 +240,10 @@ TEST_F(TerrainInputTest, TheChainGoesOnFromItsLastEndRefusesCrossingsAndEndsOnIt
     Click(0, -10);
     Click(10, 0);  // never asked for
     ASSERT_TRUE(host->FailCall("Element_Create", -1, APIERR_GENERAL));
-    ElementWritten = 0;
+    ForgetAddOnWrites();
     ConstraintInput refused(GlobalSettings, inputDialogs);
     EXPECT_EQ(refused.Create(), 43);
-    EXPECT_EQ(ElementWritten, 0);
+    EXPECT_FALSE(AddOnWroteElements());
     EXPECT_EQ(Lines().GetCount(), 3);
     EXPECT_EQ(host->Input().PendingClicks(), 1u);
     host->ClearFailures();
@@ -253,7 +253,7 @@ TEST_F(TerrainInputTest, TheChainGoesOnFromItsLastEndRefusesCrossingsAndEndsOnIt
     host->Input().QueueCancel();
     ConstraintInput again(GlobalSettings, inputDialogs);
     EXPECT_EQ(again.Create(), 0);
-    EXPECT_EQ(ElementWritten, 0);
+    EXPECT_FALSE(AddOnWroteElements());
 }
 
 TEST_F(TerrainInputTest, TheCrossingPassDropsTheLaterOfTwoCrossingConstraintsOnly) {

@@ -15,6 +15,17 @@ constexpr double kFar = 1e4;  // a platform this far above or below every ground
 
 enum class Role { Cut, Fill, None };
 
+// What every earthwork body reads: the object, its level in the model, the body it carries, the ground, the part's
+// lines (the words that go with a body) and the obstacles that stop it.
+struct Earthwork {
+    const StoredElement& object;
+    double base = 0.0;
+    Role role = Role::Cut;
+    const EarthworkGround& ground;
+    const std::vector<LibBodyItem>& items;
+    std::vector<std::vector<ModelPoint>> obstacles;
+};
+
 // The height a cut's slopes reach up to, or a fill's down to: a metre past every ground they may meet, the terrain's
 // and what the other earthworks on it leave.
 double ReachHeight(const EarthworkGround& ground, bool cut) {
@@ -117,13 +128,12 @@ bool ReadPlatform(const StoredElement& object, double base, const LibBodyItem& i
     return true;
 }
 
-bool PlatformBodies(const StoredElement& object, double base, const LibBodyItem& item, const LibBodyItem* incline,
-                    Role role, const EarthworkGround& ground, const std::vector<std::vector<ModelPoint>>& obstacles,
-                    std::vector<ModelBody>* bodies, std::string* why) {
+bool PlatformBodies(const Earthwork& e, const LibBodyItem& item, std::vector<ModelBody>* bodies, std::string* why) {
+    const EarthworkGround& ground = e.ground;
     PlatformPlane plane;
     double rise = 0.0;
-    if (!ReadPlatform(object, base, item, incline, &plane, why) ||
-        !SlopeTangent(object, item.params[role == Role::Cut ? 2 : 3], &rise, why))
+    if (!ReadPlatform(e.object, e.base, item, BodyItemOf(e.items, LibBodyItem::Kind::Incline), &plane, why) ||
+        !SlopeTangent(e.object, item.params[e.role == Role::Cut ? 2 : 3], &rise, why))
         return false;
     if (std::hypot(plane.gx, plane.gy) >= rise) {
         *why = "the platform is as steep as its side slopes or steeper";
@@ -145,11 +155,11 @@ bool PlatformBodies(const StoredElement& object, double base, const LibBodyItem&
         *why = "the platform lies more than 10 km off the terrain's heights";
         return false;
     }
-    const bool cut = role == Role::Cut;
+    const bool cut = e.role == Role::Cut;
     const double reach = ReachHeight(ground, cut);
     if (cut ? low >= reach - 1.0 : high <= reach + 1.0) return true;  // nothing to cut or fill
     ModelBody body;
-    if (!BuildPlatformBody(plane, rise, cut, reach, ExtremeOf(ground), obstacles, &body, why)) return false;
+    if (!BuildPlatformBody(plane, rise, cut, reach, ExtremeOf(ground), e.obstacles, &body, why)) return false;
     // Past the slopes' reach and short of the lid (the floor), so that the plane cuts no face along its side.
     if (!EndAtGround(ground, &body, why)) return false;
     if (!body.vertices.empty()) bodies->push_back(std::move(body));
@@ -199,14 +209,13 @@ bool ReadSides(const StoredElement& object, double base, const LibBodyItem& item
     return true;
 }
 
-bool StripBodies(const StoredElement& object, double base, const LibBodyItem& item, Role role,
-                 const EarthworkGround& ground, const std::vector<std::vector<ModelPoint>>& obstacles,
-                 std::vector<ModelBody>* bodies, std::string* why) {
-    const bool cut = role == Role::Cut;
+bool StripBodies(const Earthwork& e, const LibBodyItem& item, std::vector<ModelBody>* bodies, std::string* why) {
+    const EarthworkGround& ground = e.ground;
+    const bool cut = e.role == Role::Cut;
     StripSides sides;
-    if (!ReadSides(object, base, item, cut, ground, &sides, why)) return false;
+    if (!ReadSides(e.object, e.base, item, cut, ground, &sides, why)) return false;
     // A mirrored object's left edge runs on the right.
-    if (object.record.Get().object.reflected)
+    if (e.object.record.Get().object.reflected)
         std::swap(sides.left, sides.right), std::swap(sides.leftRise, sides.rightRise);
     for (const std::vector<ModelPoint>* edge : {&sides.left, &sides.right})
         for (const ModelPoint& p : *edge)
@@ -215,7 +224,7 @@ bool StripBodies(const StoredElement& object, double base, const LibBodyItem& it
                 return false;
             }
     ModelBody body;
-    if (!BuildStripBody(sides, ReachHeight(ground, cut), ExtremeOf(ground), cut, obstacles, &body, why)) return false;
+    if (!BuildStripBody(sides, ReachHeight(ground, cut), ExtremeOf(ground), cut, e.obstacles, &body, why)) return false;
     if (body.vertices.empty()) return true;
     double zMin = 0.0, zMax = 0.0, high = -1e300;
     ground.mesh->surface.ZRange(&zMin, &zMax);
@@ -260,6 +269,11 @@ bool ReadObstacles(const StoredElement& object, const LibBodyItem& item, std::ve
     }
     return true;
 }
+
+using EarthworkBuilder = bool (*)(const Earthwork&, const LibBodyItem&, std::vector<ModelBody>*, std::string*);
+
+// The builder of an earthwork's word (library/BodyWords.hpp), null for the others.
+LODRAVIX_BODY_BUILDERS(Earthwork, EarthworkBuilder)
 }  // namespace
 
 bool EarthworkReachOf(const StoredElement& object, double storyLevel, const std::vector<LibBodyItem>& items,
@@ -318,7 +332,7 @@ bool BuildObjectBodies(const StoredElement& object, double storyLevel, const std
                        const std::u16string* asRole) {
     bodies->clear();
     Role role = Role::Cut;
-    const LibBodyItem *platform = nullptr, *incline = nullptr, *strip = nullptr, *obstacle = nullptr;
+    const LibBodyItem* body = nullptr;
     for (const LibBodyItem& item : items) {
         if (item.kind == LibBodyItem::Kind::Role) {
             std::u16string text;
@@ -328,21 +342,15 @@ bool BuildObjectBodies(const StoredElement& object, double storyLevel, const std
                 return false;
             role = text == u"fill" ? Role::Fill : text == u"result" ? Role::None : Role::Cut;
         }
-        if (item.kind == LibBodyItem::Kind::Platform) platform = &item;
-        if (item.kind == LibBodyItem::Kind::Incline) incline = &item;
-        if (item.kind == LibBodyItem::Kind::Obstacle) obstacle = &item;
-        if (item.kind == LibBodyItem::Kind::Strip || item.kind == LibBodyItem::Kind::Walk) strip = &item;
+        if (body == nullptr && BuilderOf(item.kind) != nullptr) body = &item;
     }
-    if (role == Role::None || (platform == nullptr && strip == nullptr)) return true;
+    if (role == Role::None || body == nullptr) return true;
     if (ground.mesh == nullptr || ground.outline.empty() || ground.mesh->surface.points.empty()) {
         *why = "no terrain is linked to it, so its slopes meet no ground";
         return false;
     }
-    const double base = storyLevel + object.record.Get().object.level;
-    std::vector<std::vector<ModelPoint>> obstacles;
-    if ((obstacle != nullptr && !ReadObstacles(object, *obstacle, &obstacles, why)) ||
-        !(platform != nullptr ? PlatformBodies(object, base, *platform, incline, role, ground, obstacles, bodies, why)
-                              : StripBodies(object, base, *strip, role, ground, obstacles, bodies, why)))
-        return false;
-    return true;
+    Earthwork e{object, storyLevel + object.record.Get().object.level, role, ground, items, {}};
+    const LibBodyItem* obstacle = BodyItemOf(items, LibBodyItem::Kind::Obstacle);
+    return (obstacle == nullptr || ReadObstacles(object, *obstacle, &e.obstacles, why)) &&
+        BuilderOf(body->kind)(e, *body, bodies, why);
 }

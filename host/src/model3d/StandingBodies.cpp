@@ -20,8 +20,9 @@ constexpr double kRailingThick = 0.05, kRailingHigh = 1.0;
 struct Standing {
     const StoredElement& object;
     API_ObjectType o;
-    double base = 0.0;   // the object's level in the model
-    double shift = 0.0;  // added to the heights the add-on wrote
+    const std::vector<LibBodyItem>& items;  // every line of the part: the words that go with a body
+    double base = 0.0;                      // the object's level in the model
+    double shift = 0.0;                     // added to the heights the add-on wrote
     bool ground = false;
     double groundLow = 0.0, groundHigh = 0.0;
 };
@@ -223,12 +224,12 @@ bool RoofRise(const StoredElement& object, const LibBodyItem* roof, double* rise
 
 // The upright prism over the rings (even-odd) from `low` to `high`, outward-oriented; under its roof when it has
 // one on, the eaves at `high`.
-bool BlockBodies(const Standing& s, const LibBodyItem& item, const LibBodyItem* roof, std::vector<ModelBody>* bodies,
-                 std::string* why) {
+bool BlockBodies(const Standing& s, const LibBodyItem& item, std::vector<ModelBody>* bodies, std::string* why) {
     std::vector<PlanRing> rings;
     double height = 0.0, depth = 0.0, rise = 0.0;
     if (!ReadContours(s, item.params[0], &rings, why) || !ObjectNumber(s.object, item.params[1], &height, why) ||
-        !ObjectNumber(s.object, item.params[2], &depth, why) || !RoofRise(s.object, roof, &rise, why))
+        !ObjectNumber(s.object, item.params[2], &depth, why) ||
+        !RoofRise(s.object, BodyItemOf(s.items, LibBodyItem::Kind::Roof), &rise, why))
         return false;
     const double top = height + depth + s.shift;
     if (!NearGround(s, top, item.params[1] + " + " + item.params[2], why)) return false;
@@ -275,15 +276,15 @@ bool ReadTracks(const StoredElement& object, const LibBodyItem* rails, TrackLayo
     return true;
 }
 
-bool DeckBodies(const Standing& s, const LibBodyItem& item, const LibBodyItem* railings, const LibBodyItem* rails,
-                std::vector<ModelBody>* bodies, std::string* why) {
+bool DeckBodies(const Standing& s, const LibBodyItem& item, std::vector<ModelBody>* bodies, std::string* why) {
     std::vector<ModelPoint> path, normals;
     double width = 0.0, thickness = 0.0;
     TrackLayout tracks;
     if (!ReadPath(s, item.params[0], &path, why) || !Length(s.object, item.params[1], &width, why) ||
         !Length(s.object, item.params[2], &thickness, why) || !MitredNormals(path, &normals, why) ||
-        !ReadTracks(s.object, rails, &tracks, why))
+        !ReadTracks(s.object, BodyItemOf(s.items, LibBodyItem::Kind::Rails), &tracks, why))
         return false;
+    const LibBodyItem* railings = BodyItemOf(s.items, LibBodyItem::Kind::Railings);
     // Each side's sidewalk, when it is on: its width and thickness.
     double walk[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
     for (int side = 0; side < 2; ++side) {
@@ -316,40 +317,32 @@ bool DeckBodies(const Standing& s, const LibBodyItem& item, const LibBodyItem* r
     tracks.roadWidth = width;
     return tracks.tracks == 0 || BuildTrackBodies(path, normals, tracks, bodies, why);
 }
+
+using StandingBuilder = bool (*)(const Standing&, const LibBodyItem&, std::vector<ModelBody>*, std::string*);
+
+// The builder of a standing word (library/BodyWords.hpp), null for the others.
+LODRAVIX_BODY_BUILDERS(Standing, StandingBuilder)
 }  // namespace
 
 bool DescribesStandingBody(const std::vector<LibBodyItem>& items) {
-    return std::any_of(items.begin(), items.end(), [](const LibBodyItem& item) {
-        return item.kind == LibBodyItem::Kind::Wall || item.kind == LibBodyItem::Kind::Faces ||
-            item.kind == LibBodyItem::Kind::Block || item.kind == LibBodyItem::Kind::Deck;
-    });
+    return std::any_of(items.begin(), items.end(), [](const LibBodyItem& item) { return BuilderOf(item.kind); });
 }
 
 bool BuildStandingBodies(const StoredElement& object, double storyLevel, const std::vector<LibBodyItem>& items,
                          const EarthworkGround& ground, std::vector<ModelBody>* bodies, std::string* why) {
     bodies->clear();
-    Standing s{object, object.record.Get().object};
+    Standing s{object, object.record.Get().object, items};
     s.base = storyLevel + s.o.level;
     s.ground = ground.mesh != nullptr && !ground.mesh->surface.Empty();
     if (s.ground) ground.mesh->surface.ZRange(&s.groundLow, &s.groundHigh);
-    // A roof goes with the block, railings and rails with the deck.
-    const LibBodyItem *roof = nullptr, *railings = nullptr, *rails = nullptr;
     for (const LibBodyItem& item : items) {
-        if (item.kind == LibBodyItem::Kind::Roof) roof = &item;
-        if (item.kind == LibBodyItem::Kind::Railings) railings = &item;
-        if (item.kind == LibBodyItem::Kind::Rails) rails = &item;
-    }
-    for (const LibBodyItem& item : items) {
-        if (!DescribesStandingBody({item})) continue;
+        const StandingBuilder build = BuilderOf(item.kind);
+        if (build == nullptr) continue;
         // The add-on's heights are the terrain's where the object stood at the level it names; they move with it.
         double placedAt = 0.0;
         if (!ObjectNumber(object, item.params.back(), &placedAt, why)) return false;
         s.shift = s.base - placedAt;
-        const bool built = item.kind == LibBodyItem::Kind::Wall ? WallBodies(s, item, bodies, why)
-            : item.kind == LibBodyItem::Kind::Faces             ? FacesBodies(s, item, bodies, why)
-            : item.kind == LibBodyItem::Kind::Block             ? BlockBodies(s, item, roof, bodies, why)
-                                                                : DeckBodies(s, item, railings, rails, bodies, why);
-        if (!built) {
+        if (!build(s, item, bodies, why)) {
             bodies->clear();
             return false;
         }

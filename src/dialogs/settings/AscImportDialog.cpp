@@ -3,7 +3,7 @@
 #include "dialogs/settings/DialogTexts.hpp"
 #include "dialogs/settings/ColumnImportItems.hpp"
 #include "dialogs/settings/FiveDigitCodeItem.hpp"
-#include "fileio/UnitFactor.hpp"
+#include "dialogs/settings/ReaderOptionItems.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -16,6 +16,17 @@
 
 namespace {
 
+using Opt = ASCFile::ASCFileCls::Option;
+// The options' items, as the reader's table names them.
+constexpr int16_t ItemOfOption(int16_t id) { return ReaderOptionItem<ASCFile::ASCFileCls>(AscImportDialogId, id); }
+constexpr int16_t ItemSwap = ItemOfOption(Opt::swapXY);
+constexpr int16_t ItemUnit = ItemOfOption(Opt::unitCode);
+constexpr int16_t ItemDecimal = ItemOfOption(Opt::decimalSeparator);
+constexpr int16_t ItemDelimiter = ItemOfOption(Opt::delimiterMode);
+constexpr int16_t ItemBlanks = ItemOfOption(Opt::minBlanks);
+constexpr int16_t ItemOther = ItemOfOption(Opt::delimiterChar);
+constexpr int16_t ItemOverwrite = ItemOfOption(Opt::overwriteCode);
+
 enum : int16_t {
     ItemOK = 1,
     ItemCancel = 2,
@@ -24,19 +35,11 @@ enum : int16_t {
     ItemDataLabel = 5,
     ItemData = 6,
     ItemOptionsLabel = 7,
-    ItemSwap = 9,
     ItemUnitLabel = 10,
-    ItemUnit = 11,
     ItemDecimalLabel = 12,
-    ItemDecimal = 13,
     ItemDelimiterLabel = 14,
-    ItemDelimiter = 15,
-    ItemBlanks = 16,
-    ItemOther = 17,
     ItemFilterLabel = 18,
-    ItemFilter = 19,
     ItemPointsLabel = 20,
-    ItemOverwrite = 23,
     ItemCodeLabel = 24,
     ItemCodeText = 25,
     ItemCode = 26,
@@ -53,26 +56,6 @@ QV_String FromUni(const GS::UniString& text) {
 void BindControl(int16_t dialogId, int16_t item, uint32_t type) {
     API_UserControlBinding binding = {type, dialogId, item};
     ACAPI_Interface(APIIo_SetUserControlCallbackID, &binding);
-}
-
-int32_t UnitEntry(int16_t unit) {
-    switch (unit) {
-        case 0: return 1;
-        case 1: return 2;
-        case 2: return 3;
-        case 3: return 5;
-        default: return 6;
-    }
-}
-
-int16_t UnitFromEntry(int32_t entry) {
-    switch (entry) {
-        case 1: return 0;
-        case 2: return 1;
-        case 3: return 2;
-        case 5: return 3;
-        default: return 4;
-    }
 }
 
 // The first character of the "other:" item (of at most its first three), 0 when it is empty.
@@ -129,18 +112,19 @@ void FillDataPreview(int16_t dialogId, ASCFile::ASCFileCls& r, bool fromReader) 
         DGListSetTabFieldData(dialogId, ItemData, 1, 1, 130);
         DGListSetTabFieldData(dialogId, ItemData, 2, 131, 260);
         DGListSetTabFieldData(dialogId, ItemData, 3, 261, 400);
-        const double f = GetUnitFactor(r.unitCode);
-        const bool swap = DGGetCheckBoxState(dialogId, ItemSwap);
+        // The reader's own conversion, with the swap as the dialog shows it.
+        ASCFile::CellConversion cell = r.Conversion();
+        cell.swapXY = DGGetCheckBoxState(dialogId, ItemSwap);
         for (size_t i = 0; i < texts.size(); ++i) {
-            // Row i shows its first cell where the reader puts it.
+            // Row i shows its first cell where the reader puts it; a cell that makes no point shows its text.
             const std::string first = texts[i].substr(0, texts[i].find(delimiter));
-            double x = f * r.header.CellX(0);
-            double y = f * r.header.CellY(i);
-            const double z = f * StrToDouble(first.c_str());
-            if (swap) std::swap(x, y);
+            double x = cell.X(0), y = cell.Y(i), z = 0.0;
+            cell.Place(x, y);
+            const bool height = cell.Height(first, z) == ASCFile::CellValue::Height;
             DGListInsertItem(dialogId, ItemData, DG_LIST_BOTTOM);
             DGListSetItemText(dialogId, ItemData, DGListGetItemCount(dialogId, ItemData),
-                              Uni(General(x) + "\t" + General(y) + "\t" + General(z)));
+                              Uni(General(x) + "\t" + General(y) + "\t" +
+                                  (height ? General(z) : QV_String(first.c_str(), Encoding_System))));
         }
     }
     DGListEnableDraw(dialogId, ItemData);
@@ -167,7 +151,6 @@ void Init(int16_t dialogId, AscImportBlock& block) {
     BindControl(dialogId, ItemLayer, APIUserControl_Layer);
     DGRichEditSetFont(dialogId, ItemRaw, TE::Font(TE::FontFamily(GS::UniString("Courier New")), 12));
     DGListSetItemHeight(dialogId, ItemData, 15);
-    DGSetCheckBoxState(dialogId, ItemSwap, r.swapXY != 0);
 
     DGPopUpDeleteItem(dialogId, ItemUnit, DG_ALL_ITEMS);
     for (int32_t index : {219, 220, 221, 0, 222, 223}) {
@@ -178,15 +161,12 @@ void Init(int16_t dialogId, AscImportBlock& block) {
         DGPopUpInsertItem(dialogId, ItemUnit, DG_POPUP_BOTTOM);
         DGPopUpSetItemText(dialogId, ItemUnit, DGPopUpGetItemCount(dialogId, ItemUnit), Text(GeneralTableBase, index));
     }
-    DGPopUpSelectItem(dialogId, ItemUnit, UnitEntry(r.unitCode));
     DGPopUpDeleteItem(dialogId, ItemDecimal, DG_ALL_ITEMS);
     for (int32_t index : {13, 14}) {
         DGPopUpInsertItem(dialogId, ItemDecimal, DG_POPUP_BOTTOM);
         DGPopUpSetItemText(dialogId, ItemDecimal, DGPopUpGetItemCount(dialogId, ItemDecimal),
                            Text(GeneralTableBase, index));
     }
-    if (r.decimalSeparator == 1 || r.decimalSeparator == 2)
-        DGPopUpSelectItem(dialogId, ItemDecimal, r.decimalSeparator);
 
     DGHideItem(dialogId, ItemBlanks);
     DGHideItem(dialogId, ItemOther);
@@ -198,8 +178,8 @@ void Init(int16_t dialogId, AscImportBlock& block) {
     }
     if (r.delimiterMode >= DelimiterTab && r.delimiterMode <= DelimiterOther)
         DGPopUpSelectItem(dialogId, ItemDelimiter, r.delimiterMode);
+    ShowReaderOptions(dialogId, r);
     if (r.delimiterMode == DelimiterSpaces) {
-        DGSetItemValLong(dialogId, ItemBlanks, r.minBlanks);
         DGShowItem(dialogId, ItemBlanks);
     } else if (r.delimiterMode == DelimiterOther) {
         const char other[2] = {r.delimiterChar, 0};
@@ -207,7 +187,6 @@ void Init(int16_t dialogId, AscImportBlock& block) {
         DGShowItem(dialogId, ItemOther);
     }
 
-    DGSetItemValDouble(dialogId, ItemFilter, r.tolerance);
     DGSetItemText(dialogId, ItemCodeText, Uni(r.options.code));
     DGSetItemValLong(dialogId, ItemPen, r.options.pen);
     DGSetItemValLong(dialogId, ItemPenControl, r.options.pen);
@@ -216,7 +195,6 @@ void Init(int16_t dialogId, AscImportBlock& block) {
     code.description = r.options.code;
     code.code = uint32_t(r.options.codeNumber < 0 ? 0 : r.options.codeNumber);
     FiveDigitCodeItem(dialogId, ItemCode, 0, FiveDigitShow, code);
-    DGSetCheckBoxState(dialogId, ItemOverwrite, r.overwriteCode != 0);
     for (int16_t item : {ItemCodeLabel, ItemCodeText, ItemCode}) DGSetItemEnable(dialogId, item, r.overwriteCode != 0);
     FillPreviews(dialogId, r, true, true);
     DGSetDialogClientSize(dialogId, 480, 582);
@@ -231,7 +209,7 @@ void Change(int16_t dialogId, int16_t item, AscImportBlock& block) {
             DGSetFocus(dialogId, -1);
             break;
         case ItemUnit:
-            r.unitCode = UnitFromEntry(DGPopUpGetSelected(dialogId, ItemUnit));
+            StoreReaderOptions(dialogId, r, Opt::unitCode);
             FillDataPreview(dialogId, r, false);
             break;
         case ItemDelimiter:
@@ -267,15 +245,12 @@ int16_t Click(int16_t dialogId, int16_t item, AscImportBlock&) {
     return 0;
 }
 
-const ColumnImportItems ColumnItems = {ItemBlanks, ItemFilter, ItemOverwrite, ItemLayer,
-                                       ItemPen,    ItemCode,   ItemCodeText};
+const ColumnImportItems ColumnItems = {ItemLayer, ItemPen, ItemCode, ItemCodeText};
 
 void Close(int16_t dialogId, int16_t item, AscImportBlock& block) {
     if (item != ItemOK) return;
     ASCFile::ASCFileCls& r = *block.reader;
-    r.swapXY = DGGetCheckBoxState(dialogId, ItemSwap) ? 1 : 0;
-    r.unitCode = UnitFromEntry(DGPopUpGetSelected(dialogId, ItemUnit));
-    r.decimalSeparator = DGPopUpGetSelected(dialogId, ItemDecimal) == 1 ? 1 : 2;
+    StoreReaderOptions(dialogId, r);
     const int32_t delimiter = DGPopUpGetSelected(dialogId, ItemDelimiter);
     const char other = delimiter == DelimiterTab || delimiter == DelimiterSemicolon || delimiter == DelimiterSpaces
         ? 0

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-constexpr int16_t AscImportDialogId = 32577;
+constexpr int16_t AscImportDialogId = ASCFile::OptionsLayout;
 
 struct AscImportBlock {
     ASCFile::ASCFileCls* reader = nullptr;

@@ -13,17 +13,12 @@ void StoreColumnImportItems(int16_t dialogId, const ColumnImportItems& items, in
             r.delimiterMode = DelimiterSemicolon;
             r.delimiterChar = ';';
             break;
-        case DelimiterSpaces:
-            r.delimiterMode = DelimiterSpaces;
-            r.minBlanks = DGGetItemValLong(dialogId, items.blanks);
-            break;
+        case DelimiterSpaces: r.delimiterMode = DelimiterSpaces; break;
         default:
             r.delimiterMode = DelimiterOther;
             r.delimiterChar = other;
             break;
     }
-    r.tolerance = DGGetItemValDouble(dialogId, items.filter);
-    r.overwriteCode = DGGetCheckBoxState(dialogId, items.overwrite) ? 1 : 0;
     r.options.layer = int16_t(DGGetItemValLong(dialogId, items.layer));
     r.options.pen = int16_t(DGGetItemValLong(dialogId, items.pen));
     if (r.overwriteCode) {

@@ -1,6 +1,7 @@
 #include "dialogs/settings/DxfImportDialog.hpp"
 
 #include "dialogs/settings/DialogTexts.hpp"
+#include "dialogs/settings/ReaderOptionItems.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/DeclaredAlert.hpp"
@@ -31,12 +32,22 @@ struct DxfLayout {
     int16_t constraintsLabel, constraintPen, constraintPenControl, lineType;
 };
 
+// The options' items as the reader's table names them.
+using Opt = DXFFileCls::Option;
+constexpr int16_t In1(int16_t id) { return ReaderOptionItem<DXFFileCls>(DxfImportDialogId, id); }
+constexpr int16_t In2(int16_t id) { return ReaderOptionItem<DXFFileCls>(DxfImportTwinDialogId, id); }
+constexpr int16_t Pair(int16_t layout, int16_t id) { return DXFFileCls::OptionRows[id].ItemIn(layout)->pair; }
+
 // clang-format off
 // The frame, then the items in the order of the record.
 const DxfLayout First = {{DxfImportDialogId, true, int16_t(TitleEntry), 350, 563, 36, 0, nullptr, 0},
-    3, {4, 5}, {6, 7}, 8, 9, 10, 12, 13, 14, 15, 16, 19, 21, 22, 24, 25, 26, 28, 29, 30, 33, 34, 35};
+    3, {4, 5}, {6, 7}, In1(Opt::grouping), 9, 10, 12, In1(Opt::unitFactor), In1(Opt::metric), 15, 16,
+    In1(Opt::tolerance), In1(Opt::constraintFilter), 22, 24, 25, 26, 28, 29, 30, In1(Opt::constraintPen),
+    Pair(DxfImportDialogId, Opt::constraintPen), In1(Opt::constraintLineType)};
 const DxfLayout Twin = {{DxfImportTwinDialogId, false, int16_t(TitleEntry), 560, 563, 35, 0, nullptr, 0},
-    6, {7, 8}, {9, 10}, 11, 12, 13, 14, 15, 16, 17, 18, 20, 22, 23, 24, 25, 26, 28, 29, 30, 32, 33, 34};
+    6, {7, 8}, {9, 10}, In2(Opt::grouping), 12, 13, 14, In2(Opt::unitFactor), In2(Opt::metric), 17, 18,
+    In2(Opt::tolerance), In2(Opt::constraintFilter), 23, 24, 25, 26, 28, 29, 30, In2(Opt::constraintPen),
+    Pair(DxfImportTwinDialogId, Opt::constraintPen), In2(Opt::constraintLineType)};
 // clang-format on
 
 const DxfLayout& LayoutOf(int16_t dialogId) { return dialogId == DxfImportTwinDialogId ? Twin : First; }
@@ -87,37 +98,26 @@ void Init(int16_t dialogId, DxfImportBlock& block) {
     BindControl(dialogId, l.constraintPenControl, APIUserControl_Pen);
     FillLayerList(dialogId, l, r);
     DGSelectRadio(dialogId, r.metric != 0 ? l.mm : l.inches);
-    DGSetCheckBoxState(dialogId, l.grouping, r.grouping != 0);
-    DGSetItemValDouble(dialogId, l.unit, r.unitFactor);
-    DGSetItemValDouble(dialogId, l.pointFilter, r.tolerance);
-    DGSetItemValDouble(dialogId, l.lineFilter, r.constraintFilter);
+    ShowReaderOptions(dialogId, r);
     DGSetItemText(dialogId, l.codeText, Uni(r.options.code));
     PointCodeRecord code;
     code.code = uint32_t(r.options.codeNumber < 0 ? 0 : r.options.codeNumber);
     FiveDigitCodeItem(dialogId, l.code, 0, FiveDigitShow, code);
     DGSetItemValLong(dialogId, l.pen, r.options.pen);
     DGSetItemValLong(dialogId, l.penControl, r.options.pen);
-    DGSetItemValLong(dialogId, l.constraintPen, r.constraintPen);
-    DGSetItemValLong(dialogId, l.constraintPenControl, r.constraintPen);
-    DGSetItemValLong(dialogId, l.lineType, r.constraintLineType);
     FinishSettingsLayoutInit(dialogId, l.frame, block.head);
 }
 
 void Store(int16_t dialogId, DxfImportBlock& block) {
     const DxfLayout& l = LayoutOf(dialogId);
     DXFFileCls& r = *block.reader;
-    r.unitFactor = DGGetItemValDouble(dialogId, l.unit);
-    r.tolerance = DGGetItemValDouble(dialogId, l.pointFilter);
-    r.constraintFilter = DGGetItemValDouble(dialogId, l.lineFilter);
-    r.grouping = DGGetCheckBoxState(dialogId, l.grouping) ? 1 : 0;
+    StoreReaderOptions(dialogId, r);
     r.metric = DGGetCheckedRadio(dialogId, 1) == l.mm ? 1 : 0;
     PointCodeRecord code;
     FiveDigitCodeItem(dialogId, l.code, l.codeText, FiveDigitRead, code);
     r.options.code = code.description;
     r.options.codeNumber = int32_t(code.code);
     r.options.pen = int16_t(DGGetItemValLong(dialogId, l.pen));
-    r.constraintLineType = int16_t(DGGetItemValLong(dialogId, l.lineType));
-    r.constraintPen = int16_t(DGGetItemValLong(dialogId, l.constraintPen));
 }
 
 // A head click sets the whole column to the toggle, which then flips: all on, then all off.

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-constexpr int16_t DxfImportDialogId = 32570;
-constexpr int16_t DxfImportTwinDialogId = 32510;
+constexpr int16_t DxfImportDialogId = DxfOptionsLayout;
+constexpr int16_t DxfImportTwinDialogId = DxfOptionsTwinLayout;
 
 // Icons of the layer list's two toggle columns.
 constexpr int32_t DxfIconOn = 32713;

@@ -4,9 +4,9 @@
 #include "dialogs/settings/AscImportDialog.hpp"
 #include "dialogs/settings/ColumnImportItems.hpp"
 #include "dialogs/settings/FiveDigitCodeItem.hpp"
+#include "dialogs/settings/ReaderOptionItems.hpp"
 #include "dialogs/settings/SettingsDialogFrame.hpp"
 #include "dialogs/settings/TextImportPreview.hpp"
-#include "fileio/UnitFactor.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
@@ -34,10 +34,18 @@ struct TextItems {
     int16_t overwrite, codeLabel, codeText, code, pen, penControl, layer, layoutButton;
 };
 
-const TextItems First = {
-    TextImportDialogId, false, 480, 612, 4, 6, 9, 10, 12, 14, 16, 18, 19, 20, 22, 26, 27, 28, 29, 31, 32, 34, 35};
-const TextItems Twin = {
-    TextImportTwinDialogId, true, 590, 744, 40, 7, 25, 13, 43, 0, 0, 0, 22, 24, 27, 30, 31, 32, 33, 35, 36, 38, 48};
+// The options' items as the reader's table names them (the second layout's radio groups are its own).
+using Opt = TextFileCls::Option;
+constexpr int16_t In1(int16_t id) { return ReaderOptionItem<TextFileCls>(TextImportDialogId, id); }
+constexpr int16_t In2(int16_t id) { return ReaderOptionItem<TextFileCls>(TextImportTwinDialogId, id); }
+// clang-format off
+const TextItems First = {TextImportDialogId, false, 480, 612, 4, 6, In1(Opt::skipFirstRow), In1(Opt::swapXY),
+    In1(Opt::unitCode), In1(Opt::layout), In1(Opt::decimalSeparator), In1(Opt::delimiterMode), In1(Opt::minBlanks),
+    In1(Opt::delimiterChar), In1(Opt::tolerance), In1(Opt::overwriteCode), 27, 28, 29, 31, 32, 34, 35};
+const TextItems Twin = {TextImportTwinDialogId, true, 590, 744, 40, 7, In2(Opt::skipFirstRow), In2(Opt::swapXY),
+    In2(Opt::unitCode), 0, 0, 0, In2(Opt::minBlanks), In2(Opt::delimiterChar), In2(Opt::tolerance),
+    In2(Opt::overwriteCode), 31, 32, 33, 35, 36, 38, 48};
+// clang-format on
 
 // Layout radios of the second layout and the layout each stands for.
 const std::pair<int16_t, int32_t> LayoutRadios[] = {{10, 3}, {11, 1}, {12, 2}, {44, 4}, {45, 5}, {46, 6}, {47, 7}};
@@ -50,9 +58,6 @@ void BindControl(int16_t dialogId, int16_t item, uint32_t type) {
     API_UserControlBinding binding = {type, dialogId, item};
     ACAPI_Interface(APIIo_SetUserControlCallbackID, &binding);
 }
-
-int32_t UnitEntry(int16_t unit) { return unit == 0 ? 1 : unit == 1 ? 2 : unit == 2 ? 3 : unit == 3 ? 5 : 6; }
-int16_t UnitFromEntry(int32_t entry) { return entry == 1 ? 0 : entry == 2 ? 1 : entry == 3 ? 2 : entry == 5 ? 3 : 4; }
 
 void FillPopUp(int16_t dialogId, int16_t item, std::initializer_list<int32_t> texts) {
     DGPopUpDeleteItem(dialogId, item, DG_ALL_ITEMS);
@@ -117,10 +122,10 @@ void FillDataPreview(int16_t dialogId, const TextItems& it, TextFileCls& r, cons
         DGListSetTabFieldCount(dialogId, list, 1);
         DGListSetTabFieldData(dialogId, list, 1, 0, DGGetItemWidth(dialogId, list) - 30);
     } else {
-        const int32_t layout = SelectedLayout(dialogId, it);
-        const bool swap = DGGetCheckBoxState(dialogId, it.swap);
-        const double factor = GetUnitFactor(r.unitCode);
-        for (QV_String& row : rows) row = FormatPreviewRow(layout, delimiter, swap, factor, row);
+        // The reader's own conversion, with the layout and the axes as the dialog shows them.
+        const FieldConversion convert =
+            MakeFieldConversion(SelectedLayout(dialogId, it), DGGetCheckBoxState(dialogId, it.swap), r.unitCode);
+        for (QV_String& row : rows) row = FormatPreviewRow(convert, delimiter, row);
         DGListSetTabFieldCount(dialogId, list, 5);
         for (int16_t k = 0; k < 5; ++k) DGListSetTabFieldData(dialogId, list, k + 1, 1 + 80 * k, 80 * (k + 1), 0, 4096);
     }
@@ -182,20 +187,14 @@ void Init(int16_t dialogId, TextImportBlock& block) {
     BindControl(dialogId, it.layer, APIUserControl_Layer);
     DGRichEditSetFont(dialogId, it.raw, TE::Font(TE::FontFamily(GS::UniString("Courier New")), 12));
     DGListSetItemHeight(dialogId, it.data, 15);
-    DGSetCheckBoxState(dialogId, it.skip, r.skipFirstRow != 0);
-    DGSetCheckBoxState(dialogId, it.swap, r.swapXY != 0);
     FillPopUp(dialogId, it.unit, {219, 220, 221, 0, 222, 223});
-    DGPopUpSelectItem(dialogId, it.unit, UnitEntry(r.unitCode));
     // Both N and the other character hold the reader's values, so a refresh never takes an item never set.
-    DGSetItemValLong(dialogId, it.blanks, r.minBlanks);
     const char other[2] = {r.delimiterMode == DelimiterOther ? r.delimiterChar : char(0), 0};
     DGSetItemText(dialogId, it.other, Uni(QV_String(other, Encoding_System)));
     if (!it.twin) {
         FillPopUp(dialogId, it.layout, {10, 8, 9, 204, 205, 206, 209});
         if (r.layout >= 1 && r.layout <= 7) DGPopUpSelectItem(dialogId, it.layout, FormatEntryFromLayout(r.layout));
         FillPopUp(dialogId, it.decimal, {13, 14});
-        if (r.decimalSeparator == 1 || r.decimalSeparator == 2)
-            DGPopUpSelectItem(dialogId, it.decimal, r.decimalSeparator);
         FillPopUp(dialogId, it.delimiter, {16, 17, 18, 19});
         if (r.delimiterMode >= DelimiterTab && r.delimiterMode <= DelimiterOther)
             DGPopUpSelectItem(dialogId, it.delimiter, r.delimiterMode);
@@ -211,7 +210,7 @@ void Init(int16_t dialogId, TextImportBlock& block) {
         DGSetItemEnable(dialogId, it.blanks, r.delimiterMode == DelimiterSpaces);
         DGSetItemEnable(dialogId, it.other, r.delimiterMode == DelimiterOther);
     }
-    DGSetItemValDouble(dialogId, it.filter, r.tolerance);
+    ShowReaderOptions(dialogId, r);
     DGSetItemText(dialogId, it.codeText, Uni(r.options.code));
     DGSetItemValLong(dialogId, it.pen, r.options.pen);
     DGSetItemValLong(dialogId, it.penControl, r.options.pen);
@@ -220,7 +219,6 @@ void Init(int16_t dialogId, TextImportBlock& block) {
     code.description = r.options.code;
     code.code = uint32_t(r.options.codeNumber < 0 ? 0 : r.options.codeNumber);
     FiveDigitCodeItem(dialogId, it.code, 0, FiveDigitShow, code);
-    DGSetCheckBoxState(dialogId, it.overwrite, r.overwriteCode != 0);
     EnableCodeItems(dialogId, it, r.overwriteCode != 0);
     FillPreviews(dialogId, it, r, true, true);
     DGSetDialogClientSize(dialogId, it.width, it.height);
@@ -245,7 +243,7 @@ void Change(int16_t dialogId, int16_t item, TextImportBlock& block) {
         FillPreviews(dialogId, it, r, false, false);
         DGSetFocus(dialogId, -1);
     } else if (item == it.unit) {
-        r.unitCode = UnitFromEntry(DGPopUpGetSelected(dialogId, it.unit));
+        StoreReaderOptions(dialogId, r, Opt::unitCode);
         FillPreviews(dialogId, it, r, false, false);
     } else if ((item == it.delimiter && !it.twin) || delimiterRadio) {
         const int32_t mode = SelectedDelimiter(dialogId, it);
@@ -273,18 +271,14 @@ void Track(int16_t dialogId, int16_t item, TextImportBlock&) {
 
 // Every item into the reader, as OK and the layout button store them.
 void Store(int16_t dialogId, const TextItems& it, TextFileCls& r) {
-    r.skipFirstRow = DGGetCheckBoxState(dialogId, it.skip) ? 1 : 0;
-    r.swapXY = DGGetCheckBoxState(dialogId, it.swap) ? 1 : 0;
-    // The second layout wrote its unit as it changed.
-    if (!it.twin) r.unitCode = UnitFromEntry(DGPopUpGetSelected(dialogId, it.unit));
+    StoreReaderOptions(dialogId, r);
     r.layout = SelectedLayout(dialogId, it);
     r.decimalSeparator = SelectedDecimal(dialogId, it);
     const int32_t delimiter = SelectedDelimiter(dialogId, it);
     const char other = delimiter == DelimiterTab || delimiter == DelimiterSemicolon || delimiter == DelimiterSpaces
         ? 0
         : OtherCharacter(dialogId, it);
-    StoreColumnImportItems(dialogId, {it.blanks, it.filter, it.overwrite, it.layer, it.pen, it.code, it.codeText},
-                           delimiter, other, r);
+    StoreColumnImportItems(dialogId, {it.layer, it.pen, it.code, it.codeText}, delimiter, other, r);
 }
 
 int16_t Click(int16_t dialogId, int16_t item, TextImportBlock& block) {

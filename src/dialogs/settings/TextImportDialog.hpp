@@ -10,8 +10,8 @@
 
 #include "dialogs/settings/SettingsDialogFrame.hpp"
 
-constexpr int16_t TextImportDialogId = 32568;
-constexpr int16_t TextImportTwinDialogId = 32500;
+constexpr int16_t TextImportDialogId = TextOptionsLayout;
+constexpr int16_t TextImportTwinDialogId = TextOptionsTwinLayout;
 
 struct TextImportBlock {
     DialogBlockHead head;

@@ -17,10 +17,12 @@ std::vector<std::string> Cut(const std::string& line, char delimiter) {
     return fields;
 }
 
-std::string Coordinate(const std::vector<std::string>& fields, int32_t index, double factor) {
-    const std::string field = size_t(index) < fields.size() ? fields[size_t(index)] : "0.0";
+std::string Coordinate(const std::vector<std::string>& fields, int32_t index, const FieldConversion& convert) {
+    if (index < 0 || size_t(index) >= fields.size()) return " ";
+    double value = 0.0;
+    if (!convert.Value(fields[size_t(index)], value)) return fields[size_t(index)];
     QV_String text;
-    text.FromDouble(StrToDouble(field.c_str()) * factor, 0, 0);
+    text.FromDouble(value, 0, 0);
     return text.ToStdString(Encoding_System);
 }
 
@@ -43,24 +45,16 @@ std::vector<QV_String> ReadPreviewLines(TextFileCls& reader, bool skipFirst) {
     return lines;
 }
 
-QV_String FormatPreviewRow(int32_t layout, char delimiter, bool swapXY, double factor, const QV_String& line) {
+QV_String FormatPreviewRow(const FieldConversion& convert, char delimiter, const QV_String& line) {
     const std::vector<std::string> fields = Cut(line.ToStdString(Encoding_System), delimiter);
-    const TextLayout& columns = GetTextLayout(layout);
-    const int32_t xField = swapXY ? columns.y : columns.x;
-    const int32_t yField = swapXY ? columns.x : columns.y;
-    const std::string x = Coordinate(fields, xField, factor);
-    const std::string y = Coordinate(fields, yField, factor);
-    std::vector<std::string> row;
-    switch (layout) {
-        case 1: row = {x, y, Coordinate(fields, 2, factor), Word(fields, 3)}; break;
-        case 2: row = {Word(fields, 0), x, y, Coordinate(fields, 3, factor)}; break;
-        case 4:
-        case 5: row = {x, y, Word(fields, 2), Word(fields, 3)}; break;
-        case 6: row = {Word(fields, 0), x, y, Coordinate(fields, 3, factor), Word(fields, 4)}; break;
-        case 7: row = {x, y, Coordinate(fields, 2, factor), Word(fields, 3), Word(fields, 4)}; break;
-        default: row = {x, y, Coordinate(fields, 2, factor)}; break;
-    }
+    const TextLayout& columns = convert.columns;
     std::string joined;
-    for (size_t i = 0; i < row.size(); ++i) joined += (i ? "\t" : "") + row[i];
+    for (int32_t k = 0; k < columns.minFields; ++k) {
+        const std::string cell = k == columns.x ? Coordinate(fields, convert.xField, convert)
+            : k == columns.y                    ? Coordinate(fields, convert.yField, convert)
+            : k == columns.z                    ? Coordinate(fields, columns.z, convert)
+                                                : Word(fields, k);
+        joined += (k ? "\t" : "") + cell;
+    }
     return QV_String(joined.c_str(), Encoding_System);
 }

@@ -9,6 +9,7 @@
 // From the start of the file: at most five non-empty lines among the first five after the optional skipped one.
 std::vector<QV_String> ReadPreviewLines(TextFileCls& reader, bool skipFirst);
 
-// One preview row: the line cut at `delimiter`, missing coordinates "0.0", missing texts " ", coordinates times
-// `factor` in the general form with six significant digits, the fields in the layout's order joined by TABs.
-QV_String FormatPreviewRow(int32_t layout, char delimiter, bool swapXY, double factor, const QV_String& line);
+// One preview row: the line cut at `delimiter`, the fields in the layout's order joined by TABs, the coordinates
+// as the reader's conversion reads them (`convert`: axes, unit) in the general form with six significant digits;
+// a coordinate that is no number shows its text, a missing field " ".
+QV_String FormatPreviewRow(const FieldConversion& convert, char delimiter, const QV_String& line);

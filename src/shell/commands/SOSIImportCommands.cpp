@@ -113,13 +113,14 @@ bool ReadAndAskOptions(SOSIFileCls& reader, Settings& settings, const SOSIImport
     if (!read) return false;
     reader.cancelled = 0;
     MiscSettings& misc = settings.misc;
-    SOSIOptionChoices choices{misc.sosiChoice, misc.sosiChoice2, misc.worksheetReference, misc.worksheetName};
+    SOSIOptionChoices choices{misc.sosiDefaultPen, misc.sosiDefaultLineType, misc.worksheetReference,
+                              misc.worksheetName};
     if (!asks.options(reader, choices)) {
         reader.cancelled = 1;
         return false;
     }
-    misc.sosiChoice = choices.defaultPen;
-    misc.sosiChoice2 = choices.defaultLineType;
+    misc.sosiDefaultPen = choices.defaultPen;
+    misc.sosiDefaultLineType = choices.defaultLineType;
     misc.worksheetReference = choices.worksheetReference;
     misc.worksheetName = choices.worksheetName;
     return SOSITypeChosen(reader);
