@@ -770,8 +770,10 @@ TEST_F(ProjectDatabaseTest, UndoGivesBackEveryEarlierProjectAndKeepsOnlyWhatChan
     std::srand(7);
     std::vector<std::string> states{db.DumpJson()};
     size_t touched = 0;
+    std::vector<int32_t> madeLayers;
     for (int step = 0; step < 40; ++step) {
-        const int what = std::rand() % 3;
+        // Steps that change the layers too: a command keeps the attributes only once it changes one.
+        const int what = std::rand() % 5;
         std::vector<API_Guid> live;
         for (const API_Guid& g : placed)
             if (db.Find(g) != nullptr) live.push_back(g);
@@ -786,6 +788,22 @@ TEST_F(ProjectDatabaseTest, UndoGivesBackEveryEarlierProjectAndKeepsOnlyWhatChan
                 return c;
             }
             if (what == 1) return db.DeleteElements(&g, 1);
+            if (what == 3 || (what == 4 && madeLayers.empty())) {
+                API_Attribute layer = {};
+                layer.header.typeID = API_LayerID;
+                std::snprintf(layer.header.name, sizeof layer.header.name, "layer %d", step);
+                const GSErrCode c = db.CreateAttribute(&layer);
+                madeLayers.push_back(layer.header.index);
+                return c;
+            }
+            if (what == 4) {  // renamed: the layer no element stands on
+                API_Attribute layer = {};
+                layer.header.typeID = API_LayerID;
+                layer.header.index = madeLayers[size_t(std::rand()) % madeLayers.size()];
+                if (const GSErrCode c = db.GetAttribute(&layer); c != NoError) return c;
+                std::snprintf(layer.header.name, sizeof layer.header.name, "renamed %d", step);
+                return db.ModifyAttribute(&layer);
+            }
             API_Element e = {};
             e.header.guid = g;
             e.hatch.fillPen = int16_t(10 + step);
@@ -794,7 +812,7 @@ TEST_F(ProjectDatabaseTest, UndoGivesBackEveryEarlierProjectAndKeepsOnlyWhatChan
             return db.ChangeElement(&e, &mask, nullptr, 0);
         });
         ASSERT_EQ(err, NoError);
-        ++touched;
+        if (what < 3) ++touched;
         states.push_back(db.DumpJson());
     }
     EXPECT_EQ(db.UndoElementStates(), baseStates + touched);

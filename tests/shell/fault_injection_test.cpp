@@ -1203,6 +1203,8 @@ TEST_P(FaultSweep, EveryActionEndsDoneTakenBackOrInANamedOutcome) {
     // each run, as what it makes is lost with it.
     (void)JudgedTexts();
     (void)BlamingTexts();
+    // So is the host's list of its functions, which every failing run looks its function up in.
+    (void)StandinHost::FunctionNames();
 
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(TestSupport::UserFolder(), ec))

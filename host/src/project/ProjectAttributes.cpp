@@ -73,6 +73,7 @@ GSErrCode ProjectAttributes::CreateAttribute(API_Attribute* attribute) {
         attribute->header.index = existing;  // so that the caller can modify it instead
         return Refuse(APIERR_ATTREXIST, "an attribute named \"" + name + "\" exists");
     }
+    TouchAttributes();
     std::vector<StoredAttribute>& list = model_.attributes[attribute->header.typeID];
     StoredAttribute a;
     a.record = *attribute;
@@ -98,6 +99,7 @@ GSErrCode ProjectAttributes::ModifyAttribute(API_Attribute* attribute) {
     if (name.empty()) return Refuse(APIERR_BADPARS, "an attribute needs a name");
     const int32_t other = FindAttribute(t, name);
     if (other != 0 && other != index) return Refuse(APIERR_ATTREXIST, "an attribute named \"" + name + "\" exists");
+    TouchAttributes();
     StoredAttribute& a = model_.attributes[t][size_t(index) - 1];
     const API_Attribute before = a.record;
     const API_Guid guid = a.record.header.guid;
@@ -134,6 +136,7 @@ GSErrCode ProjectAttributes::DeleteAttribute(const API_Attr_Head& head) {
             AfterModelRestored();
         }
     }
+    TouchAttributes();
     model_.attributes[head.typeID][size_t(index) - 1].deleted = true;
     attributeNames_.erase(head.typeID);
     Changed();

@@ -37,6 +37,7 @@ ProjectCore::ProjectCore() { Reset(); }
 
 void ProjectCore::AddAttribute(API_AttrTypeID typeID, const std::string& name,
                                const std::function<void(API_Attribute&)>& fill) {
+    TouchAttributes();
     std::vector<StoredAttribute>& list = model_.attributes[typeID];
     attributeNames_.erase(typeID);
     StoredAttribute a;
@@ -179,6 +180,12 @@ void ProjectCore::Touch(const API_Guid& guid, const StoredElement& element) {
     if (!inCommand_ || element.serial >= pending_.firstSerial) return;
     if (pending_.elementsBefore.count(guid) != 0) return;
     pending_.elementsBefore.emplace(guid, std::make_unique<StoredElement>(element));
+}
+
+void ProjectCore::TouchAttributes() {
+    if (!inCommand_ || pending_.attributesKept) return;
+    pending_.attributes = model_.attributes;
+    pending_.attributesKept = true;
 }
 
 const StoredElement* ProjectCore::FindHere(const API_Guid& guid) const {

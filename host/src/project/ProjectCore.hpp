@@ -114,6 +114,9 @@ protected:
     void Touch(const API_Guid& guid);
     // The same for the element found under the GUID.
     void Touch(const API_Guid& guid, const StoredElement& element);
+    // Inside an undoable command: keeps the attributes as they were before the command first changes one. Every
+    // change of model_.attributes goes through here first.
+    void TouchAttributes();
 
     // One undo step: the elements the command touched as they were before it, the range of creation serials
     // the command used (what it made costs the step nothing per element: taking it back removes the elements of
@@ -123,7 +126,10 @@ protected:
         uint64_t firstSerial = UINT64_MAX;  // while the command runs, its end is the next serial
         uint64_t endSerial = 0;
         uint64_t made = 0;  // elements made
+        // The attributes as they were, kept when the command first changes one (most commands change none, and a
+        // copy of every pen, fill and layer per command was a large part of what a forked run wrote).
         std::map<API_AttrTypeID, std::vector<StoredAttribute>> attributes;
+        bool attributesKept = false;
         std::vector<API_StoryType> stories;
         std::vector<StoredDatabase> databases;
         std::vector<StoredSolidLink> solidLinks;

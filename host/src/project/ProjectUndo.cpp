@@ -4,7 +4,6 @@ GSErrCode ProjectUndo::RunUndoableCommand(const std::string& undoText, const std
     if (inCommand_) return Refuse(APIERR_REFUSEDCMD, "an undoable command inside another");
     // The small parts whole; the elements as the command touches them (Touch).
     pending_ = UndoStep();
-    pending_.attributes = model_.attributes;
     pending_.stories = model_.stories;
     pending_.databases = model_.databases;
     pending_.solidLinks = model_.solidLinks;
@@ -36,8 +35,10 @@ void ProjectUndo::TakeBack(UndoStep& step, bool told) {
         model_.elements.Erase(made);
     }
     for (auto& kv : step.elementsBefore) model_.elements.Put(kv.first, std::move(*kv.second));
-    model_.attributes = std::move(step.attributes);
-    attributeNames_.clear();
+    if (step.attributesKept) {
+        model_.attributes = std::move(step.attributes);
+        attributeNames_.clear();
+    }
     model_.stories = std::move(step.stories);
     model_.databases = std::move(step.databases);
     model_.solidLinks = std::move(step.solidLinks);
