@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr double kArcStep = 3.14159265358979323846 / 18.0;  // an arc becomes chords of at most 10 degrees
@@ -124,9 +126,9 @@ bool BuildMeshSurface(const StoredElement& mesh, double storyLevel, MeshSurfaceM
     if (mesh.memo->meshLevelCoords) {
         const std::vector<API_MeshLevelCoord>& lc = *mesh.memo->meshLevelCoords;
         const int32_t n = std::min(r.levelLines.nCoords, int32_t(lc.size()));
-        std::vector<int32_t> ends;
-        if (mesh.memo->meshLevelEnds) ends = *mesh.memo->meshLevelEnds;
-        ends.resize(std::min(ends.size(), size_t(std::max(r.levelLines.nSubLines, 0))));
+        static const std::vector<int32_t> none;
+        const std::vector<int32_t>& allEnds = mesh.memo->meshLevelEnds ? *mesh.memo->meshLevelEnds : none;
+        const size_t endCount = std::min(allEnds.size(), size_t(std::max(r.levelLines.nSubLines, 0)));
         int32_t from = 0;
         for (int32_t i = 0; i < n; ++i)
             if (!std::isfinite(lc[size_t(i)].c.x) || !std::isfinite(lc[size_t(i)].c.y) ||
@@ -147,16 +149,17 @@ bool BuildMeshSurface(const StoredElement& mesh, double storyLevel, MeshSurfaceM
             else if (line.size() > 1)
                 levelLines.push_back(std::move(line));
         };
-        for (int32_t e : ends) {
-            const int32_t to = std::clamp(e, from, n);
+        // A survey's points stand alone, each its own line: room for all of them at once.
+        levelPoints.reserve(size_t(std::max(n, 0)));
+        for (size_t k = 0; k < endCount; ++k) {
+            const int32_t to = std::clamp(allEnds[k], from, n);
             take(from, to);
             from = to;
         }
         // Points behind the last line end stand alone.
-        levelPoints.reserve(levelPoints.size() + size_t(std::max(n - from, 0)));
         for (int32_t i = from; i < n; ++i) take(i, i + 1);
     }
-    if (!TriangulateMeshSurface(outline, levelPoints, levelLines, &out->surface, why)) return false;
+    if (!TriangulateMeshSurface(outline, std::move(levelPoints), levelLines, &out->surface, why)) return false;
     double zMin, zMax;
     out->surface.ZRange(&zMin, &zMax);
     // The skirt reaches its depth below the mesh's level, and never stops above the surface's lowest point.

@@ -2,12 +2,16 @@
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -119,7 +123,7 @@ void HeightsAtCrossings(CDT& cdt, std::vector<ModelPoint>* points) {
 }
 }  // namespace
 
-bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, const std::vector<ModelPoint>& levelPoints,
+bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<ModelPoint> levelPoints,
                             const std::vector<std::vector<ModelPoint>>& levelLines, Surface* surface,
                             std::string* why) {
     *surface = Surface();
@@ -127,20 +131,34 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, const std::vec
         *why = "the outline has fewer than three points";
         return false;
     }
-    std::vector<ModelPoint> points;  // every input point by number; crossings are added behind
+    // Every input point by number, the level points first; crossings are added behind. A survey's million level
+    // points are neither copied nor grown into place.
+    const size_t levelCount = levelPoints.size();
+    size_t more = 0;
+    for (const PlanRing& r : outline) more += r.points.size();
+    for (const std::vector<ModelPoint>& line : levelLines) more += line.size();
+    std::vector<ModelPoint> points = std::move(levelPoints);
+    points.reserve(levelCount + more);
     CDT cdt;
-    // Level points in one go (spatially sorted by CGAL); the outline and level lines one by one after, so their
-    // vertices can be linked by constraints.
+    // Level points in one go, spatially sorted as CGAL sorts a range with its infos, without its three copies of
+    // the range; the outline and level lines one by one after, so their vertices can be linked by constraints.
     {
-        std::vector<std::pair<Point, VertexInfo>> bulk;
-        bulk.reserve(levelPoints.size());
-        for (const ModelPoint& p : levelPoints) {
+        std::vector<Point> plan;
+        plan.reserve(levelCount);
+        for (size_t i = 0; i < levelCount; ++i) plan.emplace_back(points[i].x, points[i].y);
+        std::vector<std::size_t> order(levelCount);
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        using Traits = CGAL::Spatial_sort_traits_adapter_2<K, CGAL::Pointer_property_map<Point>::type>;
+        CGAL::spatial_sort(order.begin(), order.end(), Traits(CGAL::make_property_map(plan), cdt.geom_traits()));
+        CDT::Face_handle hint;
+        for (const std::size_t i : order) {
+            const VH v = cdt.insert(plan[i], hint);
+            if (v == VH()) continue;
             VertexInfo info;
-            info.id = int32_t(points.size());
-            points.push_back(p);
-            bulk.emplace_back(Point(p.x, p.y), info);
+            info.id = int32_t(i);
+            v->info() = info;
+            hint = v->face();
         }
-        cdt.insert(bulk.begin(), bulk.end());
     }
     std::vector<std::vector<VH>> ringVertices(outline.size());
     for (size_t r = 0; r < outline.size(); ++r) {
@@ -209,30 +227,35 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, const std::vec
     // Vertices in the order of the input points (outline, level points and lines as the caller numbers them
     // through `points`), only those that a triangle uses.
     std::vector<int32_t> newIndex(points.size(), -1);
+    size_t used = 0, inside = 0;
     for (CDT::Face_handle f : cdt.finite_face_handles())
-        if (Inside(f))
+        if (Inside(f)) {
+            ++inside;
             for (int i = 0; i < 3; ++i) {
                 const int32_t id = f->vertex(i)->info().id;
                 if (id < 0) {
                     *why = "a crossing of level lines has no height";
                     return false;
                 }
+                used += newIndex[size_t(id)] < 0 ? 1 : 0;
                 newIndex[size_t(id)] = 0;
             }
+        }
+    surface->points.reserve(used);
+    surface->triangles.reserve(inside);
     // Outline points first (they were numbered after the level points), then level points and lines.
-    const size_t firstOutline = levelPoints.size();
     size_t outlineCount = 0;
     for (const PlanRing& r : outline) outlineCount += r.points.size();
-    std::vector<size_t> order;
-    order.reserve(points.size());
-    for (size_t i = firstOutline; i < firstOutline + outlineCount; ++i) order.push_back(i);
-    for (size_t i = 0; i < firstOutline; ++i) order.push_back(i);
-    for (size_t i = firstOutline + outlineCount; i < points.size(); ++i) order.push_back(i);
-    for (size_t i : order)
-        if (newIndex[i] == 0) {
-            newIndex[i] = int32_t(surface->points.size());
-            surface->points.push_back(points[i]);
-        }
+    const auto take = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (newIndex[i] == 0) {
+                newIndex[i] = int32_t(surface->points.size());
+                surface->points.push_back(points[i]);
+            }
+    };
+    take(levelCount, levelCount + outlineCount);
+    take(0, levelCount);
+    take(levelCount + outlineCount, points.size());
     for (CDT::Face_handle f : cdt.finite_face_handles())
         if (Inside(f))
             surface->triangles.push_back({newIndex[size_t(f->vertex(0)->info().id)],

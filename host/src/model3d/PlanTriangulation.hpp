@@ -11,7 +11,7 @@
 // triangle edges) as vertices at their heights. Level points outside the outline are left out. A point where
 // two level lines, or a level line and the outline, cross gets its height along the level line. False with
 // `why` when the outline has fewer than three points.
-bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, const std::vector<ModelPoint>& levelPoints,
+bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<ModelPoint> levelPoints,
                             const std::vector<std::vector<ModelPoint>>& levelLines, Surface* surface, std::string* why);
 
 // The triangles (counter-clockwise in plan) of the region inside `rings` (nesting alternates inside and
