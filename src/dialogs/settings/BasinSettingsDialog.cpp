@@ -115,12 +115,10 @@ constexpr ModalDialog<BasinSettingsBlock>::Handlers Table = {Frame::Usable, Init
 DialogAnswer RunBasinSettingsLayouts(BasinSettings& record, uint8_t (&changed)[Basin::BasinFieldCount],
                                      SettingsMode mode) {
     BasinSettingsBlock block;
-    if (Frame::Run(block, record, First, Second, BasinAccess, mode,
-                   ModalDialog<BasinSettingsBlock>::Callback<First, Table>,
-                   ModalDialog<BasinSettingsBlock>::Callback<Second, Table>) == DialogAnswer::Cancelled)
-        return DialogAnswer::Cancelled;
-    for (int32_t id = 0; id < Basin::BasinFieldCount; ++id) changed[id] = block.changed[id];
+    const DialogAnswer answer = Frame::RunInto(changed, block, record, First, Second, BasinAccess, mode,
+                                               ModalDialog<BasinSettingsBlock>::Callback<First, Table>,
+                                               ModalDialog<BasinSettingsBlock>::Callback<Second, Table>);
     // The level is not the dialog's to change.
-    changed[BasinSettings::Id::level] = 0;
-    return DialogAnswer::Confirmed;
+    if (answer == DialogAnswer::Confirmed) changed[BasinSettings::Id::level] = 0;
+    return answer;
 }

@@ -4,8 +4,6 @@
 
 #include "foundation/Language.hpp"
 
-#include <cstring>
-
 namespace {
 constexpr int16_t TitleIndex = 3;
 constexpr int32_t LabelProjectZero = 47;
@@ -83,10 +81,7 @@ constexpr ModalDialog<PointSettingsBlock>::Handlers Handlers = {
 DialogAnswer RunPointSettingsDialog(PointSettings& record, uint8_t (&changed)[PointSettings::FieldCount],
                                     SettingsMode mode) {
     PointSettingsBlock block;
-    if (Frame::Run(block, record, FirstLayout, SecondLayout, Access, mode,
-                   ModalDialog<PointSettingsBlock>::Callback<FirstLayout, Handlers>,
-                   ModalDialog<PointSettingsBlock>::Callback<SecondLayout, Handlers>) == DialogAnswer::Cancelled)
-        return DialogAnswer::Cancelled;
-    std::memcpy(changed, block.changed, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return Frame::RunInto(changed, block, record, FirstLayout, SecondLayout, Access, mode,
+                          ModalDialog<PointSettingsBlock>::Callback<FirstLayout, Handlers>,
+                          ModalDialog<PointSettingsBlock>::Callback<SecondLayout, Handlers>);
 }

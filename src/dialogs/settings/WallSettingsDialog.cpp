@@ -106,10 +106,6 @@ QV_String NormalisedWallSide(const QV_String& side) {
 
 DialogAnswer OpenWallSettingsDialog(WallDialogState& state, SettingsMode mode) {
     Block block;
-    const DialogAnswer answer =
-        Frame::Run(block, state.record, First, Second, Access, mode, ModalDialog<Block>::Callback<First, Table>,
-                   ModalDialog<Block>::Callback<Second, Table>);
-    if (answer == DialogAnswer::Confirmed)
-        for (int32_t id = 0; id < WallFieldCount; ++id) state.changed[id] = block.changed[id];
-    return answer;
+    return Frame::RunInto(state.changed, block, state.record, First, Second, Access, mode,
+                          ModalDialog<Block>::Callback<First, Table>, ModalDialog<Block>::Callback<Second, Table>);
 }
