@@ -28,6 +28,17 @@ constexpr NameRun Run(int32_t first, const char* const (&names)[N]) {
 
 const char* Pick(const char* own, const char* parent) { return own != nullptr ? own : parent; }
 
+// A view of BaseIDLP names 39 on; a view of BaseLP, 3 on. Below its own names, each answers as its base does.
+template <size_t N>
+const char* FromBaseID(const char* const (&names)[N], int32_t index) {
+    return Pick(Run(39, names).Find(index), BaseIDLP_ParamName(index));
+}
+
+template <size_t N>
+const char* FromBase(const char* const (&names)[N], int32_t index) {
+    return Pick(Run(3, names).Find(index), BaseLP_ParamName(index));
+}
+
 // ---- BaseLP and BaseIDLP
 
 const char* const kBaseNames[] = {"A", "B", "ZZYZX"};
@@ -193,73 +204,45 @@ static_assert(sizeof kSlopeRangeNames / sizeof kSlopeRangeNames[0] == 29, "Slope
 
 const char* BaseLP_ParamName(int32_t index) { return Pick(Run(0, kBaseNames).Find(index), UnknownParamName); }
 
-const char* BaseIDLP_ParamName(int32_t index) {
-    return Pick(Run(3, kBaseIDNames).Find(index), BaseLP_ParamName(index));
-}
+const char* BaseIDLP_ParamName(int32_t index) { return FromBase(kBaseIDNames, index); }
 
-const char* BasinBuilderLP_ParamName(int32_t index) {
-    return Pick(Run(39, kBasinBuilderNames).Find(index), BaseIDLP_ParamName(index));
-}
+const char* BasinBuilderLP_ParamName(int32_t index) { return FromBaseID(kBasinBuilderNames, index); }
 
-const char* BasinLP_ParamName(int32_t index) {
-    return Pick(Run(39, kBasinNames).Find(index), BaseIDLP_ParamName(index));
-}
+const char* BasinLP_ParamName(int32_t index) { return FromBaseID(kBasinNames, index); }
 
-const char* BridgeLP_ParamName(int32_t index) {
-    return Pick(Run(39, kBridgeNames).Find(index), BaseIDLP_ParamName(index));
-}
+const char* BridgeLP_ParamName(int32_t index) { return FromBaseID(kBridgeNames, index); }
 
-const char* BuildingLP_ParamName(int32_t index) {
-    return Pick(Run(39, kBuildingNames).Find(index), BaseIDLP_ParamName(index));
-}
+const char* BuildingLP_ParamName(int32_t index) { return FromBaseID(kBuildingNames, index); }
 
-const char* ContourLineLP_ParamName(int32_t index) {
-    return Pick(Run(39, kContourLineNames).Find(index), BaseIDLP_ParamName(index));
-}
+const char* ContourLineLP_ParamName(int32_t index) { return FromBaseID(kContourLineNames, index); }
 
 const char* DiggingLP_ParamName(int32_t index, bool sloped) {
     if (!sloped && index >= kDiggingSlopedFirst && index <= kDiggingSlopedLast) return BaseIDLP_ParamName(index);
-    return Pick(Run(39, kDiggingNames).Find(index), BaseIDLP_ParamName(index));
+    return FromBaseID(kDiggingNames, index);
 }
 
-const char* ObstacleLP_ParamName(int32_t index) {
-    return Pick(Run(39, kObstacleNames).Find(index), BaseIDLP_ParamName(index));
-}
+const char* ObstacleLP_ParamName(int32_t index) { return FromBaseID(kObstacleNames, index); }
 
-const char* PaintLP_ParamName(int32_t index) {
-    return Pick(Run(39, kPaintNames).Find(index), BaseIDLP_ParamName(index));
-}
+const char* PaintLP_ParamName(int32_t index) { return FromBaseID(kPaintNames, index); }
 
-const char* RailwayLP_ParamName(int32_t index) {
-    return Pick(Run(39, kRailwayNames).Find(index), BaseIDLP_ParamName(index));
-}
+const char* RailwayLP_ParamName(int32_t index) { return FromBaseID(kRailwayNames, index); }
 
 const char* RoadLP_ParamName(int32_t index) {
     return Pick(NameRun{39, kRoadNameCount, kRailwayNames}.Find(index), BaseIDLP_ParamName(index));
 }
 
-const char* SideWalkLP_ParamName(int32_t index) {
-    return Pick(Run(39, kSideWalkNames).Find(index), BaseIDLP_ParamName(index));
-}
+const char* SideWalkLP_ParamName(int32_t index) { return FromBaseID(kSideWalkNames, index); }
 
-const char* WallLP_ParamName(int32_t index) { return Pick(Run(39, kWallNames).Find(index), BaseIDLP_ParamName(index)); }
+const char* WallLP_ParamName(int32_t index) { return FromBaseID(kWallNames, index); }
 
-const char* LocalizatorLP_ParamName(int32_t index) {
-    return Pick(Run(3, kLocalizatorNames).Find(index), BaseLP_ParamName(index));
-}
+const char* LocalizatorLP_ParamName(int32_t index) { return FromBase(kLocalizatorNames, index); }
 
-const char* MarkerLP_ParamName(int32_t index) {
-    return Pick(Run(3, kMarkerNames).Find(index), BaseLP_ParamName(index));
-}
+const char* MarkerLP_ParamName(int32_t index) { return FromBase(kMarkerNames, index); }
 
-const char* MarkerPtLP_ParamName(int32_t index) {
-    return Pick(Run(3, kMarkerPtNames).Find(index), BaseLP_ParamName(index));
-}
+const char* MarkerPtLP_ParamName(int32_t index) { return FromBase(kMarkerPtNames, index); }
 
 const char* PrefsLP_ParamName(int32_t index) {
     return Pick(Run(PrefsParam::First, PrefsParam::Names).Find(index), BaseLP_ParamName(index));
 }
 
-const char* SlopeRangeLP_ParamName(int32_t index) {
-    return Pick(Run(3, kSlopeRangeNames).Find(index), BaseLP_ParamName(index));
-}
+const char* SlopeRangeLP_ParamName(int32_t index) { return FromBase(kSlopeRangeNames, index); }

@@ -40,6 +40,19 @@ const API_HostFunctionTable& Table();
 // Runs one selector call of a family; APIERR_MISSINGHOSTFUNC when the family's entry is null.
 GSErrCode CallSelector(API_SelectorFamilyProc* family, uint32_t selector, void* par1, uint32_t par1Size, void* par2,
                        uint32_t par2Size);
+
+// A selector family's wrapper (ACAPI_Environment, ACAPI_Interface, ...): the selector tag fixes the record types
+// (APISelectors.hpp), whose sizes go with the call.
+template <template <uint32_t> class Records, API_SelectorFamilyProc* API_HostFunctionTable::*Entry>
+struct SelectorFamily {
+    template <uint32_t Code>
+    GSErrCode operator()(API_SelectorTag<Code> /*tag*/, typename Records<Code>::Par1* par1 = nullptr,
+                         typename Records<Code>::Par2* par2 = nullptr) const {
+        using R = Records<Code>;
+        return CallSelector(Table().*Entry, Code, par1, API_RecordSize<typename R::Par1>::value, par2,
+                            API_RecordSize<typename R::Par2>::value);
+    }
+};
 }  // namespace HostInterface
 
 // --- Host functions
@@ -79,23 +92,11 @@ GSErrCode ACAPI_LibPart_GetParams(int32_t libInd, double* a, double* b, int32_t*
 GSErrCode ACAPI_WriteReport(const char* text);
 
 // Selector families: the selector tag fixes the record types (APISelectors.hpp).
-template <uint32_t Code>
-GSErrCode ACAPI_Environment(API_SelectorTag<Code>, typename API_EnvironmentRecords<Code>::Par1* par1 = nullptr,
-                            typename API_EnvironmentRecords<Code>::Par2* par2 = nullptr) {
-    using R = API_EnvironmentRecords<Code>;
-    return HostInterface::CallSelector(HostInterface::Table().Environment, Code, par1,
-                                       API_RecordSize<typename R::Par1>::value, par2,
-                                       API_RecordSize<typename R::Par2>::value);
-}
+inline constexpr HostInterface::SelectorFamily<API_EnvironmentRecords, &API_HostFunctionTable::Environment>
+    ACAPI_Environment{};
 
-template <uint32_t Code>
-GSErrCode ACAPI_Interface(API_SelectorTag<Code>, typename API_InterfaceRecords<Code>::Par1* par1 = nullptr,
-                          typename API_InterfaceRecords<Code>::Par2* par2 = nullptr) {
-    using R = API_InterfaceRecords<Code>;
-    return HostInterface::CallSelector(HostInterface::Table().Interface, Code, par1,
-                                       API_RecordSize<typename R::Par1>::value, par2,
-                                       API_RecordSize<typename R::Par2>::value);
-}
+inline constexpr HostInterface::SelectorFamily<API_InterfaceRecords, &API_HostFunctionTable::Interface>
+    ACAPI_Interface{};
 
 // --- Project database ---------------------------------------------------------------------------------------------
 // Elements, memos and user data live in the database that is current ('CDAT'); the host refuses memo and user-data
@@ -144,33 +145,12 @@ GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head* head);
 // Runs `command` once as one undo step; its answer is the answer. The host refuses a command inside another.
 GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString, const std::function<GSErrCode()>& command);
 
-template <uint32_t Code>
-GSErrCode ACAPI_Database(API_SelectorTag<Code>, typename API_DatabaseRecords<Code>::Par1* par1 = nullptr,
-                         typename API_DatabaseRecords<Code>::Par2* par2 = nullptr) {
-    using R = API_DatabaseRecords<Code>;
-    return HostInterface::CallSelector(HostInterface::Table().Database, Code, par1,
-                                       API_RecordSize<typename R::Par1>::value, par2,
-                                       API_RecordSize<typename R::Par2>::value);
-}
+inline constexpr HostInterface::SelectorFamily<API_DatabaseRecords, &API_HostFunctionTable::Database> ACAPI_Database{};
 
-template <uint32_t Code>
-GSErrCode ACAPI_Automate(API_SelectorTag<Code>, typename API_AutomateRecords<Code>::Par1* par1 = nullptr,
-                         typename API_AutomateRecords<Code>::Par2* par2 = nullptr) {
-    using R = API_AutomateRecords<Code>;
-    return HostInterface::CallSelector(HostInterface::Table().Automate, Code, par1,
-                                       API_RecordSize<typename R::Par1>::value, par2,
-                                       API_RecordSize<typename R::Par2>::value);
-}
+inline constexpr HostInterface::SelectorFamily<API_AutomateRecords, &API_HostFunctionTable::Automate> ACAPI_Automate{};
 
 // --- Library-part parameter lists ('OPAR', 'GPAR', 'CPAR')
-template <uint32_t Code>
-GSErrCode ACAPI_Goodies(API_SelectorTag<Code>, typename API_GoodiesRecords<Code>::Par1* par1 = nullptr,
-                        typename API_GoodiesRecords<Code>::Par2* par2 = nullptr) {
-    using R = API_GoodiesRecords<Code>;
-    return HostInterface::CallSelector(HostInterface::Table().Goodies, Code, par1,
-                                       API_RecordSize<typename R::Par1>::value, par2,
-                                       API_RecordSize<typename R::Par2>::value);
-}
+inline constexpr HostInterface::SelectorFamily<API_GoodiesRecords, &API_HostFunctionTable::Goodies> ACAPI_Goodies{};
 
 // --- Library-part sections and library-part creation (APILibPartSections.hpp) ----------------------------------
 // The part's section headers: a new handle the caller kills, and their count.

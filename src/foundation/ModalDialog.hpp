@@ -2,7 +2,9 @@
 // A modal dialog of the module's own resources, driven by handlers. The helper opens the dialog by its resource
 // id with a typed pointer to the dialog's data as the dialog manager's user data, hands the messages of that
 // dialog to the handlers (1 init, 3 close, 4 click, 6 change; any other message answers 0) and answers the item
-// that closed it. Each dialog keeps its own callback, which other code may call, as one line over Dispatch.
+// that closed it. A dialog's callback is `Callback<layout, handlers>`, one per layout.
+#include "foundation/DialogLayouts.hpp"
+
 #include "DG.hpp"
 
 #include <cstdint>
@@ -33,6 +35,20 @@ struct ModalDialog {
         return RunModalDialogResource(resourceId, callback, reinterpret_cast<DGUserData>(&data));
     }
 
+    // The callback of dialog `ResourceId`, whose messages go to `H`.
+    template <int16_t ResourceId, const Handlers& H>
+    static int16_t ResourceCallback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData,
+                                    DGMessageData messageData) {
+        return Dispatch(ResourceId, H, message, dialogId, item, userData, messageData);
+    }
+
+    // The callback of the dialog `Layout` opens (a layout record with its `resourceId`), whose messages go to `H`.
+    template <const auto& Layout, const Handlers& H>
+    static int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData,
+                            DGMessageData messageData) {
+        return Dispatch(Layout.resourceId, H, message, dialogId, item, userData, messageData);
+    }
+
     // The body of the dialog's callback: messages of another dialog, or without data, answer 0.
     static int16_t Dispatch(int16_t resourceId, const Handlers& handlers, int16_t message, int16_t dialogId,
                             int16_t item, DGUserData userData, DGMessageData messageData = 0) {
@@ -61,6 +77,22 @@ struct ModalDialog {
         }
     }
 };
+
+// A modal dialog in two layouts, dialogs `First` and `Second`, over one block whose `head` has the open layout's
+// `dialogId` and the layout button's `layoutSwitch`; each layout's messages go to `H`. The layouts take turns
+// (RunDialogLayouts), `prepare()` readies the block before each opens. True when a layout closed with OK (item 1).
+template <int16_t First, int16_t Second, const auto& H, typename Block, typename Prepare>
+bool RunModalLayouts(Block& block, Prepare prepare) {
+    return RunDialogLayouts([&](int32_t layout, bool) {
+               const int16_t resourceId = layout == 0 ? First : Second;
+               block.head.dialogId = uint16_t(resourceId);
+               prepare();
+               const DGDialCallBack callback = layout == 0 ? ModalDialog<Block>::template ResourceCallback<First, H>
+                                                           : ModalDialog<Block>::template ResourceCallback<Second, H>;
+               const bool ok = ModalDialog<Block>::Run(resourceId, callback, block) == 1;
+               return LayoutClosed(ConfirmedIf(ok), block.head.layoutSwitch != 0);
+           }) == DialogAnswer::Confirmed;
+}
 
 // The host's language variant: either set gives the second layouts the other language image. The shell sets them
 // at start-up.

@@ -59,6 +59,46 @@ void PutText(BaseLP& view, const char* name, const QV_String& value) {
     view.SetStringParam(name, text);
 }
 
+// The tree part's parameters and the fields they fill: a read fills the field and its companion, a write takes the
+// field. An angle is radians in the part and degrees in the record.
+enum class PartKind { Real, Angle, Whole, Text };
+
+struct PartRow {
+    const char* name;
+    PartKind kind;
+    int16_t field;
+    int16_t companion = -1;
+};
+
+using TreeId = TreeSettings::Id;
+const PartRow TreePartRows[] = {
+    {"ZZYZX", PartKind::Real, TreeId::height},
+    {"angolo", PartKind::Angle, TreeId::angle},
+    {"tronco", PartKind::Real, TreeId::trunkDiameter},
+    {"enne_rami", PartKind::Whole, TreeId::branches},
+    {"enne_cicli", PartKind::Whole, TreeId::levels},
+    {"mat", PartKind::Whole, TreeId::trunkMaterial},
+    {"mat_foglie", PartKind::Whole, TreeId::leafMaterial},
+    {"doppio", PartKind::Whole, TreeId::doubled},
+    {"tipo_simbolo", PartKind::Whole, TreeId::symbolType},
+    {"penna_chioma", PartKind::Whole, TreeId::crownPen, TreeId::crownPen2},
+    {"penna_bordo", PartKind::Whole, TreeId::borderPen, TreeId::borderPen2},
+    {"penna_ombra", PartKind::Whole, TreeId::shadowPen, TreeId::shadowPen2},
+    {"penna_ombra_2", PartKind::Whole, TreeId::secondShadowPen, TreeId::secondShadowPen2},
+    {"sole", PartKind::Whole, TreeId::shadow},
+    {"verso_ombra", PartKind::Angle, TreeId::shadowDirection},
+    {"D", PartKind::Whole, TreeId::showText},
+    {"nome", PartKind::Text, TreeId::text},
+    {"F", PartKind::Real, TreeId::textSize},
+    {"penna_font", PartKind::Whole, TreeId::textPen, TreeId::textPen2},
+    {"E", PartKind::Text, TreeId::font},
+    {"risoluzione", PartKind::Whole, TreeId::resolution},
+    {"stile", PartKind::Whole, TreeId::trunkStyle},
+    {"ramo_custom", PartKind::Text, TreeId::customTrunk},
+    {"tipo_foglia", PartKind::Whole, TreeId::leafStyle},
+    {"foglia_custom", PartKind::Text, TreeId::customLeaves},
+};
+
 }  // namespace
 
 QV_String LibPartNameByIndex(int32_t index) {
@@ -73,33 +113,17 @@ QV_String LibPartNameByIndex(int32_t index) {
 }
 
 void ReadTreeSettingsPartParams(BaseLP& view, TreeSettings& w) {
-    w.height = Number(view, "ZZYZX");
-    w.angle = Number(view, "angolo") * RadToDeg;
-    w.trunkDiameter = Number(view, "tronco");
-    w.branches = Whole(view, "enne_rami");
-    w.levels = Whole(view, "enne_cicli");
-    w.trunkMaterial = Whole(view, "mat");
-    w.leafMaterial = Whole(view, "mat_foglie");
-    w.doubled = Whole(view, "doppio");
-    w.symbolType = Whole(view, "tipo_simbolo");
-    const char* pens[TreePenCount] = {"penna_chioma", "penna_bordo", "penna_ombra", "penna_ombra_2"};
-    for (int16_t i = 0; i < TreePenCount; ++i) {
-        w.SetLong(int16_t(TreeSettings::Id::crownPen + i), Whole(view, pens[i]));
-        w.SetLong(int16_t(TreeSettings::Id::crownPen2 + i), Whole(view, pens[i]));
+    for (const PartRow& row : TreePartRows) {
+        for (const int16_t id : {row.field, row.companion}) {
+            if (id < 0) continue;
+            if (row.kind == PartKind::Text)
+                *w.Text(id) = Text(view, row.name);
+            else if (row.kind == PartKind::Whole)
+                w.SetLong(id, Whole(view, row.name));
+            else
+                w.SetReal(id, Number(view, row.name) * (row.kind == PartKind::Angle ? RadToDeg : 1.0));
+        }
     }
-    w.shadow = Whole(view, "sole");
-    w.shadowDirection = Number(view, "verso_ombra") * RadToDeg;
-    w.showText = Whole(view, "D");
-    w.text = Text(view, "nome");
-    w.textSize = Number(view, "F");
-    w.textPen = Whole(view, "penna_font");
-    w.textPen2 = Whole(view, "penna_font");
-    w.font = Text(view, "E");
-    w.resolution = Whole(view, "risoluzione");
-    w.trunkStyle = int16_t(Whole(view, "stile"));
-    w.customTrunk = Text(view, "ramo_custom");
-    w.leafStyle = int16_t(Whole(view, "tipo_foglia"));
-    w.customLeaves = Text(view, "foglia_custom");
 }
 
 bool LoadTreeSettingsPart(TreeSettings& work) {
@@ -131,30 +155,14 @@ bool WriteTreeSettingsParams(const TreeSettings& w, QV_List<QV_LibPartSection>& 
     if (pard == nullptr) return false;
     BaseLP view;
     view.Attach(pard->content, true);
-    PutNumber(view, "enne_rami", w.branches);
-    PutNumber(view, "enne_cicli", w.levels);
-    const char* pens[TreePenCount] = {"penna_chioma", "penna_bordo", "penna_ombra", "penna_ombra_2"};
-    for (int16_t i = 0; i < TreePenCount; ++i)
-        PutNumber(view, pens[i], w.GetLong(int16_t(TreeSettings::Id::crownPen + i)));
-    PutNumber(view, "ZZYZX", w.height);
-    PutNumber(view, "tronco", w.trunkDiameter);
-    PutNumber(view, "mat", w.trunkMaterial);
-    PutNumber(view, "mat_foglie", w.leafMaterial);
-    PutNumber(view, "tipo_simbolo", w.symbolType);
-    PutNumber(view, "sole", w.shadow);
-    PutNumber(view, "doppio", w.doubled);
-    PutNumber(view, "angolo", w.angle * DegToRad);
-    PutNumber(view, "verso_ombra", w.shadowDirection * DegToRad);
-    PutNumber(view, "D", w.showText);
-    PutText(view, "nome", w.text);
-    PutNumber(view, "F", w.textSize);
-    PutNumber(view, "penna_font", w.textPen);
-    PutText(view, "E", w.font);
-    PutNumber(view, "risoluzione", w.resolution);
-    PutNumber(view, "stile", w.trunkStyle);
-    PutText(view, "ramo_custom", w.customTrunk);
-    PutNumber(view, "tipo_foglia", w.leafStyle);
-    PutText(view, "foglia_custom", w.customLeaves);
+    for (const PartRow& row : TreePartRows) {
+        if (row.kind == PartKind::Text)
+            PutText(view, row.name, *w.Text(row.field));
+        else if (row.kind == PartKind::Whole)
+            PutNumber(view, row.name, w.GetLong(row.field));
+        else
+            PutNumber(view, row.name, w.GetReal(row.field) * (row.kind == PartKind::Angle ? DegToRad : 1.0));
+    }
     for (const char* name : {"SS_TREE_sp0", "SS_TREE_sp1", "SS_TREE_sp2", "SS_TREE_sp3"}) {
         const int32_t index = view.FindParam(QV_String(name));
         if (API_AddParType* rec = index >= 0 ? view.Record(index) : nullptr) rec->flags |= 0x80;

@@ -101,6 +101,11 @@ public:
     QV_List<API_Element> made;                // elements made by BuildConstraintsFromSegments, lines first
 
 private:
+    // The part found, the terrain read, its linked objects collected and the first one's settings taken; false
+    // with `answer` when that fails: 0 when the part is not loaded, ErrFindingData when the host refused its
+    // search, 43 when the terrain or an object cannot be read.
+    bool ReadTerrainObjects(const ContourLineSettings& defaults, const API_Element& terrain, bool withGradient,
+                            bool& anyLinked, uint16_t& outGradient, int32_t& answer);
     // The part, asked for when missing; false (the user told) when it is not found or the search was refused.
     bool FindLibPart();
     // Confirmed: settings and changed flags taken.

@@ -81,18 +81,27 @@ bool ContourLineCls::TransferSettings(bool replace, bool skipVolumes) {
     return true;
 }
 
+bool ContourLineCls::ReadTerrainObjects(const ContourLineSettings& defaults, const API_Element& terrain,
+                                        bool withGradient, bool& anyLinked, uint16_t& outGradient, int32_t& answer) {
+    int32_t index = -1;
+    // Without the part there are no contour lines to make or keep in step; a search the host refused says so.
+    const LibPartLookup part = FindPart(index);
+    answer = part == LibPartLookup::Refused ? ErrFindingData : 0;
+    if (part != LibPartLookup::Found) return false;
+    libPartIndex = index;
+    answer = ErrModifying;
+    if (!ReadElement(terrain, true)) return false;
+    bool shows = false;
+    anyLinked = false;
+    return CollectLinkedObjects(anyLinked) && ReadObjectSettings(defaults, shows, withGradient, outGradient);
+}
+
 int32_t ContourLineCls::Regenerate(const ContourLineSettings& defaults, const API_Element& terrain,
                                    QV_List<CalculationVolume>* volumes) {
-    int32_t index = -1;
-    // Without the part there are no contour lines to make; a search the host refused says so.
-    const LibPartLookup part = FindPart(index);
-    if (part != LibPartLookup::Found) return part == LibPartLookup::Refused ? ErrFindingData : 0;
-    libPartIndex = index;
-    if (!ReadElement(terrain, true)) return ErrModifying;
     bool any = false;
-    bool shows = false;
     uint16_t unused = 0;
-    if (!CollectLinkedObjects(any) || !ReadObjectSettings(defaults, shows, false, unused)) return ErrModifying;
+    int32_t answer = 0;
+    if (!ReadTerrainObjects(defaults, terrain, false, any, unused, answer)) return answer;
     API_Element old = {};
     if (any) old = linked[0];
     if (CreateLibPartObject(any ? 1 : 0, ContourMode_Slopes, 0, volumes, any ? &old : nullptr) == 0)
@@ -103,16 +112,10 @@ int32_t ContourLineCls::Regenerate(const ContourLineSettings& defaults, const AP
 }
 
 int32_t ContourLineCls::ReadForTerrainUpdate(const ContourLineSettings& defaults, const API_Element& terrain) {
-    int32_t index = -1;
-    // Without the part the terrain has no contour-line object to keep in step; a refused search cannot tell.
-    const LibPartLookup part = FindPart(index);
-    if (part != LibPartLookup::Found) return part == LibPartLookup::Refused ? ErrFindingData : 0;
-    libPartIndex = index;
-    if (!ReadElement(terrain, true)) return ErrModifying;
     bool any = false;
-    bool shows = false;
     uint16_t value = 1;
-    if (!CollectLinkedObjects(any) || !ReadObjectSettings(defaults, shows, true, value)) return ErrModifying;
+    int32_t answer = 0;
+    if (!ReadTerrainObjects(defaults, terrain, true, any, value, answer)) return answer;
     if (!any) value = 1;
     gradient = value;
     previousGradient = value;

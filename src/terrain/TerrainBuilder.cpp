@@ -81,10 +81,10 @@ bool ReadListedElement(const API_Guid& guid, API_Element& e, bool& onShown) {
     return onShown || (ShownHere(e, &shownHere) && !shownHere);
 }
 
-// The elements of a type on a shown layer of the current story that carry a data record of the kind, each handed
-// to `take`.
-template <typename Take>
-bool ForEachRecorded(API_ElemTypeID type, int32_t kind, Take&& take) {
+// Every element of the type the host lists, one progress step each, to `visit(element, onShown)`; false when the
+// list or an element cannot be read or `visit` answers false.
+template <typename Visit>
+bool ForEachListed(API_ElemTypeID type, Visit&& visit) {
     GS::Array<API_Guid> guids;
     if (ACAPI_Element_GetElemList(type, &guids) != NoError) return false;
     PassProgress progress(int32_t(guids.GetSize()));
@@ -92,15 +92,23 @@ bool ForEachRecorded(API_ElemTypeID type, int32_t kind, Take&& take) {
         progress.Step();
         API_Element e;
         bool onShown = false;
-        if (!ReadListedElement(guid, e, onShown)) return false;
-        if (!onShown) continue;
+        if (!ReadListedElement(guid, e, onShown) || !visit(e, onShown)) return false;
+    }
+    return true;
+}
+
+// The elements of a type on a shown layer of the current story that carry a data record of the kind, each handed
+// to `take`.
+template <typename Take>
+bool ForEachRecorded(API_ElemTypeID type, int32_t kind, Take&& take) {
+    return ForEachListed(type, [&](const API_Element& e, bool onShown) {
+        if (!onShown) return true;
         ElemDescriptor d;
         const RecordRead read = ElemUserData_ReadChecked(d, kind, e.header);
         if (read == RecordRead::Failed) return false;
-        if (read == RecordRead::Absent) continue;
-        take(e, d);
-    }
-    return true;
+        if (read == RecordRead::Found) take(e, d);
+        return true;
+    });
 }
 
 QV_Poly OutlineOf(const TerrainRecord& record) {
@@ -146,26 +154,16 @@ bool ReadTerrainPoints(QV_List<API_Coord3D>& points) {
 bool ReadTerrainPointSets(QV_List<API_Coord3D>& shown, QV_List<API_Coord3D>& anywhere) {
     shown.Clear();
     anywhere.Clear();
-    GS::Array<API_Guid> guids;
-    if (ACAPI_Element_GetElemList(API_HotspotID, &guids) != NoError) return false;
-    PassProgress progress(int32_t(guids.GetSize()));
-    for (const API_Guid& guid : guids) {
-        progress.Step();
-        API_Element e;
-        bool onShown = false;
-        if (!ReadListedElement(guid, e, onShown)) return false;
+    return ForEachListed(API_HotspotID, [&](const API_Element& e, bool onShown) {
         ElemDescriptor d;
         bool tagged = false, refused = false;
         // A hotspot whose record the host would not give may be a terrain point: the terrain would lack it.
-        if (!d.FromElementTagged(ElemKind_Point, e.header, &tagged, &refused)) {
-            if (refused) return false;
-            continue;
-        }
+        if (!d.FromElementTagged(ElemKind_Point, e.header, &tagged, &refused)) return !refused;
         const API_Coord3D point = {e.hotspot.pos.x, e.hotspot.pos.y, d.Value};
         anywhere.Insert(point);
         if (onShown && tagged) shown.Insert(point);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ReadConstraintLines(QV_List<QV_Segment3D>& lines) {

@@ -112,33 +112,13 @@ constexpr ModalDialog<BasinSettingsBlock>::Handlers Table = {Frame::Usable, Init
 
 }  // namespace
 
-namespace BasinSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<BasinSettingsBlock>::Dispatch(First.resourceId, Table, message, dialogId, item, userData,
-                                                     messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<BasinSettingsBlock>::Dispatch(Second.resourceId, Table, message, dialogId, item, userData,
-                                                     messageData);
-}
-}  // namespace BasinSettingsDlg
-
-DialogAnswer OpenBasinSettingsDialog(BasinSettingsBlock& block, BasinSettings& record) {
-    return Frame::Open(block, record, First, BasinAccess, false, BasinSettingsDlg::Callback);
-}
-
-DialogAnswer OpenBasinSettingsDialogTwin(BasinSettingsBlock& block, BasinSettings& record) {
-    return Frame::Open(block, record, Second, BasinAccess, false, BasinSettingsDlg::CallbackTwin);
-}
-
 DialogAnswer RunBasinSettingsLayouts(BasinSettings& record, uint8_t (&changed)[Basin::BasinFieldCount],
                                      SettingsMode mode) {
     BasinSettingsBlock block;
-    if (Frame::Run(block, record, First, Second, BasinAccess, mode, BasinSettingsDlg::Callback,
-                   BasinSettingsDlg::CallbackTwin) == DialogAnswer::Cancelled)
-        return DialogAnswer::Cancelled;
-    for (int32_t id = 0; id < Basin::BasinFieldCount; ++id) changed[id] = block.changed[id];
+    const DialogAnswer answer = Frame::RunInto(changed, block, record, First, Second, BasinAccess, mode,
+                                               ModalDialog<BasinSettingsBlock>::Callback<First, Table>,
+                                               ModalDialog<BasinSettingsBlock>::Callback<Second, Table>);
     // The level is not the dialog's to change.
-    changed[BasinSettings::Id::level] = 0;
-    return DialogAnswer::Confirmed;
+    if (answer == DialogAnswer::Confirmed) changed[BasinSettings::Id::level] = 0;
+    return answer;
 }

@@ -13,12 +13,3 @@ using BasinSettingsBlock = SettingsDialogBlock<BasinSettings>;
 // flagged (flag 10, the level, is never set). Cancel leaves record and flags alone.
 DialogAnswer RunBasinSettingsLayouts(BasinSettings& record, uint8_t (&changed)[Basin::BasinFieldCount],
                                      SettingsMode mode);
-
-// One layout on the record.
-DialogAnswer OpenBasinSettingsDialog(BasinSettingsBlock& block, BasinSettings& record);
-DialogAnswer OpenBasinSettingsDialogTwin(BasinSettingsBlock& block, BasinSettings& record);
-
-namespace BasinSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}  // namespace BasinSettingsDlg

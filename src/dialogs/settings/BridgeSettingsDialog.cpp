@@ -1,6 +1,7 @@
 #include "dialogs/settings/BridgeSettingsDialog.hpp"
 
 #include "dialogs/settings/TableFieldItems.hpp"
+#include "dialogs/settings/WrappedSettingsDialog.hpp"
 
 #include "foundation/Language.hpp"
 
@@ -113,25 +114,13 @@ constexpr ModalDialog<BridgeSettingsBlock>::Handlers Table = {Usable, Init, Clic
 
 }  // namespace
 
-namespace BridgeSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<BridgeSettingsBlock>::Dispatch(Layout.resourceId, Table, message, dialogId, item, userData,
-                                                      messageData);
-}
-}  // namespace BridgeSettingsDlg
-
 DialogAnswer OpenBridgeSettingsDialog(BridgeSettings& record, uint8_t (&changed)[BridgeFieldCount], bool railwayLock,
                                       SettingsMode mode) {
     BridgeSettingsBlock block;
-    block.frame.head.mode = mode;
     block.railwayLock = railwayLock ? 1 : 0;
-    block.frame.record = &record;
-    block.frame.work = record;
-    block.frame.layout = &Layout;
-    block.frame.access = &BridgeAccess;
-    const bool ok =
-        ModalDialog<BridgeSettingsBlock>::Run(Layout.resourceId, BridgeSettingsDlg::Callback, block) == SettingsItemOK;
-    if (ok)
+    const DialogAnswer answer = RunWrappedSingleLayout(block, record, Layout, BridgeAccess,
+                                                       ModalDialog<BridgeSettingsBlock>::Callback<Layout, Table>, mode);
+    if (answer == DialogAnswer::Confirmed)
         for (int32_t id = 0; id < BridgeFieldCount; ++id) changed[id] = block.frame.changed[id];
-    return ConfirmedIf(ok);
+    return answer;
 }

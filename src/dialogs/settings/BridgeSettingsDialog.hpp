@@ -16,7 +16,3 @@ struct BridgeSettingsBlock {
 // sidewalk width and thickness; with `railwayLock` the railway fields stay as they are.
 DialogAnswer OpenBridgeSettingsDialog(BridgeSettings& record, uint8_t (&changed)[BridgeFieldCount], bool railwayLock,
                                       SettingsMode mode);
-
-namespace BridgeSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}

@@ -175,8 +175,7 @@ void Change(int16_t dialogId, int16_t item, Block& block) {
 int16_t Click(int16_t dialogId, int16_t item, Block& block) {
     const LayoutItems& items = ItemsOf(block);
     if (item == items.roofCheck) ShowRoof(dialogId, items, DGGetCheckBoxState(dialogId, items.roofCheck));
-    if (item != block.frame.layout->layoutButton) return Frame::Click(dialogId, item, block.frame);
-    return SwitchWrappedLayout(dialogId, block, ReadItems);
+    return ClickWrapped<Block, ReadItems>(dialogId, item, block);
 }
 
 constexpr ModalDialog<Block>::Handlers Table = {
@@ -184,17 +183,7 @@ constexpr ModalDialog<Block>::Handlers Table = {
 
 }  // namespace
 
-namespace BuildingSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<Block>::Dispatch(First.resourceId, Table, message, dialogId, item, userData, messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<Block>::Dispatch(Second.resourceId, Table, message, dialogId, item, userData, messageData);
-}
-}  // namespace BuildingSettingsDlg
-
 DialogAnswer OpenBuildingSettingsDialog(BuildingDialogState& state, SettingsMode mode) {
     Block block;
-    return RunWrappedLayouts(block, state, First, Second, Access, BuildingSettingsDlg::Callback,
-                             BuildingSettingsDlg::CallbackTwin, mode, &block.carried);
+    return RunWrappedLayouts<First, Second, Table>(block, state, Access, mode, &block.carried);
 }

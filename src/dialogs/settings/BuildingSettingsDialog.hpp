@@ -19,8 +19,3 @@ struct BuildingSettingsBlock {
 // Both layouts, starting with the first, until OK or Cancel. Confirmed: the edits are in the state's record with
 // their flags. Cancel, in either layout, writes nothing.
 DialogAnswer OpenBuildingSettingsDialog(BuildingDialogState& state, SettingsMode mode);
-
-namespace BuildingSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}  // namespace BuildingSettingsDlg

@@ -289,8 +289,7 @@ int16_t Click(int16_t dialogId, int16_t item, Block& b) {
         }
         return 0;
     }
-    if (item != b.frame.layout->layoutButton) return Frame::Click(dialogId, item, b.frame);
-    return SwitchWrappedLayout(dialogId, b, ReadItems);
+    return ClickWrapped<Block, ReadItems>(dialogId, item, b);
 }
 
 void Close(int16_t dialogId, int16_t item, Block& b) { CloseWrapped(dialogId, item, b, ReadItems); }
@@ -342,15 +341,6 @@ constexpr ModalDialog<Block>::Handlers Table = {Usable, Init, Click, Change, Clo
 
 }  // namespace
 
-namespace ColouredAreaSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<Block>::Dispatch(First.resourceId, Table, message, dialogId, item, userData, messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<Block>::Dispatch(Second.resourceId, Table, message, dialogId, item, userData, messageData);
-}
-}  // namespace ColouredAreaSettingsDlg
-
 DialogAnswer OpenColouredAreaSettingsDialog(PaintDialogState& state, SettingsMode mode) {
     // The rows are edited on a copy: Cancel, in either layout, hands back the owner's rows untouched.
     QV_List<PaintInfo>* owners = state.areas;
@@ -361,9 +351,7 @@ DialogAnswer OpenColouredAreaSettingsDialog(PaintDialogState& state, SettingsMod
     }
     const QV_List<uint8_t> markers = state.markers;
     Block block;
-    const DialogAnswer answer =
-        RunWrappedLayouts(block, state, First, Second, Access, ColouredAreaSettingsDlg::Callback,
-                          ColouredAreaSettingsDlg::CallbackTwin, mode, &block.carried);
+    const DialogAnswer answer = RunWrappedLayouts<First, Second, Table>(block, state, Access, mode, &block.carried);
     const bool ok = answer == DialogAnswer::Confirmed;
     state.areas = owners;
     if (ok && owners != nullptr) *owners = copy;

@@ -29,8 +29,3 @@ struct ColouredAreaSettingsBlock {
 // their flags, the rows' attributes in its areas, the markers and the last row's material and value set. Cancel,
 // in either layout, writes nothing.
 DialogAnswer OpenColouredAreaSettingsDialog(PaintDialogState& state, SettingsMode mode);
-
-namespace ColouredAreaSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}  // namespace ColouredAreaSettingsDlg

@@ -3,8 +3,6 @@
 #include "dialogs/settings/TableFieldItems.hpp"
 #include "foundation/Language.hpp"
 
-#include <cstring>
-
 namespace {
 constexpr int16_t TitleIndex = 9;
 constexpr auto kFirst = TableFieldItems<ConstraintSettings, 0>();
@@ -43,9 +41,5 @@ DialogAnswer OpenConstraintSettingsDialogTwin(ConstraintSettingsBlock& block, Co
 DialogAnswer RunConstraintSettingsDialog(ConstraintSettings& record, ConstraintSettings::Changed& changed,
                                          SettingsMode mode) {
     ConstraintSettingsBlock block;
-    if (Frame::Run(block, record, FirstLayout, SecondLayout, Access, mode, Callback, Callback) ==
-        DialogAnswer::Cancelled)
-        return DialogAnswer::Cancelled;
-    std::memcpy(changed, block.changed, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return Frame::RunInto(changed, block, record, FirstLayout, SecondLayout, Access, mode, Callback, Callback);
 }

@@ -213,38 +213,13 @@ void Update(int16_t dialogId, int16_t item, DxfImportBlock&, DGMessageData updat
 using DxfDialog = ModalDialog<DxfImportBlock>;
 const DxfDialog::Handlers Handlers = {HasReader, Init, Click, Change, Close, Track, Update};
 
-bool Open(DxfImportBlock& block, DXFFileCls& reader, int16_t resourceId, DGDialCallBack callback) {
-    block.reader = &reader;
-    block.pointsToggle = block.constraintsToggle = 1;
-    block.head.layoutSwitch = 0;
-    return DxfDialog::Run(resourceId, callback, block) == ItemOK;
-}
-
 }  // namespace
-
-bool OpenDxfImportDialog(DxfImportBlock& block, DXFFileCls& reader) {
-    return Open(block, reader, DxfImportDialogId, DxfImportDialogCallback);
-}
-
-bool OpenDxfImportDialogTwin(DxfImportBlock& block, DXFFileCls& reader) {
-    return Open(block, reader, DxfImportTwinDialogId, DxfImportDialogCallbackTwin);
-}
 
 bool RunDxfImportDialogs(DXFFileCls& reader) {
     DxfImportBlock block;
-    return RunDialogLayouts([&](int32_t layout, bool) {
-               const bool ok =
-                   layout == 0 ? OpenDxfImportDialog(block, reader) : OpenDxfImportDialogTwin(block, reader);
-               return LayoutClosed(ConfirmedIf(ok), block.head.layoutSwitch != 0);
-           }) == DialogAnswer::Confirmed;
-}
-
-int16_t DxfImportDialogCallback(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                intptr_t messageData) {
-    return DxfDialog::Dispatch(DxfImportDialogId, Handlers, message, dialogId, item, userData, messageData);
-}
-
-int16_t DxfImportDialogCallbackTwin(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                    intptr_t messageData) {
-    return DxfDialog::Dispatch(DxfImportTwinDialogId, Handlers, message, dialogId, item, userData, messageData);
+    return RunModalLayouts<DxfImportDialogId, DxfImportTwinDialogId, Handlers>(block, [&] {
+        block.reader = &reader;
+        block.pointsToggle = block.constraintsToggle = 1;
+        block.head.layoutSwitch = 0;
+    });
 }

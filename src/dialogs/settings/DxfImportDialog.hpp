@@ -23,13 +23,5 @@ struct DxfImportBlock {
     uint8_t constraintsToggle = 1;
 };
 
-// True on OK.
-bool OpenDxfImportDialog(DxfImportBlock& block, DXFFileCls& reader);
-bool OpenDxfImportDialogTwin(DxfImportBlock& block, DXFFileCls& reader);
 // The reader's loop over the two layouts: true on OK, false when the import is cancelled.
 bool RunDxfImportDialogs(DXFFileCls& reader);
-
-int16_t DxfImportDialogCallback(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                intptr_t messageData);
-int16_t DxfImportDialogCallbackTwin(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                    intptr_t messageData);

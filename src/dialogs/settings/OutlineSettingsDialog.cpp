@@ -3,8 +3,6 @@
 #include "dialogs/settings/TableFieldItems.hpp"
 #include "foundation/Language.hpp"
 
-#include <cstring>
-
 namespace {
 constexpr int16_t TitleIndex = 6;
 // The search values are no fields of the record: their ids follow its own.
@@ -131,9 +129,5 @@ DialogAnswer OpenOutlineSettingsDialogTwin(OutlineSettingsBlock& block, OutlineD
 DialogAnswer RunOutlineSettingsDialog(OutlineDialogRecord& record, OutlineSettings::Changed& changed,
                                       SettingsMode mode) {
     OutlineSettingsBlock block;
-    if (Frame::Run(block, record, FirstLayout, SecondLayout, Access, mode, Callback, CallbackTwin) ==
-        DialogAnswer::Cancelled)
-        return DialogAnswer::Cancelled;
-    std::memcpy(changed, block.changed, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return Frame::RunInto(changed, block, record, FirstLayout, SecondLayout, Access, mode, Callback, CallbackTwin);
 }

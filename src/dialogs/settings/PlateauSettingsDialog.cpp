@@ -157,15 +157,6 @@ struct PlateauHandlers : WrappedLayoutSteps<PlateauHandlers<First>, PlateauSetti
 
 }  // namespace
 
-namespace PlateauSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return PlateauHandlers<true>::Callback(message, dialogId, item, userData, messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return PlateauHandlers<false>::Callback(message, dialogId, item, userData, messageData);
-}
-}  // namespace PlateauSettingsDlg
-
 DialogAnswer OpenPlateauSettingsDialog(PlateauDialogState& state, SettingsMode mode) {
     return PlateauHandlers<true>::Open(state, mode);
 }

@@ -22,8 +22,3 @@ DialogAnswer OpenPlateauSettingsDialog(PlateauDialogState& state, SettingsMode m
 DialogAnswer OpenPlateauSettingsDialogTwin(PlateauDialogState& state, SettingsMode mode);
 // Either one by number (0 the first layout), as the plateau tool asks for it (EarthworkDialogs).
 DialogAnswer OpenPlateauSettingsLayout(PlateauDialogState& state, int32_t layout, SettingsMode mode);
-
-namespace PlateauSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}  // namespace PlateauSettingsDlg

@@ -99,37 +99,10 @@ QV_String ExportFileName(const QV_String& path) {
     return name;
 }
 
-bool OpenPointExportSettingsDialog(PointExportSettingsBlock& block, TextExportRec& record) {
-    block.record = &record;
-    block.head.dialogId = uint16_t(PointExportSettingsDialogId);
-    block.head.layoutSwitch = 0;
-    return ExportDialog::Run(PointExportSettingsDialogId, PointExportSettingsCallback, block) == 1;
-}
-
-bool OpenPointExportSettingsDialogTwin(PointExportSettingsBlock& block, TextExportRec& record) {
-    block.record = &record;
-    block.head.dialogId = uint16_t(PointExportSettingsTwinDialogId);
-    block.head.layoutSwitch = 0;
-    return ExportDialog::Run(PointExportSettingsTwinDialogId, PointExportSettingsCallbackTwin, block) == 1;
-}
-
 bool RunPointExportSettings(TextExportRec& record) {
     PointExportSettingsBlock block;
-    return RunDialogLayouts([&](int32_t layout, bool) {
-               const bool ok = layout == 0 ? OpenPointExportSettingsDialog(block, record)
-                                           : OpenPointExportSettingsDialogTwin(block, record);
-               return LayoutClosed(ConfirmedIf(ok), block.head.layoutSwitch != 0);
-           }) == DialogAnswer::Confirmed;
-}
-
-int16_t PointExportSettingsCallback(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                    intptr_t messageData) {
-    return ExportDialog::Dispatch(PointExportSettingsDialogId, Handlers, message, dialogId, item, userData,
-                                  messageData);
-}
-
-int16_t PointExportSettingsCallbackTwin(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                        intptr_t messageData) {
-    return ExportDialog::Dispatch(PointExportSettingsTwinDialogId, Handlers, message, dialogId, item, userData,
-                                  messageData);
+    return RunModalLayouts<PointExportSettingsDialogId, PointExportSettingsTwinDialogId, Handlers>(block, [&] {
+        block.record = &record;
+        block.head.layoutSwitch = 0;
+    });
 }

@@ -15,16 +15,8 @@ struct PointExportSettingsBlock {
     TextExportRec* record = nullptr;
 };
 
-// True when the dialog closed with OK.
-bool OpenPointExportSettingsDialog(PointExportSettingsBlock& block, TextExportRec& record);
-bool OpenPointExportSettingsDialogTwin(PointExportSettingsBlock& block, TextExportRec& record);
 // The owner's loop over the two layouts: true on OK, false when the export is cancelled.
 bool RunPointExportSettings(TextExportRec& record);
 
 // The part of `path` after its last "\"; empty when the path is empty or ends in "\".
 QV_String ExportFileName(const QV_String& path);
-
-int16_t PointExportSettingsCallback(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                    intptr_t messageData);
-int16_t PointExportSettingsCallbackTwin(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                        intptr_t messageData);

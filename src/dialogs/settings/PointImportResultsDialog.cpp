@@ -262,35 +262,8 @@ void ClampImportArea(double& first, double& second, double low, double high) {
     if (first > second) std::swap(first, second);
 }
 
-bool OpenPointImportResultsDialog(PointImportResultsBlock& block, BaseFileCls& reader) {
-    block.reader = &reader;
-    block.head.dialogId = uint16_t(PointImportResultsDialogId);
-    return ResultsDialog::Run(PointImportResultsDialogId, PointImportResultsCallback, block) == 1;
-}
-
-bool OpenPointImportResultsDialogTwin(PointImportResultsBlock& block, BaseFileCls& reader) {
-    block.reader = &reader;
-    block.head.dialogId = uint16_t(PointImportResultsTwinDialogId);
-    return ResultsDialog::Run(PointImportResultsTwinDialogId, PointImportResultsCallbackTwin, block) == 1;
-}
-
 bool RunPointImportResults(BaseFileCls& reader) {
     PointImportResultsBlock block;
-    return RunDialogLayouts([&](int32_t layout, bool) {
-               const bool ok = layout == 0 ? OpenPointImportResultsDialog(block, reader)
-                                           : OpenPointImportResultsDialogTwin(block, reader);
-               return LayoutClosed(ConfirmedIf(ok), block.head.layoutSwitch != 0);
-           }) == DialogAnswer::Confirmed;
-}
-
-int16_t PointImportResultsCallback(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                   intptr_t messageData) {
-    return ResultsDialog::Dispatch(PointImportResultsDialogId, Handlers, message, dialogId, item, userData,
-                                   messageData);
-}
-
-int16_t PointImportResultsCallbackTwin(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                       intptr_t messageData) {
-    return ResultsDialog::Dispatch(PointImportResultsTwinDialogId, Handlers, message, dialogId, item, userData,
-                                   messageData);
+    return RunModalLayouts<PointImportResultsDialogId, PointImportResultsTwinDialogId, Handlers>(
+        block, [&] { block.reader = &reader; });
 }

@@ -17,16 +17,9 @@ struct PointImportResultsBlock {
     BaseFileCls* reader = nullptr;
 };
 
-// True when the dialog closed with OK (also through "Import again...").
-bool OpenPointImportResultsDialog(PointImportResultsBlock& block, BaseFileCls& reader);
-bool OpenPointImportResultsDialogTwin(PointImportResultsBlock& block, BaseFileCls& reader);
-// The owner's loop over the two layouts: true on OK, false when the import is cancelled.
+// The owner's loop over the two layouts: true on OK (also through "Import again..."), false when the import is
+// cancelled.
 bool RunPointImportResults(BaseFileCls& reader);
-
-int16_t PointImportResultsCallback(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                   intptr_t messageData);
-int16_t PointImportResultsCallbackTwin(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                       intptr_t messageData);
 
 // A count as the results dialogs show it: its whole decimal text.
 QV_String ImportCountText(uint32_t count);

@@ -4,8 +4,6 @@
 
 #include "foundation/Language.hpp"
 
-#include <cstring>
-
 namespace {
 constexpr int16_t TitleIndex = 3;
 constexpr int32_t LabelProjectZero = 47;
@@ -78,37 +76,12 @@ constexpr ModalDialog<PointSettingsBlock>::Handlers Handlers = {
     Frame::Usable, Init,         Frame::ClickReading<ReadAll>, Change, Frame::CloseReading<ReadAll>,
     Frame::Track,  Frame::Update};
 
-int16_t Dispatch(int16_t resourceId, int16_t message, int16_t dialogId, int16_t item, DGUserData userData,
-                 DGMessageData messageData) {
-    return ModalDialog<PointSettingsBlock>::Dispatch(resourceId, Handlers, message, dialogId, item, userData,
-                                                     messageData);
-}
-
 }  // namespace
-
-namespace PointSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return Dispatch(FirstLayout.resourceId, message, dialogId, item, userData, messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return Dispatch(SecondLayout.resourceId, message, dialogId, item, userData, messageData);
-}
-}  // namespace PointSettingsDlg
-
-DialogAnswer OpenPointSettingsDialog(PointSettingsBlock& block, PointSettings& record, bool carryWork) {
-    return Frame::Open(block, record, FirstLayout, Access, carryWork, PointSettingsDlg::Callback);
-}
-
-DialogAnswer OpenPointSettingsDialogTwin(PointSettingsBlock& block, PointSettings& record, bool carryWork) {
-    return Frame::Open(block, record, SecondLayout, Access, carryWork, PointSettingsDlg::CallbackTwin);
-}
 
 DialogAnswer RunPointSettingsDialog(PointSettings& record, uint8_t (&changed)[PointSettings::FieldCount],
                                     SettingsMode mode) {
     PointSettingsBlock block;
-    if (Frame::Run(block, record, FirstLayout, SecondLayout, Access, mode, PointSettingsDlg::Callback,
-                   PointSettingsDlg::CallbackTwin) == DialogAnswer::Cancelled)
-        return DialogAnswer::Cancelled;
-    std::memcpy(changed, block.changed, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return Frame::RunInto(changed, block, record, FirstLayout, SecondLayout, Access, mode,
+                          ModalDialog<PointSettingsBlock>::Callback<FirstLayout, Handlers>,
+                          ModalDialog<PointSettingsBlock>::Callback<SecondLayout, Handlers>);
 }

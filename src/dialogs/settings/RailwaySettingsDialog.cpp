@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/SettingsLabelSteps.hpp"
 #include "dialogs/settings/TableFieldItems.hpp"
+#include "dialogs/settings/WrappedSettingsDialog.hpp"
 
 #include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
@@ -116,24 +117,12 @@ constexpr ModalDialog<RailwaySettingsBlock>::Handlers Table = {Usable, Init, Cli
 
 }  // namespace
 
-namespace RailwaySettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<RailwaySettingsBlock>::Dispatch(Layout.resourceId, Table, message, dialogId, item, userData,
-                                                       messageData);
-}
-}  // namespace RailwaySettingsDlg
-
 DialogAnswer OpenRailwaySettingsDialog(RailwayDialogState& state, SettingsMode mode) {
     RailwaySettingsBlock block;
     block.state = &state;
-    block.frame.head.mode = mode;
-    block.frame.record = &state.record;
-    block.frame.work = state.record;
-    block.frame.layout = &Layout;
-    block.frame.access = &RailwayAccess;
-    const bool ok = ModalDialog<RailwaySettingsBlock>::Run(Layout.resourceId, RailwaySettingsDlg::Callback, block) ==
-        SettingsItemOK;
-    if (ok)
+    const DialogAnswer answer = RunWrappedSingleLayout(
+        block, state.record, Layout, RailwayAccess, ModalDialog<RailwaySettingsBlock>::Callback<Layout, Table>, mode);
+    if (answer == DialogAnswer::Confirmed)
         for (int32_t id = 0; id < RailwayFieldCount; ++id) state.changed[id] |= block.frame.changed[id];
-    return ConfirmedIf(ok);
+    return answer;
 }

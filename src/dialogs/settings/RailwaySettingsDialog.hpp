@@ -15,7 +15,3 @@ struct RailwaySettingsBlock {
 // Confirmed: the edits are in the state's record with their flags, the width (when editable) and the reference
 // line in the state, for the railway tool to keep. Cancel writes nothing.
 DialogAnswer OpenRailwaySettingsDialog(RailwayDialogState& state, SettingsMode mode);
-
-namespace RailwaySettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}

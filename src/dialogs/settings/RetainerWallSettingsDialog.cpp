@@ -114,23 +114,13 @@ LayoutClose OpenLayout(RetainerWallSettingsBlock& block, const SettingsLayout& l
     if (!carryWork) block.frame.work = *block.frame.record;
     const bool ok = ModalDialog<RetainerWallSettingsBlock>::Run(
                         layout.resourceId,
-                        &layout == &First ? RetainerWallSettingsDlg::Callback : RetainerWallSettingsDlg::CallbackTwin,
+                        &layout == &First ? ModalDialog<RetainerWallSettingsBlock>::Callback<First, Table>
+                                          : ModalDialog<RetainerWallSettingsBlock>::Callback<Second, Table>,
                         block) == SettingsItemOK;
     return LayoutClosed(ConfirmedIf(ok), block.frame.head.layoutSwitch != 0);
 }
 
 }  // namespace
-
-namespace RetainerWallSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<RetainerWallSettingsBlock>::Dispatch(First.resourceId, Table, message, dialogId, item, userData,
-                                                            messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<RetainerWallSettingsBlock>::Dispatch(Second.resourceId, Table, message, dialogId, item, userData,
-                                                            messageData);
-}
-}  // namespace RetainerWallSettingsDlg
 
 DialogAnswer OpenRetainerWallSettingsDialog(RetainerWallDialogState& state, SettingsMode mode) {
     RetainerWallSettingsBlock block;

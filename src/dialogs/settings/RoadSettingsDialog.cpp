@@ -134,15 +134,6 @@ struct RoadHandlers : WrappedLayoutSteps<RoadHandlers<First>, RoadSettingsBlock,
 
 }  // namespace
 
-namespace RoadSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return RoadHandlers<true>::Callback(message, dialogId, item, userData, messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return RoadHandlers<false>::Callback(message, dialogId, item, userData, messageData);
-}
-}  // namespace RoadSettingsDlg
-
 DialogAnswer OpenRoadSettingsDialog(RoadDialogState& state, SettingsMode mode) {
     return RoadHandlers<true>::Open(state, mode);
 }

@@ -20,8 +20,3 @@ DialogAnswer OpenRoadSettingsDialog(RoadDialogState& state, SettingsMode mode);
 DialogAnswer OpenRoadSettingsDialogTwin(RoadDialogState& state, SettingsMode mode);
 // Either one by number (0 the first layout), as the road tool asks for it (EarthworkDialogs).
 DialogAnswer OpenRoadSettingsLayout(RoadDialogState& state, int32_t layout, SettingsMode mode);
-
-namespace RoadSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}  // namespace RoadSettingsDlg

@@ -350,6 +350,19 @@ struct SettingsDialog {
             return Closed(block, answer);
         });
     }
+
+    // Run, and on OK the first N changed flags (by field id) copied into `changed`.
+    template <size_t N>
+    static DialogAnswer RunInto(uint8_t (&changed)[N], Block& block, Record& record, const SettingsLayout& first,
+                                const SettingsLayout& second, const SettingsRecordAccess<Record>& access,
+                                SettingsMode mode, DGDialCallBack firstCallback = Callback,
+                                DGDialCallBack secondCallback = Callback) {
+        static_assert(N <= SettingsChangedFlagCount, "more flags than the block keeps");
+        const DialogAnswer answer = Run(block, record, first, second, access, mode, firstCallback, secondCallback);
+        if (answer == DialogAnswer::Confirmed)
+            for (size_t id = 0; id < N; ++id) changed[id] = block.changed[id];
+        return answer;
+    }
 };
 
 template <typename Record>

@@ -106,15 +106,6 @@ struct SidewalkHandlers : WrappedLayoutSteps<SidewalkHandlers<First>, SidewalkSe
 
 }  // namespace
 
-namespace SidewalkSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return SidewalkHandlers<true>::Callback(message, dialogId, item, userData, messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return SidewalkHandlers<false>::Callback(message, dialogId, item, userData, messageData);
-}
-}  // namespace SidewalkSettingsDlg
-
 DialogAnswer OpenSidewalkSettingsDialog(SidewalkDialogState& state, SettingsMode mode) {
     return SidewalkHandlers<true>::Open(state, mode);
 }

@@ -21,8 +21,3 @@ DialogAnswer OpenSidewalkSettingsDialog(SidewalkDialogState& state, SettingsMode
 DialogAnswer OpenSidewalkSettingsDialogTwin(SidewalkDialogState& state, SettingsMode mode);
 // Either one by number (0 the first layout), as the sidewalk tool asks for it (EarthworkDialogs).
 DialogAnswer OpenSidewalkSettingsLayout(SidewalkDialogState& state, int32_t layout, SettingsMode mode);
-
-namespace SidewalkSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}  // namespace SidewalkSettingsDlg

@@ -170,8 +170,7 @@ int16_t Click(int16_t dialogId, int16_t item, Block& block) {
     if (IsFirst(block) && item == ShownIcon)
         DGSetCheckBoxState(dialogId, ShownCheck, !DGGetCheckBoxState(dialogId, ShownCheck));
     if (!IsFirst(block) && item == MapCheck) ShowMap(dialogId, DGGetCheckBoxState(dialogId, MapCheck));
-    if (item != block.frame.layout->layoutButton) return Frame::Click(dialogId, item, block.frame);
-    return SwitchWrappedLayout(dialogId, block, ReadItems);
+    return ClickWrapped<Block, ReadItems>(dialogId, item, block);
 }
 
 constexpr ModalDialog<Block>::Handlers Table = {
@@ -179,19 +178,9 @@ constexpr ModalDialog<Block>::Handlers Table = {
 
 }  // namespace
 
-namespace SpotHeightSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<Block>::Dispatch(First.resourceId, Table, message, dialogId, item, userData, messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<Block>::Dispatch(Second.resourceId, Table, message, dialogId, item, userData, messageData);
-}
-}  // namespace SpotHeightSettingsDlg
-
 DialogAnswer OpenSpotHeightSettingsDialog(MarkerDialogState& state, SettingsMode mode) {
     Block block;
-    return RunWrappedLayouts(block, state, First, Second, Access, SpotHeightSettingsDlg::Callback,
-                             SpotHeightSettingsDlg::CallbackTwin, mode);
+    return RunWrappedLayouts<First, Second, Table>(block, state, Access, mode);
 }
 
 bool ConfirmSpotHeightGrid(int32_t nodeCount) {

@@ -19,8 +19,3 @@ DialogAnswer OpenSpotHeightSettingsDialog(MarkerDialogState& state, SettingsMode
 
 // "The number of spot heights to be calculated amount to <n>. Do you want to continue?": true for "Yes".
 bool ConfirmSpotHeightGrid(int32_t nodeCount);
-
-namespace SpotHeightSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}  // namespace SpotHeightSettingsDlg

@@ -316,23 +316,16 @@ const TextDialog::Handlers Handlers = {HasReader, Init, Click, Change, Close, Tr
 
 }  // namespace
 
-bool OpenTextImportDialog(TextImportBlock& block, TextFileCls& reader) {
-    block.reader = &reader;
-    return TextDialog::Run(TextImportDialogId, TextImportDialogCallback, block) == ItemOK;
-}
-
-bool OpenTextImportDialogTwin(TextImportBlock& block, TextFileCls& reader) {
-    block.reader = &reader;
-    return TextDialog::Run(TextImportTwinDialogId, TextImportDialogCallbackTwin, block) == ItemOK;
-}
-
 bool AskTextImportOptions(TextFileCls& reader) {
     // The two layouts take turns while the user switches; the position goes along.
     TextImportBlock first, twin;
     return RunDialogLayouts([&](int32_t layout, bool) {
                const bool inTwin = layout == 1;
                TextImportBlock& block = inTwin ? twin : first;
-               if (inTwin ? OpenTextImportDialogTwin(block, reader) : OpenTextImportDialog(block, reader))
+               block.reader = &reader;
+               const DGDialCallBack callback = inTwin ? TextDialog::ResourceCallback<TextImportTwinDialogId, Handlers>
+                                                      : TextDialog::ResourceCallback<TextImportDialogId, Handlers>;
+               if (TextDialog::Run(inTwin ? TextImportTwinDialogId : TextImportDialogId, callback, block) == ItemOK)
                    return LayoutClose::Confirmed;
                if (!block.head.layoutSwitch) return LayoutClose::Cancelled;
                block.head.layoutSwitch = 0;
@@ -341,14 +334,4 @@ bool AskTextImportOptions(TextFileCls& reader) {
                other.head.savedY = block.head.savedY;
                return LayoutClose::OtherLayout;
            }) == DialogAnswer::Confirmed;
-}
-
-int16_t TextImportDialogCallback(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                 intptr_t messageData) {
-    return TextDialog::Dispatch(TextImportDialogId, Handlers, message, dialogId, item, userData, messageData);
-}
-
-int16_t TextImportDialogCallbackTwin(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                     intptr_t messageData) {
-    return TextDialog::Dispatch(TextImportTwinDialogId, Handlers, message, dialogId, item, userData, messageData);
 }

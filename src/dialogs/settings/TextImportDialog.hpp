@@ -18,13 +18,5 @@ struct TextImportBlock {
     TextFileCls* reader = nullptr;
 };
 
-// True when the dialog closed with OK.
-bool OpenTextImportDialog(TextImportBlock& block, TextFileCls& reader);
-bool OpenTextImportDialogTwin(TextImportBlock& block, TextFileCls& reader);
 // The options dialog as the point-file import asks it, the two layouts in turn: true on OK.
 bool AskTextImportOptions(TextFileCls& reader);
-
-int16_t TextImportDialogCallback(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                 intptr_t messageData);
-int16_t TextImportDialogCallbackTwin(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
-                                     intptr_t messageData);

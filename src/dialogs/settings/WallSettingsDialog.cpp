@@ -104,20 +104,8 @@ QV_String NormalisedWallSide(const QV_String& side) {
     return QV_String("middle");
 }
 
-namespace WallSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<Block>::Dispatch(First.resourceId, Table, message, dialogId, item, userData, messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return ModalDialog<Block>::Dispatch(Second.resourceId, Table, message, dialogId, item, userData, messageData);
-}
-}  // namespace WallSettingsDlg
-
 DialogAnswer OpenWallSettingsDialog(WallDialogState& state, SettingsMode mode) {
     Block block;
-    const DialogAnswer answer = Frame::Run(block, state.record, First, Second, Access, mode, WallSettingsDlg::Callback,
-                                           WallSettingsDlg::CallbackTwin);
-    if (answer == DialogAnswer::Confirmed)
-        for (int32_t id = 0; id < WallFieldCount; ++id) state.changed[id] = block.changed[id];
-    return answer;
+    return Frame::RunInto(state.changed, block, state.record, First, Second, Access, mode,
+                          ModalDialog<Block>::Callback<First, Table>, ModalDialog<Block>::Callback<Second, Table>);
 }

@@ -12,8 +12,3 @@ DialogAnswer OpenWallSettingsDialog(WallDialogState& state, SettingsMode mode);
 
 // The side as the dialog stores it: "left" and "right" exactly, anything else "middle".
 QV_String NormalisedWallSide(const QV_String& side);
-
-namespace WallSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}  // namespace WallSettingsDlg

@@ -25,6 +25,14 @@ int16_t SwitchWrappedLayout(int16_t dialogId, Wrapped& block, void (*read)(int16
     return SettingsItemCancel;
 }
 
+// A click the frame handles, or the layout button through the dialog's reader.
+template <typename Wrapped, void (*Read)(int16_t, Wrapped&)>
+int16_t ClickWrapped(int16_t dialogId, int16_t item, Wrapped& block) {
+    using Record = typename std::remove_pointer<decltype(block.frame.record)>::type;
+    if (item != block.frame.layout->layoutButton) return SettingsDialog<Record>::Click(dialogId, item, block.frame);
+    return SwitchWrappedLayout(dialogId, block, Read);
+}
+
 template <typename Wrapped>
 void CloseWrapped(int16_t dialogId, int16_t item, Wrapped& block, void (*read)(int16_t, Wrapped&)) {
     block.frame.head.dialogId = 0;
@@ -55,28 +63,44 @@ void UpdateWrapped(int16_t dialogId, int16_t item, Wrapped& block, DGMessageData
 // Both layouts over `state.record`: the first, then the other at each switch, the working copy and the position
 // going along. OK hands the frame's flags to `state.changed`. `carried`, when given, is set once a layout opens
 // after a switch.
-template <typename Wrapped, typename State, typename Record>
-DialogAnswer RunWrappedLayouts(Wrapped& block, State& state, const SettingsLayout& first, const SettingsLayout& second,
-                               const SettingsRecordAccess<Record>& access, DGDialCallBack firstCallback,
-                               DGDialCallBack secondCallback, SettingsMode mode, uint8_t* carried = nullptr) {
+// Each layout's messages go to the handler table `H`.
+template <const SettingsLayout& First, const SettingsLayout& Second, const auto& H, typename Wrapped, typename State,
+          typename Record>
+DialogAnswer RunWrappedLayouts(Wrapped& block, State& state, const SettingsRecordAccess<Record>& access,
+                               SettingsMode mode, uint8_t* carried = nullptr) {
     block.state = &state;
     block.frame.head.mode = mode;
     block.frame.work = state.record;
     block.frame.access = &access;
     return RunDialogLayouts([&](int32_t index, bool switched) {
-        const SettingsLayout& layout = index == 0 ? first : second;
+        const SettingsLayout& layout = index == 0 ? First : Second;
         if (switched && carried != nullptr) *carried = 1;
         block.frame.record = &state.record;
         block.frame.layout = &layout;
         block.frame.head.layoutSwitch = 0;
         for (uint8_t& flag : block.frame.changed) flag = 0;
-        const DGDialCallBack callback = index == 0 ? firstCallback : secondCallback;
+        const DGDialCallBack callback = index == 0 ? ModalDialog<Wrapped>::template Callback<First, H>
+                                                   : ModalDialog<Wrapped>::template Callback<Second, H>;
         if (ModalDialog<Wrapped>::Run(layout.resourceId, callback, block) == SettingsItemOK) {
             for (size_t id = 0; id < std::size(state.changed); ++id) state.changed[id] = block.frame.changed[id];
             return LayoutClose::Confirmed;
         }
         return LayoutClosed(DialogAnswer::Cancelled, block.frame.head.layoutSwitch != 0);
     });
+}
+
+// A dialog of one layout over `record`, its block wrapping the frame's. Confirmed: the frame's flags are in
+// `block.frame.changed`.
+template <typename Wrapped, typename Record>
+DialogAnswer RunWrappedSingleLayout(Wrapped& block, Record& record, const SettingsLayout& layout,
+                                    const SettingsRecordAccess<Record>& access, DGDialCallBack callback,
+                                    SettingsMode mode) {
+    block.frame.head.mode = mode;
+    block.frame.record = &record;
+    block.frame.work = record;
+    block.frame.layout = &layout;
+    block.frame.access = &access;
+    return ConfirmedIf(ModalDialog<Wrapped>::Run(layout.resourceId, callback, block) == SettingsItemOK);
 }
 
 // One layout over a state the owner keeps between layouts (`record`, `work`, `carryWork`, `changed`, `savedX`,

@@ -99,15 +99,6 @@ struct Handlers {
 
 }  // namespace
 
-namespace AddonSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return Handlers<First>::Callback(message, dialogId, item, userData, messageData);
-}
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData) {
-    return Handlers<Second>::Callback(message, dialogId, item, userData, messageData);
-}
-}  // namespace AddonSettingsDlg
-
 bool OpenAddonSettingsDialog(AddonSettingsBlock& block) { return Handlers<First>::Open(block); }
 bool OpenAddonSettingsDialogTwin(AddonSettingsBlock& block) { return Handlers<Second>::Open(block); }
 

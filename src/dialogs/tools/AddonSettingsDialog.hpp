@@ -24,8 +24,3 @@ bool OpenAddonSettingsDialogTwin(AddonSettingsBlock& block);
 // The owner's loop: the first layout, the other at each switch (the position carried), until OK or Cancel or one
 // of the two operations ends it. The operation asked, for the command to run.
 PreferencesAsk RunAddonSettingsDialog();
-
-namespace AddonSettingsDlg {
-int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData userData, DGMessageData messageData);
-}  // namespace AddonSettingsDlg
