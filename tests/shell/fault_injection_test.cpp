@@ -1150,8 +1150,9 @@ std::vector<SweepCase> SweptCases() {
     std::mt19937_64 offsets(g.seed);
     for (const std::string& script : scripts) {
         Sample sample{every != nullptr ? std::max(1, std::atoi(every)) : 1};
-        if (every == nullptr && g.count > 0) {
-            sample.every = SampledEvery(CaseCost(costs, {script, sample}));
+        if (g.count > 0) {
+            // Grouped, a rate set for all still starts where the seed says, so that other seeds take the others.
+            if (every == nullptr) sample.every = SampledEvery(CaseCost(costs, {script, sample}));
             sample.offset = int(offsets() % uint64_t(sample.every));
         }
         out.push_back({script, sample});
