@@ -59,11 +59,18 @@ struct ReaderOptionRow {
     double low, high;
     OptionItem items[MaxOptionLayouts];
 
+    // The place in `items` of the option's item in `layout`, or -1 when that layout does not show it. The layouts'
+    // item numbers are constants made from it: a place, not a pointer, since the sanitizer build's null checks make
+    // any test of a pointer to a row no constant expression.
+    constexpr int PlaceIn(int16_t layout) const {
+        for (int i = 0; i < int(MaxOptionLayouts); ++i)
+            if (items[i].layout == layout && items[i].item != 0) return i;
+        return -1;
+    }
     // The option's item in `layout`, or null when that layout does not show it.
-    constexpr const OptionItem* ItemIn(int16_t layout) const {
-        for (const OptionItem& item : items)
-            if (item.layout == layout && item.item != 0) return &item;
-        return nullptr;
+    const OptionItem* ItemIn(int16_t layout) const {
+        const int place = PlaceIn(layout);
+        return place < 0 ? nullptr : &items[place];
     }
 };
 
@@ -107,6 +114,6 @@ T Bounded(double value, const ReaderOptionRow& row) {
     }                                                                                                                  \
     /* The item of option `id` in `layout`, 0 where that layout does not show it. */                                   \
     static constexpr int16_t OptionItemIn(int16_t layout, int16_t id) {                                                \
-        const OptionItem* item = OptionRows[id].ItemIn(layout);                                                        \
-        return item != nullptr ? item->item : int16_t(0);                                                              \
+        const int place = OptionRows[id].PlaceIn(layout);                                                              \
+        return place < 0 ? int16_t(0) : OptionRows[id].items[place].item;                                              \
     }

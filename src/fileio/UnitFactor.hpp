@@ -10,8 +10,9 @@ enum ReaderUnitCode : int16_t {
     UnitDecimalInches = 4,  // "decimal inches"
 };
 
-// The "Conversion Unit" pop-up's entry of each code from UnitMeter on (a separator stands before the feet).
-constexpr int16_t UnitEntries[] = {1, 2, 3, 5, 6};
+// The "Conversion Unit" pop-up's entry of each code from UnitMeter on (a separator stands before the feet). Inline:
+// the readers' option rows (inline too) point at it, so every unit must see one array, not a copy of its own.
+inline constexpr int16_t UnitEntries[] = {1, 2, 3, 5, 6};
 
 // Metres per file unit; 1.0 for a code outside 0 to 4. Readers multiply x, y and z of every point by it.
 double GetUnitFactor(int16_t unitCode);

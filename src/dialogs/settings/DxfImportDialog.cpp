@@ -36,7 +36,9 @@ struct DxfLayout {
 using Opt = DXFFileCls::Option;
 constexpr int16_t In1(int16_t id) { return ReaderOptionItem<DXFFileCls>(DxfImportDialogId, id); }
 constexpr int16_t In2(int16_t id) { return ReaderOptionItem<DXFFileCls>(DxfImportTwinDialogId, id); }
-constexpr int16_t Pair(int16_t layout, int16_t id) { return DXFFileCls::OptionRows[id].ItemIn(layout)->pair; }
+constexpr int16_t Pair(int16_t layout, int16_t id) {
+    return DXFFileCls::OptionRows[id].items[DXFFileCls::OptionRows[id].PlaceIn(layout)].pair;
+}
 
 // clang-format off
 // The frame, then the items in the order of the record.
