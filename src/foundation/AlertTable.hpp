@@ -62,6 +62,7 @@ TEXT_ALERT(Intervals, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(IntervalsTe
 TEXT_ALERT(OffsetNotStored, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(OffsetNotStoredText), NoText, ())
 TEXT_ALERT(PaletteNotOpened, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(PaletteNotOpenedText), NoText, ())
 TEXT_ALERT(MenuTextNotSet, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(MenuTextNotSetText), NoText, ())
+TEXT_ALERT(NotStarted, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(NotStartedText), NoText, ())
 TEXT_ALERT(SettingsFileNotAFile, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(SettingsFileNotAFileText), NoText, (Name))
 TEXT_ALERT(HeightTableUnread, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(HeightTableUnreadText), NoText, (Name))
 TEXT_ALERT(HeightFieldMissing, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(HeightFieldMissingText), NoText, ())

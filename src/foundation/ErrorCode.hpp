@@ -116,6 +116,7 @@ enum ErrorTableText : int32_t {
     SettingsFileNotAFileText = 190,  // "The settings file {1} is no file (a folder, a pipe, a device): not read."
     DxfStopPlaceText = 191,          // "line {1} (group code "{2}")"
     ReadNotesTitleText = 192,        // "Read, with notes"
+    NotStartedText = 193,            // "Lodravix could not start: the host refused its menu, library or notifications."
 };
 
 // The entry of the title of every error alert ("Error").

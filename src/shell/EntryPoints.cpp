@@ -5,6 +5,8 @@
 #include "dialogs/tools/PointInputPalette.hpp"
 #include "elements/HostFonts.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Config.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/QV_String.hpp"
@@ -38,6 +40,23 @@ void DeleteSuiteMarkerFile() {
     const IO::Location location(GS::UniString(path.GetBuffer(), path.GetLength()));
     if (IO::FileSystem::IsFile(location)) IO::FileSystem::Delete(location);
 }
+
+// The notifications Initialize has installed so far, each withdrawn again when a later registration is refused.
+struct InstalledNotifications {
+    bool newElement = false, observer = false, project = false, toolChange = false;
+};
+
+// A module the host would not register serves nothing: the notifications it had are withdrawn (the menu handlers
+// go with the module, the host keeps no handler of a module it unloads), the user learns why the module is missing,
+// and the host gets the error so that it ends the load.
+GSErrCode RefuseStart(GSErrCode err, const InstalledNotifications& installed) {
+    if (installed.toolChange) ACAPI_Notify_CatchToolChange(nullptr);
+    if (installed.project) ACAPI_Notify_CatchProjectEvent(0, nullptr);
+    if (installed.observer) ACAPI_Notify_InstallElementObserver(nullptr);
+    if (installed.newElement) ACAPI_Notify_CatchNewElement(nullptr, nullptr);
+    ShowAlert(alerts::NotStarted());
+    return err;
+}
 }  // namespace
 
 API_AddonType CheckEnvironment(API_EnvirParams* envir) {
@@ -51,9 +70,9 @@ API_AddonType CheckEnvironment(API_EnvirParams* envir) {
 GSErrCode RegisterInterface() {
     ReadHostLanguageVariant();
     LoadLanguage(true);
-    const GSErrCode err = ACAPI_Register_Menu(int16_t(MenuResBase + LanguageIndex), 0, 0, 0);
-    if (err != NoError) return err;
-    return ACAPI_Register_BuiltInLibrary();
+    GSErrCode err = ACAPI_Register_Menu(int16_t(MenuResBase + LanguageIndex), 0, 0, 0);
+    if (err == NoError) err = ACAPI_Register_BuiltInLibrary();
+    return err == NoError ? NoError : RefuseStart(err, {});
 }
 
 GSErrCode Initialize() {
@@ -88,19 +107,25 @@ GSErrCode Initialize() {
     GSErrCode menuErr = NoError;
     for (int32_t i = 0; i < MenuHandlerCount; ++i)
         menuErr |= ACAPI_Install_MenuHandler(int16_t(MenuResBase + i), MenuHandlerProc(i));
-    if (menuErr != NoError) return menuErr;
+    InstalledNotifications installed;
+    if (menuErr != NoError) return RefuseStart(menuErr, installed);
 
     GSErrCode err = ACAPI_Notify_CatchNewElement(nullptr, ElementEventHandler);
-    if (err != NoError) return err;
+    if (err != NoError) return RefuseStart(err, installed);
+    installed.newElement = true;
     err = ACAPI_Notify_InstallElementObserver(ElementEventHandler);
-    if (err != NoError) return err;
+    if (err != NoError) return RefuseStart(err, installed);
+    installed.observer = true;
     err = ACAPI_Notify_CatchProjectEvent(-1, ProjectEventHandler);
-    if (err != NoError) return err;
+    if (err != NoError) return RefuseStart(err, installed);
+    installed.project = true;
     err = ACAPI_Notify_CatchToolChange(ToolInputResetHandler);
-    if (err != NoError) return err;
+    if (err != NoError) return RefuseStart(err, installed);
 
     PointTool::OnElementEvent(GlobalSettings.points, 5, nullptr, 0);
+    ToolsPalette().TakeMenuTextRefusal();
     ToolsPalette().UpdateMenuTexts();
+    TellMenuTextRefusal();
     return NoError;
 }
 

@@ -747,12 +747,12 @@ inline bool OneObjectLeftOut(const RunCase& c) {
 }
 
 // Refused at an entry point: a host call refused while the host ran one of the module's entry points (a load, a
-// restart, a release). An entry point shows nothing (the host tells its user when it declines the module), so the
-// entry point's answer is what tells: one whose registration was refused (its menu, its library, a handler or a
-// notification, without which the module cannot serve) answers that error, the host's own, and the host ends the
-// load; every other refused call there has a fallback the module lives with (the language flags unset, the suite
-// taken for absent, the marker file left where it was), and the entry point answers as in the clean run. Nothing is
-// shown, no alert of the clean run lost, and the project is as before the action.
+// restart, a release). One whose registration was refused (its menu, its library, a handler or a notification,
+// without which the module cannot serve) answers that error, the host's own, so that the host ends the load, and
+// tells the user why the module is missing; every other refused call there has a fallback the module lives with
+// (the language flags unset, the suite taken for absent, the marker file left where it was), and the entry point
+// answers as in the clean run and shows nothing. No alert of the clean run lost, and the project is as before the
+// action.
 inline bool IsRegistration(const std::string& function) {
     for (const char* kind : {"Register_", "Install_", "Notify_"})
         if (function.rfind(kind, 0) == 0) return true;
@@ -777,10 +777,13 @@ inline bool AnsweredAsItMust(const EntryRun& e, const std::vector<EntryRun>& cle
 inline bool RefusedAtAnEntryPoint(const RunCase& c) {
     const bool refused =
         std::any_of(c.entries.begin(), c.entries.end(), [](const EntryRun& e) { return !e.refused.empty(); });
+    const bool registrationRefused = std::any_of(c.entries.begin(), c.entries.end(), [](const EntryRun& e) {
+        return std::any_of(e.refused.begin(), e.refused.end(), [](const auto& r) { return IsRegistration(r.first); });
+    });
     // The menu's texts an entry point could not read or set stay the host's own from the menu resource.
     const auto withoutMenus = [](const Signature& dump) { return Lines(dump, "menus ", false); };
     return refused && withoutMenus(c.run.dump) == withoutMenus(c.before.dump) &&
-        NewAlerts(c.run.alerts, c.clean.alerts).empty() && !LostAlerts(c) &&
+        (registrationRefused ? Told(c) : NewAlerts(c.run.alerts, c.clean.alerts).empty()) && !LostAlerts(c) &&
         std::all_of(c.entries.begin(), c.entries.end(),
                     [&c](const EntryRun& e) { return AnsweredAsItMust(e, c.cleanEntries); });
 }
@@ -1096,8 +1099,12 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
 inline Verdict Judge(const RunCase& c) {
     Verdict v;
     const Outcome* met = nullptr;
+    // A start of the module with a host call refused is judged by its own outcome first: a restart taken back
+    // with its registration refused would pass for a command's partial outcome.
     for (const Outcome& o : Outcomes())
-        if (o.meets != nullptr && o.meets(c)) {
+        if (o.meets == RefusedAtAnEntryPoint && o.meets(c)) met = &o;
+    for (const Outcome& o : Outcomes())
+        if (met == nullptr && o.meets != nullptr && o.meets(c)) {
             met = &o;
             break;
         }

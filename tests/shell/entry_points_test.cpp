@@ -1,6 +1,7 @@
 // The module's life in an in-process stand-in host: the environment check, interface registration,
 // initialisation and release, with the host's language, configuration files and failing host functions.
 #include "InProcessHost.hpp"
+#include "AlertLog.hpp"
 #include "DGDriver.hpp"
 #include "config/HostConfigFile.hpp"
 #include "dialogs/tools/PointInputPalette.hpp"
@@ -193,17 +194,57 @@ TEST_F(EntryPointsTest, SeveralFailedMenuHandlersAnswerTheOrOfTheirResults) {
     EXPECT_EQ(host->Session().menuHandlers.size(), 5u);
 }
 
-TEST_F(EntryPointsTest, FailedNotificationEndsInitializeAndKeepsEarlierRegistrations) {
+TEST_F(EntryPointsTest, FailedNotificationEndsInitializeAndWithdrawsTheEarlierNotifications) {
     ASSERT_TRUE(host->FailCall("Notify_CatchProjectEvent", -1, GSErrCode(0x81060020u)));
     ASSERT_TRUE(host->Attach());
     ASSERT_EQ(host->RunCheckEnvironment(), APIAddon_Normal);
     ASSERT_EQ(host->RunRegisterInterface(), NoError);
     EXPECT_EQ(host->RunInitialize(), GSErrCode(0x81060020u));
     EXPECT_EQ(host->Session().menuHandlers.size(), 7u);
-    EXPECT_NE(host->Session().newElementHandler, nullptr);
-    EXPECT_TRUE(host->Session().newElementAllTypes);
-    EXPECT_NE(host->Session().elementObserver, nullptr);
+    EXPECT_EQ(host->Session().newElementHandler, nullptr);
+    EXPECT_EQ(host->Session().elementObserver, nullptr);
+    EXPECT_EQ(host->Session().projectEventHandler, nullptr);
     EXPECT_EQ(host->Session().toolChangeHandler, nullptr);
+}
+
+// Whichever registration the host refuses, at whichever start of the module's life (the first load or one after a
+// release), the entry point answers the host's error, no notification of the module stays installed, the host ends
+// the load, and the user is told once why the module is missing.
+TEST_F(EntryPointsTest, ARefusedRegistrationEndsTheLoadWithNothingLeftAndTellsTheUser) {
+    const std::string told = "Lodravix could not start: the host refused its menu, library or notifications.";
+    for (const char* function :
+         {"Register_Menu", "Register_BuiltInLibrary", "Install_MenuHandler", "Notify_CatchNewElement",
+          "Notify_InstallElementObserver", "Notify_CatchProjectEvent", "Notify_CatchToolChange"})
+        for (const bool restart : {false, true}) {
+            host->ClearFailures();
+            if (restart) {
+                ASSERT_TRUE(host->Load()) << function;
+            }
+            ASSERT_TRUE(host->FailCall(function, -1, APIERR_GENERAL)) << function;
+            const size_t from = DGDriver::Log().size();
+            ASSERT_TRUE(restart ? host->Restart() : host->Load()) << function;
+            EXPECT_FALSE(host->IsLoaded()) << function;
+            const std::string entry =
+                std::string(function).rfind("Register_", 0) == 0 ? "RegisterInterface" : "Initialize";
+            const GSErrCode answer =
+                entry == "RegisterInterface" ? host->Results().registerInterface : host->Results().initialize;
+            EXPECT_EQ(answer, APIERR_GENERAL) << function;
+            const std::vector<std::string> alerts = AlertTextsSince(from);
+            ASSERT_EQ(alerts.size(), 1u) << function << (restart ? " on a restart" : " on a load");
+            EXPECT_NE(alerts[0].find(told), std::string::npos) << alerts[0];
+        }
+}
+
+// A menu text the host would not set at start-up leaves the module loaded, and the menu saying what it may not do
+// is told.
+TEST_F(EntryPointsTest, AMenuTextRefusedAtStartUpIsTold) {
+    ASSERT_TRUE(host->FailCall("Interface", -1, APIERR_GENERAL));
+    const size_t from = DGDriver::Log().size();
+    ASSERT_TRUE(host->Load());
+    EXPECT_TRUE(host->IsLoaded());
+    const std::vector<std::string> alerts = AlertTextsSince(from);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("The menu's texts could not be updated"), std::string::npos) << alerts[0];
 }
 
 TEST_F(EntryPointsTest, NotificationsOnSuccess) {

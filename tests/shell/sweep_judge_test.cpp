@@ -585,10 +585,11 @@ TEST(SweepJudge, FailedBeforeItsQuestionLosesOnlyTheQuestion) {
     EXPECT_EQ(Judge(Runs(before, made, made, {question}, {error}).Case()).outcome, "") << "done without asking";
 }
 
-// A host call refused while an entry point ran: the entry point answers the host's error when a registration was
-// refused (as the clean run otherwise), shows nothing and leaves the project as before. An entry point answering
-// success after a refused registration, an error of its own, an alert, or a changed project is not accepted.
-TEST(SweepJudge, RefusedAtAnEntryPointAnswersTheHostsErrorAndShowsNothing) {
+// A host call refused while an entry point ran: the entry point answers the host's error and tells the user when a
+// registration was refused (as the clean run otherwise, showing nothing) and leaves the project as before. An entry
+// point answering success after a refused registration, an error of its own, a refused registration untold, an alert
+// after a fallback, or a changed project is not accepted.
+TEST(SweepJudge, RefusedAtAnEntryPointAnswersTheHostsErrorAndTellsARefusedRegistration) {
     const ordered_json before = Project({Wall(1)});
     const ordered_json loaded = Project({Wall(1), Wall(2)});  // the clean start-up wrote something of its own
     const int64_t hostError = -1, ownError = 0x8106000A;
@@ -607,20 +608,24 @@ TEST(SweepJudge, RefusedAtAnEntryPointAnswersTheHostsErrorAndShowsNothing) {
     const EntryRun handlerRefused{"Initialize", hostError, {{"Install_MenuHandler", hostError}}};
     const EntryRun freed{"FreeData", 0, {}};
     const std::string refused = "refused at an entry point";
-    EXPECT_EQ(judged(before, {}, {check, registered, handlerRefused, freed}), refused);
+    EXPECT_EQ(judged(before, {Failed}, {check, registered, handlerRefused, freed}, true), refused);
     // A call the module has a fallback for: the entry point answers as in the clean run.
     EXPECT_EQ(judged(before, {}, {check, registered, {"Initialize", 0, {{"Command_Test", hostError}}}}), refused);
     EXPECT_EQ(judged(before, {}, {{"CheckEnvironment", 2, {{"Environment", hostError}}}, registered}), refused);
     // Broken: success after a refused registration, an error of its own, a fallback call turned into an error, an
     // add-on type changed by a refused call, an alert, a project not as before, no refusal at an entry point.
-    EXPECT_EQ(judged(before, {}, {check, registered, {"Initialize", 0, {{"Notify_CatchProjectEvent", hostError}}}}),
+    EXPECT_EQ(judged(before, {Failed},
+                     {check, registered, {"Initialize", 0, {{"Notify_CatchProjectEvent", hostError}}}}, true),
               "");
-    EXPECT_EQ(judged(before, {}, {check, {"RegisterInterface", ownError, {{"Register_Menu", hostError}}}}), "");
+    EXPECT_EQ(judged(before, {Failed}, {check, {"RegisterInterface", ownError, {{"Register_Menu", hostError}}}}, true),
+              "");
     EXPECT_EQ(judged(before, {}, {check, registered, {"Initialize", hostError, {{"Command_Test", hostError}}}}), "");
     EXPECT_EQ(judged(before, {}, {{"CheckEnvironment", 0, {{"Environment", hostError}}}}), "");
-    EXPECT_EQ(judged(before, {Failed}, {check, registered, handlerRefused, freed}, true), "");
+    EXPECT_EQ(judged(before, {}, {check, registered, handlerRefused, freed}, true), "");
+    EXPECT_EQ(judged(before, {Failed}, {check, registered, {"Initialize", 0, {{"Command_Test", hostError}}}}, true),
+              "");
     const ordered_json changed = Project({Wall(1), Object(3, "ROAD", 1, "r")});
-    EXPECT_EQ(judged(changed, {}, {check, registered, handlerRefused, freed}), "");
+    EXPECT_EQ(judged(changed, {Failed}, {check, registered, handlerRefused, freed}, true), "");
     EXPECT_EQ(judged(before, {}, {check, registered, {"Initialize", 0, {}}}), "");
     EXPECT_EQ(judged(before, {}, {}), "");
 }
