@@ -973,7 +973,7 @@ inline std::string WhatIsWrong(const RunCase& c) {
 
 // The outcomes a run may end in, in the order they are tried: the first one a run meets names it, and a run that meets
 // none is a fault. The order is written down here because two outcomes may both hold for one run:
-// - Before all, left in the plan: it holds only where the plan's database stays current against both the clean run
+// - Before all, left in the plan: it holds only where the plan stays in front or current against both the clean run
 //   and the project before, which every other outcome refuses, and judges the run by them with the user's window
 //   put back.
 // - First those that claim the whole project, as the clean run leaves it or as it was before, from the one that says
@@ -1001,7 +1001,7 @@ inline const std::vector<Outcome>& Outcomes() {
     static const std::vector<Outcome> table = {
         {"left in the plan", LeftInThePlan, true,
          "an action that works in the plan from another window, whose way back the host refuses, ends as another "
-         "outcome with the plan's database current, and says that the database could not be changed",
+         "outcome with the plan in front or current, and says that the database could not be changed",
          "window, database"},
         {"done", Done, false, "the failure did not matter: the project as the clean run leaves it, nothing more told"},
         {"done, a failed read told", DoneAReadTold, false,
@@ -1061,10 +1061,11 @@ inline const Outcome& OutcomeNamed(const std::string& name) {
 
 // Left in the plan: an action begun in another window (a section window) works in the plan, the plan's database made
 // current and, for the contour lines, the plan in front; when the host refuses the switch back (an Automate call),
-// the user's window and its database do not come back, and the user is told that the database could not be changed
-// ("Error while modifying database."). The module cannot show a window the host refuses. The plan's database stays
-// current (against both the clean run's and the project's before), in front or behind the user's window; put back
-// as the clean run leaves them, the project is what another outcome leaves, or the clean run's with that alert.
+// the user's window does not come back, and the user is told that the database could not be changed ("Error while
+// modifying database."). The module cannot show a window the host refuses. The plan stays in front or its database
+// current (neither the clean run's nor the project's before), each of the two else as the clean run leaves it; put
+// back as the clean run leaves them, the project is what another outcome leaves, or the clean run's with that
+// alert.
 inline Signature PartLines(const Signature& dump, const std::string& part);
 inline bool IsPlanLine(const Signature& part) {
     const std::string plan = "{\"kind\":\"floor plan\",\"typeID\":" + std::to_string(APIWind_FloorPlanID);
@@ -1072,11 +1073,14 @@ inline bool IsPlanLine(const Signature& part) {
 }
 inline bool LeftInThePlan(const RunCase& c) {
     if (c.failedFunction.rfind("Automate", 0) != 0) return false;
-    const Signature window = PartLines(c.run.dump, "window");
-    if (!IsPlanLine(PartLines(c.run.dump, "database")) || IsPlanLine(PartLines(c.clean.dump, "database")) ||
-        IsPlanLine(PartLines(c.before.dump, "database")) ||
-        (!IsPlanLine(window) && window != PartLines(c.clean.dump, "window")))
-        return false;
+    bool planLeft = false;
+    for (const char* part : {"window", "database"}) {
+        const Signature run = PartLines(c.run.dump, part), clean = PartLines(c.clean.dump, part);
+        if (IsPlanLine(clean) || IsPlanLine(PartLines(c.before.dump, part)) || (!IsPlanLine(run) && run != clean))
+            return false;
+        planLeft = planLeft || IsPlanLine(run);
+    }
+    if (!planLeft) return false;
     const std::string notChanged = ModuleErrorText(ErrorTitleEntry) + " | " + ModuleErrorText(ErrDatabase);
     const std::vector<std::string> added = NewAlerts(c.run.alerts, c.clean.alerts);
     if (std::none_of(added.begin(), added.end(),

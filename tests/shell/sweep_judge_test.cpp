@@ -807,9 +807,9 @@ TEST(SweepJudgePlantedFaults, EveryFaultInWhatTheUserIsToldIsCaught) {
 }
 
 // A section window the host would not show again once the contour lines were made in the plan: the work stands as the
-// clean run's, the plan in front with its database current, and the user told that the database could not be
-// changed. Not told, told otherwise, another call refused, another window or database, another model, a warning of the
-// clean run's lost, or any fault planted around it is no such run.
+// clean run's, the plan in front or current, and the user told that the database could not be changed. Not told,
+// told otherwise, another call refused, another window or database, another model, a warning of the clean run's
+// lost, or any fault planted around it is no such run.
 TEST(SweepJudgePlantedFaults, LeftInThePlanKeepsTheWorkWithThePlanInFrontAndTellsIt) {
     const std::string notChanged = "Error | Error while modifying database. [OK] {kind -1}";
     const std::string notMade = "Error | Error while modifying/creating the object. [OK] {kind -1}";
@@ -833,9 +833,16 @@ TEST(SweepJudgePlantedFaults, LeftInThePlanKeepsTheWorkWithThePlanInFrontAndTell
     EXPECT_EQ(judged(plan, {notChanged}).outcome, "left in the plan") << judged(plan, {notChanged}).fault;
     EXPECT_EQ(judged(plan, {notChanged}, "Automate 'CHWD'").outcome, "left in the plan");
     EXPECT_EQ(judged(plan, {Skirt, notChanged}, "Automate", {Skirt}).outcome, "left in the plan");
-    ordered_json threeD = plan, sectionDatabase = plan, lessMade = plan;
-    threeD["window"] = {{"kind", "3D model"}, {"typeID", APIWind_3DModelID}};
+    // The plan in front with the section's database current (the module made it current again), or the section in
+    // front with the plan's current.
+    ordered_json sectionDatabase = plan, sectionWindow = plan;
     sectionDatabase["database"] = clean["database"];
+    sectionWindow["window"] = clean["window"];
+    EXPECT_EQ(judged(sectionDatabase, {notChanged}).outcome, "left in the plan");
+    EXPECT_EQ(judged(sectionWindow, {notChanged}).outcome, "left in the plan");
+    ordered_json threeD = plan, threeDDatabase = plan, lessMade = plan;
+    threeD["window"] = {{"kind", "3D model"}, {"typeID", APIWind_3DModelID}};
+    threeDDatabase["database"] = {{"kind", "3D model"}, {"typeID", APIWind_3DModelID}, {"title", ""}};
     lessMade["elements"][1]["height"] = 2.5;
     for (const auto& [what, verdict] : std::vector<std::pair<std::string, Verdict>>{
              {"nothing told", judged(plan, {})},
@@ -843,7 +850,8 @@ TEST(SweepJudgePlantedFaults, LeftInThePlanKeepsTheWorkWithThePlanInFrontAndTell
              {"told beside another error", judged(plan, {notChanged, notMade})},
              {"a write refused, not the window", judged(plan, {notChanged}, "Element_Change")},
              {"another window", judged(threeD, {notChanged})},
-             {"the section's database current", judged(sectionDatabase, {notChanged})},
+             {"the 3D model's database current", judged(threeDDatabase, {notChanged})},
+             {"the section's window and database, as the clean run's", judged(clean, {notChanged})},
              {"another model", judged(lessMade, {notChanged})},
              {"a warning of the clean run's lost", judged(plan, {notChanged}, "Automate", {Skirt})},
          }) {
