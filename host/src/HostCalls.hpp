@@ -91,6 +91,10 @@ public:
     // none), with the selector asked for (-1 none): the fault sweep forks a failing run there instead of running
     // the action again up to that call.
     void HearCalls(void (*heard)(const char* function, int64_t selector)) { callHeard_ = heard; }
+    // While set, each undoable command the module calls (not one inside another) is answered done without being
+    // run: the fault sweep's run of an action whose answers are taken and whose work is left out.
+    void LeaveCommandsUnrun(bool unrun) { commandsUnrun_ = unrun; }
+    bool CommandsUnrun() const { return commandsUnrun_; }
     // Every failure made on purpose so far, in order: the function and the error it answered.
     struct Refusal {
         std::string function;
@@ -183,6 +187,7 @@ private:
     std::map<std::pair<std::string, int32_t>, GSErrCode> failures_;
     std::map<std::pair<std::string, int32_t>, int32_t> passes_;   // calls still served before a failure answers
     std::map<std::pair<std::string, int32_t>, int32_t> answers_;  // failures still to answer; none: every call
+    bool commandsUnrun_ = false;
     std::map<std::string, int64_t>* calledNames_ = nullptr;
     std::map<std::string, int64_t>* calledSelectors_ = nullptr;
     uint64_t callsLeft_ = 0;

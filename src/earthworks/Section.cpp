@@ -226,8 +226,18 @@ CommandEnd SectionCls::TransferToRoad(const API_Element& section, const API_Wind
     API_WindowInfo remembered = window;
     // Once the section or the road is written, a failure keeps what was written.
     bool written = false;
+    // The user's window in front again. When the host will not show it, its database is made current again at least,
+    // by the switch that left it: the module leaves no other database current than it found.
+    const auto comeBack = [&remembered] {
+        if (ACAPI_Automate(APIDo_ChangeWindowID, &remembered) == NoError) return;
+        API_DatabaseInfo found = {};
+        found.typeID = remembered.typeID;
+        found.index = remembered.index;
+        found.databaseUnId = remembered.databaseUnId;
+        ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &found);
+    };
     const auto back = [&](bool result) {
-        if (in3D || inSection) ACAPI_Automate(APIDo_ChangeWindowID, &remembered);
+        if (in3D || inSection) comeBack();
         return result ? CommandEnd::Done : written ? CommandEnd::KeepSoFar : CommandEnd::Failed;
     };
     if (in3D && MakeWindowDatabaseCurrent(APIWind_FloorPlanID) != NoError) return CommandEnd::Failed;
@@ -250,7 +260,7 @@ CommandEnd SectionCls::TransferToRoad(const API_Element& section, const API_Wind
         GS::Array<API_Guid> one;
         one.Push(section.header.guid);
         const bool deleted = ACAPI_Element_Delete(one) == NoError;
-        if (in3D) ACAPI_Automate(APIDo_ChangeWindowID, &remembered);
+        if (in3D) comeBack();
         return deleted ? CommandEnd::Done : written ? CommandEnd::KeepSoFar : CommandEnd::Failed;
     }
 

@@ -30,7 +30,8 @@ GSErrCode SwitchTo(int32_t windowType) {
     return ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &db);
 }
 
-// The lowest and highest height of a mesh's boundary and level points; false when its memo cannot be read.
+// The lowest and highest height of a mesh's boundary and level points (a mesh without points leaves them as they
+// are); false when its memo cannot be read.
 bool MeshHeightRange(const API_Element& mesh, double& lowest, double& highest) {
     OwnedMemo memo;
     if (memo.Read(mesh.header.guid, APIMemoMask_MeshPolyZ | APIMemoMask_MeshLevel) != NoError) return false;
@@ -49,9 +50,10 @@ bool MeshHeightRange(const API_Element& mesh, double& lowest, double& highest) {
         for (int64_t i = 0; i < held && i < mesh.mesh.levelLines.nCoords; ++i) take((*memo->meshLevelCoords)[i].c.z);
     }
     memo.Dispose();
-    if (lo > hi) return false;
-    lowest = lo;
-    highest = hi;
+    if (lo <= hi) {
+        lowest = lo;
+        highest = hi;
+    }
     return true;
 }
 
@@ -157,6 +159,11 @@ int32_t ModifyTerrainMesh(Settings& store, TerrainDialogs& dialogs, TerrainConto
                           TerrainRecord& record, const QV_List<API_Element>& meshes) {
     if (meshes.GetCount() == 0) return 0;
     if (!FillFromTerrainMesh(record, meshes)) return ErrFindingData;
+    TerrainContourContext context;
+    context.settings = store.contour;  // a terrain without contour lines shows the defaults
+    // The height range seeds and bounds the band levels (the contour step may know better). Unread, the dialog would
+    // offer levels the host never gave, and the settings keep them.
+    if (!MeshHeightRange(meshes[0], context.lowest, context.highest)) return ErrFindingData;
     const bool was3D = IsCurrentWindow3D();
     if (was3D && SwitchTo(APIWind_FloorPlanID) != NoError) return 0;
     // The terrains stay selected when the host will not clear them: the edit is not begun.
@@ -164,10 +171,6 @@ int32_t ModifyTerrainMesh(Settings& store, TerrainDialogs& dialogs, TerrainConto
         if (was3D) SwitchTo(APIWind_3DModelID);
         return ErrSelectedElement;
     }
-    TerrainContourContext context;
-    context.settings = store.contour;  // a terrain without contour lines shows the defaults
-    // The height range seeds the band levels; the contour step may know better.
-    MeshHeightRange(meshes[0], context.lowest, context.highest);
     int32_t code = contours.ReadForTerrainUpdate(meshes[0], context);
     if (code != 0) return code;
 

@@ -574,6 +574,8 @@ inline bool PlacedOnAnUnreadLayer(const RunCase& c) {
            });
 }
 
+inline bool LeftInThePlan(const RunCase& c);  // after the table, whose other outcomes it tries
+
 // Failed where nothing was to do: the project as the clean run leaves it, and each alert the clean run does not
 // show came after a failure in a step that changed nothing in the clean run (a command of the clean run's that kept
 // nothing; between commands, with nothing changed after it). The step could not do its work and says so; that the
@@ -974,6 +976,9 @@ inline std::string WhatIsWrong(const RunCase& c) {
 
 // The outcomes a run may end in, in the order they are tried: the first one a run meets names it, and a run that meets
 // none is a fault. The order is written down here because two outcomes may both hold for one run:
+// - Before all, left in the plan: it holds only where the plan stays in front or current against both the clean run
+//   and the project before, which every other outcome refuses, and judges the run by them with the user's window
+//   put back.
 // - First those that claim the whole project, as the clean run leaves it or as it was before, from the one that says
 //   least to the user (done: nothing) to those that say more. A run they take needs no partial account.
 // - Then the partial ones, each claiming more of the project than those after it: earlier steps kept (exactly an
@@ -997,6 +1002,10 @@ struct Outcome {
 };
 inline const std::vector<Outcome>& Outcomes() {
     static const std::vector<Outcome> table = {
+        {"left in the plan", LeftInThePlan, true,
+         "an action that works in the plan from another window, whose way back the host refuses, ends as another "
+         "outcome with the plan in front or current, and says that the database could not be changed",
+         "window, database"},
         {"done", Done, false, "the failure did not matter: the project as the clean run leaves it, nothing more told"},
         {"done, a failed read told", DoneAReadTold, false,
          "the work was done; the user learns that a read was refused on the way, and not that the work was not done"},
@@ -1053,6 +1062,52 @@ inline const Outcome& OutcomeNamed(const std::string& name) {
     return none;
 }
 
+// Left in the plan: an action begun in another window (a section window) works in the plan, the plan's database made
+// current and, for the contour lines, the plan in front; when the host refuses the switch back (an Automate call),
+// the user's window does not come back, and the user is told that the database could not be changed ("Error while
+// modifying database."). The module cannot show a window the host refuses. The plan stays in front or its database
+// current (neither the clean run's nor the project's before), each of the two else as the clean run leaves it; put
+// back as the clean run leaves them, the project is what another outcome leaves, or the clean run's with that
+// alert.
+inline Signature PartLines(const Signature& dump, const std::string& part);
+inline bool IsPlanLine(const Signature& part) {
+    const std::string plan = "{\"kind\":\"floor plan\",\"typeID\":" + std::to_string(APIWind_FloorPlanID);
+    return part.size() == 1 && part.front().rfind(plan) != std::string::npos;
+}
+inline bool LeftInThePlan(const RunCase& c) {
+    if (c.failedFunction.rfind("Automate", 0) != 0) return false;
+    bool planLeft = false;
+    for (const char* part : {"window", "database"}) {
+        const Signature run = PartLines(c.run.dump, part), clean = PartLines(c.clean.dump, part);
+        if (IsPlanLine(clean) || IsPlanLine(PartLines(c.before.dump, part)) || (!IsPlanLine(run) && run != clean))
+            return false;
+        planLeft = planLeft || IsPlanLine(run);
+    }
+    if (!planLeft) return false;
+    const std::string notChanged = ModuleErrorText(ErrorTitleEntry) + " | " + ModuleErrorText(ErrDatabase);
+    const std::vector<std::string> added = NewAlerts(c.run.alerts, c.clean.alerts);
+    if (std::none_of(added.begin(), added.end(),
+                     [&notChanged](const std::string& a) { return a.rfind(notChanged, 0) == 0; }))
+        return false;
+    ordered_json project = c.run.Project();
+    for (const char* part : {"window", "database"}) project[part] = c.clean.Project().value(part, ordered_json());
+    const RunEnd back = RunEnd::Of(project, c.run.alerts);
+    const RunCase put{c.before,        c.clean,        back,
+                      c.cleanSteps,    c.failedFrom,   c.failedFromUnobserved,
+                      c.failedIn,      c.cleanChanges, c.cleanCommands,
+                      c.runCommands,   c.alertPlaces,  c.alertsAfterInput,
+                      c.entries,       c.cleanEntries, c.cleanStepEnds,
+                      c.failedFunction};
+    if (back.hash == c.clean.hash && !LostAlerts(put) &&
+        std::all_of(added.begin(), added.end(),
+                    [&notChanged](const std::string& a) { return a.rfind(notChanged, 0) == 0; }))
+        return true;
+    const auto& outcomes = Outcomes();
+    return std::any_of(outcomes.begin(), outcomes.end(), [&put](const Outcome& o) {
+        return o.meets != nullptr && o.meets != LeftInThePlan && o.meets(put);
+    });
+}
+
 // The example's next action after a run, as the sweep sees it: the whole project's hash after it and the alerts it
 // showed.
 struct NextEnd {
@@ -1063,13 +1118,16 @@ struct NextEnd {
 // What the module kept in memory, seen in the example's next action after a failing run that met an outcome. A run
 // done, or that left the project as the clean run did, must go on as after the clean run; one taken back, or that
 // left the project as before the action (or as the user's own edit left it), as the next action goes on with the
-// action left out (not a load refused at an entry point: the module never started). Other outcomes leave a project
-// of their own, with nothing to compare with: the next action then
-// need only end (a crash or a run that does not end is a fault of the child). "" when it goes on as promised.
+// action left out (not a load refused at an entry point: the module never started), or as it goes on after the
+// action with its answers taken and its work left out (`answersKept`: each undoable command answered done unrun,
+// the project left as before): a user who answered a dialog keeps the settings they gave when the work is taken
+// back, and nothing else. Other outcomes leave a project of their own, with nothing to compare with: the next action
+// then need only end (a crash or a run that does not end is a fault of the child). "" when it goes on as promised.
 inline std::string NextActionFault(const std::string& outcome, const std::string& runHash, const std::string& cleanHash,
                                    const std::string& beforeHash, const std::optional<NextEnd>& run,
                                    const std::optional<NextEnd>& afterClean,
-                                   const std::optional<NextEnd>& withoutTheAction) {
+                                   const std::optional<NextEnd>& withoutTheAction,
+                                   const std::optional<NextEnd>& answersKept = std::nullopt) {
     if (!run) return "";
     const bool asClean =
         outcome == "done" || outcome == "done, a failed read told" || (outcome != "taken back" && runHash == cleanHash);
@@ -1083,7 +1141,10 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
     if (asBefore && cleanHash == beforeHash && afterClean && run->hash == afterClean->hash &&
         run->alerts == afterClean->alerts)
         return "";
-    const char* after = asClean ? "after the clean run" : "with the action left out";
+    if (asBefore && answersKept && run->hash == answersKept->hash && run->alerts == answersKept->alerts) return "";
+    const char* after = asClean ? "after the clean run"
+        : answersKept           ? "with the action, or its work alone, left out"
+                                : "with the action left out";
     if (run->hash != expected->hash)
         return std::string("the next action ends with another project than ") + after + " (" + outcome +
             "): the module kept something of the failed run in its memory";

@@ -213,8 +213,10 @@ struct Sample {
 // events the module hears); one run per host function, failing; the clean run with nothing selected; the clean run
 // again, forking the failing runs (the prefix run).
 // The skipped run leaves the line out and goes on to the next action: what that action does from the project before
-// the line, for the runs taken back.
-enum class Role { Parent, Clean, Edited, Failing, Unselected, Prefix, Skipped };
+// the line, for the runs taken back. The unrun run takes the line's answers and leaves its work out (each undoable
+// command answered done unrun) and goes on too: what the next action does when the module keeps only what it took
+// before its work began (the settings a dialog's answers gave), for the runs taken back after that.
+enum class Role { Parent, Clean, Edited, Failing, Unselected, Prefix, Skipped, Unrun };
 
 // A failing run of the swept line: its place among the line's runs, the function failing and how.
 struct PlannedRun {
@@ -253,7 +255,9 @@ struct SweepState {
     json cleanNext;
     json editedNext;
     std::optional<json> skippedNext;
-    json cleanEntries;  // the entry points the clean run ran, with their answers
+    std::optional<json> unrunNext;               // the unrun run's end ("hash") and next action (when first needed)
+    std::map<std::string, int64_t> cleanCalled;  // the host functions the clean run called, by their calls
+    json cleanEntries;                           // the entry points the clean run ran, with their answers
     // A run that ended as the clean run goes on to the next action of the script, so that what the module kept
     // in its memory shows there: its own end waits meanwhile.
     bool inNextAction = false;
@@ -567,7 +571,7 @@ bool GoesOnToTheNextAction(const json& out) {
     const SweepState& s = *State;
     // A module the host unloaded (its initialisation refused) has no memory to compare.
     if (MemoryOnly() || !out.value("done", false) || !s.host->IsLoaded()) return false;
-    return s.role == Role::Clean || s.role == Role::Edited || s.role == Role::Skipped ||
+    return s.role == Role::Clean || s.role == Role::Edited || s.role == Role::Skipped || s.role == Role::Unrun ||
         (s.role == Role::Failing && out.value("fault", "").empty());
 }
 
@@ -660,6 +664,7 @@ void FinishChild(StandinHost& host, bool actionDone) {
         return;
     }
     host.ClearFailures();
+    host.LeaveCommandsUnrun(false);
     host.RecordCalls(nullptr);
     host.RecordSelectorCalls(nullptr);
     host.LimitCalls(0, nullptr);
@@ -787,6 +792,7 @@ bool StartChild(StandinHost& host, Role role, const std::string& failing, const 
         };
     }
     if (role == Role::Unselected) host.Database().DeselectAll();
+    if (role == Role::Unrun) host.LeaveCommandsUnrun(true);
     if (role == Role::Failing) {
         form.Set(host, failing);
         host.HearInjectedFailures(OnInjectedFailure);
@@ -861,8 +867,22 @@ bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const j
         s.skippedNext = Parsed(end);
     }
     const json without = !s.editedHash.empty() ? s.editedNext : s.skippedNext ? *s.skippedNext : json();
-    const std::string next = NextActionFault(verdict, run.value("hash", ""), s.cleanHash, beforeHash, NextOf(run),
-                                             NextOf(s.cleanNext), NextOf(without));
+    std::string next = NextActionFault(verdict, run.value("hash", ""), s.cleanHash, beforeHash, NextOf(run),
+                                       NextOf(s.cleanNext), NextOf(without));
+    // A run taken back once its work began may keep what the module took before (a dialog's answers): its next
+    // action may go on as after the line with its work left out, when that leaves the project as before.
+    if (!next.empty() && asBefore && s.cleanCalled.count("CallUndoableCommand") != 0) {
+        if (!s.unrunNext) {
+            ChildEnd end;
+            if (StartChild(r.Host(), Role::Unrun, "", {}, &end)) return true;
+            userFolder.Restore();
+            s.unrunNext = Parsed(end);
+        }
+        const std::optional<NextEnd> unrun =
+            s.unrunNext->value("hash", "") == beforeHash ? NextOf(*s.unrunNext) : std::nullopt;
+        next = NextActionFault(verdict, run.value("hash", ""), s.cleanHash, beforeHash, NextOf(run),
+                               NextOf(s.cleanNext), NextOf(without), unrun);
+    }
     if (!next.empty()) *fault = "after the failure " + next;
     return false;
 }
@@ -883,6 +903,7 @@ bool SweepLine(ScriptContext& r, int line) {
         return true;
     }
     const std::map<std::string, int64_t> called = clean["called"];
+    s.cleanCalled = called;
     if (called.empty() || !s.sample.TakesAction(s.actionsFound++)) return true;
     s.actions.push_back(flow);
     std::optional<Timed> beforeTimed("parent: the project before");
@@ -910,6 +931,7 @@ bool SweepLine(ScriptContext& r, int line) {
         s.cleanAlerts = clean["alerts"].get<std::vector<std::string>>();
         s.cleanNext = clean;
         s.skippedNext.reset();
+        s.unrunNext.reset();
         s.editedNext = json();
         s.cleanEntries = clean.value("entries", json::array());
         s.cleanRewritten = clean["rewritten"].get<std::vector<std::string>>();

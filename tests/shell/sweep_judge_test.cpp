@@ -811,6 +811,67 @@ TEST(SweepJudgePlantedFaults, EveryFaultInWhatTheUserIsToldIsCaught) {
     }
 }
 
+// A section window the host would not show again once the contour lines were made in the plan: the work stands as the
+// clean run's, the plan in front or current, and the user told that the database could not be changed. Not told,
+// told otherwise, another call refused, another window or database, another model, a warning of the clean run's
+// lost, or any fault planted around it is no such run.
+TEST(SweepJudgePlantedFaults, LeftInThePlanKeepsTheWorkWithThePlanInFrontAndTellsIt) {
+    const std::string notChanged = "Error | Error while modifying database. [OK] {kind -1}";
+    const std::string notMade = "Error | Error while modifying/creating the object. [OK] {kind -1}";
+    const auto inSection = [](ordered_json p) {
+        p["window"] = {{"kind", "section"}, {"typeID", APIWind_SectionID}};
+        p["database"] = {{"kind", "section"}, {"typeID", APIWind_SectionID}, {"title", "M"}};
+        return p;
+    };
+    const ordered_json before = inSection(Surrounded({Wall(1)}, {"Place"}));
+    const ordered_json clean = inSection(Surrounded({Wall(1), Wall(2)}, {"Place", "External command"}));
+    ordered_json plan = clean;
+    plan["window"] = {{"kind", "floor plan"}, {"typeID", APIWind_FloorPlanID}};
+    plan["database"] = {{"kind", "floor plan"}, {"typeID", APIWind_FloorPlanID}, {"title", ""}};
+    const auto judged = [&](const ordered_json& run, std::vector<std::string> alerts,
+                            const std::string& function = "Automate", std::vector<std::string> cleanAlerts = {}) {
+        Judged j = Runs(before, clean, run, std::move(cleanAlerts), std::move(alerts));
+        RunCase c = j.Case();
+        c.failedFunction = function;
+        return Judge(c);
+    };
+    EXPECT_EQ(judged(plan, {notChanged}).outcome, "left in the plan") << judged(plan, {notChanged}).fault;
+    EXPECT_EQ(judged(plan, {notChanged}, "Automate 'CHWD'").outcome, "left in the plan");
+    EXPECT_EQ(judged(plan, {Skirt, notChanged}, "Automate", {Skirt}).outcome, "left in the plan");
+    // The plan in front with the section's database current (the module made it current again), or the section in
+    // front with the plan's current.
+    ordered_json sectionDatabase = plan, sectionWindow = plan;
+    sectionDatabase["database"] = clean["database"];
+    sectionWindow["window"] = clean["window"];
+    EXPECT_EQ(judged(sectionDatabase, {notChanged}).outcome, "left in the plan");
+    EXPECT_EQ(judged(sectionWindow, {notChanged}).outcome, "left in the plan");
+    ordered_json threeD = plan, threeDDatabase = plan, lessMade = plan;
+    threeD["window"] = {{"kind", "3D model"}, {"typeID", APIWind_3DModelID}};
+    threeDDatabase["database"] = {{"kind", "3D model"}, {"typeID", APIWind_3DModelID}, {"title", ""}};
+    lessMade["elements"][1]["height"] = 2.5;
+    for (const auto& [what, verdict] : std::vector<std::pair<std::string, Verdict>>{
+             {"nothing told", judged(plan, {})},
+             {"told as an object not made", judged(plan, {notMade})},
+             {"told beside another error", judged(plan, {notChanged, notMade})},
+             {"a write refused, not the window", judged(plan, {notChanged}, "Element_Change")},
+             {"another window", judged(threeD, {notChanged})},
+             {"the 3D model's database current", judged(threeDDatabase, {notChanged})},
+             {"the section's window and database, as the clean run's", judged(clean, {notChanged})},
+             {"another model", judged(lessMade, {notChanged})},
+             {"a warning of the clean run's lost", judged(plan, {notChanged}, "Automate", {Skirt})},
+         }) {
+        EXPECT_EQ(verdict.outcome, "") << what;
+        EXPECT_NE(verdict.fault, "") << what;
+    }
+    for (const Planted& planted : PlantedInTheProject()) {
+        ordered_json run = plan;
+        planted.spoil(run);
+        const Verdict v = judged(run, {notChanged});
+        EXPECT_EQ(v.outcome, "") << planted.fault;
+        EXPECT_NE(v.fault, "") << planted.fault;
+    }
+}
+
 // What the module keeps in memory shows in the example's next action: a module flag cleared on a run taken back,
 // which the next action reads (and so leaves the project otherwise), or an alert it adds, is caught against the next
 // action with the action left out; after a run done, against the next action after the clean run.
@@ -856,6 +917,32 @@ TEST(SweepJudgePlantedFaults, AFlagClearedOnATakenBackRunShowsInTheNextAction) {
               "");
     EXPECT_NE(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(nextAfterRefusal),
                               end(nextAfterRefusal), end(nextWithout)),
+              "");
+    // A run taken back once its work began keeps the settings its dialog's answers gave (a tool's default, as the
+    // clean run keeps it): its next action may go on as after the action with its work alone left out, and still not
+    // with something of its own, nor with an alert more; a run done may not.
+    ordered_json nextAnswersKept = nextWithout;
+    nextAnswersKept["defaults"][0][2] = "6";
+    EXPECT_EQ(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(nextAnswersKept),
+                              end(nextAfterClean), end(nextWithout), end(nextAnswersKept)),
+              "");
+    EXPECT_EQ(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(nextWithout), end(nextAfterClean),
+                              end(nextWithout), end(nextAnswersKept)),
+              "");
+    EXPECT_NE(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(nextAnswersKept),
+                              end(nextAfterClean), end(nextWithout)),
+              "")
+        << "no run with the work alone left out to compare with";
+    ordered_json answersAndFlag = nextAnswersKept;
+    answersAndFlag["moduleData"][0][4] = "78";
+    EXPECT_NE(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(answersAndFlag), end(nextAfterClean),
+                              end(nextWithout), end(nextAnswersKept)),
+              "");
+    EXPECT_NE(NextActionFault("taken back", beforeHash, cleanHash, beforeHash, end(nextAnswersKept, {told}),
+                              end(nextAfterClean), end(nextWithout), end(nextAnswersKept)),
+              "");
+    EXPECT_NE(NextActionFault("done", cleanHash, cleanHash, beforeHash, end(nextAnswersKept), end(nextAfterClean),
+                              end(nextWithout), end(nextAnswersKept)),
               "");
     // An outcome of its own (a part kept) has no project to go on from: nothing to compare with.
     EXPECT_EQ(NextActionFault("earlier steps kept", "another", cleanHash, beforeHash, end(flagCleared),

@@ -260,15 +260,18 @@ TEST_F(TerrainCommandsTest, MassEditWritesOnlyChangedFieldsAndOneIdIntoEveryMesh
 }
 
 // A memo the host will not give, at any read of a mass edit: the edit ends whole (every mesh changed and named)
-// or, told, as before; never a mesh changed that kept its old name.
+// or, told, as before; never a mesh changed that kept its old name. The band levels the dialog keeps as settings
+// are those before or those the meshes' heights give, never levels a height the host would not tell left behind.
 TEST_F(TerrainCommandsTest, AMassEditWhoseMemoCannotBeReadEndsWholeOrAsBeforeAndTold) {
     std::vector<API_Guid> guids;
     for (int k = 0; k < 2; ++k) {
         guids.push_back(PlaceMesh(Name("mesh")));
         Record(guids.back(), ElemKind_Terrain);
     }
+    const ContourLineSettings start = GlobalSettings.contour;
     bool failedAtSomeRead = false;
     for (int32_t passes = 0; passes < 8; ++passes) {
+        GlobalSettings.contour = start;
         for (size_t k = 0; k < guids.size(); ++k) {
             Db().FindMutable(guids[k])->record.Edit([](API_Element& rec) { rec.mesh.overrideBotMat = 0; });
             Db().FindMutable(guids[k])->memo.Mutable().elemInfoString = k == 0 ? u"NORTH" : u"SOUTH";
@@ -280,6 +283,10 @@ TEST_F(TerrainCommandsTest, AMassEditWhoseMemoCannotBeReadEndsWholeOrAsBeforeAnd
         DGDriver::QueueClick(TerrainSettingsDialogTwinId, 1);
         RunTerrain(GlobalSettings, Ports().terrainDialogs, contours);
         host->ClearFailures();
+        // The meshes stand from 1 m to 4 m.
+        const double top = GlobalSettings.contour.maxDepth, bottom = GlobalSettings.contour.minDepth;
+        EXPECT_TRUE((top == start.maxDepth && bottom == start.minDepth) || (top == 4.0 && bottom == 1.0))
+            << passes << ": " << top << ", " << bottom;
         int changed = 0, named = 0;
         for (const API_Guid& g : guids) {
             const API_Element mesh = Db().Find(g)->record;

@@ -11,6 +11,10 @@ GSErrCode T_CallUndoableCommand(const char16_t* undoText, API_UndoableCommandPro
         const std::string text = undoText != nullptr ? GS::UniString(undoText).ToUtf8() : std::string();
         host.Log("  host: undoable command \"" + text + "\"");
         if (db.InCommand()) return db.RunUndoableCommand(text, [&]() { return body(context); });
+        if (host.CommandsUnrun()) {
+            host.Log("  host: undoable command left unrun on purpose");
+            return NoError;
+        }
         // The libraries are the project's too: a command taken back leaves them as before.
         bool ran = false;
         host.Libraries().BeginCommand();
