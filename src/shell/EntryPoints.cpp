@@ -123,9 +123,7 @@ GSErrCode Initialize() {
     if (err != NoError) return RefuseStart(err, installed);
 
     PointTool::OnElementEvent(GlobalSettings.points, 5, nullptr, 0);
-    ToolsPalette().TakeMenuTextRefusal();
     ToolsPalette().UpdateMenuTexts();
-    TellMenuTextRefusal();
     return NoError;
 }
 

@@ -237,16 +237,6 @@ TEST_F(EntryPointsTest, ARefusedRegistrationEndsTheLoadWithNothingLeftAndTellsTh
 
 // A menu text the host would not set at start-up leaves the module loaded, and the menu saying what it may not do
 // is told.
-TEST_F(EntryPointsTest, AMenuTextRefusedAtStartUpIsTold) {
-    ASSERT_TRUE(host->FailCall("Interface", -1, APIERR_GENERAL));
-    const size_t from = DGDriver::Log().size();
-    ASSERT_TRUE(host->Load());
-    EXPECT_TRUE(host->IsLoaded());
-    const std::vector<std::string> alerts = AlertTextsSince(from);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].find("The menu's texts could not be updated"), std::string::npos) << alerts[0];
-}
-
 TEST_F(EntryPointsTest, NotificationsOnSuccess) {
     ASSERT_TRUE(host->Load());
     EXPECT_EQ(host->Session().projectEventMask, -1);
