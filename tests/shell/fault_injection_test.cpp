@@ -1061,11 +1061,25 @@ std::string ExamplesDir() { return std::string(LODRAVIX_SOURCE_DIR) + "/examples
 
 // Known open runs: "<script>:<line>\t<function>", every form, or "<script>:<line>\t<function>\t<form>"
 // (tests/data/fault_sweep_open.tsv).
+// Entries marked "unsteady" (a last field) failed in one run and passed in another of the same order: not stale when
+// they pass, until their cause is found.
+std::set<std::string>& UnsteadyRuns() {
+    static std::set<std::string> runs;
+    return runs;
+}
 std::set<std::string> OpenRuns() {
     std::set<std::string> out;
     std::ifstream in(std::string(LODRAVIX_TEST_DATA_DIR) + "/fault_sweep_open.tsv");
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') out.insert(line);
+    const std::string unsteady = "\tunsteady";
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (line.size() > unsteady.size() &&
+            line.compare(line.size() - unsteady.size(), unsteady.size(), unsteady) == 0) {
+            line.resize(line.size() - unsteady.size());
+            UnsteadyRuns().insert(line);
+        }
+        out.insert(line);
+    }
     return out;
 }
 
@@ -1289,7 +1303,7 @@ TEST_P(FaultSweep, EveryActionEndsDoneTakenBackOrInANamedOutcome) {
     for (const std::string& fault : state.faults) ADD_FAILURE() << fault << where;
     // An entry whose runs all pass is stale.
     for (const auto& [entry, faults] : state.openFaults)
-        if (faults == 0)
+        if (faults == 0 && UnsteadyRuns().count(entry) == 0)
             ADD_FAILURE() << "a run listed open passes now; remove its line from fault_sweep_open.tsv: "
                           << entry.substr(0, entry.find('\t')) << " " << entry.substr(entry.find('\t') + 1) << where;
     // LODRAVIX_SWEEP_TABLE names a file that gets one line per run: action, function, form, clean or fault, verdict,
