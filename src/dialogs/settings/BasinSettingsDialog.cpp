@@ -39,24 +39,8 @@ constexpr auto SecondItems = TableFieldItems<BasinSettings, 1>(SecondOwn);
 
 constexpr int16_t BasinTitle = 17;
 constexpr int16_t LayoutButton = 33;
-const SettingsLayout First = {BasinSettings::DialogLayouts[0],
-                              true,
-                              BasinTitle,
-                              350,
-                              449,
-                              LayoutButton,
-                              30,
-                              FirstItems.data(),
-                              FirstItems.size()};
-const SettingsLayout Second = {BasinSettings::DialogLayouts[1],
-                               false,
-                               BasinTitle,
-                               460,
-                               425,
-                               LayoutButton,
-                               32,
-                               SecondItems.data(),
-                               SecondItems.size()};
+const SettingsLayout First = TableLayout<BasinSettings, 0>(BasinTitle, {350, 449, LayoutButton, 30}, FirstItems);
+const SettingsLayout Second = TableLayout<BasinSettings, 1>(BasinTitle, {460, 425, LayoutButton, 32}, SecondItems);
 
 // Each pen's edit and its control.
 struct PenPair {

@@ -37,10 +37,8 @@ constexpr auto FirstItems = TableFieldItems<BuildingSettings, 0>(FirstColours);
 constexpr auto SecondItems = TableFieldItems<BuildingSettings, 1>(SecondColours);
 
 constexpr int16_t TitleIndex = 14;
-const SettingsLayout First = {
-    BuildingSettings::DialogLayouts[0], true, TitleIndex, 350, 574, 36, 33, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {
-    BuildingSettings::DialogLayouts[1], false, TitleIndex, 460, 485, 42, 41, SecondItems.data(), SecondItems.size()};
+const SettingsLayout First = TableLayout<BuildingSettings, 0>(TitleIndex, {350, 574, 36, 33}, FirstItems);
+const SettingsLayout Second = TableLayout<BuildingSettings, 1>(TitleIndex, {460, 485, 42, 41}, SecondItems);
 
 // What differs between the layouts beyond the frame's items.
 struct LayoutItems {

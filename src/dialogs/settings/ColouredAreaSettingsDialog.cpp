@@ -22,14 +22,9 @@ using Block = ColouredAreaSettingsBlock;
 
 const SettingsRecordAccess<PaintSettings>& Access = TableRecordAccess<PaintSettings>;
 
-constexpr auto FirstItems = TableFieldItems<PaintSettings, 0>();
-constexpr auto SecondItems = TableFieldItems<PaintSettings, 1>();
-
 constexpr int16_t TitleIndex = 12;
-const SettingsLayout First = {
-    PaintSettings::DialogLayouts[0], true, TitleIndex, 640, 439, 36, 16, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {
-    PaintSettings::DialogLayouts[1], false, TitleIndex, 750, 425, 37, 19, SecondItems.data(), SecondItems.size()};
+const SettingsLayout First = TableLayout<PaintSettings, 0>(TitleIndex, {640, 439, 36, 16});
+const SettingsLayout Second = TableLayout<PaintSettings, 1>(TitleIndex, {750, 425, 37, 19});
 
 // The row editors and the list of the first layout; the second layout's are one higher.
 enum : int16_t {

@@ -5,12 +5,8 @@
 
 namespace {
 constexpr int16_t TitleIndex = 9;
-constexpr auto kFirst = TableFieldItems<ConstraintSettings, 0>();
-constexpr auto kSecond = TableFieldItems<ConstraintSettings, 1>();
-const SettingsLayout FirstLayout = {
-    ConstraintSettings::DialogLayouts[0], true, TitleIndex, 375, 278, 15, 14, kFirst.data(), kFirst.size()};
-const SettingsLayout SecondLayout = {
-    ConstraintSettings::DialogLayouts[1], false, TitleIndex, 360, 260, 12, 11, kSecond.data(), kSecond.size()};
+const SettingsLayout FirstLayout = TableLayout<ConstraintSettings, 0>(TitleIndex, {375, 278, 15, 14});
+const SettingsLayout SecondLayout = TableLayout<ConstraintSettings, 1>(TitleIndex, {360, 260, 12, 11});
 
 // The dialog keeps 16-bit values and writes them widened to the record's 32-bit fields.
 const SettingsRecordAccess<ConstraintSettings>& Access = TableRecordAccess<ConstraintSettings>;

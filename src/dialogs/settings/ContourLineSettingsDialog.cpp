@@ -106,12 +106,7 @@ void EnableSecondClass(int16_t dialogId, const LayoutItems& n, bool on) {
 
 void Init(int16_t dialogId, Block& block) {
     const LayoutItems& n = NamesOf(block);
-    block.head.dialogId = uint16_t(dialogId);
-    InitSettingsLayout(dialogId, *block.layout, block.head.mode);
-    if (block.layout->first)
-        SetSettingsLabels(dialogId, FirstLabels);
-    else
-        SetSettingsLabels(dialogId, SecondLabels);
+    InitLabelledLayout(dialogId, *block.layout, block.head, FirstLabels, SecondLabels);
     Frame::ShowValues(dialogId, block);
     const double shownFirst = TerrainRange.use ? TerrainRange.lowest : block.work.firstAltitude;
     const double shownLast = TerrainRange.use ? TerrainRange.highest : block.work.lastAltitude;

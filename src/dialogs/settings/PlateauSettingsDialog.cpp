@@ -16,13 +16,9 @@ namespace {
 
 using Frame = SettingsDialog<PlateauSettings>;
 
-constexpr auto FirstItems = TableFieldItems<PlateauSettings, 0>();
-constexpr auto SecondItems = TableFieldItems<PlateauSettings, 1>();
 constexpr int32_t PlateauTitle = 10;
-const SettingsLayout FirstLayout = {
-    PlateauSettings::DialogLayouts[0], true, PlateauTitle, 560, 513, 44, 41, FirstItems.data(), FirstItems.size()};
-const SettingsLayout SecondLayout = {
-    PlateauSettings::DialogLayouts[1], false, PlateauTitle, 670, 495, 54, 53, SecondItems.data(), SecondItems.size()};
+const SettingsLayout FirstLayout = TableLayout<PlateauSettings, 0>(PlateauTitle, {560, 513, 44, 41});
+const SettingsLayout SecondLayout = TableLayout<PlateauSettings, 1>(PlateauTitle, {670, 495, 54, 53});
 
 using Id = PlateauSettings::Id;
 constexpr int16_t SlopedCheck = ItemOf<PlateauSettings, 0>(Id::sloped).item;  // the same in both layouts
@@ -157,12 +153,6 @@ struct PlateauHandlers : WrappedLayoutSteps<PlateauHandlers<First>, PlateauSetti
 
 }  // namespace
 
-DialogAnswer OpenPlateauSettingsDialog(PlateauDialogState& state, SettingsMode mode) {
-    return PlateauHandlers<true>::Open(state, mode);
-}
-DialogAnswer OpenPlateauSettingsDialogTwin(PlateauDialogState& state, SettingsMode mode) {
-    return PlateauHandlers<false>::Open(state, mode);
-}
 DialogAnswer OpenPlateauSettingsLayout(PlateauDialogState& state, int32_t layout, SettingsMode mode) {
-    return layout == 0 ? OpenPlateauSettingsDialog(state, mode) : OpenPlateauSettingsDialogTwin(state, mode);
+    return OpenLayoutByNumber<PlateauHandlers>(state, layout, mode);
 }

@@ -18,7 +18,5 @@ struct PlateauSettingsBlock {
 // One layout over the state: the first (32553) or the second (32505). Confirmed: the edits are in the state's
 // record with their flags, and from the second layout the direction with its flag. A layout switch leaves the
 // edits in the state's working copy and sets its switch flag; Cancel writes nothing.
-DialogAnswer OpenPlateauSettingsDialog(PlateauDialogState& state, SettingsMode mode);
-DialogAnswer OpenPlateauSettingsDialogTwin(PlateauDialogState& state, SettingsMode mode);
-// Either one by number (0 the first layout), as the plateau tool asks for it (EarthworkDialogs).
+// The layout by number (0 the first), as the plateau tool asks for it (EarthworkDialogs).
 DialogAnswer OpenPlateauSettingsLayout(PlateauDialogState& state, int32_t layout, SettingsMode mode);

@@ -17,12 +17,8 @@ struct PointItems {
 constexpr PointItems FirstItems = {7, 9, 12, 10, 11};
 constexpr PointItems SecondItems = {8, 10, 13, 11, 12};
 
-constexpr auto kFirst = TableFieldItems<PointSettings, 0>();
-constexpr auto kSecond = TableFieldItems<PointSettings, 1>();
-const SettingsLayout FirstLayout = {
-    ImportOptionsRec::DialogLayouts[0], true, TitleIndex, 315, 303, 20, 19, kFirst.data(), kFirst.size()};
-const SettingsLayout SecondLayout = {
-    ImportOptionsRec::DialogLayouts[1], false, TitleIndex, 380, 285, 21, 20, kSecond.data(), kSecond.size()};
+const SettingsLayout FirstLayout = TableLayout<PointSettings, 0>(TitleIndex, {315, 303, 20, 19});
+const SettingsLayout SecondLayout = TableLayout<PointSettings, 1>(TitleIndex, {380, 285, 21, 20});
 
 const SettingsRecordAccess<PointSettings>& Access = TableRecordAccess<PointSettings>;
 

@@ -23,24 +23,13 @@ constexpr FieldItemKind Colour = FieldItemKind::PenColour;
 constexpr int16_t TitleIndex = 18;
 constexpr int16_t ThicknessItem = 10;
 
-constexpr auto FirstItems = TableFieldItems<RetainerWallSettings, 0>();
-constexpr auto SecondItems = TableFieldItems<RetainerWallSettings, 1>();
 // The fill controls follow the pens as they are edited; their colours are not set from the record at INIT.
 const FieldItem FirstColours[] = {{27, 6, Pens, 28, 0}, {30, 6, Colour, 0, 0}};
 const FieldItem SecondColours[] = {{25, 6, Pens, 26, 0},  {28, 6, Colour, 0, 0}, {30, 9, Pens, 31, 0},
                                    {28, 9, Colour, 0, 2}, {33, 8, Pens, 34, 0},  {28, 8, Colour, 0, 1}};
 
-const SettingsLayout First = {
-    RetainerWallSettings::DialogLayouts[0], true, TitleIndex, 390, 528, 36, 33, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {RetainerWallSettings::DialogLayouts[1],
-                               false,
-                               TitleIndex,
-                               460,
-                               540,
-                               41,
-                               40,
-                               SecondItems.data(),
-                               SecondItems.size()};
+const SettingsLayout First = TableLayout<RetainerWallSettings, 0>(TitleIndex, {390, 528, 36, 33});
+const SettingsLayout Second = TableLayout<RetainerWallSettings, 1>(TitleIndex, {460, 540, 41, 40});
 const SettingsLayout FirstColourLayout = {
     RetainerWallSettings::DialogLayouts[0], true, 0, 0, 0, 0, 0, FirstColours, std::size(FirstColours)};
 const SettingsLayout SecondColourLayout = {

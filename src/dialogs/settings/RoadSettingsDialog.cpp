@@ -18,13 +18,9 @@ namespace {
 
 using Frame = SettingsDialog<RoadData>;
 
-constexpr auto FirstItems = TableFieldItems<RoadData, 0>();
-constexpr auto SecondItems = TableFieldItems<RoadData, 1>();
 constexpr int32_t RoadTitle = 11;
-const SettingsLayout FirstLayout = {RoadData::DialogLayouts[0], true, RoadTitle, 630, 450, 44, 41, FirstItems.data(),
-                                    FirstItems.size()};
-const SettingsLayout SecondLayout = {RoadData::DialogLayouts[1], false, RoadTitle, 670, 495, 55, 54, SecondItems.data(),
-                                     SecondItems.size()};
+const SettingsLayout FirstLayout = TableLayout<RoadData, 0>(RoadTitle, {630, 450, 44, 41});
+const SettingsLayout SecondLayout = TableLayout<RoadData, 1>(RoadTitle, {670, 495, 55, 54});
 
 constexpr int16_t WidthPicture = 7;
 constexpr int16_t WidthItem = 8;
@@ -134,12 +130,6 @@ struct RoadHandlers : WrappedLayoutSteps<RoadHandlers<First>, RoadSettingsBlock,
 
 }  // namespace
 
-DialogAnswer OpenRoadSettingsDialog(RoadDialogState& state, SettingsMode mode) {
-    return RoadHandlers<true>::Open(state, mode);
-}
-DialogAnswer OpenRoadSettingsDialogTwin(RoadDialogState& state, SettingsMode mode) {
-    return RoadHandlers<false>::Open(state, mode);
-}
 DialogAnswer OpenRoadSettingsLayout(RoadDialogState& state, int32_t layout, SettingsMode mode) {
-    return layout == 0 ? OpenRoadSettingsDialog(state, mode) : OpenRoadSettingsDialogTwin(state, mode);
+    return OpenLayoutByNumber<RoadHandlers>(state, layout, mode);
 }

@@ -16,7 +16,5 @@ struct RoadSettingsBlock {
 // One layout over the state: the first (32554) or the second (32504). Confirmed: the edits are in the state's
 // record with their flags, the width (when editable) and the reference line in the state, for the road tool to keep. A layout
 // switch leaves the edits in the state's working copy and sets its switch flag; Cancel writes nothing.
-DialogAnswer OpenRoadSettingsDialog(RoadDialogState& state, SettingsMode mode);
-DialogAnswer OpenRoadSettingsDialogTwin(RoadDialogState& state, SettingsMode mode);
-// Either one by number (0 the first layout), as the road tool asks for it (EarthworkDialogs).
+// The layout by number (0 the first), as the road tool asks for it (EarthworkDialogs).
 DialogAnswer OpenRoadSettingsLayout(RoadDialogState& state, int32_t layout, SettingsMode mode);

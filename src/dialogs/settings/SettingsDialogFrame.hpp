@@ -94,6 +94,18 @@ template <size_t N>
 void SetSettingsLabels(int16_t dialogId, const SettingsLabel (&labels)[N]) {
     SetSettingsLabels(dialogId, labels, N);
 }
+// INIT's first steps where the labels go by layout: the head records the open dialog, the frame's items, then the
+// layout's labels.
+template <size_t F, size_t S>
+void InitLabelledLayout(int16_t dialogId, const SettingsLayout& layout, DialogBlockHead& head,
+                        const SettingsLabel (&first)[F], const SettingsLabel (&second)[S]) {
+    head.dialogId = uint16_t(dialogId);
+    InitSettingsLayout(dialogId, layout, head.mode);
+    if (layout.first)
+        SetSettingsLabels(dialogId, first);
+    else
+        SetSettingsLabels(dialogId, second);
+}
 // Pen pairs: CHANGE of the edit copies into the control, TRACK of the control into the edit.
 void SyncPenPair(int16_t dialogId, const SettingsLayout& layout, int16_t item, bool fromControl);
 // The layout's colour swatch on `item`, or null.

@@ -18,13 +18,9 @@ namespace {
 using Frame = SettingsDialog<SidewalkSettings>;
 using Block = SettingsDialogBlock<SidewalkSettings>;
 
-constexpr auto FirstItems = TableFieldItems<SidewalkSettings, 0>();
-constexpr auto SecondItems = TableFieldItems<SidewalkSettings, 1>();
 constexpr int32_t SidewalkTitle = 16;
-const SettingsLayout FirstLayout = {
-    SidewalkSettings::DialogLayouts[0], true, SidewalkTitle, 370, 460, 28, 25, FirstItems.data(), FirstItems.size()};
-const SettingsLayout SecondLayout = {
-    SidewalkSettings::DialogLayouts[1], false, SidewalkTitle, 460, 475, 34, 33, SecondItems.data(), SecondItems.size()};
+const SettingsLayout FirstLayout = TableLayout<SidewalkSettings, 0>(SidewalkTitle, {370, 460, 28, 25});
+const SettingsLayout SecondLayout = TableLayout<SidewalkSettings, 1>(SidewalkTitle, {460, 475, 34, 33});
 
 constexpr int16_t WidthPicture = 7;
 constexpr int16_t WidthItem = 8;
@@ -106,12 +102,6 @@ struct SidewalkHandlers : WrappedLayoutSteps<SidewalkHandlers<First>, SidewalkSe
 
 }  // namespace
 
-DialogAnswer OpenSidewalkSettingsDialog(SidewalkDialogState& state, SettingsMode mode) {
-    return SidewalkHandlers<true>::Open(state, mode);
-}
-DialogAnswer OpenSidewalkSettingsDialogTwin(SidewalkDialogState& state, SettingsMode mode) {
-    return SidewalkHandlers<false>::Open(state, mode);
-}
 DialogAnswer OpenSidewalkSettingsLayout(SidewalkDialogState& state, int32_t layout, SettingsMode mode) {
-    return layout == 0 ? OpenSidewalkSettingsDialog(state, mode) : OpenSidewalkSettingsDialogTwin(state, mode);
+    return OpenLayoutByNumber<SidewalkHandlers>(state, layout, mode);
 }

@@ -17,7 +17,5 @@ struct SidewalkSettingsBlock {
 // One layout over the state: the first (32552) or the second (32515). Confirmed: the edits are in the state's
 // record with their flags (and the width, when editable, in the state, for the sidewalk tool to keep). A layout switch leaves the edits
 // in the state's working copy and sets its switch flag; Cancel writes nothing.
-DialogAnswer OpenSidewalkSettingsDialog(SidewalkDialogState& state, SettingsMode mode);
-DialogAnswer OpenSidewalkSettingsDialogTwin(SidewalkDialogState& state, SettingsMode mode);
-// Either one by number (0 the first layout), as the sidewalk tool asks for it (EarthworkDialogs).
+// The layout by number (0 the first), as the sidewalk tool asks for it (EarthworkDialogs).
 DialogAnswer OpenSidewalkSettingsLayout(SidewalkDialogState& state, int32_t layout, SettingsMode mode);

@@ -22,14 +22,9 @@ using Block = SpotHeightSettingsBlock;
 
 const SettingsRecordAccess<SpotHeightSettings>& Access = TableRecordAccess<SpotHeightSettings>;
 
-constexpr auto FirstItems = TableFieldItems<SpotHeightSettings, 0>();
-constexpr auto SecondItems = TableFieldItems<SpotHeightSettings, 1>();
-
 constexpr int16_t TitleIndex = 19;
-const SettingsLayout First = {
-    SpotHeightSettings::DialogLayouts[0], true, TitleIndex, 350, 403, 39, 38, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {
-    SpotHeightSettings::DialogLayouts[1], false, TitleIndex, 460, 522, 47, 46, SecondItems.data(), SecondItems.size()};
+const SettingsLayout First = TableLayout<SpotHeightSettings, 0>(TitleIndex, {350, 403, 39, 38});
+const SettingsLayout Second = TableLayout<SpotHeightSettings, 1>(TitleIndex, {460, 522, 47, 46});
 
 constexpr int16_t TypeGroup = 1;
 constexpr int16_t FirstType = 7;

@@ -43,6 +43,36 @@ constexpr auto TableFieldItems() {
     return TableItems::Make<Record, Layout, TableItems::Count<Record, Layout>()>(nullptr, 0);
 }
 
+// A layout's size and its two frame items: the layout switch (0: the layout does not switch) and the layer.
+struct LayoutFrame {
+    int32_t width, height;
+    int16_t layoutButton, layerItem;
+};
+
+// Layout `Layout`'s items of a record whose layout shows only its rows, kept for the program's lifetime.
+template <typename Record, int Layout>
+inline constexpr auto RowItems = TableFieldItems<Record, Layout>();
+
+// Layout `Layout` of a record's settings dialog: its resource is the record's, its items `items` (of static
+// storage), by default the rows' alone.
+template <typename Record, int Layout, size_t N>
+constexpr SettingsLayout TableLayout(int16_t title, const LayoutFrame& frame, const std::array<FieldItem, N>& items) {
+    return {Record::DialogLayouts[Layout],
+            Layout == 0,
+            title,
+            frame.width,
+            frame.height,
+            frame.layoutButton,
+            frame.layerItem,
+            items.data(),
+            items.size()};
+}
+
+template <typename Record, int Layout>
+constexpr SettingsLayout TableLayout(int16_t title, const LayoutFrame& frame) {
+    return TableLayout<Record, Layout>(title, frame, RowItems<Record, Layout>);
+}
+
 // Field `id`'s item in layout `Layout` (0 the first, 1 the second), as its row gives it; an empty item where the
 // layout does not show the field. Dialog code names a field's items through this, never by number.
 template <typename Record, int Layout>

@@ -96,17 +96,8 @@ enum : int16_t {
 };
 
 // The frame binds the user controls and keeps the pen pairs in step.
-constexpr auto kFirstItems = TableFieldItems<TerrainSettings, 0>();
-// clang-format off
-const SettingsLayout kFirstLayout = {TerrainSettingsDialogId, true, 7, 430, 582, F_LayoutButton, F_Layer,
-    kFirstItems.data(), kFirstItems.size()};
-// clang-format on
-
-constexpr auto kSecondItems = TableFieldItems<TerrainSettings, 1>();
-// clang-format off
-const SettingsLayout kSecondLayout = {TerrainSettingsDialogTwinId, false, 7, 600, 490, 0, W_Layer,
-    kSecondItems.data(), kSecondItems.size()};
-// clang-format on
+const SettingsLayout kFirstLayout = TableLayout<TerrainSettings, 0>(7, {430, 582, F_LayoutButton, F_Layer});
+const SettingsLayout kSecondLayout = TableLayout<TerrainSettings, 1>(7, {600, 490, 0, W_Layer});
 
 void Enable(int16_t dialogId, int16_t item, bool on) {
     if (on)

@@ -37,14 +37,10 @@ const TreeItems FirstIds = {8, 10, 20, 19, 26, 25, 31, 32, 33, 34, 35, 36, 38, 3
 const TreeItems SecondIds = {8, 10, 19, 18, 24, 23, 28, 29, 30, 31, 32, 33, 35, 36, 43, 44, 48, 49, 51};
 
 // The angle is in degrees in the record, so it is a plain real edit here.
-constexpr auto FirstItems = TableFieldItems<TreeSettings, 0>();
-constexpr auto SecondItems = TableFieldItems<TreeSettings, 1>();
 
 constexpr int16_t TreeTitle = 24;
-const SettingsLayout First = {
-    TreeSettings::DialogLayouts[0], true, TreeTitle, 595, 583, 59, 58, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {
-    TreeSettings::DialogLayouts[1], false, TreeTitle, 705, 518, 52, 51, SecondItems.data(), SecondItems.size()};
+const SettingsLayout First = TableLayout<TreeSettings, 0>(TreeTitle, {595, 583, 59, 58});
+const SettingsLayout Second = TableLayout<TreeSettings, 1>(TreeTitle, {705, 518, 52, 51});
 
 constexpr int32_t T = GeneralTableBase;
 const SettingsLabel FirstLabels[] = {{5, T, 113},  {11, T, 114}, {15, T, 115}, {21, T, 116}, {27, T, 145},
@@ -135,14 +131,9 @@ void ShowStyles(int16_t dialogId, TreeDialogBlock& block) {
 
 void Init(int16_t dialogId, TreeDialogBlock& block) {
     SettingsDialogBlock<TreeSettings>& f = block.frame;
-    f.head.dialogId = uint16_t(dialogId);
-    InitSettingsLayout(dialogId, *f.layout, f.head.mode);
+    InitLabelledLayout(dialogId, *f.layout, f.head, FirstLabels, SecondLabels);
     QV_String title;
     DGSetDialogTitle(dialogId, Uni(GetResString(title, GeneralTableBase + LanguageIndex, 157)));
-    if (f.layout->first)
-        SetSettingsLabels(dialogId, FirstLabels);
-    else
-        SetSettingsLabels(dialogId, SecondLabels);
     const TreeItems& ids = Ids(block);
     FillPopup(dialogId, ids.trunkPopup, {146, 147, 148, 149});
     FillPopup(dialogId, ids.leafPopup, {150, 151, 152, 153, 149});

@@ -33,10 +33,8 @@ constexpr auto FirstItems = TableFieldItems<WallSettings, 0>(FirstColours);
 constexpr auto SecondItems = TableFieldItems<WallSettings, 1>(SecondColours);
 
 constexpr int16_t TitleIndex = 13;
-const SettingsLayout First = {WallData::DialogLayouts[0], true, TitleIndex, 390, 475, 34, 31, FirstItems.data(),
-                              FirstItems.size()};
-const SettingsLayout Second = {WallData::DialogLayouts[1], false, TitleIndex, 460, 490, 39, 38, SecondItems.data(),
-                               SecondItems.size()};
+const SettingsLayout First = TableLayout<WallSettings, 0>(TitleIndex, {390, 475, 34, 31}, FirstItems);
+const SettingsLayout Second = TableLayout<WallSettings, 1>(TitleIndex, {460, 490, 39, 38}, SecondItems);
 
 constexpr int16_t RadioLeft = 11;
 constexpr int16_t RadioMiddle = 12;

@@ -160,3 +160,10 @@ struct WrappedLayoutSteps {
         return OpenWrappedLayout<Wrapped>(state, Handlers::Layout(), TableRecordAccess<Record>, Callback, mode);
     }
 };
+
+// Layout `layout` (0 the first, else the second) over a kept state, of a dialog whose handlers are made per layout
+// (`Handlers<true>` the first).
+template <template <bool> class Handlers, typename State>
+DialogAnswer OpenLayoutByNumber(State& state, int32_t layout, SettingsMode mode) {
+    return layout == 0 ? Handlers<true>::Open(state, mode) : Handlers<false>::Open(state, mode);
+}

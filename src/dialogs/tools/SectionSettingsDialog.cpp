@@ -17,12 +17,8 @@ constexpr int16_t TitleIndex = 21;
 // Ids 1 and 10 are the record's doubles, 9 its font; the others its 16-bit fields.
 const SettingsRecordAccess<SectionSettings>& Access = TableRecordAccess<SectionSettings>;
 
-constexpr auto FirstItems = TableFieldItems<SectionSettings, 0>();
-constexpr auto SecondItems = TableFieldItems<SectionSettings, 1>();
-const SettingsLayout First = {
-    SectionData::DialogLayouts[0], true, TitleIndex, 565, 513, 48, 47, FirstItems.data(), FirstItems.size()};
-const SettingsLayout Second = {
-    SectionData::DialogLayouts[1], false, TitleIndex, 670, 435, 47, 46, SecondItems.data(), SecondItems.size()};
+const SettingsLayout First = TableLayout<SectionSettings, 0>(TitleIndex, {565, 513, 48, 47});
+const SettingsLayout Second = TableLayout<SectionSettings, 1>(TitleIndex, {670, 435, 47, 46});
 
 #define SECTION_LABELS                                                                                                 \
     {36, GeneralTableBase, 91}, {38, GeneralTableBase, 92}, {40, GeneralTableBase, 94}, {42, GeneralTableBase, 93}, {  \
@@ -32,12 +28,7 @@ const SettingsLabel FirstLabels[] = {{5, GeneralTableBase, 90}, SECTION_LABELS};
 const SettingsLabel SecondLabels[] = {{6, GeneralTableBase, 90}, SECTION_LABELS};
 
 void Init(int16_t dialogId, Frame::Block& block) {
-    block.head.dialogId = uint16_t(dialogId);
-    InitSettingsLayout(dialogId, *block.layout, block.head.mode);
-    if (block.layout->first)
-        SetSettingsLabels(dialogId, FirstLabels);
-    else
-        SetSettingsLabels(dialogId, SecondLabels);
+    InitLabelledLayout(dialogId, *block.layout, block.head, FirstLabels, SecondLabels);
     DGSetItemText(dialogId, MillimetreLabel, GS::UniString("mm"));
     Frame::ShowValues(dialogId, block);
     FillFontPopup(dialogId, FontPopup, block.work.font);

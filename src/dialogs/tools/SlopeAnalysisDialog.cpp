@@ -27,26 +27,8 @@ constexpr int16_t TitleIndex = 31;
 const SettingsRecordAccess<SlopeRangeSettings>& Access = TableRecordAccess<SlopeRangeSettings>;
 
 // The font popup is read and shown apart: its value is the entry's text.
-constexpr auto FirstItems = TableFieldItems<SlopeRangeSettings, 0>();
-constexpr auto SecondItems = TableFieldItems<SlopeRangeSettings, 1>();
-const SettingsLayout First = {SlopeRangeSettings::DialogLayouts[0],
-                              true,
-                              TitleIndex,
-                              700,
-                              403,
-                              LayoutButton,
-                              LayerItem,
-                              FirstItems.data(),
-                              FirstItems.size()};
-const SettingsLayout Second = {SlopeRangeSettings::DialogLayouts[1],
-                               false,
-                               TitleIndex,
-                               480,
-                               741,
-                               LayoutButton,
-                               LayerItem,
-                               SecondItems.data(),
-                               SecondItems.size()};
+const SettingsLayout First = TableLayout<SlopeRangeSettings, 0>(TitleIndex, {700, 403, LayoutButton, LayerItem});
+const SettingsLayout Second = TableLayout<SlopeRangeSettings, 1>(TitleIndex, {480, 741, LayoutButton, LayerItem});
 
 const SettingsLabel FirstLabels[] = {{5, ImportTableBase, 9},     {40, GeneralTableBase, 56},
                                      {48, ImportTableBase, 10},   {50, GeneralTableBase, 199},
@@ -75,12 +57,7 @@ void ShowBounds(int16_t dialogId, const int16_t bounds[6]) {
 void Init(int16_t dialogId, Frame::Block& frameBlock) {
     SlopeBlock& block = Of(frameBlock);
     const Names n = NamesOf(block);
-    block.head.dialogId = uint16_t(dialogId);
-    InitSettingsLayout(dialogId, *block.layout, block.head.mode);
-    if (block.layout->first)
-        SetSettingsLabels(dialogId, FirstLabels);
-    else
-        SetSettingsLabels(dialogId, SecondLabels);
+    InitLabelledLayout(dialogId, *block.layout, block.head, FirstLabels, SecondLabels);
     DGSetItemText(dialogId, block.layout->first ? 60 : 56, GS::UniString("mm"));
     Frame::ShowValues(dialogId, block);
     int16_t bounds[6];
