@@ -45,10 +45,6 @@ int32_t BasinLibIndex = -1;
 namespace {
 
 constexpr int32_t PromptPoint = 5;
-constexpr int16_t AttributeId = 3;
-constexpr int16_t LayerId = 8;
-constexpr int16_t NameId = 9;
-constexpr int16_t LevelId = 10;
 
 bool DeleteOne(const API_Guid& guid) {
     GS::Array<API_Guid> one;
@@ -263,18 +259,19 @@ int32_t BasinCls::Create(Settings& store, EarthworkDialogs& dialogs, const API_E
 bool BasinCls::ApplyToSelected(QV_List<API_Element>& basins) {
     if (!AnyFieldChanged(changed)) return true;
     API_Element mask = EmptyChangeMask();
-    MarkWhen(mask.header.layer, changed[LayerId] != 0);
-    MarkWhen(mask.object.ltypeInd, changed[AttributeId] != 0);
+    MarkWhen(mask.header.layer, changed[BasinSettings::Id::layer] != 0);
+    MarkWhen(mask.object.ltypeInd, changed[BasinSettings::Id::attribute] != 0);
     for (API_Element& basin : basins) {
         basin.header.layer = settings.layer;
         basin.object.ltypeInd = settings.attribute;
         const auto copy = [&](BasinSettings& own) {
             for (int16_t id : {0, 1, 2, 4, 5, 6, 7})
                 if (changed[id] != 0) own.SetShort(id, int16_t(settings.GetShort(id)));
-            if (changed[LevelId] != 0) own.level = settings.level;
+            if (changed[BasinSettings::Id::level] != 0) own.level = settings.level;
         };
         const bool ok = RewriteObjectSettings<BasinLP, BasinSettings>(
-            basin, ElemKind_Basin, changed[NameId] != 0 ? &settings.name : nullptr, copy, BasinParam::Language, mask);
+            basin, ElemKind_Basin, changed[BasinSettings::Id::name] != 0 ? &settings.name : nullptr, copy,
+            BasinParam::Language, mask);
         if (!ok) return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "elements/ContourLineRefresh.hpp"
 #include "elements/MeshHeightSampling.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
@@ -82,9 +83,7 @@ DialogAnswer DiggingCls::RunSettingsDialog(EarthworkDialogs& dialogs, SettingsMo
         accepted = layout;
         return dialogs.OpenPlateauSettings(state, layout, mode);
     });
-    if (answer == DialogAnswer::Cancelled) return answer;
-    settings = state.record;
-    std::memcpy(changed, state.changed, sizeof changed);
+    if (TakeConfirmedEdits(answer, state, settings, changed) == DialogAnswer::Cancelled) return answer;
     // Only the second layout shows the direction.
     if (accepted == 0) {
         directionChanged = 0;

@@ -16,6 +16,7 @@
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/DeclaredAlert.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/Language.hpp"
@@ -163,10 +164,9 @@ DialogAnswer ObstacleCls::RunSettingsDialog(MiscSettings& misc, EarthworkDialogs
     state.record = settings;
     state.thickness = misc.retainingThickness;
     state.editLock = mode == 1 ? 1 : 0;
-    if (dialogs.OpenRetainerWallSettings(state, settingsMode) == DialogAnswer::Cancelled)
+    if (TakeConfirmedEdits(dialogs.OpenRetainerWallSettings(state, settingsMode), state, settings, changed) ==
+        DialogAnswer::Cancelled)
         return DialogAnswer::Cancelled;
-    settings = state.record;
-    std::memcpy(changed, state.changed, sizeof changed);
     // The thickness is no field of the record: it is kept for every later wall, whatever the mode.
     misc.retainingThickness = state.thickness;
     return DialogAnswer::Confirmed;

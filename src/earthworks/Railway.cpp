@@ -1,5 +1,7 @@
 #include "earthworks/Railway.hpp"
 
+#include "foundation/DialogEdits.hpp"
+
 #include "earthworks/EarthworkDialogs.hpp"
 #include "earthworks/RoadTwin.hpp"
 
@@ -15,17 +17,16 @@ RailwaySettings& RailwayCls::Defaults(Settings& store) { return store.railway; }
 DialogAnswer RailwayCls::RunSettingsDialog(const MiscSettings& misc, EarthworkDialogs& dialogs, SettingsMode mode,
                                            uint32_t bits) {
     RailwayDialogState state;
-    state.record = settings;
-    std::memset(state.changed, 0, sizeof state.changed);
+    StartDialogState(state, settings);
     state.radiosEnabled = (bits & TwinDialog::PositionChoice) != 0 ? 1 : 0;
     state.valuesEditable = (bits & TwinDialog::DefaultWidth) != 0 ? 1 : 0;
     state.valuesLocked = (bits & TwinDialog::Editing) != 0 ? 1 : 0;
     state.width = state.valuesEditable != 0 ? misc.roadWidth : 0.1;
     state.referenceLine = misc.railwayReferenceLine;
     // The single layout has no other to switch to: anything but OK is a cancel.
-    if (dialogs.OpenRailwaySettings(state, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    settings = state.record;
-    std::memcpy(changed, state.changed, sizeof changed);
+    if (TakeConfirmedEdits(dialogs.OpenRailwaySettings(state, mode), state, settings, changed) ==
+        DialogAnswer::Cancelled)
+        return DialogAnswer::Cancelled;
     stripWidth = state.width;
     stripWidthChosen = state.valuesEditable != 0 && state.valuesLocked == 0;
     referenceLine = state.referenceLine;

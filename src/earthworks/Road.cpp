@@ -2,6 +2,7 @@
 
 #include "earthworks/EarthworkDialogs.hpp"
 #include "earthworks/RoadTwin.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "settings/Settings.hpp"
 
@@ -27,9 +28,8 @@ DialogAnswer RoadCls::RunSettingsDialog(const MiscSettings& misc, EarthworkDialo
 DialogAnswer RoadCls::RunSettingsDialog(const MiscSettings& misc, EarthworkDialogs& dialogs, SettingsMode mode,
                                         bool enablePosition, bool useDefaultWidth, bool editing) {
     RoadDialogState state;
-    state.record = settings;
+    StartDialogState(state, settings);
     state.work = settings;
-    std::memset(state.changed, 0, sizeof state.changed);
     state.width = useDefaultWidth ? misc.roadWidth : 0.1;
     state.widthEditable = useDefaultWidth ? 1 : 0;
     state.widthLocked = editing ? 1 : 0;
@@ -37,9 +37,7 @@ DialogAnswer RoadCls::RunSettingsDialog(const MiscSettings& misc, EarthworkDialo
     state.referenceLine = misc.roadReferenceLine;
     const DialogAnswer answer =
         RunStateLayouts(state, [&](int32_t layout) { return dialogs.OpenRoadSettings(state, layout, mode); });
-    if (answer == DialogAnswer::Confirmed) {
-        settings = state.record;
-        std::memcpy(changed, state.changed, sizeof changed);
+    if (TakeConfirmedEdits(answer, state, settings, changed) == DialogAnswer::Confirmed) {
         stripWidth = state.width;
         stripWidthChosen = state.widthEditable != 0;
         referenceLine = state.referenceLine;

@@ -17,6 +17,7 @@
 #include "elements/StoryHelpers.hpp"
 #include "elements/ToolDefaults.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/Language.hpp"
@@ -85,12 +86,8 @@ SectionCls::SectionCls(const QV_String& font) {
 
 DialogAnswer SectionCls::RunSettingsDialog(EarthworkDialogs& dialogs, SettingsMode mode) {
     SectionDialogState state;
-    state.record = settings;
-    std::memset(state.changed, 0, sizeof state.changed);
-    if (dialogs.OpenSectionSettings(state, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    settings = state.record;
-    std::memcpy(changed, state.changed, sizeof changed);
-    return DialogAnswer::Confirmed;
+    StartDialogState(state, settings);
+    return TakeConfirmedEdits(dialogs.OpenSectionSettings(state, mode), state, settings, changed);
 }
 
 int32_t SectionCls::EditDefaults(Settings& store, EarthworkDialogs& dialogs) {

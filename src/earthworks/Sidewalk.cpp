@@ -20,6 +20,7 @@
 #include "elements/ParamIndexes.hpp"
 #include "elements/TerrainDraping.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/LibPart.hpp"
@@ -86,11 +87,7 @@ DialogAnswer SideWalkCls::RunSidewalkSettingsDialog(EarthworkDialogs& dialogs, S
     state.widthLocked = option == 1 ? 1 : 0;
     const DialogAnswer answer =
         RunStateLayouts(state, [&](int32_t layout) { return dialogs.OpenSidewalkSettings(state, layout, mode); });
-    if (answer == DialogAnswer::Confirmed) {
-        settings = state.record;
-        std::memcpy(changed, state.changed, sizeof changed);
-    }
-    return answer;
+    return TakeConfirmedEdits(answer, state, settings, changed);
 }
 
 int32_t SideWalkCls::EditDefaults(Settings& store, EarthworkDialogs& dialogs) {

@@ -4,6 +4,8 @@
 // refuses to delete would outlive the command; only the host can still remove it, by taking that command back. So
 // such a refusal is noted, and the body of the undoable command answers the host with an error when the note is
 // set (`LeftoverWatch::CommandBodyResult`).
+#include "foundation/NonCopyable.hpp"
+
 #include "APIElements.hpp"
 #include "GSArray.hpp"
 
@@ -20,12 +22,10 @@ bool DeleteLeftoverElement(const API_Guid& guid);
 // Watches one undoable command's body, or a step run inside the caller's command: it sees only what was stranded
 // since it started, and hands that on to the watch around it when it ends, so a nested step never hides the
 // caller's note.
-class LeftoverWatch {
+class LeftoverWatch : private NonCopyable {
 public:
     LeftoverWatch();
     ~LeftoverWatch();
-    LeftoverWatch(const LeftoverWatch&) = delete;
-    LeftoverWatch& operator=(const LeftoverWatch&) = delete;
     // What the body answers the host: success, so that what the body made stays (its caller tells a failed step),
     // unless a leftover could not be deleted since the watch started; then an error, and the host takes the whole
     // command back.

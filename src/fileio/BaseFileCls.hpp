@@ -10,6 +10,7 @@
 #include "settings/ImportOptionsRec.hpp"
 #include "fileio/ReadReport.hpp"
 #include "fileio/ReaderProgress.hpp"
+#include "foundation/NonCopyable.hpp"
 #include "foundation/QV_String.hpp"
 
 #include "APICoord.hpp"
@@ -24,13 +25,11 @@
 // that is not there (2).
 typedef int16_t ReaderStatus;
 
-class BaseFileCls {
+class BaseFileCls : private NonCopyable {
 public:
     BaseFileCls();
     // Not virtual: every reader lives on the stack of its import command. Closes a file still open.
     ~BaseFileCls();
-    BaseFileCls(const BaseFileCls&) = delete;
-    BaseFileCls& operator=(const BaseFileCls&) = delete;
 
     // Back to the initial state: status -1, no file, length and position 0, options reset, tolerance 0.1,
     // bounding box empty, origin 0, no limiting area, counters and the import-again flag 0. The path and the

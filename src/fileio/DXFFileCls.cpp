@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -113,10 +114,6 @@ bool ParseReal(std::string_view text, double& value) {
     if (*first == '+') ++first;
     const auto r = std::from_chars(first, local + n, value);
     return r.ec == std::errc() && r.ptr == local + n && std::isfinite(value);
-}
-
-bool IsEntityKind(const std::string& v) {
-    return v == "POINT" || v == "LINE" || v == "POLYLINE" || v == "LWPOLYLINE" || v == "SPLINE" || v == "3DFACE";
 }
 
 double PlanDistance2(double ax, double ay, double bx, double by) {
@@ -474,7 +471,8 @@ bool DXFFileCls::WalkEntities(bool layerPass, int32_t& errorCode) {
             // its POLYLINE's layer; the corners of faces are mostly shared, about one in four a vertex of its own.
             int32_t layer = -1;
             uint64_t coordinates = 0;
-            const bool kind = IsEntityKind(pair.text), vertex = pair.text == "VERTEX", face = pair.text == "3DFACE";
+            const bool kind = ReaderOf(pair.text) != nullptr, vertex = pair.text == "VERTEX",
+                       face = pair.text == "3DFACE";
             r = SkipEntity(pair, kind ? &layer : nullptr, kind || vertex ? &coordinates : nullptr);
             if (kind) polylineLayer_ = layer;
             const int32_t owner = kind ? layer : vertex ? polylineLayer_ : -1;
@@ -482,18 +480,8 @@ bool DXFFileCls::WalkEntities(bool layerPass, int32_t& errorCode) {
                 if (layerCoordinates_.size() <= size_t(owner)) layerCoordinates_.resize(size_t(owner) + 1, 0);
                 layerCoordinates_[size_t(owner)] += face ? (coordinates + 3) / 4 : coordinates;
             }
-        } else if (pair.text == "POINT") {
-            r = ReadPointEntity(pair);
-        } else if (pair.text == "LINE") {
-            r = ReadLineEntity(pair);
-        } else if (pair.text == "POLYLINE") {
-            r = ReadPolylineEntity(pair);
-        } else if (pair.text == "LWPOLYLINE") {
-            r = ReadLwPolylineEntity(pair);
-        } else if (pair.text == "SPLINE") {
-            r = ReadSplineEntity(pair);
-        } else if (pair.text == "3DFACE") {
-            r = Read3DFaceEntity(pair);
+        } else if (const EntityReader read = ReaderOf(pair.text)) {
+            r = (this->*read)(pair);
         } else {
             r = SkipEntity(pair, nullptr, nullptr);
         }
@@ -577,6 +565,16 @@ bool InSurvey(const std::vector<DXFVertex>& list, bool bounded) {
     return true;
 }
 }  // namespace
+
+DXFFileCls::EntityReader DXFFileCls::ReaderOf(const std::string& name) {
+    const std::pair<const char*, EntityReader> readers[] = {
+        {"POINT", &DXFFileCls::ReadPointEntity},       {"LINE", &DXFFileCls::ReadLineEntity},
+        {"POLYLINE", &DXFFileCls::ReadPolylineEntity}, {"LWPOLYLINE", &DXFFileCls::ReadLwPolylineEntity},
+        {"SPLINE", &DXFFileCls::ReadSplineEntity},     {"3DFACE", &DXFFileCls::Read3DFaceEntity}};
+    for (const auto& [word, reader] : readers)
+        if (name == word) return reader;
+    return nullptr;
+}
 
 DXFFileCls::PairResult DXFFileCls::ReadPointEntity(Pair& pair) {
     int32_t layer = -1, visibility = 0;

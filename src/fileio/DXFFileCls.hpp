@@ -156,6 +156,9 @@ private:
     PairResult ReadLwPolylineEntity(Pair& pair);
     PairResult ReadSplineEntity(Pair& pair);
     PairResult Read3DFaceEntity(Pair& pair);
+    // The reader of the entities named `name`; null for one the import does not read.
+    using EntityReader = PairResult (DXFFileCls::*)(Pair& pair);
+    static EntityReader ReaderOf(const std::string& name);
     // `layer` takes the entity's layer (made when new), `coordinates` counts its x coordinates (codes 10 to 13).
     PairResult SkipEntity(Pair& pair, int32_t* layer, uint64_t* coordinates);
     // The entity, of `points` points, is left out for `issue`, which the report counts; its points count as read

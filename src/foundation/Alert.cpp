@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t CommonOK = 64;
 constexpr const char* MissingText = "_ERR_NO_";
 constexpr const char* BuiltInErrorTitle = "Error";
 // What a text the resources could not give is shown as: the read failed, nothing more is known (the command may

@@ -2,6 +2,7 @@
 
 #include "foundation/ACAPI.hpp"
 #include "foundation/AttributeSamples.hpp"
+#include "foundation/ModalDialog.hpp"
 
 #include "UC.hpp"
 #include "UniString.hpp"
@@ -11,6 +12,8 @@
 namespace {
 
 const RGBColour Black = {0.0, 0.0, 0.0};
+constexpr int32_t ImageLanguageVariant = 32524;
+constexpr int32_t ImageLanguage = 32501;
 
 uint16_t PickerComponent(double c) {
     if (!(c > 0.0)) return 0;
@@ -46,6 +49,11 @@ void SaveDialogPosition(DialogPosition& position) {
 
 void SetItemImageFromResource(int16_t dialogId, int16_t item, int32_t resourceId) {
     DGSetItemImage(dialogId, item, DG::Image(ACAPI_GetOwnResModule(), resourceId));
+}
+
+void SetLanguageImage(int16_t dialogId, int16_t item) {
+    const bool variant = HostLanguageNOR != 0 || HostLanguageAUT != 0;
+    SetItemImageFromResource(dialogId, item, variant ? ImageLanguageVariant : ImageLanguage);
 }
 
 void SetListTabItemIcon(int16_t dialogId, int16_t listItem, int32_t row, int16_t tabItem, int32_t iconResourceId) {

@@ -21,6 +21,9 @@ constexpr int32_t UndoTableBase = 32560;
 constexpr int32_t SOSITableBase = 32570;
 constexpr int32_t ImportTableBase = 32580;
 constexpr int32_t CommonTableBase = 32710;
+// Entries of the common table every dialog's buttons take.
+constexpr int32_t CommonCancel = 5;
+constexpr int32_t CommonOK = 64;
 
 // The language of the user interface, 0 to 6; 1 (English) until the configuration says otherwise.
 extern int16_t LanguageIndex;

@@ -21,8 +21,6 @@ constexpr int16_t ItemLanguageList = 3;
 constexpr int16_t ItemVersionLine = 4;
 constexpr int16_t ItemRestartNote = 6;
 
-constexpr int32_t CommonCancel = 5;
-constexpr int32_t CommonOK = 64;
 constexpr int32_t CommonRestartNote = 65;
 
 // What the language dialog keeps while it is open. The global language index is written only on OK.

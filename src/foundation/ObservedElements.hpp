@@ -3,6 +3,8 @@
 // running command attached anew. The host does not take an observer back with a command it takes back, so a
 // command that is taken back detaches the observers it added: an element the user placed, whose answer
 // failed, is left as the user made it, not observed without its records.
+#include "foundation/NonCopyable.hpp"
+
 #include "APIDefs.hpp"
 
 #include <vector>
@@ -18,12 +20,10 @@ void ExpectAttached(size_t count);
 
 // Records, while it lives, the elements attached that the add-on did not observe before. Only the outermost
 // journal records; one made inside it does nothing.
-class CommandJournal {
+class CommandJournal : private NonCopyable {
 public:
     CommandJournal();
     ~CommandJournal();
-    CommandJournal(const CommandJournal&) = delete;
-    CommandJournal& operator=(const CommandJournal&) = delete;
     // The elements this journal recorded, handed over once and no longer counted as observed (the caller detaches
     // them: the command was taken back); none from a journal inside another.
     std::vector<API_Guid> TakeAdded();

@@ -13,6 +13,7 @@
 #include "elements/StoryHelpers.hpp"
 #include "elements/TerrainProbe.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/Encoding.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/GuidText.hpp"
@@ -89,18 +90,14 @@ DialogAnswer BuildingCls::RunSettingsDialog(SiteObjectDialogs& dialogs, Settings
                                             const double* difference, bool defaultMode, bool editing, bool several,
                                             bool unlinkedObject) {
     BuildingDialogState state;
-    state.record = settings;
-    std::memset(state.changed, 0, sizeof state.changed);
+    StartDialogState(state, settings);
     state.baseLevel = lowest != nullptr ? *lowest : 0.0;
     state.minHeight = difference != nullptr ? *difference : 0.0;
     state.defaultMode = defaultMode ? 1 : 0;
     state.editing = editing ? 1 : 0;
     state.several = several ? 1 : 0;
     state.unlinked = unlinkedObject ? 1 : 0;
-    if (dialogs.OpenBuildingSettings(state, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    settings = state.record;
-    std::memcpy(changed, state.changed, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return TakeConfirmedEdits(dialogs.OpenBuildingSettings(state, mode), state, settings, changed);
 }
 
 bool BuildingCls::PlaceObject() {

@@ -14,6 +14,7 @@
 #include "elements/TerrainProbe.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
@@ -101,10 +102,7 @@ DialogAnswer MarkerCls::RunSettingsDialog(SiteObjectDialogs& dialogs, SettingsMo
     state.levelMarker = levelMarker ? 1 : 0;
     state.editing = editing ? 1 : 0;
     state.pointMarkersOnly = pointMarkersOnly ? 1 : 0;
-    if (dialogs.OpenSpotHeightSettings(state, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    settings = state.record;
-    std::memcpy(changed, state.changed, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return TakeConfirmedEdits(dialogs.OpenSpotHeightSettings(state, mode), state, settings, changed);
 }
 
 bool MarkerCls::CreatePointMarkerObject(int16_t story) {

@@ -13,6 +13,7 @@
 #include "elements/StoryHelpers.hpp"
 #include "elements/UpdatedElements.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/LibPart.hpp"
@@ -72,9 +73,9 @@ DialogAnswer PaintCls::RunSettingsDialog(const Settings& store, SiteObjectDialog
     }
     for (int32_t i = 0; withAreas && i < areas.GetCount(); ++i)
         if (!state.markers.Insert(uint8_t(0))) return DialogAnswer::Cancelled;
-    if (dialogs.OpenColouredAreaSettings(state, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    settings = state.record;
-    std::memcpy(changed, state.changed, sizeof changed);
+    if (TakeConfirmedEdits(dialogs.OpenColouredAreaSettings(state, mode), state, settings, changed) ==
+        DialogAnswer::Cancelled)
+        return DialogAnswer::Cancelled;
     lastMaterial = state.lastMaterial;
     lastValue = state.lastValue;
     return DialogAnswer::Confirmed;

@@ -13,6 +13,7 @@
 #include "elements/StoryHelpers.hpp"
 #include "elements/TerrainProbe.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/LibPart.hpp"
@@ -53,12 +54,8 @@ WallCls::WallCls() {
 
 DialogAnswer WallCls::RunSettingsDialog(SiteObjectDialogs& dialogs, SettingsMode mode) {
     WallDialogState state;
-    state.record = settings;
-    std::memset(state.changed, 0, sizeof state.changed);
-    if (dialogs.OpenWallSettings(state, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    settings = state.record;
-    std::memcpy(changed, state.changed, sizeof changed);
-    return DialogAnswer::Confirmed;
+    StartDialogState(state, settings);
+    return TakeConfirmedEdits(dialogs.OpenWallSettings(state, mode), state, settings, changed);
 }
 
 bool WallCls::CreateElementBodyFromMesh() {

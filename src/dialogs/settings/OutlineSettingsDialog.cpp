@@ -58,31 +58,18 @@ const SearchItems& SearchOf(const OutlineSettingsBlock& block) {
     return block.layout == &SecondLayout ? SecondSearch : FirstSearch;
 }
 
-void SetLabel(int16_t dialogId, int16_t item, int32_t table, int32_t index) {
-    QV_String text;
-    GetResString(text, table + LanguageIndex, index);
-    DGSetItemText(dialogId, item, GS::UniString(text.GetBuffer(), text.GetLength()));
-}
-
 void ReadAll(int16_t dialogId, OutlineSettingsBlock& block) {
     Frame::ReadValues(dialogId, block);
     block.work.searchType = DGGetCheckedRadio(dialogId, SearchTypeGroup) == SearchOf(block).polygonal ? 1 : 0;
 }
 
+const SettingsLabel FirstLabels[] = {{5, ImportTableBase, 2}, {9, GeneralTableBase, 57}, {15, ImportTableBase, 3}};
+const SettingsLabel SecondLabels[] = {
+    {6, GeneralTableBase, 58}, {9, GeneralTableBase, 57}, {14, GeneralTableBase, 56}, {28, GeneralTableBase, 39}};
+
 void Init(int16_t dialogId, OutlineSettingsBlock& block) {
-    block.head.dialogId = uint16_t(dialogId);
-    InitSettingsLayout(dialogId, *block.layout, block.head.mode);
+    InitLabelledLayout(dialogId, *block.layout, block.head, FirstLabels, SecondLabels);
     const SearchItems& s = SearchOf(block);
-    if (block.layout == &FirstLayout) {
-        SetLabel(dialogId, 5, ImportTableBase, 2);
-        SetLabel(dialogId, 9, GeneralTableBase, 57);
-        SetLabel(dialogId, 15, ImportTableBase, 3);
-    } else {
-        SetLabel(dialogId, 6, GeneralTableBase, 58);
-        SetLabel(dialogId, 9, GeneralTableBase, 57);
-        SetLabel(dialogId, 14, GeneralTableBase, 56);
-        SetLabel(dialogId, 28, GeneralTableBase, 39);
-    }
     Frame::ShowValues(dialogId, block);
     DGSelectRadio(dialogId, block.work.searchType == 1 ? s.polygonal : s.rectangular);
     if (!block.work.typeSelectable) {

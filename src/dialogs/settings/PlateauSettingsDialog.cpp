@@ -50,9 +50,14 @@ constexpr LayoutItems PartsOf(int16_t link) {
 constexpr LayoutItems FirstParts = PartsOf<0>(33);
 constexpr LayoutItems SecondParts = PartsOf<1>(31);
 
-void ShowImage(int16_t dialogId, int16_t item, int32_t image) {
-    DGSetItemImage(dialogId, item, DG::Image(ACAPI_GetOwnResModule(), image));
-}
+const SettingsLabel FirstLabels[] = {{5, GeneralTableBase, 61},
+                                     {9, GeneralTableBase, 62},
+                                     {15, GeneralTableBase, 63},
+                                     {21, GeneralTableBase, 64},
+                                     {27, GeneralTableBase, 66}};
+const SettingsLabel SecondLabels[] = {
+    {6, GeneralTableBase, 61},  {9, GeneralTableBase, 62},  {14, GeneralTableBase, 63}, {19, GeneralTableBase, 64},
+    {24, GeneralTableBase, 65}, {32, GeneralTableBase, 66}, {41, GeneralTableBase, 67}, {48, GeneralTableBase, 39}};
 
 // The direction item is edited only on placed plateaus that are all sloped.
 bool DirectionEditable(const PlateauDialogState& state) { return state.kindFixed != 0 && state.slopeEditable != 0; }
@@ -76,21 +81,10 @@ struct PlateauHandlers : WrappedLayoutSteps<PlateauHandlers<First>, PlateauSetti
     static const LayoutItems& Parts() { return First ? FirstParts : SecondParts; }
 
     static void Init(int16_t dialogId, PlateauSettingsBlock& block) {
-        block.frame.head.dialogId = uint16_t(dialogId);
-        InitSettingsLayout(dialogId, Layout(), block.frame.head.mode);
+        InitLabelledLayout(dialogId, Layout(), block.frame.head, FirstLabels, SecondLabels);
+        DGSetItemText(dialogId, First ? 42 : 49, GS::UniString("ID:"));
         const PlateauDialogState& state = *block.state;
         const PlateauSettings& work = block.frame.work;
-        if (First) {
-            const int16_t items[] = {5, 9, 15, 21, 27};
-            const int32_t entries[] = {61, 62, 63, 64, 66};
-            for (size_t i = 0; i < std::size(items); ++i) SetLabel(dialogId, items[i], GeneralTableBase, entries[i]);
-            DGSetItemText(dialogId, 42, GS::UniString("ID:"));
-        } else {
-            const int16_t items[] = {6, 9, 14, 19, 24, 32, 41, 48};
-            const int32_t entries[] = {61, 62, 63, 64, 65, 66, 67, 39};
-            for (size_t i = 0; i < std::size(items); ++i) SetLabel(dialogId, items[i], GeneralTableBase, entries[i]);
-            DGSetItemText(dialogId, 49, GS::UniString("ID:"));
-        }
         Frame::ShowValues(dialogId, block.frame);
         const LayoutItems& parts = Parts();
         EnableItems(dialogId, work.show2D != 0, {parts.pen2D, parts.pen2DControl});
@@ -102,10 +96,10 @@ struct PlateauHandlers : WrappedLayoutSteps<PlateauHandlers<First>, PlateauSetti
         }
         const bool slopeEnabled = state.kindFixed != 0 ? state.slopeEditable != 0 : work.sloped != 0;
         if (state.kindFixed != 0) DGDisableItem(dialogId, SlopedCheck);
-        if (!slopeEnabled) ShowImage(dialogId, SlopePicture, SlopeGreyedImage);
+        if (!slopeEnabled) SetItemImageFromResource(dialogId, SlopePicture, SlopeGreyedImage);
         EnableItems(dialogId, slopeEnabled, {SlopeItem});
         if (!First) {
-            if (!DirectionEditable(state)) ShowImage(dialogId, DirectionPicture, DirectionGreyedImage);
+            if (!DirectionEditable(state)) SetItemImageFromResource(dialogId, DirectionPicture, DirectionGreyedImage);
             EnableItems(dialogId, DirectionEditable(state), {DirectionItem});
         }
         FinishSettingsLayoutInit(dialogId, Layout(), block.frame.head);
@@ -115,7 +109,7 @@ struct PlateauHandlers : WrappedLayoutSteps<PlateauHandlers<First>, PlateauSetti
         const LayoutItems& parts = Parts();
         if (item == SlopedCheck) {
             const bool on = DGGetCheckBoxState(dialogId, SlopedCheck);
-            ShowImage(dialogId, SlopePicture, on ? SlopeImage : SlopeGreyedImage);
+            SetItemImageFromResource(dialogId, SlopePicture, on ? SlopeImage : SlopeGreyedImage);
             EnableItems(dialogId, on, {SlopeItem});
         }
         FollowMaterials(dialogId, item, parts.materials);

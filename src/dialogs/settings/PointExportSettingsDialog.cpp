@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -45,10 +46,7 @@ void Init(int16_t dialogId, PointExportSettingsBlock& block) {
     DGSetItemText(dialogId, it.infoLabel, Text(GeneralTableBase, 87));
     DGSetItemText(dialogId, it.meshOnly, Text(GeneralTableBase, 89));
     DGSetItemText(dialogId, it.withModifications, Text(GeneralTableBase, 88));
-    if (&it == &Twin) {
-        const bool local = HostLanguageNOR != 0 || HostLanguageAUT != 0;
-        DGSetItemImage(dialogId, TwinPicture, DG::Image(ACAPI_GetOwnResModule(), local ? 32524 : 32501));
-    }
+    if (&it == &Twin) SetLanguageImage(dialogId, TwinPicture);
     DGSelectRadio(dialogId, r.xFirst ? it.xFirst : it.yFirst);
     DGSelectRadio(dialogId, r.withModifications ? it.withModifications : it.meshOnly);
     DGSetItemText(dialogId, it.fileName, Uni(ExportFileName(r.destination)));

@@ -1,6 +1,7 @@
 #include "dialogs/settings/PointImportResultsDialog.hpp"
 
 #include "dialogs/settings/DialogTexts.hpp"
+#include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -79,10 +80,6 @@ constexpr int32_t AreaOffPictures[2] = {32535, 32536};
 constexpr int32_t AreaOnPictures[2] = {32537, 32538};
 constexpr uint32_t WarningCount = 5000;
 
-void SetPicture(int16_t dialogId, int16_t item, int32_t picture) {
-    DGSetItemImage(dialogId, item, DG::Image(ACAPI_GetOwnResModule(), picture));
-}
-
 const ResultsItems& ItemsOf(int16_t dialogId) { return dialogId == Twin.dialogId ? Twin : First; }
 
 void ShowAreaState(int16_t dialogId, const ResultsItems& it, bool on) {
@@ -94,7 +91,8 @@ void ShowAreaState(int16_t dialogId, const ResultsItems& it, bool on) {
     }
     DGDisableItem(dialogId, it.boxMaxX);
     DGDisableItem(dialogId, it.boxMaxY);
-    for (int k = 0; k < 2; ++k) SetPicture(dialogId, it.areaPictures[k], on ? AreaOnPictures[k] : AreaOffPictures[k]);
+    for (int k = 0; k < 2; ++k)
+        SetItemImageFromResource(dialogId, it.areaPictures[k], on ? AreaOnPictures[k] : AreaOffPictures[k]);
 }
 
 // The eight position and area items, relative to the offset. A read without points has no box to show or
@@ -145,8 +143,8 @@ void Init(int16_t dialogId, PointImportResultsBlock& block) {
         DGSetItemText(dialogId, 3, Text(GeneralTableBase, 25));
     } else {
         // The reader's status picks the picture: 0 after a read that went through.
-        SetPicture(dialogId, 4, r.status != 0 ? 32503 : 32502);
-        SetPicture(dialogId, 5, HostLanguageNOR != 0 || HostLanguageAUT != 0 ? 32524 : 32501);
+        SetItemImageFromResource(dialogId, 4, r.status != 0 ? 32503 : 32502);
+        SetLanguageImage(dialogId, 5);
     }
     r.importAgain = 0;
 
@@ -158,8 +156,8 @@ void Init(int16_t dialogId, PointImportResultsBlock& block) {
     }
     const bool many = r.pointsKept > WarningCount;
     DGSetItemVisible(dialogId, it.warning, many);
-    SetPicture(dialogId, it.pictures[0], 32539);
-    SetPicture(dialogId, it.pictures[1], 32540);
+    SetItemImageFromResource(dialogId, it.pictures[0], 32539);
+    SetItemImageFromResource(dialogId, it.pictures[1], 32540);
     for (int16_t item : it.pictures) DGSetItemVisible(dialogId, item, !many);
 
     DGSetCheckBoxState(dialogId, it.areaCheck, r.limitToArea != 0);

@@ -36,12 +36,15 @@ constexpr int16_t Show2DCheck = ItemOf<RailwaySettings, 0>(Id::show2D).item;
 constexpr int16_t Pen2DItem = ItemOf<RailwaySettings, 0>(Id::pen2D).item;
 constexpr int16_t Pen2DControl = ItemOf<RailwaySettings, 0>(Id::pen2D).pairItem;
 constexpr int16_t SingleTrack = ItemOf<RailwaySettings, 0>(Id::firstTrack).item;
-constexpr int16_t RadioRight = 51;  // the railway right of the line, on it, left of it
-constexpr int16_t RadioAxis = 52;
-constexpr int16_t RadioLeft = 53;
-constexpr int16_t RadioGroup = 1;
+constexpr ReferenceLineRadios Radios = {1, 51, 52, 53};
 // The three earthwork surfaces follow each other while the link box is on; rails and ties never.
 constexpr MaterialLink Materials = MaterialLinkOf<RailwaySettings, 0>(39);
+
+const SettingsLabel Labels[] = {{5, ImportTableBase, 39},
+                                {16, GeneralTableBase, 63},
+                                {18, ImportTableBase, 17},
+                                {25, GeneralTableBase, 64},
+                                {31, GeneralTableBase, 66}};
 
 bool Usable(const RailwaySettingsBlock& block) { return block.state != nullptr; }
 
@@ -49,18 +52,12 @@ void Init(int16_t dialogId, RailwaySettingsBlock& block) {
     block.frame.head.dialogId = uint16_t(dialogId);
     InitSettingsLayout(dialogId, Layout, block.frame.head.mode);
     const RailwayDialogState& state = *block.state;
-    SetLabel(dialogId, 5, ImportTableBase, 39);
-    SetLabel(dialogId, 16, GeneralTableBase, 63);
-    SetLabel(dialogId, 18, ImportTableBase, 17);
-    SetLabel(dialogId, 25, GeneralTableBase, 64);
-    SetLabel(dialogId, 31, GeneralTableBase, 66);
+    SetSettingsLabels(dialogId, Labels);
     DGSetItemText(dialogId, 48, GS::UniString("ID:"));
     Frame::ShowValues(dialogId, block.frame);
     DGSetItemValDouble(dialogId, WidthItem, state.width);
-    const int16_t line = state.referenceLine;
-    DGSelectRadio(dialogId, line == 1 ? RadioRight : line == 2 ? RadioAxis : RadioLeft);
     DGDisableItem(dialogId, SingleTrack);
-    EnableItems(dialogId, state.radiosEnabled != 0, {RadioRight, RadioAxis, RadioLeft});
+    ShowReferenceLine(dialogId, Radios, state.referenceLine, state.radiosEnabled != 0);
     EnableItems(dialogId, block.frame.work.show2D != 0, {Pen2DItem, Pen2DControl});
     const DG::Image greyed(ACAPI_GetOwnResModule(), GreyedImage);
     if (state.valuesLocked != 0) {
@@ -103,8 +100,7 @@ void Close(int16_t dialogId, int16_t item, RailwaySettingsBlock& block) {
             RailwayAccess.setDouble(work, f.field, RailwayAccess.getDouble(record, f.field));
         }
     if (work.show2D == 0) work.pen2D = record.pen2D;
-    const int16_t radio = DGGetCheckedRadio(dialogId, RadioGroup);
-    state.referenceLine = radio == RadioRight ? 1 : radio == RadioAxis ? 2 : 3;
+    state.referenceLine = CheckedReferenceLine(dialogId, Radios);
     Frame::Store(block.frame);
 }
 

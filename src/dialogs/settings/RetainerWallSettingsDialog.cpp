@@ -39,24 +39,16 @@ const SettingsLayout& ColoursOf(const RetainerWallSettingsBlock& block) {
     return block.frame.layout == &First ? FirstColourLayout : SecondColourLayout;
 }
 
+const SettingsLabel FirstLabels[] = {{5, GeneralTableBase, 69}, {18, GeneralTableBase, 72}, {24, GeneralTableBase, 73}};
+const SettingsLabel SecondLabels[] = {
+    {6, GeneralTableBase, 69}, {16, GeneralTableBase, 72}, {23, GeneralTableBase, 73}, {35, GeneralTableBase, 39}};
+
 bool Usable(const RetainerWallSettingsBlock& block) { return block.state != nullptr; }
 
 void Init(int16_t dialogId, RetainerWallSettingsBlock& block) {
     const bool first = block.frame.layout == &First;
-    block.frame.head.dialogId = uint16_t(dialogId);
-    InitSettingsLayout(dialogId, *block.frame.layout, block.frame.head.mode);
-    if (first) {
-        SetLabel(dialogId, 5, GeneralTableBase, 69);
-        SetLabel(dialogId, 18, GeneralTableBase, 72);
-        SetLabel(dialogId, 24, GeneralTableBase, 73);
-        DGSetItemText(dialogId, 34, GS::UniString("ID:"));
-    } else {
-        SetLabel(dialogId, 6, GeneralTableBase, 69);
-        SetLabel(dialogId, 16, GeneralTableBase, 72);
-        SetLabel(dialogId, 23, GeneralTableBase, 73);
-        SetLabel(dialogId, 35, GeneralTableBase, 39);
-        DGSetItemText(dialogId, 36, GS::UniString("ID:"));
-    }
+    InitLabelledLayout(dialogId, *block.frame.layout, block.frame.head, FirstLabels, SecondLabels);
+    DGSetItemText(dialogId, first ? 34 : 36, GS::UniString("ID:"));
     Frame::ShowValues(dialogId, block.frame);
     DGSetItemValDouble(dialogId, ThicknessItem, block.state->thickness);
     if (block.state->editLock != 0) {

@@ -42,7 +42,6 @@ constexpr int32_t TextHeading = 6, TextFilterHeading = 11, TextReference = 7, Te
 constexpr int32_t TextFirstReference = 9, TextFirstName = 29;
 constexpr const char *BuiltInFirstReference = "VY-01", *BuiltInFirstName = "Kartunderlag";
 constexpr int32_t TextWorksheetExists = 12, TextAdd = 24, TextOverwrite = 25;
-constexpr int32_t CommonOK = 64, CommonCancel = 5;
 
 QV_String ItemString(int16_t dialogId, int16_t item) { return FromUni(DGGetItemText(dialogId, item)); }
 

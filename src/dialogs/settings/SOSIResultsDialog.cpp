@@ -4,6 +4,7 @@
 #include "dialogs/settings/PointImportResultsDialog.hpp"
 #include "dialogs/settings/SettingsDialogFrame.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogKit.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "settings/ProjectOffset.hpp"
 #include "sosi/SOSIFileCls.hpp"
@@ -61,10 +62,6 @@ constexpr int16_t AreaItems[4] = {ItemAreaMinX, ItemAreaMinY, ItemAreaMaxX, Item
 
 bool Full(int16_t d) { return d == SOSIResultsDialogId; }
 
-void SetImage(int16_t d, int16_t item, int32_t image) {
-    DGSetItemImage(d, item, DG::Image(ACAPI_GetOwnResModule(), image));
-}
-
 // The read box; an empty one (nothing read) shows as a point at the origin.
 API_Box DataBox(const SOSIFileCls& r) { return r.BoundsEmpty() ? API_Box{0.0, 0.0, 0.0, 0.0} : r.bounds; }
 
@@ -83,8 +80,8 @@ void FillBoundingBoxItems(int16_t d, const SOSIFileCls& r) {
 
 void ShowAreaState(int16_t d, bool on) {
     for (int16_t item : AreaItems) DGSetItemEnable(d, item, on);
-    SetImage(d, ItemAreaPictureLeft, on ? 32537 : 32535);
-    SetImage(d, ItemAreaPictureRight, on ? 32538 : 32536);
+    SetItemImageFromResource(d, ItemAreaPictureLeft, on ? 32537 : 32535);
+    SetItemImageFromResource(d, ItemAreaPictureRight, on ? 32538 : 32536);
 }
 
 void ShowFilterState(int16_t d, const SOSIFileCls& r) {
@@ -161,11 +158,11 @@ void InitResults(int16_t d, ResultsBlock& block, bool full) {
     DGSetItemText(d, ItemOK, Text(CommonTableBase, 64));
     DGSetItemText(d, ItemCancel, Text(CommonTableBase, 5));
     DGSetItemIcon(d, ItemIcon, DG::Icon(ACAPI_GetOwnResModule(), 32429));
-    SetImage(d, ItemLanguageImage, HostLanguageNOR != 0 || HostLanguageAUT != 0 ? 32524 : 32501);
+    SetLanguageImage(d, ItemLanguageImage);
     DGSetItemText(d, ItemHeading, Text(TitleTableBase, 5));
     for (int16_t k = 0; k < 3; ++k) DGSetItemText(d, int16_t(7 + 2 * k), Text(GeneralTableBase, 26 + k));
-    SetImage(d, 13, 32539);
-    SetImage(d, 14, 32540);
+    SetItemImageFromResource(d, 13, 32539);
+    SetItemImageFromResource(d, 14, 32540);
     DGSetItemText(d, ItemImportAgain, Text(GeneralTableBase, 29));
     DGSetItemText(d, 16, Text(GeneralTableBase, 30));
     DGSetItemText(d, ItemPreviousOffset, Text(GeneralTableBase, 178));

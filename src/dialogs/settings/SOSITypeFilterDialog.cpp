@@ -53,8 +53,6 @@ struct TabSpan {
 const TabSpan Spans[12] = {{6, 26},    {37, 57},   {68, 208},  {219, 239}, {245, 267}, {268, 300},
                            {301, 321}, {332, 352}, {358, 390}, {391, 411}, {417, 437}, {443, 503}};
 
-constexpr int32_t CommonOK = 64, CommonCancel = 5;
-
 using Block = SOSITypeFilterDlg;
 
 QV_List<SOSIOType>& Shown(Block& b) { return b.showAll != 0 ? b.allRows : b.shortRows; }

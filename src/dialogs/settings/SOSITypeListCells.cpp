@@ -13,8 +13,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int32_t ImageLanguageVariant = 32524;
-constexpr int32_t ImageLanguage = 32501;
 
 DG::Rect Centred(const DGUserUpdateData& u, int32_t width, int32_t height) {
     const int32_t left = (u.left + u.right - width) / 2, top = (u.top + u.bottom - height) / 2;
@@ -69,7 +67,4 @@ void BindSOSIControl(int16_t dialogId, int16_t item, uint32_t type) {
     ACAPI_Interface(APIIo_SetUserControlCallbackID, &binding);
 }
 
-void SetSOSILanguageImage(int16_t dialogId) {
-    const bool variant = HostLanguageNOR != 0 || HostLanguageAUT != 0;
-    SetItemImageFromResource(dialogId, 5, variant ? ImageLanguageVariant : ImageLanguage);
-}
+void SetSOSILanguageImage(int16_t dialogId) { SetLanguageImage(dialogId, 5); }

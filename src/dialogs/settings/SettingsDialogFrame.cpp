@@ -16,11 +16,7 @@ namespace {
 constexpr int32_t LabelCreation = 18;
 constexpr int32_t LabelEditing = 19;
 constexpr int32_t LabelEntities = 20;
-constexpr int32_t CommonCancel = 5;
-constexpr int32_t CommonOK = 64;
 constexpr int16_t ItemLanguageImage = 5;
-constexpr int32_t ImageLanguageVariant = 32524;
-constexpr int32_t ImageLanguage = 32501;
 
 bool BindUserControl(int16_t dialogId, int16_t item, uint32_t type) {
     API_UserControlBinding binding = {type, dialogId, item};
@@ -49,8 +45,7 @@ void InitSettingsLayout(int16_t dialogId, const SettingsLayout& layout, Settings
         const QV_String header = SettingsModeHeader(mode);
         DGSetItemText(dialogId, SettingsItemModeHeader, GS::UniString(header.GetBuffer(), header.GetLength()));
     } else {
-        const bool variant = HostLanguageNOR != 0 || HostLanguageAUT != 0;
-        SetItemImageFromResource(dialogId, ItemLanguageImage, variant ? ImageLanguageVariant : ImageLanguage);
+        SetLanguageImage(dialogId, ItemLanguageImage);
     }
     DGSetDialogTitle(dialogId, Text(TitleTableBase, layout.titleIndex));
     DGSetItemText(dialogId, SettingsItemOK, Text(CommonTableBase, CommonOK));

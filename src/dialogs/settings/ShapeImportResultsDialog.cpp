@@ -4,6 +4,7 @@
 
 #include "dialogs/settings/PointImportResultsDialog.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
 #include "settings/ProjectOffset.hpp"
@@ -92,8 +93,7 @@ void ShowAreaState(int16_t page, const ResultsLayout& l, bool on) {
         DGSetItemEnable(page, l.bounds[2], on);
         DGSetItemEnable(page, l.bounds[3], on);
         for (int k = 0; k < 2; ++k)
-            DGSetItemImage(page, l.pictures[k],
-                           DG::Image(ACAPI_GetOwnResModule(), on ? AreaOnPictures[k] : AreaOffPictures[k]));
+            SetItemImageFromResource(page, l.pictures[k], on ? AreaOnPictures[k] : AreaOffPictures[k]);
     } else {
         for (int16_t item : l.area) DGSetItemEnable(page, item, on);
     }
@@ -123,10 +123,7 @@ void Init(int16_t dialogId, const ResultsLayout& l, ShapeResultsBlock& block) {
     GISImportOptions& o = *block.options;
     block.head.dialogId = uint16_t(dialogId);
     block.tabPageId = DGTabControlGetTabPageId(dialogId, l.tabControl, 1);
-    if (l.twin)
-        DGSetItemImage(
-            dialogId, 5,
-            DG::Image(ACAPI_GetOwnResModule(), HostLanguageNOR != 0 || HostLanguageAUT != 0 ? 32524 : 32501));
+    if (l.twin) SetLanguageImage(dialogId, 5);
     DGSetDialogTitle(dialogId, Text(TitleTableBase, 5));
     DGSetItemText(dialogId, 1, Text(CommonTableBase, 64));
     DGSetItemText(dialogId, 2, Text(CommonTableBase, 5));

@@ -22,15 +22,17 @@ constexpr int32_t SidewalkTitle = 16;
 const SettingsLayout FirstLayout = TableLayout<SidewalkSettings, 0>(SidewalkTitle, {370, 460, 28, 25});
 const SettingsLayout SecondLayout = TableLayout<SidewalkSettings, 1>(SidewalkTitle, {460, 475, 34, 33});
 
-constexpr int16_t WidthPicture = 7;
-constexpr int16_t WidthItem = 8;
-constexpr int32_t WidthGreyedImage = 32637;
+constexpr WidthItems Width = {7, 8, 32637};
 // The second layout's items of fields, as the rows give them.
 constexpr LayoutItem SecondItem(int16_t id) { return ItemOf<SidewalkSettings, 1>(id); }
 constexpr int16_t Show2DCheck = SecondItem(SidewalkSettings::Id::show2D).item;
 constexpr int16_t Pen2DItem = SecondItem(SidewalkSettings::Id::pen2D).item;
 constexpr int16_t Pen2DControl = SecondItem(SidewalkSettings::Id::pen2D).pairItem;
 constexpr MaterialLink Materials = MaterialLinkOf<SidewalkSettings, 1>(18);  // second layout
+
+const SettingsLabel FirstLabels[] = {{5, ImportTableBase, 15}, {15, GeneralTableBase, 66}};
+const SettingsLabel SecondLabels[] = {
+    {6, GeneralTableBase, 76}, {11, GeneralTableBase, 65}, {19, GeneralTableBase, 66}, {28, GeneralTableBase, 39}};
 
 // The compact layout shows one side material and always draws in 2D.
 void ReadFirst(int16_t dialogId, Block& block) {
@@ -44,26 +46,13 @@ struct SidewalkHandlers : WrappedLayoutSteps<SidewalkHandlers<First>, SidewalkSe
     static const SettingsLayout& Layout() { return First ? FirstLayout : SecondLayout; }
 
     static void Init(int16_t dialogId, SidewalkSettingsBlock& block) {
-        block.frame.head.dialogId = uint16_t(dialogId);
-        InitSettingsLayout(dialogId, Layout(), block.frame.head.mode);
+        InitLabelledLayout(dialogId, Layout(), block.frame.head, FirstLabels, SecondLabels);
+        DGSetItemText(dialogId, First ? 26 : 29, GS::UniString("ID:"));
         const SidewalkDialogState& state = *block.state;
-        if (First) {
-            SetLabel(dialogId, 5, ImportTableBase, 15);
-            SetLabel(dialogId, 15, GeneralTableBase, 66);
-            DGSetItemText(dialogId, 26, GS::UniString("ID:"));
-        } else {
-            const int16_t items[] = {6, 11, 19, 28};
-            const int32_t entries[] = {76, 65, 66, 39};
-            for (size_t i = 0; i < std::size(items); ++i) SetLabel(dialogId, items[i], GeneralTableBase, entries[i]);
-            DGSetItemText(dialogId, 29, GS::UniString("ID:"));
-        }
         Frame::ShowValues(dialogId, block.frame);
         if (!First) {
             EnableItems(dialogId, block.frame.work.show2D != 0, {Pen2DItem, Pen2DControl});
-            DGSetItemValDouble(dialogId, WidthItem, state.width);
-            const bool editable = state.widthLocked == 0 && state.widthEditable != 0;
-            if (!editable) DGSetItemImage(dialogId, WidthPicture, DG::Image(ACAPI_GetOwnResModule(), WidthGreyedImage));
-            EnableItems(dialogId, editable, {WidthItem});
+            ShowWidth(dialogId, Width, state.width, state.widthLocked == 0 && state.widthEditable != 0);
         }
         FinishSettingsLayoutInit(dialogId, Layout(), block.frame.head);
     }
@@ -79,7 +68,7 @@ struct SidewalkHandlers : WrappedLayoutSteps<SidewalkHandlers<First>, SidewalkSe
 
     static int16_t Click(int16_t dialogId, int16_t item, SidewalkSettingsBlock& block) {
         if (First) return Frame::ClickReading<ReadFirst>(dialogId, item, block.frame);
-        if (item == Layout().layoutButton) block.state->width = DGGetItemValDouble(dialogId, WidthItem);
+        if (item == Layout().layoutButton) block.state->width = DGGetItemValDouble(dialogId, Width.edit);
         return Frame::Click(dialogId, item, block.frame);
     }
 
@@ -91,7 +80,7 @@ struct SidewalkHandlers : WrappedLayoutSteps<SidewalkHandlers<First>, SidewalkSe
         } else {
             SidewalkDialogState& state = *block.state;
             if (state.widthEditable != 0 && state.widthLocked == 0)
-                state.width = DGGetItemValDouble(dialogId, WidthItem);
+                state.width = DGGetItemValDouble(dialogId, Width.edit);
             Frame::ReadValues(dialogId, block.frame);
             // A pen edited under the 2D box the user then cleared is no wish.
             if (!DGGetCheckBoxState(dialogId, Show2DCheck)) block.frame.work.pen2D = block.frame.record->pen2D;

@@ -8,6 +8,7 @@
 #include "dialogs/settings/SettingsDialogFrame.hpp"
 #include "dialogs/settings/TextImportPreview.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -156,10 +157,7 @@ void Init(int16_t dialogId, TextImportBlock& block) {
     const TextItems& it = ItemsOf(dialogId);
     TextFileCls& r = *block.reader;
     block.head.dialogId = uint16_t(dialogId);
-    if (it.twin) {
-        const bool variant = HostLanguageNOR != 0 || HostLanguageAUT != 0;
-        DGSetItemImage(dialogId, 5, DG::Image(ACAPI_GetOwnResModule(), variant ? 32524 : 32501));
-    }
+    if (it.twin) SetLanguageImage(dialogId, 5);
     DGSetDialogTitle(dialogId, Text(TitleTableBase, 1));
     DGSetItemText(dialogId, ItemOK, Text(CommonTableBase, 64));
     DGSetItemText(dialogId, ItemCancel, Text(CommonTableBase, 5));

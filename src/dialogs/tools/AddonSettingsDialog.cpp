@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -10,15 +11,11 @@ namespace {
 
 constexpr int16_t FirstLayout = 32557;
 constexpr int16_t SecondLayout = 32521;
-constexpr int32_t TitleEntry = 15;  // "Settings"
-constexpr int32_t CommonCancel = 5;
-constexpr int32_t CommonOK = 64;
+constexpr int32_t TitleEntry = 15;     // "Settings"
 constexpr int32_t HeadingEntry = 100;  // "Lodravix settings"
 constexpr int32_t CaptureEntry = 101;
 constexpr int32_t RestoreEntry = 102;
 constexpr int32_t FirstLineEntry = 103;  // 103 to 106 explain Capture, 107 to 110 Restore
-constexpr int32_t ImageLanguageVariant = 32524;
-constexpr int32_t ImageLanguage = 32501;
 
 // Where each layout keeps its items.
 struct Layout {
@@ -46,11 +43,7 @@ struct Handlers {
             DGSetItemText(dialogId, int16_t(L.firstLine + i), Text(GeneralTableBase, FirstLineEntry + i));
         DGSetItemText(dialogId, L.capture, Text(GeneralTableBase, CaptureEntry));
         DGSetItemText(dialogId, L.restore, Text(GeneralTableBase, RestoreEntry));
-        if (L.resourceId == SecondLayout) {
-            const bool variant = HostLanguageNOR != 0 || HostLanguageAUT != 0;
-            DGSetItemImage(dialogId, 5,
-                           DG::Image(ACAPI_GetOwnResModule(), variant ? ImageLanguageVariant : ImageLanguage));
-        }
+        if (L.resourceId == SecondLayout) SetLanguageImage(dialogId, 5);
         DGSetDialogClientSize(dialogId, L.width, L.height);
         if (block.head.savedX != 0 || block.head.savedY != 0)
             DGSetDialogClientPosition(dialogId, block.head.savedX, block.head.savedY);

@@ -32,8 +32,7 @@ struct CameraLayout {
             DGSetDialogTitle(dialogId, Text(ImportTableBase, TitleEntry));
             DGSetItemText(dialogId, DistanceLabelFirst, Text(GeneralTableBase, DistanceText));
         } else {
-            const bool variant = HostLanguageNOR != 0 || HostLanguageAUT != 0;
-            SetItemImageFromResource(dialogId, PictureSecond, variant ? 32524 : 32501);
+            SetLanguageImage(dialogId, PictureSecond);
             DGSetItemText(dialogId, DistanceLabelSecond, Text(GeneralTableBase, DistanceText));
         }
         DGSetItemText(dialogId, SettingsItemOK, Text(CommonTableBase, 64));

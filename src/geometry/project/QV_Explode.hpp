@@ -8,6 +8,7 @@
 // Arcs: every arc record runs counter-clockwise from its begin angle to its end angle (radians in [0, 2 pi)). The
 // host's arcs drawn the other way round arrive with their angles exchanged; the arc edges of split polygons follow
 // the polygon's signed arc angle (counter-clockwise positive) with the centre QV_Arc::FromEndPointsAndAngle gives.
+#include "foundation/NonCopyable.hpp"
 #include "foundation/QV_List.hpp"
 #include "foundation/QV_String.hpp"
 
@@ -92,14 +93,12 @@ struct QV_Explode_Poly {
     uint8_t fromHost;
 };
 
-class QV_Explode {
+class QV_Explode : private NonCopyable {
 public:
     // Create: the lists empty, the options at their defaults.
     QV_Explode();
     // Free.
     ~QV_Explode();
-    QV_Explode(const QV_Explode&) = delete;
-    QV_Explode& operator=(const QV_Explode&) = delete;
 
     // Appends the primitives of the element's drawing (and of the elements it references) to the lists. The
     // records of every run accumulate until Clear. The host's error comes back; what was collected stays.
