@@ -6,10 +6,12 @@
 #include "earthworks/TerrainCutObject.hpp"
 #include "earthworks/EarthworkSet.hpp"
 #include "elements/LevelOnStory.hpp"
+#include "elements/ViewedMemo.hpp"
 #include "elements/WrittenMemo.hpp"
 #include "elements/ChangeElementMemo.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/DeclaredAlert.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 
 #include "elements/ElementHelpers.hpp"
@@ -29,6 +31,7 @@
 #include "foundation/PointInput.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "geometry/FramePolygons.hpp"
+#include "geometry/ShiftToOrigin.hpp"
 #include "settings/ElementSections.hpp"
 #include "settings/Settings.hpp"
 #include "terrain/ContourLineCls.hpp"
@@ -111,10 +114,7 @@ BasinCls::BasinCls() : builderIndex(0), picked{0.0, 0.0, 0.0}, tracer{} {
 DialogAnswer BasinCls::RunSettingsDialog(EarthworkDialogs& dialogs, SettingsMode mode) {
     uint8_t flags[BasinFieldCount] = {};
     BasinSettings edited = settings;
-    if (dialogs.OpenBasinSettings(edited, flags, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    settings = edited;
-    std::memcpy(changed, flags, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return TakeConfirmedEdits(dialogs.OpenBasinSettings(edited, flags, mode), edited, flags, settings, changed);
 }
 
 int32_t BasinCls::EditDefaults(Settings& store, EarthworkDialogs& dialogs) {
@@ -189,10 +189,7 @@ bool BasinCls::PlaceBasin(const QV_List<QV_CoordLong>& outline) {
 
     const API_Coord origin{bounds.xMin, bounds.yMin};
     QV_List<QV_CoordLong> relative(outline);
-    for (QV_CoordLong& p : relative) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
+    ShiftToOrigin(relative, origin);
     placed.header.layer = settings.layer;
     placed.header.floorInd = element.header.floorInd;
     placed.object.ltypeInd = settings.attribute;
@@ -296,19 +293,14 @@ bool BasinCls::ApplyUpdatedOutline(const QV_List<QV_CoordLong>& outline) {
     if (!DeleteTracer()) return false;
     QV_List<QV_CoordLong> relative(outline);
     OutlineToObject(object.object, relative);
-    API_ElementMemo memo;
-    std::memset(static_cast<void*>(&memo), 0, sizeof memo);
-    if (ACAPI_Element_GetMemo(object.header.guid, &memo, AttachMemoMask) != NoError || memo.params == nullptr) {
-        ACAPI_DisposeElemMemoHdls(&memo);
-        return false;
+    bool ok = false;
+    {
+        ViewedMemo<BasinLP> memo(object.header.guid, ElemKind_Basin);
+        if (!memo.ok) return false;
+        ok = WriteOutlineParams(memo.view, relative, element.mesh.skirtLevel);
+        memo.Sync();
+        ok = ok && ChangeElementMemo(&object, &memo.memo) == NoError;
     }
-    BasinLP view(ElemKind_Basin);
-    view.Attach(reinterpret_cast<GSHandle>(memo.params), true);
-    bool ok = WriteOutlineParams(view, relative, element.mesh.skirtLevel);
-    memo.params = reinterpret_cast<API_AddParType**>(view.params);
-    view.Detach();
-    ok = ok && ChangeElementMemo(&object, &memo) == NoError;
-    ACAPI_DisposeElemMemoHdls(&memo);
     // The terrain's cut stays in place throughout: linking again only confirms it (an existing link is no
     // failure), so no failure can leave the basin uncut.
     return ok && LinkElementGuids(element, object);

@@ -7,6 +7,7 @@
 #include "earthworks/PathSegments.hpp"
 #include "elements/WrittenMemo.hpp"
 #include "elements/ChangeElementMemo.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 
 #include "elements/ElementHelpers.hpp"
@@ -77,11 +78,8 @@ BridgeCls::BridgeCls() : pathHead{} {
 DialogAnswer BridgeCls::RunSettingsDialog(EarthworkDialogs& dialogs, SettingsMode mode, bool editing) {
     uint8_t flags[BridgeFieldCount] = {};
     BridgeSettings edited = settings;
-    if (dialogs.OpenBridgeSettings(edited, flags, editing, mode) == DialogAnswer::Cancelled)
-        return DialogAnswer::Cancelled;
-    settings = edited;
-    std::memcpy(changed, flags, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return TakeConfirmedEdits(dialogs.OpenBridgeSettings(edited, flags, editing, mode), edited, flags, settings,
+                              changed);
 }
 
 int32_t BridgeCls::EditDefaults(Settings& store, EarthworkDialogs& dialogs) {

@@ -7,6 +7,7 @@
 #include "earthworks/EarthworkSet.hpp"
 #include "earthworks/RaisedSkirt.hpp"
 #include "elements/LevelOnStory.hpp"
+#include "elements/ViewedMemo.hpp"
 #include "elements/WrittenMemo.hpp"
 #include "elements/ContourLineRefresh.hpp"
 #include "foundation/ErrorCode.hpp"
@@ -41,23 +42,6 @@ void DeleteObject(const API_Element& object) { DeleteLeftoverElement(object.head
 bool IsSloped(const API_Element& object) {
     return SlopedPlateauLibIndex > 0 && object.object.libInd == SlopedPlateauLibIndex;
 }
-
-// The object's memo with a plateau view over its parameters, released together.
-struct PlateauMemo {
-    PlateauMemo(const API_Guid& guid, bool sloped) : view(ElemKind_Plateau, sloped ? 1 : 0) {
-        ok = ACAPI_Element_GetMemo(guid, &memo, AttachMemoMask) == NoError && memo.params != nullptr;
-        if (ok) view.Attach(reinterpret_cast<GSHandle>(memo.params), true);
-    }
-    ~PlateauMemo() {
-        view.Detach();
-        ACAPI_DisposeElemMemoHdls(&memo);
-    }
-    // The array writes may move the records to a new handle.
-    void Sync() { memo.params = reinterpret_cast<API_AddParType**>(view.params); }
-    API_ElementMemo memo = {};
-    DiggingLP view;
-    bool ok = false;
-};
 }  // namespace
 
 bool DiggingCls::WritePlateauObject(API_Element& object, API_ElementMemo& memo, bool sloped, int32_t layer,
@@ -189,7 +173,7 @@ CommandEnd DiggingCls::BuildObjects() {
 bool DiggingCls::ReadFromObject(const API_Element& picked) {
     settings.Reset();
     const bool sloped = IsSloped(picked);
-    PlateauMemo memo(picked.header.guid, sloped);
+    ViewedMemo<DiggingLP> memo(picked.header.guid, ElemKind_Plateau, uint8_t(sloped ? 1 : 0));
     if (!memo.ok || !SerializeSettings(memo.view, settings, sloped, 0)) return false;
     if (sloped && !memo.view.GetSetDouble(SlopedDiggingParam::SlopeDirection, slopeDirection, LPMode_Get)) return false;
     settings.layer = uint16_t(picked.header.layer);
@@ -207,7 +191,7 @@ bool DiggingCls::ApplyToSelected(QV_List<API_Element>& plateaus, bool sloped) {
         API_Element& plateau = plateaus[i];
         plateau.header.layer = settings.layer;
         plateau.object.pen = int16_t(settings.pen3D);
-        PlateauMemo memo(plateau.header.guid, sloped);
+        ViewedMemo<DiggingLP> memo(plateau.header.guid, ElemKind_Plateau, uint8_t(sloped ? 1 : 0));
         if (!memo.ok) return false;
         // Every edited plateau takes the name the dialog showed, the first one's unless it was changed.
         QV_String name = settings.name;
@@ -263,7 +247,7 @@ CommandEnd DiggingCls::RebuildObject(const API_Element& picked) {
     API_Element terrain = {};
     terrain.header.guid = terrainGuid;
     if (ACAPI_Element_Get(&terrain) != NoError || !ReadElement(terrain, false)) return CommandEnd::Failed;
-    PlateauMemo memo(picked.header.guid, sloped);
+    ViewedMemo<DiggingLP> memo(picked.header.guid, ElemKind_Plateau, uint8_t(sloped ? 1 : 0));
     QV_List<QV_Coord3DLong> rows;
     if (!memo.ok || !BaseIDLP::ExchangePerimetroBase(memo.view, rows, LPMode_Get) || rows.GetCount() == 0)
         return CommandEnd::Failed;

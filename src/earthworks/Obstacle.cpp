@@ -12,6 +12,7 @@
 #include "elements/ObjectSets.hpp"
 #include "elements/ParamIndexes.hpp"
 #include "elements/StoryHelpers.hpp"
+#include "elements/ViewedMemo.hpp"
 #include "elements/WholeCommand.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
@@ -81,19 +82,11 @@ QV_String Prompt(int32_t index) {
 // what `use` left in them. False when the memo cannot be read, `use` fails or the host refuses the change.
 template <typename Use>
 bool WithObjectParams(API_Element& object, int32_t kind, bool change, Use use) {
-    API_ElementMemo memo;
-    std::memset(static_cast<void*>(&memo), 0, sizeof memo);
-    if (ACAPI_Element_GetMemo(object.header.guid, &memo, AttachMemoMask) != NoError || memo.params == nullptr) {
-        ACAPI_DisposeElemMemoHdls(&memo);
-        return false;
-    }
-    BaseIDLP view(kind);
-    view.Attach(reinterpret_cast<GSHandle>(memo.params), true);
-    bool ok = use(view);
-    memo.params = reinterpret_cast<API_AddParType**>(view.params);
-    view.Detach();
-    if (change) ok = ok && ChangeElement(&object, &memo, nullptr) == NoError;
-    DisposeElemMemo(memo);
+    ViewedMemo<BaseIDLP> memo(object.header.guid, kind);
+    if (!memo.ok) return false;
+    bool ok = use(memo.view);
+    memo.Sync();
+    if (change) ok = ok && ChangeElement(&object, &memo.memo, nullptr) == NoError;
     return ok;
 }
 
@@ -358,29 +351,20 @@ int32_t ObstacleCls::ModifySelected(Settings& store, EarthworkDialogs& dialogs, 
             API_Element wall = walls[i];
             wall.header.layer = settings.layer;
             wall.object.pen = int16_t(settings.pen);
-            API_ElementMemo memo;
-            std::memset(static_cast<void*>(&memo), 0, sizeof memo);
-            if (ACAPI_Element_GetMemo(wall.header.guid, &memo, AttachMemoMask) != NoError || memo.params == nullptr) {
-                ACAPI_DisposeElemMemoHdls(&memo);
-                return false;
-            }
-            ObstacleLP view(ElemKind_RetainingWall);
-            view.Attach(reinterpret_cast<GSHandle>(memo.params), true);
+            ViewedMemo<ObstacleLP> memo(wall.header.guid, ElemKind_RetainingWall);
+            if (!memo.ok) return false;
             RetainerWallSettings own;
-            bool ok = SerializeSettings(view, own, 0);
+            bool ok = SerializeSettings(memo.view, own, 0);
             // The fill is not taken over, as placed walls have always been edited.
             using Id = RetainerWallSettings::Id;
             for (int16_t id : {Id::height, Id::leftAngle, Id::rightAngle, Id::resolution, Id::material, Id::pen2D,
                                Id::fillPen, Id::fillBackgroundPen})
                 if (changed[id] != 0) own.CopyField(settings, id);
-            ok = ok && SerializeSettings(view, own, 1);
-            memo.params = reinterpret_cast<API_AddParType**>(view.params);
-            view.Detach();
+            ok = ok && SerializeSettings(memo.view, own, 1);
+            memo.Sync();
             QV_String name = settings.name;
-            SetMemoInfoString(memo, name);
-            ok = ok && ChangeElement(&wall, &memo, &mask) == NoError;
-            DisposeElemMemo(memo);
-            if (!ok) return false;
+            SetMemoInfoString(memo.memo, name);
+            if (!ok || ChangeElement(&wall, &memo.memo, &mask) != NoError) return false;
         }
         return true;
     };

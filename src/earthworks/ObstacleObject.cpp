@@ -15,12 +15,14 @@
 #include "elements/ParamIndexes.hpp"
 #include "elements/SolidLinkRemoval.hpp"
 #include "elements/UpdatedElements.hpp"
+#include "elements/ViewedMemo.hpp"
 #include "elements/WholeCommand.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "geometry/OutlineOffset.hpp"
+#include "geometry/ShiftToOrigin.hpp"
 #include "settings/ElementSections.hpp"
 #include "settings/Settings.hpp"
 
@@ -32,20 +34,6 @@
 
 namespace {
 constexpr double NearOffset = 0.001;
-
-void Translate(QV_List<QV_Coord3DLong>& points, const API_Coord& origin) {
-    for (QV_Coord3DLong& p : points) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
-}
-
-void Translate(QV_List<QV_CoordLong>& points, const API_Coord& origin) {
-    for (QV_CoordLong& p : points) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
-}
 
 bool RemoveWallLink(const API_Element& terrain, const API_Element& wall) {
     const GSErrCode err = ACAPI_Element_SolidLink_Remove(terrain.header.guid, wall.header.guid);
@@ -140,9 +128,9 @@ bool ObstacleCls::PlaceObject() {
     record.object.useObjMaterials = record.object.useObjSectAttrs = 1;
     record.object.reflected = 0;
     const API_Coord origin = Origin();
-    Translate(points3D, origin);
-    Translate(farVertices, origin);
-    Translate(points2D, origin);
+    ShiftToOrigin(points3D, origin);
+    ShiftToOrigin(farVertices, origin);
+    ShiftToOrigin(points2D, origin);
     record.object.pos = origin;
     record.header.floorInd = element.header.floorInd;
     record.object.level = element.mesh.level;
@@ -192,55 +180,51 @@ int32_t ObstacleCls::Rebuild(const Settings& store, ContourLineRefresh& contours
     // A wall that cannot be computed again is taken back whole: as it was, linked to its terrain.
     const bool ok = RunWholeCommand([&] {
         if (!RemoveWallLink(element, placed)) return false;
-        API_ElementMemo memo;
-        std::memset(static_cast<void*>(&memo), 0, sizeof memo);
-        if (ACAPI_Element_GetMemo(placed.header.guid, &memo, AttachMemoMask) != NoError || memo.params == nullptr) {
-            ACAPI_DisposeElemMemoHdls(&memo);
-            return false;
-        }
-        ObstacleLP params(ElemKind_RetainingWall);
-        params.Attach(reinterpret_cast<GSHandle>(memo.params), true);
-        int16_t side = 1;
-        bool done = ObstacleLP::ExchangeArray(params, points2D, LPMode_Get) &&
-            params.GetSetShort(ObstacleParam::OnLeft, side, LPMode_Get) && SerializeSettings(params, settings, 0);
-        onLeft = side != 0 ? 1 : 0;
-        // The path back in plan coordinates: mirror, rotation, then position.
-        const double c = std::cos(placed.object.angle), s = std::sin(placed.object.angle);
-        for (QV_CoordLong& p : points2D) {
-            double x = placed.object.reflected != 0 ? -p.x : p.x;
-            double y = p.y;
-            if (placed.object.angle != 0.0) {
-                const double rx = c * x - s * y;
-                y = s * x + c * y;
-                x = rx;
+        bool done = false;
+        {
+            ViewedMemo<ObstacleLP> memo(placed.header.guid, ElemKind_RetainingWall);
+            if (!memo.ok) return false;
+            ObstacleLP& params = memo.view;
+            int16_t side = 1;
+            done = ObstacleLP::ExchangeArray(params, points2D, LPMode_Get) &&
+                params.GetSetShort(ObstacleParam::OnLeft, side, LPMode_Get) && SerializeSettings(params, settings, 0);
+            onLeft = side != 0 ? 1 : 0;
+            // The path back in plan coordinates: mirror, rotation, then position.
+            const double c = std::cos(placed.object.angle), s = std::sin(placed.object.angle);
+            for (QV_CoordLong& p : points2D) {
+                double x = placed.object.reflected != 0 ? -p.x : p.x;
+                double y = p.y;
+                if (placed.object.angle != 0.0) {
+                    const double rx = c * x - s * y;
+                    y = s * x + c * y;
+                    x = rx;
+                }
+                p.x = x + placed.object.pos.x;
+                p.y = y + placed.object.pos.y;
             }
-            p.x = x + placed.object.pos.x;
-            p.y = y + placed.object.pos.y;
+            for (const QV_CoordLong& p : points2D) points3D.Insert({p.x, p.y, 0.0, p.code});
+            PolylineToSegments(points3D, polyPrims);
+            // Chorded with the wall's own resolution, as it was chorded when created.
+            SegmentArcs(polyPrims, settings.resolution);
+            done = done && !polyPrims.IsEmpty() && ComputeProfile(store.misc.retainingThickness);
+            if (done) {
+                const API_Coord origin = Origin();
+                ShiftToOrigin(points3D, origin);
+                ShiftToOrigin(farVertices, origin);
+                ShiftToOrigin(points2D, origin);
+                done = WriteParams(params, true);
+                placed.object.pos = origin;
+                placed.object.angle = 0.0;
+                placed.object.reflected = 0;
+            }
+            memo.Sync();
+            API_Element mask;
+            std::memset(static_cast<void*>(&mask), 0, sizeof mask);
+            std::memset(&mask.object.pos, 0xFF, sizeof mask.object.pos);
+            std::memset(&mask.object.angle, 0xFF, sizeof mask.object.angle);
+            std::memset(&mask.object.reflected, 0xFF, sizeof mask.object.reflected);
+            done = done && ChangeElement(&placed, &memo.memo, &mask) == NoError;
         }
-        for (const QV_CoordLong& p : points2D) points3D.Insert({p.x, p.y, 0.0, p.code});
-        PolylineToSegments(points3D, polyPrims);
-        // Chorded with the wall's own resolution, as it was chorded when created.
-        SegmentArcs(polyPrims, settings.resolution);
-        done = done && !polyPrims.IsEmpty() && ComputeProfile(store.misc.retainingThickness);
-        if (done) {
-            const API_Coord origin = Origin();
-            Translate(points3D, origin);
-            Translate(farVertices, origin);
-            Translate(points2D, origin);
-            done = WriteParams(params, true);
-            placed.object.pos = origin;
-            placed.object.angle = 0.0;
-            placed.object.reflected = 0;
-        }
-        memo.params = reinterpret_cast<API_AddParType**>(params.params);
-        params.Detach();
-        API_Element mask;
-        std::memset(static_cast<void*>(&mask), 0, sizeof mask);
-        std::memset(&mask.object.pos, 0xFF, sizeof mask.object.pos);
-        std::memset(&mask.object.angle, 0xFF, sizeof mask.object.angle);
-        std::memset(&mask.object.reflected, 0xFF, sizeof mask.object.reflected);
-        done = done && ChangeElement(&placed, &memo, &mask) == NoError;
-        DisposeElemMemo(memo);
         return done && LinkElementGuids(placed, element);
     });
     if (ok) contours.RefreshContourLines(element);

@@ -60,13 +60,7 @@ int32_t RailwayCls::CreateAlongPolyline(Settings& store, EarthworkDialogs& dialo
 
 void CopyChangedFields(const uint8_t changed[RailwayFieldCount], RailwaySettings& target,
                        const RailwaySettings& source) {
-    for (int16_t id = 0; id < RailwayFieldCount; ++id) {
-        // The layer, the name and the pen are the objects' records', not their parameters'.
-        if (changed[id] == 0 || id == RailwaySettings::Id::layer || id == RailwaySettings::Id::name ||
-            id == RailwaySettings::Id::pen)
-            continue;
-        target.CopyField(source, id);
-    }
+    CopyChangedParams(changed, target, source);
 }
 
 bool RailwayCls::ReadSettingsFromObject(const QV_List<API_Element>& railways) {

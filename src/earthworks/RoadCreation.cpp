@@ -13,13 +13,7 @@ int32_t RoadCls::CreateAlongPolyline(Settings& store, EarthworkDialogs& dialogs,
 }
 
 void CopyChangedFields(const uint8_t changed[RoadFieldCount], RoadSettings& target, const RoadSettings& source) {
-    for (int16_t id = 0; id < RoadFieldCount; ++id) {
-        // The layer, the name and the pen are the objects' records', not their parameters'.
-        if (changed[id] == 0 || id == RoadSettings::Id::layer || id == RoadSettings::Id::name ||
-            id == RoadSettings::Id::pen)
-            continue;
-        target.CopyField(source, id);
-    }
+    CopyChangedParams(changed, target, source);
 }
 
 bool RoadCls::ReadSettingsFromObject(const QV_List<API_Element>& roads) {

@@ -18,6 +18,7 @@
 #include "elements/AcceptedElements.hpp"
 #include "elements/ChangeElementMemo.hpp"
 #include "elements/UpdatedElements.hpp"
+#include "elements/ViewedMemo.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/Language.hpp"
@@ -42,23 +43,6 @@ void CoordsToWorld(const API_Element& object, QV_List<QV_Coord3DLong>& list) {
     ObjectLocalToWorld3D(object, points);
     for (int32_t i = 0; i < list.GetCount(); ++i) list[i].x = points[i].x, list[i].y = points[i].y;
 }
-
-// The object's memo with a road view over its parameters, released together.
-struct RoadMemo {
-    explicit RoadMemo(const API_Guid& guid) : view(ElemKind_Road) {
-        ok = ACAPI_Element_GetMemo(guid, &memo, AttachMemoMask) == NoError && memo.params != nullptr;
-        if (ok) view.Attach(reinterpret_cast<GSHandle>(memo.params), true);
-    }
-    ~RoadMemo() {
-        view.Detach();
-        ACAPI_DisposeElemMemoHdls(&memo);
-    }
-    // The array writes may move the records to a new handle.
-    void Sync() { memo.params = reinterpret_cast<API_AddParType**>(view.params); }
-    API_ElementMemo memo = {};
-    RoadLP view;
-    bool ok = false;
-};
 }  // namespace
 
 bool RoadCls::CollectTerrainOperators(const API_Guid& terrainGuid, const API_Guid links[3]) {
@@ -130,7 +114,7 @@ bool RoadCls::UpdateLinkedSectionsInPlan(const API_Element& object) {
         API_Guid road = APINULLGuid;
         StringToGuid(road, record.OriginalGuid);
         if (!(road == object.header.guid)) continue;
-        RoadMemo memo(section.header.guid);
+        ViewedMemo<RoadLP> memo(section.header.guid, ElemKind_Road);
         if (!memo.ok) return false;
         int16_t isSection = 0;
         if (!memo.view.GetSetShort(RoadParam::Section, isSection, LPMode_Get) || isSection == 0) continue;
@@ -195,7 +179,7 @@ CommandEnd RoadCls::RebuildCore(API_Element& road, const API_Guid links[3], cons
     ok = ok && CollectTerrainOperators(terrain.header.guid, links) &&
         CopyTerrainWithEarlierOperators(terrain, copyMade) && ReadElement(terrainCopy, false);
     if (ok) {
-        RoadMemo memo(road.header.guid);
+        ViewedMemo<RoadLP> memo(road.header.guid, ElemKind_Road);
         chainA.Clear();
         chainB.Clear();
         left3D.Clear();

@@ -39,6 +39,16 @@
 
 class EarthworkDialogs;
 
+// For each flag set, the source's field into the target, but the layer, the name and the pen: the objects' records
+// carry those, not their parameters.
+template <typename Record>
+void CopyChangedParams(const uint8_t* changed, Record& target, const Record& source) {
+    for (int16_t id = 0; id < Record::FieldCount; ++id) {
+        if (changed[id] == 0 || id == Record::Id::layer || id == Record::Id::name || id == Record::Id::pen) continue;
+        target.CopyField(source, id);
+    }
+}
+
 // The settings into the tool's defaults; the retaining structures' display goes to every earthwork's.
 // The width (roads and railways share it) and the reference line the dialog was confirmed with are kept in the
 // general record for every later one.

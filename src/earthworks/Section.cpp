@@ -16,6 +16,7 @@
 #include "elements/ParamIndexes.hpp"
 #include "elements/StoryHelpers.hpp"
 #include "elements/ToolDefaults.hpp"
+#include "elements/ViewedMemo.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
@@ -33,25 +34,6 @@ namespace {
 constexpr int16_t SectionLayerField = SectionSettings::Id::layer;
 
 API_Guid PreparedRoad = APINULLGuid;
-
-// A placed object's parameters under a road view; released with the object.
-struct SectionMemo {
-    explicit SectionMemo(const API_Guid& guid) : view(ElemKind_Road) {
-        ok = ACAPI_Element_GetMemo(guid, &memo, AttachMemoMask) == NoError && memo.params != nullptr;
-        if (ok) view.Attach(reinterpret_cast<GSHandle>(memo.params), true);
-    }
-    ~SectionMemo() {
-        view.Detach();
-        ACAPI_DisposeElemMemoHdls(&memo);
-    }
-    SectionMemo(const SectionMemo&) = delete;
-    SectionMemo& operator=(const SectionMemo&) = delete;
-    // The writes may move the records to a new handle.
-    void Sync() { memo.params = reinterpret_cast<API_AddParType**>(view.params); }
-    API_ElementMemo memo = {};
-    RoadLP view;
-    bool ok = false;
-};
 
 }  // namespace
 
@@ -112,7 +94,7 @@ int32_t SectionCls::CreateFromRoad(Settings& store, EarthworkDialogs& dialogs, c
     StringToGuid(source, record.OriginalGuid);
     if (source == APINULLGuid) return ErrModifying;
 
-    SectionMemo memo(road.header.guid);
+    ViewedMemo<RoadLP> memo(road.header.guid, ElemKind_Road);
     if (!memo.ok) return ErrModifying;
     int16_t isSection = 1;
     int32_t original = road.header.guid == APINULLGuid ? -1 : 0;
@@ -180,7 +162,7 @@ bool SectionCls::ApplyToSelected(QV_List<API_Element>& sections) {
     for (int32_t i = 0; i < sections.GetCount(); ++i) {
         API_Element& section = sections[i];
         section.header.layer = settings.layer;
-        SectionMemo memo(section.header.guid);
+        ViewedMemo<RoadLP> memo(section.header.guid, ElemKind_Road);
         if (!memo.ok) return false;
         SectionSettings own;
         int32_t language = LanguageIndex + 1;
@@ -201,7 +183,7 @@ int32_t SectionCls::ModifySelected(EarthworkDialogs& dialogs, const QV_List<API_
     const auto read = [&] {
         if (sections.GetCount() == 0) return false;
         settings.Reset();
-        SectionMemo memo(sections[0].header.guid);
+        ViewedMemo<RoadLP> memo(sections[0].header.guid, ElemKind_Road);
         if (!memo.ok || !SerializeSettings2(memo.view, settings, 0)) return false;
         settings.layer = uint16_t(sections[0].header.layer);
         return true;
@@ -240,7 +222,7 @@ CommandEnd SectionCls::TransferToRoad(const API_Element& section, const API_Wind
     if (in3D && MakeWindowDatabaseCurrent(APIWind_FloorPlanID) != NoError) return CommandEnd::Failed;
 
     API_Element own = section;
-    SectionMemo memo(section.header.guid);
+    ViewedMemo<RoadLP> memo(section.header.guid, ElemKind_Road);
     int32_t modified = 0;
     ElemDescriptor record;
     if (!memo.ok || !memo.view.GetSetInt(RoadParam::FlagModificato, modified, LPMode_Set) ||
@@ -265,7 +247,7 @@ CommandEnd SectionCls::TransferToRoad(const API_Element& section, const API_Wind
     API_Element road = {};
     road.header.guid = source;
     if (ACAPI_Element_Get(&road) != NoError) return back(false);
-    SectionMemo roadMemo(source);
+    ViewedMemo<RoadLP> roadMemo(source, ElemKind_Road);
     QV_List<QV_Coord3DLong> ownLeft, ownRight, roadLeft, roadRight;
     int32_t language = LanguageIndex + 1;
     bool ok = roadMemo.ok && BaseIDLP::ExchangePerimetroBaseSX(memo.view, ownLeft, LPMode_Get) &&

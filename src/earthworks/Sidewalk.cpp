@@ -8,6 +8,7 @@
 #include "earthworks/EarthworkSelection.hpp"
 #include "earthworks/EarthworkSet.hpp"
 #include "elements/LevelOnStory.hpp"
+#include "elements/ViewedMemo.hpp"
 #include "elements/WrittenMemo.hpp"
 #include "elements/ChangeElementMemo.hpp"
 #include "elements/ContourLineRefresh.hpp"
@@ -44,22 +45,6 @@ void ChainToWorld(const API_Element& object, QV_List<QV_Coord3DLong>& chain, boo
         WorldToObjectLocal3D(object, points);
     for (int32_t i = 0; i < chain.GetCount(); ++i) chain[i].x = points[i].x, chain[i].y = points[i].y;
 }
-
-// The object's memo with a sidewalk view over its parameters, released together.
-struct SidewalkMemo {
-    explicit SidewalkMemo(const API_Guid& guid) : view(ElemKind_Sidewalk) {
-        ok = ACAPI_Element_GetMemo(guid, &memo, AttachMemoMask) == NoError && memo.params != nullptr;
-        if (ok) view.Attach(reinterpret_cast<GSHandle>(memo.params), true);
-    }
-    ~SidewalkMemo() {
-        view.Detach();
-        ACAPI_DisposeElemMemoHdls(&memo);
-    }
-    void Sync() { memo.params = reinterpret_cast<API_AddParType**>(view.params); }
-    API_ElementMemo memo = {};
-    SideWalkLP view;
-    bool ok = false;
-};
 }  // namespace
 
 void CopyHeightsAcross(QV_List<QV_Coord3DLong>& first, QV_List<QV_Coord3DLong>& second, bool fromFirst) {
@@ -160,7 +145,7 @@ int32_t SideWalkCls::Update(ContourLineRefresh& contours, const API_Element& pic
     API_Element terrain = {};
     terrain.header.guid = terrainGuid;
     if (ACAPI_Element_Get(&terrain) != NoError || !ReadElement(terrain, false)) return ErrModifying;
-    SidewalkMemo memo(picked.header.guid);
+    ViewedMemo<SideWalkLP> memo(picked.header.guid, ElemKind_Sidewalk);
     chainA.Clear();
     chainB.Clear();
     if (!memo.ok || !BaseIDLP::ExchangePerimetroBaseSX(memo.view, chainA, LPMode_Get) ||
@@ -213,7 +198,7 @@ bool SideWalkCls::ApplyToSelected(QV_List<API_Element>& sidewalks) {
     const API_Element mask = EmptyChangeMask();
     for (int32_t i = 0; i < sidewalks.GetCount(); ++i) {
         API_Element& sidewalk = sidewalks[i];
-        SidewalkMemo memo(sidewalk.header.guid);
+        ViewedMemo<SideWalkLP> memo(sidewalk.header.guid, ElemKind_Sidewalk);
         if (!memo.ok) return false;
         SidewalkSettings own;
         bool ok = SerializeSettings(memo.view, own, 0);

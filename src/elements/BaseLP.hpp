@@ -154,6 +154,9 @@ private:
     bool TextByName(const QV_String& name, QV_String& text, int32_t mode);
     // The name of `index` from slot 0; false with the status set when it is empty or cannot be built.
     bool NameOf(int32_t index, QV_String& name);
+    // A whole-array slot by index: its name, then `exchange` by that name (BaseLPArrays.cpp).
+    template <typename T, typename Exchange>
+    bool ArrayAt(int32_t index, QV_List<T>& list, int32_t& dim1, int32_t& dim2, int32_t mode, Exchange exchange);
 };
 
 // The view of every object that carries the add-on's identity and link parameters: adds the element kind. The

@@ -10,3 +10,13 @@ GSErrCode MakeWindowDatabaseCurrent(int32_t windowType) {
 }
 
 bool FloorPlanSwitchNeeded() { return IsCurrentWindow3D(); }
+
+FloorPlanScope::FloorPlanScope() {
+    switched_ = IsCurrentWindow3D();
+    failed_ = switched_ && MakeWindowDatabaseCurrent(APIWind_FloorPlanID) != NoError;
+    if (failed_) switched_ = false;
+}
+
+FloorPlanScope::~FloorPlanScope() {
+    if (switched_) MakeWindowDatabaseCurrent(APIWind_3DModelID);
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Element data, memos and user data are read and written in the floor plan's database: work started while the 3D
 // window is in front makes that database current around itself and the 3D model's current again afterwards.
+#include "foundation/NonCopyable.hpp"
+
 #include "APIElements.hpp"
 
 #include <cstdint>
@@ -10,6 +12,19 @@ GSErrCode MakeWindowDatabaseCurrent(int32_t windowType);
 
 // Whether the 3D window is in front (the host asked once).
 bool FloorPlanSwitchNeeded();
+
+// The floor plan's database for the life of the scope when the 3D window is in front: made current at the start,
+// the 3D model's again at the end. Failed: the first switch was refused, and nothing is switched back.
+class FloorPlanScope : private NonCopyable {
+public:
+    FloorPlanScope();
+    ~FloorPlanScope();
+    bool Failed() const { return failed_; }
+
+private:
+    bool switched_ = false;
+    bool failed_ = false;
+};
 
 // Runs `body` in the floor plan's database. With the 3D window in front the floor plan's database is made current
 // first and the 3D model's again afterwards, whatever `body` answered; when that first switch fails `body` does not

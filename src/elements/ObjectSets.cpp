@@ -4,6 +4,7 @@
 
 #include "elements/BaseLP.hpp"
 #include "elements/ElementHelpers.hpp"
+#include "elements/FloorPlanDatabase.hpp"
 #include "elements/LayerHelpers.hpp"
 #include "foundation/GuidText.hpp"
 #include "elements/LibPartViews.hpp"
@@ -37,32 +38,6 @@ API_Guid GuidOfText(const QV_String& text) {
 }
 
 bool IsNull(const API_Guid& guid) { return guid == APINULLGuid; }
-
-GSErrCode MakeDatabaseCurrent(int32_t type) {
-    API_DatabaseInfo db = {};
-    db.typeID = type;
-    return ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &db);
-}
-
-// The floor plan's database for the span of a pass when the 3D window is in front; the 3D model's again after.
-class FloorPlanScope {
-public:
-    explicit FloorPlanScope(bool wanted) {
-        switched_ = wanted && IsCurrentWindow3D();
-        failed_ = switched_ && MakeDatabaseCurrent(APIWind_FloorPlanID) != NoError;
-        if (failed_) switched_ = false;
-    }
-    ~FloorPlanScope() {
-        if (switched_) MakeDatabaseCurrent(APIWind_3DModelID);
-    }
-    FloorPlanScope(const FloorPlanScope&) = delete;
-    FloorPlanScope& operator=(const FloorPlanScope&) = delete;
-    bool Failed() const { return failed_; }
-
-private:
-    bool switched_ = false;
-    bool failed_ = false;
-};
 
 // Layers opened for a pass and put back when it ends.
 class OpenedLayers {
@@ -308,7 +283,7 @@ int32_t SyncSiblingObjects(const API_Elem_Head& head, int32_t kind, bool switchT
 
 bool SyncChangedObjects(int32_t kind, const QV_List<API_Elem_Head>& heads) {
     if (heads.GetCount() == 0) return true;
-    FloorPlanScope plan(true);
+    FloorPlanScope plan;
     if (plan.Failed()) return false;
     for (int32_t i = 0; i < heads.GetCount(); ++i) {
         API_Element element = {};
@@ -330,7 +305,7 @@ bool SyncChangedObjects(int32_t kind, const QV_List<API_Elem_Head>& heads) {
 }
 
 bool DeleteBrokenSets(int32_t kind) {
-    FloorPlanScope plan(true);
+    FloorPlanScope plan;
     if (plan.Failed()) return false;
     QV_List<API_Element> objects;
     if (CollectAddOnObjects(kind, API_ObjectID, 0, objects) <= 0) return false;
@@ -410,7 +385,7 @@ bool ResetTerrainLevels(int32_t kind, const QV_List<API_Element>& objects) {
 
 bool HandleCopiedObjects(int32_t kind, const QV_List<API_Elem_Head>& heads) {
     if (heads.GetCount() == 0) return true;
-    FloorPlanScope plan(true);
+    FloorPlanScope plan;
     if (plan.Failed()) return false;
     GS::Array<API_Guid> doomed;
     for (int32_t i = 0; i < heads.GetCount(); ++i) {

@@ -166,10 +166,7 @@ bool ReadTable(BaseFileCls& file, QV_List<DBFFieldData>& fields, DBFValueList& v
     const size_t chunkBytes = size_t(std::min(perChunk, std::max<uint32_t>(rows, 1))) * recordLength;
     std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[chunkBytes > 0 ? chunkBytes : 1]);
     if (!chunk) return false;
-    QV_String title("Lodravix"), wait;
-    GetResString(wait, TitleTableBase + LanguageIndex, WaitText);
-    progress.Begin(title, 1);
-    progress.Phase(wait, rows);
+    BeginReading(progress, 1, TitleTableBase, WaitText, rows);
     std::string value;
     bool ok = true;
     for (uint32_t first = 0; first < rows && ok; first += perChunk) {

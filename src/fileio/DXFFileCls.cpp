@@ -449,10 +449,7 @@ DXFFileCls::PairResult DXFFileCls::SkipEntity(Pair& pair, int32_t* layer, uint64
 
 bool DXFFileCls::WalkEntities(bool layerPass, int32_t& errorCode) {
     layerPass_ = layerPass;
-    QV_String title("Lodravix"), phase;
-    GetResString(phase, GeneralTableBase + LanguageIndex, PhaseText);
-    progress->Begin(title, 1);
-    progress->Phase(phase, fileLength);
+    BeginReading(*progress, 1, GeneralTableBase, PhaseText, fileLength);
     Pair pair;
     PairResult r = ReadPair(pair);
     bool ended = false;

@@ -52,16 +52,21 @@ struct Placement {
         return layer >= 0 && size_t(layer) < reader.layers.size() ? reader.layers[size_t(layer)].hostLayer : 1;
     }
 
+    // The element made and observed, kept among those placed.
+    bool Create(API_Element& element) {
+        if (CreateElementWithMemo(&element, nullptr, false) != NoError) return false;
+        placedAny = true;
+        placed.push_back(element.header.guid);
+        all.Add(element.header.guid);
+        return ACAPI_Element_AttachObserver(element.header.guid) == NoError;
+    }
+
     bool PlacePoint(const DXFFilePoint& p) {
         if (!Inside(p.x, p.y)) return true;
         hotspot.header.layer = HostLayer(p.layer);
         hotspot.hotspot.pos.x = p.x - ProjectOffset.x;
         hotspot.hotspot.pos.y = p.y - ProjectOffset.y;
-        if (CreateElementWithMemo(&hotspot, nullptr, false) != NoError) return false;
-        placedAny = true;
-        placed.push_back(hotspot.header.guid);
-        all.Add(hotspot.header.guid);
-        if (ACAPI_Element_AttachObserver(hotspot.header.guid) != NoError) return false;
+        if (!Create(hotspot)) return false;
         ElemDescriptor d;
         d.Reset();
         d.Value = p.z;
@@ -77,11 +82,7 @@ struct Placement {
         line.header.layer = HostLayer(c.layer);
         line.line.begC = {c.sx - ProjectOffset.x, c.sy - ProjectOffset.y};
         line.line.endC = {c.ex - ProjectOffset.x, c.ey - ProjectOffset.y};
-        if (CreateElementWithMemo(&line, nullptr, false) != NoError) return false;
-        placedAny = true;
-        placed.push_back(line.header.guid);
-        all.Add(line.header.guid);
-        if (ACAPI_Element_AttachObserver(line.header.guid) != NoError) return false;
+        if (!Create(line)) return false;
         ElemDescriptor d;
         d.Reset();
         return ElemUserData_WriteRecord(d, ElemKind_Constraint, line.header);

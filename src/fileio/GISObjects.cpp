@@ -3,6 +3,7 @@
 #include "elements/BaseLP.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/WideField.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -14,13 +15,7 @@ namespace {
 constexpr int32_t NoneOfThese = 181;
 constexpr int32_t MaxLibParts = 1000000;
 
-QV_String PartName(const API_LibPart& part) {
-    QV_String name;
-    size_t n = 0;
-    while (n < 127 && part.docu_UName[n] != 0) ++n;
-    name.AppendWide(reinterpret_cast<const GS::UniChar*>(part.docu_UName), uint32_t(n));
-    return name;
-}
+QV_String PartName(const API_LibPart& part) { return FromWideField(part.docu_UName, 127); }
 
 // The host's answer to the search of the part of that name.
 GSErrCode SearchPartAnswer(const QV_String& name, int32_t type, API_LibPart& part) {
@@ -107,13 +102,7 @@ int32_t GISAttributeStart() {
     return params.Read(index) ? params.count : -1;
 }
 
-QV_String ParamDescription(const API_AddParType& param) {
-    QV_String text;
-    size_t n = 0;
-    while (n < 255 && param.uDescname[n] != 0) ++n;
-    text.AppendWide(reinterpret_cast<const GS::UniChar*>(param.uDescname), uint32_t(n));
-    return text;
-}
+QV_String ParamDescription(const API_AddParType& param) { return FromWideField(param.uDescname, 255); }
 
 API_AddParType* FindParam(GSHandle params, const char* name) {
     if (params == nullptr) return nullptr;
@@ -180,11 +169,8 @@ void FillGISParamTable(const QV_String& objectName) {
         row.description = ParamDescription(param);
         row.name = QV_String(param.name, Encoding_System);
         row.type = param.typeID;
-        if (param.typeID == APIParT_Text && (param.dim1 == 0 || param.dim2 == 0)) {
-            size_t n = 0;
-            while (n < 255 && param.value.uStr[n] != 0) ++n;
-            row.value.AppendWide(reinterpret_cast<const GS::UniChar*>(param.value.uStr), uint32_t(n));
-        }
+        if (param.typeID == APIParT_Text && (param.dim1 == 0 || param.dim2 == 0))
+            row.value = FromWideField(param.value.uStr, 255);
         GISParamTable.Insert(row);
     }
 }

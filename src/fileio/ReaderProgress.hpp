@@ -20,5 +20,10 @@ public:
     virtual void End();
 };
 
+// Begins a read under the module's name with `phaseCount` phases, the first one over `maxValue` named by entry
+// `index` of the table group `tableBase`; answers that name for the phases after it.
+QV_String BeginReading(ReaderProgress& progress, int16_t phaseCount, int32_t tableBase, int32_t index,
+                       uint32_t maxValue);
+
 // Shows nothing and never asks to stop.
 ReaderProgress& NullReaderProgress();

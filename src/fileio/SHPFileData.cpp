@@ -281,11 +281,8 @@ bool SHPFileData::ReadRecords() {
     // A file shorter than its header says was cut, even at a record's end: what it holds is read all the same.
     bool endedEarly = words >= 50 && 2 * uint64_t(uint32_t(words)) > fileSize;
 
-    QV_String title("Lodravix"), reading;
-    GetResString(reading, GeneralTableBase + LanguageIndex, ReadingText);
-    progress->Begin(title, 1);
     // One pass over the file: the progress counts its kilobytes, as the records are known only at the end.
-    progress->Phase(reading, fileSize / 1024 + 1);
+    BeginReading(*progress, 1, GeneralTableBase, ReadingText, fileSize / 1024 + 1);
     for (readPosition = ShapeHeaderSize; readPosition < fileSize && !cancelled;) {
         cancelled = progress->Step(readPosition / 1024 + 1);
         // The header is taken before the content is fetched, which may move the window.

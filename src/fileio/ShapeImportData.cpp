@@ -36,19 +36,27 @@ void AddParts(SHPEntityData& entity, const GISPoly& shape, const QV_List<double>
     }
 }
 
-template <typename Shape>
-void AddPolys(ShapeImportData& data, const QV_List<Shape>& shapes, int32_t type, bool withZ) {
+// One entity per shape of the type, with its record number; `fill` gives it the shape's geometry.
+template <typename Shape, typename Fill>
+void AddEntities(ShapeImportData& data, const QV_List<Shape>& shapes, int32_t type, Fill fill) {
     const QV_List<int32_t>& records = data.shapes.RecordNumbers(type);
     for (int32_t i = 0; i < shapes.GetCount(); ++i) {
         SHPEntityData entity;
         entity.shapeType = type;
         entity.record = records[i];
-        if constexpr (std::is_same<Shape, GISPolyZ>::value)
-            AddParts(entity, shapes[i], withZ ? &shapes[i].z : nullptr);
-        else
-            AddParts(entity, shapes[i], nullptr);
+        fill(entity, shapes[i]);
         data.entities.Insert(entity);
     }
+}
+
+template <typename Shape>
+void AddPolys(ShapeImportData& data, const QV_List<Shape>& shapes, int32_t type, bool withZ) {
+    AddEntities(data, shapes, type, [&](SHPEntityData& entity, const Shape& shape) {
+        if constexpr (std::is_same<Shape, GISPolyZ>::value)
+            AddParts(entity, shape, withZ ? &shape.z : nullptr);
+        else
+            AddParts(entity, shape, nullptr);
+    });
 }
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -124,25 +132,15 @@ void ConvertShapesToEntities(ShapeImportData& data, bool withPoints) {
     AddPolys(data, s.polygonsZ, 15, true);
     AddPolys(data, s.polygons, 5, false);
     if (!withPoints) return;
-    const QV_List<int32_t>& plain = s.RecordNumbers(1);
-    for (int32_t i = 0; i < s.points.GetCount(); ++i) {
-        SHPEntityData entity;
-        entity.shapeType = 1;
-        entity.record = plain[i];
-        entity.x = s.points[i].x;
-        entity.y = s.points[i].y;
-        data.entities.Insert(entity);
-    }
-    const QV_List<int32_t>& withZ = s.RecordNumbers(11);
-    for (int32_t i = 0; i < s.pointsZ.GetCount(); ++i) {
-        SHPEntityData entity;
-        entity.shapeType = 11;
-        entity.record = withZ[i];
-        entity.x = s.pointsZ[i].x;
-        entity.y = s.pointsZ[i].y;
-        entity.z = s.pointsZ[i].z;
-        data.entities.Insert(entity);
-    }
+    AddEntities(data, s.points, 1, [](SHPEntityData& entity, const GISPoint& p) {
+        entity.x = p.x;
+        entity.y = p.y;
+    });
+    AddEntities(data, s.pointsZ, 11, [](SHPEntityData& entity, const GISPointZ& p) {
+        entity.x = p.x;
+        entity.y = p.y;
+        entity.z = p.z;
+    });
 }
 
 bool RingCrossesItself(const QV_List<API_Coord3D>& ring) {
@@ -276,10 +274,7 @@ void ThinPolylineNodes(ShapeImportData& data) {
     const double d = data.options.nodeDistance;
     if (d < 0.001) return;
     ReaderProgress& progress = *data.shapes.progress;
-    QV_String title("Lodravix"), text;
-    GetResString(text, GeneralTableBase + LanguageIndex, WaitText);
-    progress.Begin(title, 1);
-    progress.Phase(text, uint32_t(data.entities.GetCount()));
+    BeginReading(progress, 1, GeneralTableBase, WaitText, uint32_t(data.entities.GetCount()));
     uint32_t number = 0;
     for (SHPEntityData& entity : data.entities) {
         progress.Step(++number);

@@ -33,10 +33,7 @@ void ThinPointEntities(ShapeImportData& data) {
     const double d = data.options.nodeDistance;
     if (d < 0.001) return;
     ReaderProgress& progress = *data.shapes.progress;
-    QV_String title("Lodravix"), text;
-    GetResString(text, GeneralTableBase + LanguageIndex, WaitText);
-    progress.Begin(title, 2);
-    progress.Phase(text, uint32_t(data.entities.GetCount()));
+    const QV_String text = BeginReading(progress, 2, GeneralTableBase, WaitText, uint32_t(data.entities.GetCount()));
     QV_List<SHPEntityData> points;
     QV_List<SHPEntityData> others;
     uint32_t step = 0;

@@ -366,22 +366,30 @@ GSErrCode ACAPI_Element_SolidLink_Remove(const API_Guid& target, const API_Guid&
     return LODRAVIX_HOST_CALL(SolidLink_Remove, &target, &operatorGuid);
 }
 
-GSErrCode ACAPI_Element_SolidLink_GetOperators(const API_Guid& target, GS::Array<API_Guid>* operators) {
+namespace {
+
+// The host's answer for the operators of `target`, the list it handed out (if any, `handedOut`) in `operators`.
+GSErrCode ReadSolidLinkOperators(const API_Guid& target, GS::Array<API_Guid>* operators, bool& handedOut) {
+    handedOut = false;
     if (operators == nullptr) return APIERR_BADPARS;
     operators->Clear();
     GSHandle handle = nullptr;
     const GSErrCode err = LODRAVIX_HOST_CALL(SolidLink_GetOperators, &target, &handle);
+    handedOut = handle != nullptr;
     TakeRecords(&handle, operators);
     return err;
 }
 
+}  // namespace
+
+GSErrCode ACAPI_Element_SolidLink_GetOperators(const API_Guid& target, GS::Array<API_Guid>* operators) {
+    bool handedOut = false;
+    return ReadSolidLinkOperators(target, operators, handedOut);
+}
+
 GSErrCode ListSolidLinkOperators(const API_Guid& target, GS::Array<API_Guid>* operators) {
-    if (operators == nullptr) return APIERR_BADPARS;
-    operators->Clear();
-    GSHandle handle = nullptr;
-    const GSErrCode err = LODRAVIX_HOST_CALL(SolidLink_GetOperators, &target, &handle);
-    const bool handedOut = handle != nullptr;
-    TakeRecords(&handle, operators);
+    bool handedOut = false;
+    const GSErrCode err = ReadSolidLinkOperators(target, operators, handedOut);
     return err == APIERR_GENERAL && handedOut ? NoError : err;
 }
 

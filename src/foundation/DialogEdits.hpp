@@ -21,3 +21,14 @@ DialogAnswer TakeConfirmedEdits(DialogAnswer answer, const State& state, Record&
     std::memcpy(changed, state.changed, sizeof changed);
     return answer;
 }
+
+// The same for a dialog run over a copy of the settings (`edited`) and flags of its own.
+template <typename Record, size_t M, size_t N>
+DialogAnswer TakeConfirmedEdits(DialogAnswer answer, const Record& edited, const uint8_t (&flags)[M], Record& settings,
+                                uint8_t (&changed)[N]) {
+    static_assert(M >= N, "the dialog's flags cover the element's");
+    if (answer == DialogAnswer::Cancelled) return answer;
+    settings = edited;
+    std::memcpy(changed, flags, sizeof changed);
+    return answer;
+}

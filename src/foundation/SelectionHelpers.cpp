@@ -203,26 +203,32 @@ bool DeleteFileByPath(const QV_String& path) {
     return folder.Delete(name) == NoError;
 }
 
-bool CollectSelection(QV_List<API_Element>& out, bool clear, API_ElemTypeID typeID, bool onlyEditable, Leave3D leave3D,
-                      int32_t libIndFilter) {
+namespace {
+
+// The selection's `part` (its elements or their heads) appended to `out`, emptied first with `clear`.
+template <typename Item>
+bool CollectSelected(QV_List<Item>& out, QV_List<Item> ElemSelection::*part, bool clear, API_ElemTypeID typeID,
+                     bool onlyEditable, Leave3D leave3D, int32_t libIndFilter) {
     if (clear) out.Clear();
     ElemSelection selection;
     if (!GetSelectedElements(selection, true, &typeID, onlyEditable, leave3D == Leave3D::Yes, libIndFilter))
         return false;
-    for (int32_t i = 0; i < selection.elements.GetCount(); ++i)
-        if (!out.Insert(selection.elements[i])) return false;
+    const QV_List<Item>& items = selection.*part;
+    for (int32_t i = 0; i < items.GetCount(); ++i)
+        if (!out.Insert(items[i])) return false;
     return true;
+}
+
+}  // namespace
+
+bool CollectSelection(QV_List<API_Element>& out, bool clear, API_ElemTypeID typeID, bool onlyEditable, Leave3D leave3D,
+                      int32_t libIndFilter) {
+    return CollectSelected(out, &ElemSelection::elements, clear, typeID, onlyEditable, leave3D, libIndFilter);
 }
 
 bool CollectSelectionHeads(QV_List<API_Elem_Head>& out, bool clear, API_ElemTypeID typeID, bool onlyEditable,
                            Leave3D leave3D, int32_t libIndFilter) {
-    if (clear) out.Clear();
-    ElemSelection selection;
-    if (!GetSelectedElements(selection, true, &typeID, onlyEditable, leave3D == Leave3D::Yes, libIndFilter))
-        return false;
-    for (int32_t i = 0; i < selection.heads.GetCount(); ++i)
-        if (!out.Insert(selection.heads[i])) return false;
-    return true;
+    return CollectSelected(out, &ElemSelection::heads, clear, typeID, onlyEditable, leave3D, libIndFilter);
 }
 
 int32_t CountSelection(API_ElemTypeID typeID, bool onlyEditable, Leave3D leave3D, int32_t libIndFilter) {

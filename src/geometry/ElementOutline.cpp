@@ -8,6 +8,7 @@
 #include "foundation/ACAPI.hpp"
 #include "geometry/PolygonExchange.hpp"
 #include "geometry/QV_Arc.hpp"
+#include "geometry/ShiftToOrigin.hpp"
 
 namespace {
 
@@ -137,26 +138,14 @@ uint8_t BuildClosedOutlineFromEdges(const QV_List<PrimPoly>& leftPrims, const QV
 
 void TranslatePointArray(QV_List<QV_CoordLong>& outline, QV_List<QV_CoordLong>& outlineSegmented,
                          const API_Coord& origin) {
-    for (QV_CoordLong& p : outline) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
-    for (QV_CoordLong& p : outlineSegmented) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
+    ShiftToOrigin(outline, origin);
+    ShiftToOrigin(outlineSegmented, origin);
 }
 
 void TranslatePointArrayLarge(QV_List<QV_CoordLong>& outline, QV_List<QV_CoordLong>& outlineSegmented,
                               QV_List<QV_Coord3DLong>& chainA, QV_List<QV_Coord3DLong>& chainB,
                               const API_Coord& origin) {
-    for (QV_Coord3DLong& p : chainA) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
-    for (QV_Coord3DLong& p : chainB) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
+    ShiftToOrigin(chainA, origin);
+    ShiftToOrigin(chainB, origin);
     TranslatePointArray(outline, outlineSegmented, origin);
 }

@@ -17,6 +17,17 @@ bool TrackCount(SectionExchange& ex, int32_t index, int16_t twoTracks, int16_t& 
     return ex.GetShort(index, count);
 }
 
+// The rows before and after the track count, which stands at `tracksRank` for the field `twoTracks` (set: two
+// tracks); `take(count)` is handed the count read back.
+template <typename Record, typename Take>
+void ExchangeAroundTracks(SectionExchange& ex, Record& r, int16_t tracksRank, int16_t field, const int16_t& twoTracks,
+                          Take take) {
+    ExchangeRows(ex, r, 0, tracksRank - 1);
+    int16_t tracks = 0;
+    if (TrackCount(ex, ObjectIndex<Record>(field), twoTracks, tracks) && !ex.Writing()) take(tracks);
+    ExchangeRows(ex, r, tracksRank + 1);
+}
+
 // Road and railway, direction 0 only: the extensions read again over those just read, and the new-slope switch
 // present.
 void ReadSlopeIncrements(SectionExchange& ex, double& cutExtension, double& fillExtension) {
@@ -33,14 +44,10 @@ bool SerializeSettings(BasinLP& view, BasinSettings& record, int32_t direction) 
 }
 
 bool SerializeSettings(BridgeLP& view, BridgeSettings& record, int32_t direction) {
-    using Rows = BridgeSettings;
     return RunSection(view, record, direction, [](SectionExchange& ex, BridgeSettings& r) {
-        constexpr int16_t tracksRank = 19;
-        ExchangeRows(ex, r, 0, tracksRank - 1);
-        int16_t tracks = 0;
-        if (TrackCount(ex, ObjectIndex<Rows>(Rows::Id::twoTracks), r.twoTracks, tracks) && !ex.Writing())
+        ExchangeAroundTracks(ex, r, 19, BridgeSettings::Id::twoTracks, r.twoTracks, [&](int16_t tracks) {
             r.twoTracks = tracks == 1 ? 0 : tracks == 2 ? 1 : tracks;
-        ExchangeRows(ex, r, tracksRank + 1);
+        });
     });
 }
 
@@ -129,20 +136,15 @@ bool SerializeSettings(PaintLP& view, PaintSettings& record, int32_t direction) 
 }
 
 bool SerializeSettings(RailwayLP& view, RailwaySettings& record, int32_t direction) {
-    using Rows = RailwaySettings;
     return RunSection(view, record, direction, [](SectionExchange& ex, RailwaySettings& r) {
-        constexpr int16_t tracksRank = 17;
-        ExchangeRows(ex, r, 0, tracksRank - 1);
-        int16_t tracks = 0;
-        if (TrackCount(ex, ObjectIndex<Rows>(Rows::Id::secondTrack), r.secondTrack, tracks) && !ex.Writing()) {
+        ExchangeAroundTracks(ex, r, 17, RailwaySettings::Id::secondTrack, r.secondTrack, [&](int16_t tracks) {
             if (tracks == 1 || tracks == 2) {
                 r.firstTrack = 1;
                 r.secondTrack = tracks == 2 ? 1 : 0;
             } else {
                 r.secondTrack = tracks;  // the first track keeps its value: the count says nothing of it
             }
-        }
-        ExchangeRows(ex, r, tracksRank + 1);
+        });
         ReadSlopeIncrements(ex, r.cutExtension, r.fillExtension);
     });
 }

@@ -234,12 +234,7 @@ int32_t BuildingCls::Modify(SiteObjectDialogs& dialogs, const QV_List<API_Elemen
 
 bool BuildingCls::RebuildObject(const API_Element& building) {
     BuildingLP probe(ElemKind_Building);
-    API_Guid terrainGuid = APINULLGuid;
-    API_Element terrain;
-    if (!BaseLP::AttachToElement(probe, ElemKind_Building, building, terrainGuid, true) ||
-        !ReadTerrainByGuid(terrainGuid, terrain) || !ReadElement(terrain, true))
-        return false;
-    if (!UnlinkFromTerrain(building, element)) return false;
+    if (!TakeFromTerrain(*this, probe, ElemKind_Building, building)) return false;
     // From here on a failure must not leave the building standing unlinked.
     const auto fail = [&] {
         LinkElementGuids(element, building);

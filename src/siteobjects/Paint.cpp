@@ -20,6 +20,7 @@
 #include "foundation/ModalDialog.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "geometry/PointRotation.hpp"
+#include "geometry/ShiftToOrigin.hpp"
 #include "settings/ElementSections.hpp"
 #include "settings/Settings.hpp"
 #include "siteobjects/PlacedObject.hpp"
@@ -160,20 +161,10 @@ bool PaintCls::PrepareAreas(const Settings& store) {
 }
 
 void PaintCls::TranslateAreas(const API_Coord& origin, bool points) {
-    for (PaintInfo& area : areas)
-        for (API_Coord3D& p : area.points) {
-            p.x -= origin.x;
-            p.y -= origin.y;
-        }
+    for (PaintInfo& area : areas) ShiftToOrigin(area.points, origin);
     if (!points) return;
-    for (QV_Coord3DLong& p : points3D) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
-    for (QV_CoordLong& p : points2D) {
-        p.x -= origin.x;
-        p.y -= origin.y;
-    }
+    ShiftToOrigin(points3D, origin);
+    ShiftToOrigin(points2D, origin);
 }
 
 bool PaintCls::CreateObject(const QV_String& partName, int16_t, uint16_t, void*, API_Element* existing) {

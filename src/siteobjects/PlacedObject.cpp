@@ -93,3 +93,12 @@ void TransformCoordsByPlacement(const API_Element& object, QV_List<QV_Coord3DLon
         }
     }
 }
+
+bool TakeFromTerrain(BaseCls& cls, BaseLP& probe, int32_t kind, const API_Element& object) {
+    API_Guid terrainGuid = APINULLGuid;
+    API_Element terrain;
+    if (!BaseLP::AttachToElement(probe, kind, object, terrainGuid, true) || !ReadTerrainByGuid(terrainGuid, terrain) ||
+        !cls.ReadElement(terrain, true))
+        return false;
+    return UnlinkFromTerrain(object, cls.element);
+}

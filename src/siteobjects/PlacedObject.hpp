@@ -1,6 +1,7 @@
 #pragma once
 // What the site objects placed on a terrain share: a new object record, the object created with its record and
 // its link to the terrain, its parameters read and changed, its link removed and put back.
+#include "elements/BaseCls.hpp"
 #include "elements/BaseLP.hpp"
 #include "foundation/QV_List.hpp"
 #include "foundation/QV_String.hpp"
@@ -37,6 +38,10 @@ inline const QV_String* EditedName(const QV_String& name, bool read, bool change
 
 // The terrain's link to the object goes; a link that is not there is no failure.
 bool UnlinkFromTerrain(const API_Element& object, const API_Element& terrain);
+
+// The start of a placed object's rebuild: the terrain its record (of `kind`, read through `probe`) names, read into
+// `cls` (the plan in front), and the object unlinked from it. False at the first failure, the link still there.
+bool TakeFromTerrain(BaseCls& cls, BaseLP& probe, int32_t kind, const API_Element& object);
 
 // Every solid link of each element among `heads` carrying a record of `kind` goes, as the terrain-cut objects'
 // refresh does it (earthworks/TerrainCutRefresh: UnlinkObjectsOfKind). An empty list: true without work.

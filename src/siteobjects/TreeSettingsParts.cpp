@@ -9,6 +9,7 @@
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
 #include "foundation/SaveLibraryPartDialog.hpp"
+#include "foundation/WideField.hpp"
 #include "siteobjects/TreeParams.hpp"
 
 #include "APIDefs.hpp"
@@ -105,11 +106,7 @@ QV_String LibPartNameByIndex(int32_t index) {
     API_LibPart part = {};
     part.index = index;
     if (index < 1 || ACAPI_LibPart_Get(&part) != NoError) return QV_String();
-    QV_String name;
-    int32_t length = 0;
-    while (length < 127 && part.docu_UName[length] != 0) ++length;
-    name.AppendWide(reinterpret_cast<const GS::UniChar*>(part.docu_UName), uint32_t(length));
-    return name;
+    return FromWideField(part.docu_UName, 127);
 }
 
 void ReadTreeSettingsPartParams(BaseLP& view, TreeSettings& w) {

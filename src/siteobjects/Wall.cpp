@@ -151,12 +151,7 @@ int32_t WallCls::ModifySelected(SiteObjectDialogs& dialogs, const QV_List<API_El
 bool WallCls::RebuildObject(const API_Element& wall) {
     points3D.Clear();
     WallLP probe(ElemKind_Wall);
-    API_Guid terrainGuid = APINULLGuid;
-    API_Element terrain;
-    if (!BaseLP::AttachToElement(probe, ElemKind_Wall, wall, terrainGuid, true) ||
-        !ReadTerrainByGuid(terrainGuid, terrain) || !ReadElement(terrain, true))
-        return false;
-    if (!UnlinkFromTerrain(wall, element)) return false;
+    if (!TakeFromTerrain(*this, probe, ElemKind_Wall, wall)) return false;
     // From here on a failure must not leave the wall standing unlinked.
     const auto fail = [&] {
         LinkElementGuids(element, wall);

@@ -1,19 +1,12 @@
 #include "sosi/SOSIOutputSteps.hpp"
 
 #include "foundation/ACAPI.hpp"
+#include "foundation/WideField.hpp"
 #include "settings/MiscSettings.hpp"
 
 #include <cstring>
 
 namespace {
-
-QV_String FromField(const char16_t* field, size_t units) {
-    size_t n = 0;
-    while (n < units && field[n] != 0) ++n;
-    QV_String text;
-    text.AppendWide(reinterpret_cast<const GS::UniChar*>(field), uint32_t(n));
-    return text;
-}
 
 // Cut to the field, always ended.
 void ToField(const QV_String& text, char16_t* field, size_t units) {
@@ -37,8 +30,8 @@ bool CreateOrReuseWorksheet(const MiscSettings& misc, uint8_t namesFromSettings,
     } else {
         API_DatabaseInfo current = {};
         if (ACAPI_Database(APIDb_GetCurrentDatabaseID, &current) != NoError) return false;
-        wantedRef = FromField(current.ref, 32);
-        wantedName = FromField(current.name, 128);
+        wantedRef = FromWideField(current.ref, 32);
+        wantedName = FromWideField(current.name, 128);
     }
 
     GSHandle ids = nullptr;
@@ -54,14 +47,14 @@ bool CreateOrReuseWorksheet(const MiscSettings& misc, uint8_t namesFromSettings,
             BMKillHandle(&ids);
             return false;
         }
-        if (!SameText(FromField(info.ref, 32), wantedRef)) continue;
+        if (!SameText(FromWideField(info.ref, 32), wantedRef)) continue;
         target = info;
         *existed = 1;
     }
     BMKillHandle(&ids);
 
     if (*existed != 0) {
-        if (!SameText(FromField(target.name, 128), wantedName)) {
+        if (!SameText(FromWideField(target.name, 128), wantedName)) {
             ToField(wantedName, target.name, 128);
             if (ACAPI_Database(APIDb_ModifyDatabaseID, &target) != NoError) return false;
         }

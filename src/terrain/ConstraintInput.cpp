@@ -10,6 +10,7 @@
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/DeclaredAlert.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -107,10 +108,7 @@ ConstraintInput::ConstraintInput(Settings& store, TerrainInputDialogs& dialogs) 
 DialogAnswer ConstraintInput::EditSettings(SettingsMode mode) {
     ConstraintSettings copy = settings;
     ConstraintSettings::Changed flags = {};
-    if (dialogs_.OpenConstraintSettings(copy, flags, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    settings = copy;
-    std::memcpy(changed, flags, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return TakeConfirmedEdits(dialogs_.OpenConstraintSettings(copy, flags, mode), copy, flags, settings, changed);
 }
 
 bool ConstraintInput::InputStep(API_Coord& start, API_Coord& end, bool continueChain, int32_t& error) {

@@ -7,6 +7,7 @@
 #include "elements/ModelUpdate.hpp"
 #include "elements/WholeCommand.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -54,10 +55,7 @@ void Keep(Settings& store, const ContourAltitudeSettings& record) {
 DialogAnswer ContourLineCls::EditAltitude(TerrainDialogs& dialogs, SettingsMode mode) {
     ContourAltitudeSettings record = altitude;
     uint8_t flags[ContourAltitudeFlagCount] = {};
-    if (dialogs.OpenContourAltitude(record, flags, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    altitude = record;
-    std::memcpy(apply, flags, sizeof apply);
-    return DialogAnswer::Confirmed;
+    return TakeConfirmedEdits(dialogs.OpenContourAltitude(record, flags, mode), record, flags, altitude, apply);
 }
 
 int32_t ContourLineCls::DigitizeContour(Settings& store, TerrainDialogs& dialogs, QV_List<PlanSegment>& segments,

@@ -10,6 +10,7 @@
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/DeclaredAlert.hpp"
+#include "foundation/DialogEdits.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ModalDialog.hpp"
@@ -32,6 +33,17 @@ constexpr int32_t PromptPointPosition = 7;
 template <typename T>
 void Fill(T& value, uint8_t byte) {
     std::memset(static_cast<void*>(&value), byte, sizeof value);
+}
+
+// A new point's record: the tool's code with its number behind it, `value` and the tool's comment.
+ElemDescriptor NewPointRecord(const PointSettings& tool, double value) {
+    ElemDescriptor record;
+    record.Name = tool.code;
+    record.Number = tool.codeNumber;
+    record.Value = value;
+    record.Note = tool.text;
+    record.AppendNumber = 1;
+    return record;
 }
 
 bool ReadPointRecord(const API_Elem_Head& head, ElemDescriptor& record) {
@@ -89,13 +101,7 @@ bool AdoptCopiedPoints(PointSettings& defaults, const API_Elem_Head* heads, int3
                 continue;
             }
             if (ACAPI_Element_AttachObserver(guid) != NoError) return false;
-            ElemDescriptor fresh;
-            fresh.Name = defaults.code;
-            fresh.Number = defaults.codeNumber;
-            fresh.Value = record.Value;
-            fresh.Note = defaults.text;
-            fresh.AppendNumber = 1;
-            ok = ElemUserData_WriteRecord(fresh, ElemKind_Point, e.header);
+            ok = ElemUserData_WriteRecord(NewPointRecord(defaults, record.Value), ElemKind_Point, e.header);
             if (ok) defaults.codeNumber = NextPointCodeNumber(defaults.codeNumber);
         }
         return ok;
@@ -205,10 +211,7 @@ PointTool::PointTool(Settings& store, TerrainInputDialogs& dialogs) : store_(sto
 DialogAnswer PointTool::EditSettings(SettingsMode mode) {
     PointSettings copy = settings;
     uint8_t flags[PointSettingsFieldCount] = {};
-    if (dialogs_.OpenPointSettings(copy, flags, mode) == DialogAnswer::Cancelled) return DialogAnswer::Cancelled;
-    settings = copy;
-    std::memcpy(changed, flags, sizeof changed);
-    return DialogAnswer::Confirmed;
+    return TakeConfirmedEdits(dialogs_.OpenPointSettings(copy, flags, mode), copy, flags, settings, changed);
 }
 
 int32_t PointTool::AskPosition(bool& given) {
@@ -252,13 +255,7 @@ bool PointTool::CreatePoint() {
     e.hotspot.height = 0.0;
     if (CreateElementWithMemo(&e, nullptr, false) != NoError) return false;
     if (ACAPI_Element_AttachObserver(e.header.guid) != NoError) return false;
-    ElemDescriptor record;
-    record.Name = settings.code;
-    record.Number = settings.codeNumber;
-    record.Value = settings.value;
-    record.Note = settings.text;
-    record.AppendNumber = 1;
-    if (!ElemUserData_WriteRecord(record, ElemKind_Point, e.header)) return false;
+    if (!ElemUserData_WriteRecord(NewPointRecord(settings, settings.value), ElemKind_Point, e.header)) return false;
     settings.codeNumber = NextPointCodeNumber(settings.codeNumber);
     store_.points = settings;
     return true;

@@ -6,6 +6,7 @@
 #include "elements/ContourLineRefresh.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "elements/ElementHelpers.hpp"
+#include "elements/FloorPlanDatabase.hpp"
 #include "elements/LayerHelpers.hpp"
 #include "elements/LibPartViews.hpp"
 #include "elements/ModelUpdate.hpp"
@@ -44,26 +45,6 @@ bool IsSetKind(int32_t kind) {
     return kind == ElemKind_Road || kind == ElemKind_Plateau || kind == ElemKind_Sidewalk ||
         kind == ElemKind_SlopedPlateau;
 }
-
-GSErrCode SwitchTo(int32_t windowType) {
-    API_DatabaseInfo db = {};
-    db.typeID = windowType;
-    return ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &db);
-}
-
-// The floor plan's database for the length of a pass; the 3D one again at its end when it was current.
-class FloorPlanScope {
-public:
-    FloorPlanScope() : was3D_(IsCurrentWindow3D()) { ok_ = !was3D_ || SwitchTo(APIWind_FloorPlanID) == NoError; }
-    ~FloorPlanScope() {
-        if (was3D_ && ok_) SwitchTo(APIWind_3DModelID);
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    bool was3D_;
-    bool ok_;
-};
 
 // A change of the skirt value alone.
 GSErrCode ChangeSkirt(API_Element& mesh) {
@@ -222,7 +203,7 @@ int32_t RebuildTerrain(ContourLineRefresh& contours, const QV_List<API_Element>&
 
 bool DeleteOrphanedObjects() {
     FloorPlanScope plan;
-    if (!plan.Ok()) return false;
+    if (plan.Failed()) return false;
     QV_List<API_Element> terrains;
     if (!CollectAddOnObjects(ElemKind_Terrain, API_MeshID, Leave3D::No, terrains)) return false;
     QV_List<ElemEntry> objects;
@@ -424,7 +405,7 @@ bool CollectTerrainElements(ElementEditor& editor, int32_t mode, const QV_List<A
     if (mode == ElementDeleted) return DeleteOrphanedObjects();
     if (mode < 1 || mode > 4) return true;
     FloorPlanScope plan;
-    if (!plan.Ok()) return false;
+    if (plan.Failed()) return false;
     // New and copied meshes count only where they can be written (shown, unlocked layer); changed and edited
     // ones whatever their layer.
     QV_List<API_Element> terrains;

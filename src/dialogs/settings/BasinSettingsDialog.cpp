@@ -16,26 +16,17 @@ const SettingsRecordAccess<BasinSettings>& BasinAccess = TableRecordAccess<Basin
 
 // The table's items are the controls, in the order the host binds them; the pens' edits follow, so that reading
 // the items takes each pen from its edit.
-constexpr FieldItem FirstOwn[] = {
-    {8, BasinSettings::Id::pen3D, FieldItemKind::Long, 0, 0},
-    {15, BasinSettings::Id::pen2D, FieldItemKind::Long, 0, 0},
-    {23, BasinSettings::Id::fillBackgroundPen, FieldItemKind::Long, 0, 0},
-    {26, BasinSettings::Id::fillPen, FieldItemKind::Long, 0, 0},
-    {20, BasinSettings::Id::pen2D, FieldItemKind::PenColour, 0, 0},
-    {20, BasinSettings::Id::fillPen, FieldItemKind::PenColour, 0, 1},
-    {20, BasinSettings::Id::fillBackgroundPen, FieldItemKind::PenColour, 0, 2},
-};
-constexpr FieldItem SecondOwn[] = {
-    {8, BasinSettings::Id::pen3D, FieldItemKind::Long, 0, 0},
-    {14, BasinSettings::Id::pen2D, FieldItemKind::Long, 0, 0},
-    {22, BasinSettings::Id::fillBackgroundPen, FieldItemKind::Long, 0, 0},
-    {25, BasinSettings::Id::fillPen, FieldItemKind::Long, 0, 0},
-    {19, BasinSettings::Id::pen2D, FieldItemKind::PenColour, 0, 0},
-    {19, BasinSettings::Id::fillPen, FieldItemKind::PenColour, 0, 1},
-    {19, BasinSettings::Id::fillBackgroundPen, FieldItemKind::PenColour, 0, 2},
-};
-constexpr auto FirstItems = TableFieldItems<BasinSettings, 0>(FirstOwn);
-constexpr auto SecondItems = TableFieldItems<BasinSettings, 1>(SecondOwn);
+constexpr std::array<FieldItem, 4> PenEdits(int16_t pen3D, int16_t pen2D, int16_t background, int16_t fill) {
+    using Id = BasinSettings::Id;
+    return {{{pen3D, Id::pen3D, FieldItemKind::Long, 0, 0},
+             {pen2D, Id::pen2D, FieldItemKind::Long, 0, 0},
+             {background, Id::fillBackgroundPen, FieldItemKind::Long, 0, 0},
+             {fill, Id::fillPen, FieldItemKind::Long, 0, 0}}};
+}
+constexpr auto FirstItems =
+    TableFieldItems<BasinSettings, 0>(JoinItems(PenEdits(8, 15, 23, 26), FillPenColours<BasinSettings>(20)));
+constexpr auto SecondItems =
+    TableFieldItems<BasinSettings, 1>(JoinItems(PenEdits(8, 14, 22, 25), FillPenColours<BasinSettings>(19)));
 
 constexpr int16_t BasinTitle = 17;
 constexpr int16_t LayoutButton = 33;

@@ -23,18 +23,8 @@ using Block = BuildingSettingsBlock;
 const SettingsRecordAccess<BuildingSettings>& Access = TableRecordAccess<BuildingSettings>;
 
 // The fill control shows the colours of the three pens beside its pattern.
-constexpr FieldItem FirstColours[] = {
-    {30, BuildingSettings::Id::pen2D, FieldItemKind::PenColour, 0, 0},
-    {30, BuildingSettings::Id::fillPen, FieldItemKind::PenColour, 0, 1},
-    {30, BuildingSettings::Id::fillBackgroundPen, FieldItemKind::PenColour, 0, 2},
-};
-constexpr FieldItem SecondColours[] = {
-    {29, BuildingSettings::Id::pen2D, FieldItemKind::PenColour, 0, 0},
-    {29, BuildingSettings::Id::fillPen, FieldItemKind::PenColour, 0, 1},
-    {29, BuildingSettings::Id::fillBackgroundPen, FieldItemKind::PenColour, 0, 2},
-};
-constexpr auto FirstItems = TableFieldItems<BuildingSettings, 0>(FirstColours);
-constexpr auto SecondItems = TableFieldItems<BuildingSettings, 1>(SecondColours);
+constexpr auto FirstItems = TableFieldItems<BuildingSettings, 0>(FillPenColours<BuildingSettings>(30));
+constexpr auto SecondItems = TableFieldItems<BuildingSettings, 1>(FillPenColours<BuildingSettings>(29));
 
 constexpr int16_t TitleIndex = 14;
 const SettingsLayout First = TableLayout<BuildingSettings, 0>(TitleIndex, {350, 574, 36, 33}, FirstItems);

@@ -1,6 +1,7 @@
 #include "dialogs/settings/GISSelectDialog.hpp"
 
 #include "dialogs/settings/DialogTexts.hpp"
+#include "dialogs/settings/SettingsDialogFrame.hpp"
 
 #include "fileio/GISObjects.hpp"
 #include "foundation/ACAPI.hpp"
@@ -10,6 +11,7 @@
 #include "DG.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -94,38 +96,40 @@ void ColourParamRow(int16_t dialogId, int16_t list, int32_t n, const SHPParamDat
     DGListSetItemStyle(dialogId, list, n, other ? StyleOther : StylePlain);
 }
 
-void FillParamList(int16_t dialogId, GISSelectBlock& block) {
-    DGListDeleteItem(dialogId, ParamList, DG_ALL_ITEMS);
-    DGListSetItemHeight(dialogId, ParamList, 21);
-    DGListSetTabFieldCount(dialogId, ParamList, 2);
-    DGListSetTabFieldData(dialogId, ParamList, 1, 5, 240);
-    DGListSetTabFieldData(dialogId, ParamList, 2, 241, 280);
+// A list of the parameter table's rows, emptied and laid out in columns from `tabs` (begin and end of each): each
+// row's description and type icon, coloured as `covered` tells; `more` adds the row's further columns.
+template <size_t Columns, typename Covered, typename More>
+void FillParamRows(int16_t dialogId, int16_t list, const int32_t (&tabs)[Columns][2], Covered covered, More more) {
+    DGListDeleteItem(dialogId, list, DG_ALL_ITEMS);
+    DGListSetItemHeight(dialogId, list, 21);
+    DGListSetTabFieldCount(dialogId, list, int16_t(Columns));
+    for (size_t k = 0; k < Columns; ++k) DGListSetTabFieldData(dialogId, list, int16_t(k + 1), tabs[k][0], tabs[k][1]);
     for (const SHPParamData& row : GISParamTable) {
-        DGListInsertItem(dialogId, ParamList, DG_LIST_BOTTOM);
-        const int32_t n = DGListGetItemCount(dialogId, ParamList);
-        DGListSetTabItemText(dialogId, ParamList, n, 1, Uni(row.description));
-        DGListSetTabItemIcon(dialogId, ParamList, n, 2, Icon(ParamIcon(row.type)));
-        ColourParamRow(dialogId, ParamList, n, row, Covered(row, Fields(block)));
+        DGListInsertItem(dialogId, list, DG_LIST_BOTTOM);
+        const int32_t n = DGListGetItemCount(dialogId, list);
+        DGListSetTabItemText(dialogId, list, n, 1, Uni(row.description));
+        DGListSetTabItemIcon(dialogId, list, n, 2, Icon(ParamIcon(row.type)));
+        ColourParamRow(dialogId, list, n, row, covered(row));
+        more(n, row);
     }
 }
 
+void FillParamList(int16_t dialogId, GISSelectBlock& block) {
+    const int32_t tabs[2][2] = {{5, 240}, {241, 280}};
+    FillParamRows(
+        dialogId, ParamList, tabs, [&](const SHPParamData& row) { return Covered(row, Fields(block)); },
+        [](int32_t, const SHPParamData&) {});
+}
+
 void FillMappingList(int16_t dialogId) {
-    DGListDeleteItem(dialogId, MappingList, DG_ALL_ITEMS);
-    DGListSetItemHeight(dialogId, MappingList, 21);
-    DGListSetTabFieldCount(dialogId, MappingList, 3);
-    DGListSetTabFieldData(dialogId, MappingList, 1, 5, 220);
-    DGListSetTabFieldData(dialogId, MappingList, 2, 221, 260);
-    DGListSetTabFieldData(dialogId, MappingList, 3, 261, 410);
-    for (const SHPParamData& row : GISParamTable) {
-        DGListInsertItem(dialogId, MappingList, DG_LIST_BOTTOM);
-        const int32_t n = DGListGetItemCount(dialogId, MappingList);
-        DGListSetTabItemText(dialogId, MappingList, n, 1, Uni(row.description));
-        DGListSetTabItemIcon(dialogId, MappingList, n, 2, Icon(ParamIcon(row.type)));
-        ColourParamRow(dialogId, MappingList, n, row, false);
-        if (ParamIcon(row.type) != IconOther)
-            DGListSetTabItemText(dialogId, MappingList, n, 3,
-                                 row.field.IsEmpty() ? GS::UniString("----") : Uni(row.field));
-    }
+    const int32_t tabs[3][2] = {{5, 220}, {221, 260}, {261, 410}};
+    FillParamRows(
+        dialogId, MappingList, tabs, [](const SHPParamData&) { return false; },
+        [&](int32_t n, const SHPParamData& row) {
+            if (ParamIcon(row.type) != IconOther)
+                DGListSetTabItemText(dialogId, MappingList, n, 3,
+                                     row.field.IsEmpty() ? GS::UniString("----") : Uni(row.field));
+        });
 }
 
 void FillForObject(int16_t dialogId, GISSelectBlock& block, int16_t popup) {
@@ -203,15 +207,12 @@ void Init(int16_t dialogId, GISSelectBlock& block) {
     block.dialogId = dialogId;
     GISImportOptions& o = block.data->options;
     DGSetDialogTitle(dialogId, Text(TitleTableBase, 28));
-    DGSetItemText(dialogId, 1, Text(CommonTableBase, 64));
-    DGSetItemText(dialogId, 2, Text(CommonTableBase, 5));
-    DGSetItemText(dialogId, NewRadio, Text(GeneralTableBase, 188));
-    DGSetItemText(dialogId, SortSelected, Text(GeneralTableBase, 184));
-    DGSetItemText(dialogId, SortName, Text(GeneralTableBase, 185));
-    DGSetItemText(dialogId, SortType, Text(GeneralTableBase, 186));
-    DGSetItemText(dialogId, SelectAll, Text(GeneralTableBase, 187));
-    DGSetItemText(dialogId, ExistingRadio, Text(GeneralTableBase, 189));
-    DGSetItemText(dialogId, MappingRadio, Text(GeneralTableBase, 190));
+    const SettingsLabel labels[] = {{1, CommonTableBase, CommonOK},       {2, CommonTableBase, CommonCancel},
+                                    {NewRadio, GeneralTableBase, 188},    {SortSelected, GeneralTableBase, 184},
+                                    {SortName, GeneralTableBase, 185},    {SortType, GeneralTableBase, 186},
+                                    {SelectAll, GeneralTableBase, 187},   {ExistingRadio, GeneralTableBase, 189},
+                                    {MappingRadio, GeneralTableBase, 190}};
+    SetSettingsLabels(dialogId, labels);
     for (int16_t item : {RealPopup, IntegerPopup, TextPopup}) DGHideItem(dialogId, item);
     const int16_t radio = o.objectMode == 1 ? NewRadio : o.objectMode == 2 ? ExistingRadio : MappingRadio;
     DGSelectRadio(dialogId, radio);

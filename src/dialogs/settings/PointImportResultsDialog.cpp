@@ -169,18 +169,6 @@ void Init(int16_t dialogId, PointImportResultsBlock& block) {
     block.head.layoutSwitch = 0;
 }
 
-// One axis of the area: both edits ordered and kept inside the points' box, then stored.
-void ChangeArea(int16_t dialogId, int16_t low, int16_t high, int16_t positionItem, int16_t maxItem, double offset,
-                double& storedMin, double& storedMax) {
-    double first = DGGetItemValDouble(dialogId, low);
-    double second = DGGetItemValDouble(dialogId, high);
-    ClampImportArea(first, second, DGGetItemValDouble(dialogId, positionItem), DGGetItemValDouble(dialogId, maxItem));
-    DGSetItemValDouble(dialogId, low, first);
-    DGSetItemValDouble(dialogId, high, second);
-    storedMin = first + offset;
-    storedMax = second + offset;
-}
-
 void Change(int16_t dialogId, int16_t item, PointImportResultsBlock& block) {
     const ResultsItems& it = ItemsOf(dialogId);
     BaseFileCls& r = *block.reader;
@@ -199,11 +187,11 @@ void Change(int16_t dialogId, int16_t item, PointImportResultsBlock& block) {
         DGSetItemValDouble(dialogId, it.area[1], r.limitArea.yMin - r.originY);
         DGSetItemValDouble(dialogId, it.area[3], r.limitArea.yMax - r.originY);
     } else if (item == it.area[0] || item == it.area[2]) {
-        ChangeArea(dialogId, it.area[0], it.area[2], it.positionX, it.boxMaxX, r.originX, r.limitArea.xMin,
-                   r.limitArea.xMax);
+        ChangeImportArea(dialogId, it.area[0], it.area[2], it.positionX, it.boxMaxX, r.originX, r.limitArea.xMin,
+                         r.limitArea.xMax);
     } else if (item == it.area[1] || item == it.area[3]) {
-        ChangeArea(dialogId, it.area[1], it.area[3], it.positionY, it.boxMaxY, r.originY, r.limitArea.yMin,
-                   r.limitArea.yMax);
+        ChangeImportArea(dialogId, it.area[1], it.area[3], it.positionY, it.boxMaxY, r.originY, r.limitArea.yMin,
+                         r.limitArea.yMax);
     }
 }
 
@@ -258,6 +246,17 @@ void ClampImportArea(double& first, double& second, double low, double high) {
     first = std::min(std::max(first, low), high);
     second = std::min(std::max(second, low), high);
     if (first > second) std::swap(first, second);
+}
+
+void ChangeImportArea(int16_t dialogId, int16_t low, int16_t high, int16_t boxLow, int16_t boxHigh, double offset,
+                      double& storedMin, double& storedMax) {
+    double first = DGGetItemValDouble(dialogId, low);
+    double second = DGGetItemValDouble(dialogId, high);
+    ClampImportArea(first, second, DGGetItemValDouble(dialogId, boxLow), DGGetItemValDouble(dialogId, boxHigh));
+    DGSetItemValDouble(dialogId, low, first);
+    DGSetItemValDouble(dialogId, high, second);
+    storedMin = first + offset;
+    storedMax = second + offset;
 }
 
 bool RunPointImportResults(BaseFileCls& reader) {

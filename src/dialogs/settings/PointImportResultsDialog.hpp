@@ -26,3 +26,7 @@ QV_String ImportCountText(uint32_t count);
 // The area edits' rule along one axis, on values relative to the offset: ordered, then clamped into the
 // points' box [low, high]. Answers the pair to store.
 void ClampImportArea(double& first, double& second, double low, double high);
+// One axis of the area as the user edits it: the edits `low` and `high` ordered and kept inside the box the items
+// `boxLow` and `boxHigh` show, shown again, then stored with `offset` added.
+void ChangeImportArea(int16_t dialogId, int16_t low, int16_t high, int16_t boxLow, int16_t boxHigh, double offset,
+                      double& storedMin, double& storedMax);

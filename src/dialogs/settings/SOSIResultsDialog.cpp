@@ -196,19 +196,6 @@ void InitResults(int16_t d, ResultsBlock& block, bool full) {
 
 void InitSOSIImportResultsDialog(int16_t d, ResultsBlock& block) { InitResults(d, block, true); }
 void InitSOSIImportResultsDialogTwin(int16_t d, ResultsBlock& block) { InitResults(d, block, false); }
-
-// One axis of the area: ordered, held inside the data's range, stored with the offset.
-void ChangeArea(int16_t d, int16_t low, int16_t high, int16_t dataLow, int16_t dataHigh, double offset,
-                double& storedMin, double& storedMax) {
-    double first = DGGetItemValDouble(d, low);
-    double second = DGGetItemValDouble(d, high);
-    ClampImportArea(first, second, DGGetItemValDouble(d, dataLow), DGGetItemValDouble(d, dataHigh));
-    DGSetItemValDouble(d, low, first);
-    DGSetItemValDouble(d, high, second);
-    storedMin = first + offset;
-    storedMax = second + offset;
-}
-
 void Change(int16_t d, int16_t item, ResultsBlock& block) {
     SOSIFileCls& r = *block.reader;
     const API_Box box = DataBox(r);
@@ -224,13 +211,13 @@ void Change(int16_t d, int16_t item, ResultsBlock& block) {
         case ItemAreaCheck: ShowAreaState(d, DGGetCheckBoxState(d, ItemAreaCheck)); break;
         case ItemAreaMinX:
         case ItemAreaMaxX:
-            ChangeArea(d, ItemAreaMinX, ItemAreaMaxX, ItemMinX, ItemMaxX, r.originX, r.limitArea.xMin,
-                       r.limitArea.xMax);
+            ChangeImportArea(d, ItemAreaMinX, ItemAreaMaxX, ItemMinX, ItemMaxX, r.originX, r.limitArea.xMin,
+                             r.limitArea.xMax);
             break;
         case ItemAreaMinY:
         case ItemAreaMaxY:
-            ChangeArea(d, ItemAreaMinY, ItemAreaMaxY, ItemMinY, ItemMaxY, r.originY, r.limitArea.yMin,
-                       r.limitArea.yMax);
+            ChangeImportArea(d, ItemAreaMinY, ItemAreaMaxY, ItemMinY, ItemMaxY, r.originY, r.limitArea.yMin,
+                             r.limitArea.yMax);
             break;
         case ItemLocatorCheck: {
             const bool on = DGGetCheckBoxState(d, ItemLocatorCheck);

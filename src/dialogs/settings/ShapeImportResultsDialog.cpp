@@ -188,18 +188,6 @@ void Store(int16_t dialogId, const ResultsLayout& l, ShapeResultsBlock& block) {
     StoreArea(l, block);
 }
 
-// One axis of the area: ordered and kept inside the shown data box, then stored absolute.
-void ChangeArea(int16_t page, int16_t low, int16_t high, int16_t boxLow, int16_t boxHigh, double offset,
-                double& storedMin, double& storedMax) {
-    double first = DGGetItemValDouble(page, low);
-    double second = DGGetItemValDouble(page, high);
-    ClampImportArea(first, second, DGGetItemValDouble(page, boxLow), DGGetItemValDouble(page, boxHigh));
-    DGSetItemValDouble(page, low, first);
-    DGSetItemValDouble(page, high, second);
-    storedMin = first + offset;
-    storedMax = second + offset;
-}
-
 void ChangePage(int16_t page, int16_t item, const ResultsLayout& l, ShapeResultsBlock& block) {
     GISImportOptions& o = *block.options;
     if (item == l.limited) {
@@ -213,9 +201,9 @@ void ChangePage(int16_t page, int16_t item, const ResultsLayout& l, ShapeResults
         o.offsetY = o.dataMinY - DGGetItemValDouble(page, l.bounds[1]);
         FillBoundItems(page, l, o);
     } else if (item == l.area[0] || item == l.area[2]) {
-        ChangeArea(page, l.area[0], l.area[2], l.bounds[0], l.bounds[2], o.offsetX, o.areaMinX, o.areaMaxX);
+        ChangeImportArea(page, l.area[0], l.area[2], l.bounds[0], l.bounds[2], o.offsetX, o.areaMinX, o.areaMaxX);
     } else if (item == l.area[1] || item == l.area[3]) {
-        ChangeArea(page, l.area[1], l.area[3], l.bounds[1], l.bounds[3], o.offsetY, o.areaMinY, o.areaMaxY);
+        ChangeImportArea(page, l.area[1], l.area[3], l.bounds[1], l.bounds[3], o.offsetY, o.areaMinY, o.areaMaxY);
     }
 }
 

@@ -38,9 +38,32 @@ constexpr auto TableFieldItems(const FieldItem (&extra)[Extra]) {
     return TableItems::Make<Record, Layout, TableItems::Count<Record, Layout>() + Extra>(extra, Extra);
 }
 
+template <typename Record, int Layout, size_t Extra>
+constexpr auto TableFieldItems(const std::array<FieldItem, Extra>& extra) {
+    return TableItems::Make<Record, Layout, TableItems::Count<Record, Layout>() + Extra>(extra.data(), Extra);
+}
+
 template <typename Record, int Layout>
 constexpr auto TableFieldItems() {
     return TableItems::Make<Record, Layout, TableItems::Count<Record, Layout>()>(nullptr, 0);
+}
+
+// The swatches of a fill control `item`: the colours of the record's 2D pen, fill pen and background pen, in that
+// order.
+template <typename Record>
+constexpr std::array<FieldItem, 3> FillPenColours(int16_t item) {
+    return {{{item, Record::Id::pen2D, FieldItemKind::PenColour, 0, 0},
+             {item, Record::Id::fillPen, FieldItemKind::PenColour, 0, 1},
+             {item, Record::Id::fillBackgroundPen, FieldItemKind::PenColour, 0, 2}}};
+}
+
+// Two lists of a dialog's own items, one after the other.
+template <size_t A, size_t B>
+constexpr std::array<FieldItem, A + B> JoinItems(const std::array<FieldItem, A>& a, const std::array<FieldItem, B>& b) {
+    std::array<FieldItem, A + B> joined{};
+    for (size_t k = 0; k < A; ++k) joined[k] = a[k];
+    for (size_t k = 0; k < B; ++k) joined[A + k] = b[k];
+    return joined;
 }
 
 // A layout's size and its two frame items: the layout switch (0: the layout does not switch) and the layer.

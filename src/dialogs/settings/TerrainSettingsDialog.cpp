@@ -22,9 +22,7 @@ using Id = TerrainSettings::Id;
 using ContourId = ContourLineSettings::Id;
 constexpr int16_t DepthColour = ContourLineSettings::DepthColourId;
 
-constexpr int32_t LabelTable = 32540;
-constexpr int32_t ImportLabelTable = 32580;
-constexpr int32_t OffsetLabelTable = 32570;
+constexpr int32_t OffsetLabelTable = SOSITableBase;  // the offset label stands in that group
 
 // --- compact layout items ---
 enum : int16_t {
@@ -156,6 +154,27 @@ void PutName(TerrainDialogBlock& block) {
 // ---------------------------------------------------------------------------------------------------------------
 // The compact layout.
 
+// OK, taken once the layer is one the tool may draw on and the levels do not fall (else an alert, and the dialog
+// stays), and Cancel, with no other layout asked for; false for any other item.
+template <typename LevelsFall>
+bool ClickOKOrCancel(int16_t dialogId, int16_t item, TerrainDialogBlock& b, int16_t layerItem, LevelsFall levelsFall,
+                     int16_t& answer) {
+    if (item == SettingsItemOK) {
+        answer = 0;
+        if (!CheckToolLayer(int16_t(Long(dialogId, layerItem)))) return true;
+        if (levelsFall()) {
+            ShowAlert(alerts::LevelsError());
+            return true;
+        }
+        answer = SettingsItemOK;
+        return true;
+    }
+    if (item != SettingsItemCancel) return false;
+    b.layoutSwitch = 0;
+    answer = SettingsItemCancel;
+    return true;
+}
+
 struct First {
     static void BandSwitches(int16_t dialogId, const TerrainDialogBlock& b) {
         const bool levels = b.mode >= 1;
@@ -173,10 +192,10 @@ struct First {
 
     static void Init(int16_t dialogId, TerrainDialogBlock& b) {
         InitSettingsLayout(dialogId, kFirstLayout, HeaderMode(b));
-        DGSetItemText(dialogId, F_PlanTitle, Text(LabelTable, 34));
-        for (int16_t item : {F_ShowTriangles, F_Show3D}) DGSetItemText(dialogId, item, Text(LabelTable, 35));
-        for (int16_t item : {F_HideTriangles, F_Hide3D}) DGSetItemText(dialogId, item, Text(LabelTable, 36));
-        DGSetItemText(dialogId, F_ModelTitle, Text(ImportLabelTable, 4));
+        const SettingsLabel labels[] = {{F_PlanTitle, GeneralTableBase, 34}, {F_ShowTriangles, GeneralTableBase, 35},
+                                        {F_Show3D, GeneralTableBase, 35},    {F_HideTriangles, GeneralTableBase, 36},
+                                        {F_Hide3D, GeneralTableBase, 36},    {F_ModelTitle, ImportTableBase, 4}};
+        SetSettingsLabels(dialogId, labels);
         const TerrainSettings& w = b.work;
         DGSetItemValLong(dialogId, F_LineType, w.lineType);
         DGSetItemValLong(dialogId, F_ContourPen, w.contourPen);
@@ -189,7 +208,7 @@ struct First {
         DGSelectRadio(dialogId, w.modelTriangles == 1 ? F_Hide3D : F_Show3D);
         DGSetItemValLong(dialogId, F_Layer, w.layer);
         DGSetItemText(dialogId, F_Name, GS::UniString(w.name.GetBuffer(), w.name.GetLength()));
-        DGSetItemText(dialogId, F_MorphologyTitle, Text(ImportLabelTable, 5));
+        DGSetItemText(dialogId, F_MorphologyTitle, Text(ImportTableBase, 5));
         DGSetCheckBoxState(dialogId, F_SecondBand, b.contourWork.useAverage2 != 0);
         DGSetCheckBoxState(dialogId, F_ThirdBand, b.contourWork.useAverage != 0);
         const int16_t levels[] = {F_Highest, F_Second, F_Third, F_Lowest};
@@ -316,21 +335,14 @@ struct First {
     }
 
     static int16_t Click(int16_t dialogId, int16_t item, TerrainDialogBlock& b) {
-        if (item == SettingsItemOK) {
-            if (!CheckToolLayer(int16_t(Long(dialogId, F_Layer)))) return 0;
-            if (b.mode >= 1 &&
+        const auto levelsFall = [&] {
+            return b.mode >= 1 &&
                 !TerrainLevelsRise(Checked(dialogId, F_ThirdBand), Checked(dialogId, F_SecondBand),
                                    DGGetItemValDouble(dialogId, F_Highest), DGGetItemValDouble(dialogId, F_Second),
-                                   DGGetItemValDouble(dialogId, F_Third), DGGetItemValDouble(dialogId, F_Lowest))) {
-                ShowAlert(alerts::LevelsError());
-                return 0;
-            }
-            return SettingsItemOK;
-        }
-        if (item == SettingsItemCancel) {
-            b.layoutSwitch = 0;
-            return SettingsItemCancel;
-        }
+                                   DGGetItemValDouble(dialogId, F_Third), DGGetItemValDouble(dialogId, F_Lowest));
+        };
+        int16_t answer = 0;
+        if (ClickOKOrCancel(dialogId, item, b, F_Layer, levelsFall, answer)) return answer;
         const int k = ColourIndex(item);
         if (k >= 0) {
             DGColorRec colour = {uint16_t(std::lround(b.colours[k].x * 65535)),
@@ -389,15 +401,13 @@ struct Second {
 
     static void Init(int16_t dialogId, TerrainDialogBlock& b) {
         InitSettingsLayout(dialogId, kSecondLayout, HeaderMode(b));
-        DGSetItemText(dialogId, W_PlanTitle, Text(LabelTable, 34));
-        for (int16_t item : {W_ShowTriangles, W_Show3D}) DGSetItemText(dialogId, item, Text(LabelTable, 35));
-        for (int16_t item : {W_HideTriangles, W_Hide3D}) DGSetItemText(dialogId, item, Text(LabelTable, 36));
-        DGSetItemText(dialogId, W_SectionTitle, Text(LabelTable, 37));
-        DGSetItemText(dialogId, W_ModelTitle, Text(LabelTable, 38));
-        DGSetItemText(dialogId, W_OffsetLabel, Text(OffsetLabelTable, 18));
-        DGSetItemText(dialogId, W_ListingTitle, Text(LabelTable, 39));
-        DGSetItemText(dialogId, W_OverrideFg, Text(LabelTable, 229));
-        DGSetItemText(dialogId, W_OverrideBg, Text(LabelTable, 230));
+        const SettingsLabel labels[] = {{W_PlanTitle, GeneralTableBase, 34},    {W_ShowTriangles, GeneralTableBase, 35},
+                                        {W_Show3D, GeneralTableBase, 35},       {W_HideTriangles, GeneralTableBase, 36},
+                                        {W_Hide3D, GeneralTableBase, 36},       {W_SectionTitle, GeneralTableBase, 37},
+                                        {W_ModelTitle, GeneralTableBase, 38},   {W_OffsetLabel, OffsetLabelTable, 18},
+                                        {W_ListingTitle, GeneralTableBase, 39}, {W_OverrideFg, GeneralTableBase, 229},
+                                        {W_OverrideBg, GeneralTableBase, 230}};
+        SetSettingsLabels(dialogId, labels);
         const TerrainSettings& w = b.work;
         DGSetItemValLong(dialogId, W_LineType, w.lineType);
         DGSetItemValLong(dialogId, W_BuildingMaterial, w.buildingMaterial);
@@ -496,23 +506,15 @@ struct Second {
     }
 
     static int16_t Click(int16_t dialogId, int16_t item, TerrainDialogBlock& b) {
-        if (item == SettingsItemOK) {
-            if (!CheckToolLayer(int16_t(Long(dialogId, W_Layer)))) return 0;
-            if (b.mode == 2 || b.mode == 3) {
-                const ContourLineSettings& c = *b.contour;
-                if (!TerrainLevelsRise(c.useAverage != 0, c.useAverage2 != 0, c.maxDepth, c.average2, c.average,
-                                       c.minDepth)) {
-                    ShowAlert(alerts::LevelsError());
-                    return 0;
-                }
-            }
-            return SettingsItemOK;
-        }
-        if (item == SettingsItemCancel) {
-            b.layoutSwitch = 0;
-            return SettingsItemCancel;
-        }
-        return 0;
+        const auto levelsFall = [&] {
+            if (b.mode != 2 && b.mode != 3) return false;
+            const ContourLineSettings& c = *b.contour;
+            return !TerrainLevelsRise(c.useAverage != 0, c.useAverage2 != 0, c.maxDepth, c.average2, c.average,
+                                      c.minDepth);
+        };
+        int16_t answer = 0;
+        ClickOKOrCancel(dialogId, item, b, W_Layer, levelsFall, answer);
+        return answer;
     }
 
     static void Close(int16_t dialogId, int16_t item, TerrainDialogBlock& b) {

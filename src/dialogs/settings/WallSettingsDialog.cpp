@@ -19,18 +19,8 @@ using Block = SettingsDialogBlock<WallSettings>;
 const SettingsRecordAccess<WallSettings>& Access = TableRecordAccess<WallSettings>;
 
 // The fill control shows the colours of the three pens beside its pattern.
-constexpr FieldItem FirstColours[] = {
-    {28, WallSettings::Id::pen2D, FieldItemKind::PenColour, 0, 0},
-    {28, WallSettings::Id::fillPen, FieldItemKind::PenColour, 0, 1},
-    {28, WallSettings::Id::fillBackgroundPen, FieldItemKind::PenColour, 0, 2},
-};
-constexpr FieldItem SecondColours[] = {
-    {26, WallSettings::Id::pen2D, FieldItemKind::PenColour, 0, 0},
-    {26, WallSettings::Id::fillPen, FieldItemKind::PenColour, 0, 1},
-    {26, WallSettings::Id::fillBackgroundPen, FieldItemKind::PenColour, 0, 2},
-};
-constexpr auto FirstItems = TableFieldItems<WallSettings, 0>(FirstColours);
-constexpr auto SecondItems = TableFieldItems<WallSettings, 1>(SecondColours);
+constexpr auto FirstItems = TableFieldItems<WallSettings, 0>(FillPenColours<WallSettings>(28));
+constexpr auto SecondItems = TableFieldItems<WallSettings, 1>(FillPenColours<WallSettings>(26));
 
 constexpr int16_t TitleIndex = 13;
 const SettingsLayout First = TableLayout<WallSettings, 0>(TitleIndex, {390, 475, 34, 31}, FirstItems);

@@ -49,6 +49,15 @@ bool ReadComponent(API_3DTypeID type, int32_t index, API_Component3D& component)
     return ACAPI_3D_GetComponent(&component) == NoError;
 }
 
+// `work` emptied for body `index`, with the body's header read.
+bool StartBodyPart(int32_t index, MeshBodyPart& work) {
+    work.Clear();
+    API_Component3D bodyComponent;
+    if (!ReadComponent(API_BodyID, index, bodyComponent)) return false;
+    work.body = bodyComponent.body;
+    return true;
+}
+
 bool ReadVertex(int32_t index, API_Coord3D& out) {
     API_Component3D c;
     if (!ReadComponent(API_VertID, index, c)) return false;
@@ -99,10 +108,7 @@ int32_t ReadModelPolygons(MeshBody& body, const API_Element& element) {
     QV_List<int32_t> keptSizes;
     MeshBodyPart work;
     for (int32_t b = info.firstBody; b <= info.lastBody; ++b) {
-        work.Clear();
-        API_Component3D bodyComponent;
-        if (!ReadComponent(API_BodyID, b, bodyComponent)) return 0;
-        work.body = bodyComponent.body;
+        if (!StartBodyPart(b, work)) return 0;
         ClearPolygons(body.polygons);
         ShrinkToEmpty(body.polygonSizes);
         {
@@ -137,10 +143,7 @@ int32_t ReadModelVertexList(MeshBody& body, const API_Element& element, QV_List<
 
     MeshBodyPart work;
     for (int32_t b = info.firstBody; b <= info.lastBody; ++b) {
-        work.Clear();
-        API_Component3D bodyComponent;
-        if (!ReadComponent(API_BodyID, b, bodyComponent)) return 0;
-        work.body = bodyComponent.body;
+        if (!StartBodyPart(b, work)) return 0;
         {
             ProgressWindow window(phase, work.body.vertexCount + work.body.edgeCount);
             for (int32_t v = 1; v <= work.body.vertexCount; ++v) {

@@ -25,67 +25,47 @@ template <typename Cls>
 int32_t RoadLikeCommand(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours, int32_t kind,
                         bool keepResults) {
     Cls cls;
-    BeginToolCommand(settings);
-    QV_List<API_Element> picked;
-    if (!PickToModify(settings, kind, keepResults, picked)) return ErrFindingData;
-    if (picked.GetCount() > 0) return cls.ModifySelected(settings, dialogs, picked);
-    QV_List<API_Element> terrains;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
-    if (terrains.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
-    QV_List<API_Element> fills;
+    ToolInput in;
+    if (!BeginToolInput(settings, kind, keepResults, API_HatchID, in)) return ErrFindingData;
+    if (in.picked.GetCount() > 0) return cls.ModifySelected(settings, dialogs, in.picked);
+    if (in.terrains.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
+    const QV_List<API_Element>& fills = in.inputs;
     QV_List<API_Element> polylines;
-    if (!SelectedOfType(API_HatchID, fills) || !SelectedOfType(API_PolyLineID, polylines)) return ErrFindingData;
+    if (!SelectedOfType(API_PolyLineID, polylines)) return ErrFindingData;
     if (fills.GetCount() == 1 && polylines.GetCount() == 0)
-        return cls.CreateOnFill(settings, dialogs, contours, fills[0], terrains[0]);
+        return cls.CreateOnFill(settings, dialogs, contours, fills[0], in.terrains[0]);
     if (fills.GetCount() == 0 && polylines.GetCount() == 1)
-        return cls.CreateAlongPolyline(settings, dialogs, contours, polylines[0], terrains[0]);
+        return cls.CreateAlongPolyline(settings, dialogs, contours, polylines[0], in.terrains[0]);
     return cls.EditDefaults(settings, dialogs);
 }
 
 int32_t Sidewalk(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
     SideWalkCls cls;
-    BeginToolCommand(settings);
-    QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_Sidewalk, true, picked)) return ErrFindingData;
-    if (picked.GetCount() > 0) return cls.Modify(dialogs, picked);
-    QV_List<API_Element> terrains;
-    QV_List<API_Element> fills;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
-    if (terrains.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
-    if (!SelectedOfType(API_HatchID, fills)) return ErrFindingData;
-    return fills.GetCount() == 1 ? cls.Create(settings, dialogs, contours, fills[0], terrains[0])
-                                 : cls.EditDefaults(settings, dialogs);
+    ToolInput in;
+    if (!BeginToolInput(settings, ElemKind_Sidewalk, true, API_HatchID, in)) return ErrFindingData;
+    if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
+    if (in.terrains.GetCount() == 0 || in.inputs.GetCount() != 1) return cls.EditDefaults(settings, dialogs);
+    return cls.Create(settings, dialogs, contours, in.inputs[0], in.terrains[0]);
 }
 
 int32_t Plateau(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
     DiggingCls cls;
-    BeginToolCommand(settings);
-    QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_Plateau, true, picked)) return ErrFindingData;
-    if (picked.GetCount() > 0) return cls.ModifySelected(dialogs, picked);
-    QV_List<API_Element> terrains;
-    QV_List<API_Element> fills;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
-    if (terrains.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
-    if (!SelectedOfType(API_HatchID, fills)) return ErrFindingData;
-    if (fills.GetCount() == 1) return cls.CreateFromPolygon(settings, dialogs, contours, fills[0], terrains[0]);
-    if (fills.GetCount() > 1) return cls.Create(settings, dialogs, contours, fills, terrains[0]);
-    return cls.EditDefaults(settings, dialogs);
+    ToolInput in;
+    if (!BeginToolInput(settings, ElemKind_Plateau, true, API_HatchID, in)) return ErrFindingData;
+    if (in.picked.GetCount() > 0) return cls.ModifySelected(dialogs, in.picked);
+    if (in.terrains.GetCount() == 0 || in.inputs.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
+    if (in.inputs.GetCount() == 1)
+        return cls.CreateFromPolygon(settings, dialogs, contours, in.inputs[0], in.terrains[0]);
+    return cls.Create(settings, dialogs, contours, in.inputs, in.terrains[0]);
 }
 
 int32_t Bridge(Settings& settings, EarthworkDialogs& dialogs) {
     BridgeCls cls;
-    BeginToolCommand(settings);
-    QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_Bridge, false, picked)) return ErrFindingData;
-    if (picked.GetCount() > 0) return cls.Modify(dialogs, picked);
-    QV_List<API_Element> terrains;
-    QV_List<API_Element> polylines;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
-    if (terrains.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
-    if (!SelectedOfType(API_PolyLineID, polylines)) return ErrFindingData;
-    if (polylines.GetCount() == 1 && IsBridgePath(polylines[0]))
-        return cls.Create(settings, dialogs, polylines[0], terrains[0]);
+    ToolInput in;
+    if (!BeginToolInput(settings, ElemKind_Bridge, false, API_PolyLineID, in)) return ErrFindingData;
+    if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
+    if (in.terrains.GetCount() > 0 && in.inputs.GetCount() == 1 && IsBridgePath(in.inputs[0]))
+        return cls.Create(settings, dialogs, in.inputs[0], in.terrains[0]);
     return cls.EditDefaults(settings, dialogs);
 }
 

@@ -28,44 +28,30 @@ namespace {
 
 int32_t BasinCommand(Settings& settings, EarthworkDialogs& dialogs) {
     Basin::BasinCls cls;
-    BeginToolCommand(settings);
-    QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_Basin, false, picked)) return ErrFindingData;
-    if (picked.GetCount() > 0) return cls.Modify(dialogs, picked);
-    QV_List<API_Element> terrains;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
-    return terrains.GetCount() == 0 ? cls.EditDefaults(settings, dialogs) : cls.Create(settings, dialogs, terrains[0]);
+    ToolInput in;
+    if (!BeginToolInput(settings, ElemKind_Basin, false, API_ZombieElemID, in)) return ErrFindingData;
+    if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
+    return in.terrains.GetCount() == 0 ? cls.EditDefaults(settings, dialogs)
+                                       : cls.Create(settings, dialogs, in.terrains[0]);
 }
 
 int32_t Building(Settings& settings, SiteObjectDialogs& dialogs) {
     BuildingCls cls;
-    BeginToolCommand(settings);
-    QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_Building, false, picked)) return ErrFindingData;
-    if (picked.GetCount() > 0) return cls.Modify(dialogs, picked);
-    QV_List<API_Element> terrains;
-    QV_List<API_Element> fills;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
-    if (terrains.GetCount() == 0) return cls.EditSettings(settings, dialogs);
-    if (!SelectedOfType(API_HatchID, fills)) return ErrFindingData;
-    if (fills.GetCount() == 1) return cls.Create(settings, dialogs, fills[0], terrains[0]);
-    if (fills.GetCount() > 1) return cls.CreateFromSelection(settings, dialogs, fills, terrains[0]);
-    return cls.EditSettings(settings, dialogs);
+    ToolInput in;
+    if (!BeginToolInput(settings, ElemKind_Building, false, API_HatchID, in)) return ErrFindingData;
+    if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
+    if (in.terrains.GetCount() == 0 || in.inputs.GetCount() == 0) return cls.EditSettings(settings, dialogs);
+    if (in.inputs.GetCount() == 1) return cls.Create(settings, dialogs, in.inputs[0], in.terrains[0]);
+    return cls.CreateFromSelection(settings, dialogs, in.inputs, in.terrains[0]);
 }
 
 int32_t Wall(Settings& settings, SiteObjectDialogs& dialogs) {
     WallCls cls;
-    BeginToolCommand(settings);
-    QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_Wall, false, picked)) return ErrFindingData;
-    if (picked.GetCount() > 0) return cls.ModifySelected(dialogs, picked);
-    QV_List<API_Element> terrains;
-    QV_List<API_Element> polylines;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
-    if (terrains.GetCount() == 0) return cls.EditSettings(settings, dialogs);
-    if (!SelectedOfType(API_PolyLineID, polylines)) return ErrFindingData;
-    return polylines.GetCount() == 1 ? cls.Place(settings, dialogs, polylines[0], terrains[0])
-                                     : cls.EditSettings(settings, dialogs);
+    ToolInput in;
+    if (!BeginToolInput(settings, ElemKind_Wall, false, API_PolyLineID, in)) return ErrFindingData;
+    if (in.picked.GetCount() > 0) return cls.ModifySelected(dialogs, in.picked);
+    if (in.terrains.GetCount() == 0 || in.inputs.GetCount() != 1) return cls.EditSettings(settings, dialogs);
+    return cls.Place(settings, dialogs, in.inputs[0], in.terrains[0]);
 }
 
 int32_t RetainingWall(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {

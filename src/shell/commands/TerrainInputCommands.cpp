@@ -13,34 +13,37 @@
 #include "terrain/OutlineData.hpp"
 #include "terrain/PointTool.hpp"
 
-namespace {}  // namespace
+namespace {
+
+// An input tool of elements of `kind` (host type `type`): the selected ones are edited (`edit`); with none selected,
+// the selection is dropped and the tool places new ones (`place`).
+template <typename Tool, typename Place, typename Edit>
+void RunInputTool(Settings& settings, TerrainInputDialogs& dialogs, int32_t kind, API_ElemTypeID type, Place place,
+                  Edit edit) {
+    BeginToolCommand(settings);
+    QV_List<API_Element> picked;
+    if (!PickElements(kind, type, false, Leave3D::Yes, picked, true)) return ReportToolResult(ErrFindingData);
+    Tool tool(settings, dialogs);
+    if (picked.GetCount() == 0) {
+        ACAPI_Element_DeselectAll();
+        return ReportToolResult(place(tool));
+    }
+    SetEditedCount(settings, picked.GetCount());
+    ReportToolResult(edit(tool, picked));
+}
+
+}  // namespace
 
 void RunPoint(Settings& settings, TerrainInputDialogs& dialogs) {
-    BeginToolCommand(settings);
-    QV_List<API_Element> points;
-    if (!PickElements(ElemKind_Point, API_HotspotID, false, Leave3D::Yes, points, true))
-        return ReportToolResult(ErrFindingData);
-    PointTool tool(settings, dialogs);
-    if (points.GetCount() == 0) {
-        ACAPI_Element_DeselectAll();
-        return ReportToolResult(tool.PlaceByClicks());
-    }
-    SetEditedCount(settings, points.GetCount());
-    ReportToolResult(tool.PlaceFromHotspots(points));
+    RunInputTool<PointTool>(
+        settings, dialogs, ElemKind_Point, API_HotspotID, [](PointTool& tool) { return tool.PlaceByClicks(); },
+        [](PointTool& tool, QV_List<API_Element>& points) { return tool.PlaceFromHotspots(points); });
 }
 
 void RunConstraint(Settings& settings, TerrainInputDialogs& dialogs) {
-    BeginToolCommand(settings);
-    QV_List<API_Element> constraints;
-    if (!PickElements(ElemKind_Constraint, API_LineID, false, Leave3D::Yes, constraints, true))
-        return ReportToolResult(ErrFindingData);
-    ConstraintInput input(settings, dialogs);
-    if (constraints.GetCount() == 0) {
-        ACAPI_Element_DeselectAll();
-        return ReportToolResult(input.Create());
-    }
-    SetEditedCount(settings, constraints.GetCount());
-    ReportToolResult(input.Modify(constraints));
+    RunInputTool<ConstraintInput>(
+        settings, dialogs, ElemKind_Constraint, API_LineID, [](ConstraintInput& input) { return input.Create(); },
+        [](ConstraintInput& input, QV_List<API_Element>& constraints) { return input.Modify(constraints); });
 }
 
 void RunOutline(Settings& settings, TerrainInputDialogs& dialogs) {

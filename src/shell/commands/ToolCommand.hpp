@@ -40,6 +40,17 @@ bool ProjectTerrains(QV_List<API_Element>& out);
 // The selected elements of `type` (fills, polylines) a new object is made from.
 bool SelectedOfType(API_ElemTypeID type, QV_List<API_Element>& out);
 
+// What a command that makes objects from a selection reads, in this order, each step only while the choice is still
+// open: the objects of `kind` picked to modify (as PickToModify), the project's terrains, and the selected elements of
+// `inputType` a new object is made from (none read for API_ZombieElemID).
+struct ToolInput {
+    QV_List<API_Element> picked;
+    QV_List<API_Element> terrains;
+    QV_List<API_Element> inputs;
+};
+// Begins the command (BeginToolCommand) and reads its input; false when a query failed (ErrFindingData).
+bool BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_ElemTypeID inputType, ToolInput& in);
+
 // "Floor plan required": true when the floor plan is in front, switching to it (and redrawing) when another
 // window is; false when it cannot be brought to front, and the command then reports ErrDatabase.
 bool RequireFloorPlan();
