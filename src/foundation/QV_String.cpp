@@ -415,22 +415,24 @@ bool MatchAt(const GS::UniChar* text, const GS::UniChar* sub, uint32_t count, GS
     return true;
 }
 
-}  // namespace
-
-int32_t QV_String::Find(const QV_String& sub, uint32_t start) const {
-    if (buffer == nullptr || sub.buffer == nullptr || sub.length == 0 || start >= length || sub.length > length)
-        return -1;
-    for (uint32_t i = start; i + sub.length <= length; ++i)
-        if (MatchAt(buffer + i, sub.buffer, sub.length, Identity)) return int32_t(i);
+// The first place at or after `start` where the `count` units of `sub` stand in the `length` units of `text`, each
+// unit compared through `map`; -1 where there is none.
+int32_t FindUnits(const GS::UniChar* text, uint32_t length, const GS::UniChar* sub, uint32_t count, uint32_t start,
+                  GS::UniChar (*map)(GS::UniChar)) {
+    if (text == nullptr || sub == nullptr || count == 0 || start >= length || count > length) return -1;
+    for (uint32_t i = start; i + count <= length; ++i)
+        if (MatchAt(text + i, sub, count, map)) return int32_t(i);
     return -1;
 }
 
+}  // namespace
+
+int32_t QV_String::Find(const QV_String& sub, uint32_t start) const {
+    return FindUnits(buffer, length, sub.buffer, sub.length, start, Identity);
+}
+
 int32_t QV_String::FindNoCase(const QV_String& sub, uint32_t start) const {
-    if (buffer == nullptr || sub.buffer == nullptr || sub.length == 0 || start >= length || sub.length > length)
-        return -1;
-    for (uint32_t i = start; i + sub.length <= length; ++i)
-        if (MatchAt(buffer + i, sub.buffer, sub.length, Lower)) return int32_t(i);
-    return -1;
+    return FindUnits(buffer, length, sub.buffer, sub.length, start, Lower);
 }
 
 int32_t QV_String::FindChar(char byteChar, uint32_t start) const {

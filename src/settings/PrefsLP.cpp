@@ -63,6 +63,12 @@ bool FindPart(int32_t& libIndex) {
     return FindLibPartOrAsk(QV_String(kPartName), libIndex, false, QV_String(), APILib_ObjectID);
 }
 
+// The preferences part's parameters, when there are settings to exchange them with.
+bool ReadPartParams(const Settings* settings, PartParams& params) {
+    int32_t libIndex = -1;
+    return settings != nullptr && FindPart(libIndex) && params.Read(libIndex);
+}
+
 // Runs the sections in order; the first that fails ends the run.
 bool RunSections(PrefsLP& view, Settings& settings, int32_t direction) {
     for (int32_t order = 0; order < PrefsSectionCount; ++order)
@@ -104,9 +110,8 @@ bool PrefsLP::LoadAtStart(Settings* settings, bool* refused) {
 }
 
 bool PrefsLP::Save(Settings* settings) {
-    int32_t libIndex = -1;
     PartParams params;
-    bool ok = settings != nullptr && FindPart(libIndex) && params.Read(libIndex);
+    bool ok = ReadPartParams(settings, params);
     if (ok) {
         PartView view(params.handle);
         ok = RunSections(view, *settings, 1);
@@ -120,9 +125,8 @@ bool PrefsLP::Save(Settings* settings) {
 }
 
 bool PrefsLP::Reload(Settings* settings) {
-    int32_t libIndex = -1;
     PartParams params;
-    bool ok = settings != nullptr && FindPart(libIndex) && params.Read(libIndex);
+    bool ok = ReadPartParams(settings, params);
     if (ok) {
         // The file is written before the sections run, so it holds the part's values even when one fails; a
         // file that cannot be written is a failure the user must hear of.
