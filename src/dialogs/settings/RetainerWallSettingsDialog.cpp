@@ -1,6 +1,5 @@
 #include "dialogs/settings/RetainerWallSettingsDialog.hpp"
 
-#include "dialogs/settings/SettingsLabelSteps.hpp"
 #include "dialogs/settings/TableFieldItems.hpp"
 
 #include "foundation/ACAPI.hpp"
