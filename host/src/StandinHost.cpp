@@ -93,10 +93,13 @@ void InstallHostFunctions(HostFunctionSet& set) {
 
 // A project of a million points frees and takes back hundreds of megabytes between commands. The allocator's
 // defaults give large blocks and the heap's free top back to the system at once, and every page taken again
-// costs a fault (a few microseconds each under a hypervisor): the host keeps what it freed for its next use.
+// costs a fault (a few microseconds each under a hypervisor): the host keeps what it freed for its next use. Blocks
+// beyond the largest mapping threshold (a million points' tables and lists) come from the heap too, so that freeing
+// one does not unmap pages the next command faults in again.
 void KeepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_MAX, 0);
 }
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "project/ElementStore.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <queue>
 
 bool CreationOrder::IsNull(const API_Guid& g) { return g == API_Guid(); }
 
@@ -20,11 +23,11 @@ void CreationOrder::Add(uint64_t serial, const API_Guid& guid) {
     items_.insert(it, Item(serial, guid));
 }
 
-void CreationOrder::InSerialRange(uint64_t first, uint64_t end, std::vector<API_Guid>* out) const {
+void CreationOrder::InSerialRange(uint64_t first, uint64_t end, std::vector<Item>* out) const {
     auto it = std::lower_bound(items_.begin(), items_.end(), Item(first, API_Guid()),
                                [](const Item& a, const Item& b) { return a.first < b.first; });
     for (; it != items_.end() && it->first < end; ++it)
-        if (!IsNull(it->second)) out->push_back(it->second);
+        if (!IsNull(it->second)) out->push_back(*it);
 }
 
 void CreationOrder::Remove(uint64_t serial) {
@@ -70,7 +73,6 @@ void ElementStore::Erase(const_iterator it) {
 }
 
 void ElementStore::Index(const API_Guid& guid, const StoredElement& e) {
-    byDatabase_[e.database].Add(e.serial, guid);
     byType_[{e.database, e.record.header.typeID}].Add(e.serial, guid);
     if (!e.name.empty()) byName_[e.name].insert(guid);
 }
@@ -94,11 +96,6 @@ bool ElementStore::SetName(const API_Guid& guid, const std::string& name) {
 
 void ElementStore::Unindex(const API_Guid& guid, const StoredElement& e) {
     UnindexName(guid, e.name);
-    const auto db = byDatabase_.find(e.database);
-    if (db != byDatabase_.end()) {
-        db->second.Remove(e.serial);
-        if (db->second.Empty()) byDatabase_.erase(db);
-    }
     const auto type = byType_.find({e.database, e.record.header.typeID});
     if (type != byType_.end()) {
         type->second.Remove(e.serial);
@@ -107,31 +104,43 @@ void ElementStore::Unindex(const API_Guid& guid, const StoredElement& e) {
 }
 
 std::vector<API_Guid> ElementStore::Merged(const std::vector<const CreationOrder*>& lists) {
-    std::vector<std::pair<uint64_t, API_Guid>> merged, next, one;
-    for (const CreationOrder* list : lists) {
-        one.clear();
-        list->ForEach([&](uint64_t serial, const API_Guid& g) { one.emplace_back(serial, g); });
-        if (merged.empty()) {
-            merged.swap(one);
-            continue;
-        }
-        next.clear();
-        next.reserve(merged.size() + one.size());
-        std::merge(merged.begin(), merged.end(), one.begin(), one.end(), std::back_inserter(next),
-                   [](const std::pair<uint64_t, API_Guid>& a, const std::pair<uint64_t, API_Guid>& b) {
-                       return a.first < b.first;
-                   });
-        merged.swap(next);
+    // One pass over all lists at once, the next serial taken from a heap of the lists' heads: a type's million
+    // points are read once, however many small lists stand beside them.
+    using Item = std::pair<uint64_t, API_Guid>;
+    std::vector<std::vector<Item>> items(lists.size());
+    size_t total = 0;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        items[i].reserve(lists[i]->Count());
+        lists[i]->ForEach([&](uint64_t serial, const API_Guid& g) { items[i].emplace_back(serial, g); });
+        total += items[i].size();
     }
     std::vector<API_Guid> out;
-    out.reserve(merged.size());
-    for (const auto& m : merged) out.push_back(m.second);
+    out.reserve(total);
+    using Head = std::pair<uint64_t, size_t>;  // a list's next serial and the list
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    std::vector<size_t> next(lists.size(), 0);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].empty()) heads.emplace(items[i][0].first, i);
+    while (!heads.empty()) {
+        const size_t i = heads.top().second;
+        heads.pop();
+        out.push_back(items[i][next[i]].second);
+        if (++next[i] < items[i].size()) heads.emplace(items[i][next[i]].first, i);
+    }
     return out;
+}
+
+std::vector<const CreationOrder*> ElementStore::ListsOf(const API_Guid& database) const {
+    std::vector<const CreationOrder*> lists;
+    for (auto it = byType_.lower_bound({database, std::numeric_limits<API_ElemTypeID>::min()});
+         it != byType_.end() && it->first.first == database; ++it)
+        lists.push_back(&it->second);
+    return lists;
 }
 
 std::vector<API_Guid> ElementStore::InCreationOrder() const {
     std::vector<const CreationOrder*> lists;
-    for (const auto& kv : byDatabase_) lists.push_back(&kv.second);
+    for (const auto& kv : byType_) lists.push_back(&kv.second);
     return Merged(lists);
 }
 
@@ -139,8 +148,8 @@ std::vector<API_Guid> ElementStore::InDatabases(const std::vector<API_Guid>& dat
     std::vector<const CreationOrder*> lists;
     for (const API_Guid& db : databases) {
         if (typeID == 0) {
-            const auto it = byDatabase_.find(db);
-            if (it != byDatabase_.end()) lists.push_back(&it->second);
+            const std::vector<const CreationOrder*> all = ListsOf(db);
+            lists.insert(lists.end(), all.begin(), all.end());
         } else {
             const auto it = byType_.find({db, typeID});
             if (it != byType_.end()) lists.push_back(&it->second);
@@ -150,8 +159,16 @@ std::vector<API_Guid> ElementStore::InDatabases(const std::vector<API_Guid>& dat
 }
 
 std::vector<API_Guid> ElementStore::WithSerials(uint64_t first, uint64_t end) const {
+    // Database by database, each in creation order.
     std::vector<API_Guid> out;
-    for (const auto& kv : byDatabase_) kv.second.InSerialRange(first, end, &out);
+    std::vector<std::pair<uint64_t, API_Guid>> one;
+    for (auto it = byType_.begin(); it != byType_.end();) {
+        const API_Guid database = it->first.first;
+        one.clear();
+        for (; it != byType_.end() && it->first.first == database; ++it) it->second.InSerialRange(first, end, &one);
+        std::sort(one.begin(), one.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& item : one) out.push_back(item.second);
+    }
     return out;
 }
 

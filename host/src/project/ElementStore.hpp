@@ -38,8 +38,8 @@ public:
     void Remove(uint64_t serial);
     bool Empty() const { return items_.size() == gaps_; }
     size_t Count() const { return items_.size() - gaps_; }
-    // The GUIDs of serials from `first` to before `end`.
-    void InSerialRange(uint64_t first, uint64_t end, std::vector<API_Guid>* out) const;
+    // The serials and GUIDs from `first` to before `end`.
+    void InSerialRange(uint64_t first, uint64_t end, std::vector<std::pair<uint64_t, API_Guid>>* out) const;
     template <typename F>
     void ForEach(F&& f) const {
         for (const Item& i : items_)
@@ -139,9 +139,13 @@ private:
     // Merges lists by serial.
     static std::vector<API_Guid> Merged(const std::vector<const CreationOrder*>& lists);
 
+    // The lists of the database's types.
+    std::vector<const CreationOrder*> ListsOf(const API_Guid& database) const;
+
     // Each element in a block of its own, so that it stays where it is while the table grows.
     GuidTable<std::unique_ptr<value_type>> table_;
-    std::map<API_Guid, CreationOrder, GuidLess> byDatabase_;
+    // By database, then type: a database's elements are its types' lists merged (a list of every element beside
+    // them would cost an import's million points 24 bytes more each).
     std::map<std::pair<API_Guid, API_ElemTypeID>, CreationOrder, GuidTypeLess> byType_;
     NameIndex byName_;
 };

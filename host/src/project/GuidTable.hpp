@@ -8,16 +8,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+// A slot: its key and value; a set's slot is its key alone (a value byte would cost four with the padding).
+template <typename V>
+struct GuidSlot {
+    API_Guid key = {};
+    V value = {};
+};
+template <>
+struct GuidSlot<void> {
+    API_Guid key = {};
+};
+
+// V void: a set of keys (Insert answers no value).
 template <typename V>
 class GuidTable {
 public:
-    struct Slot {
-        API_Guid key = {};
-        V value = {};
-    };
+    using Slot = GuidSlot<V>;
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -47,10 +57,10 @@ public:
         if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
         size_t i = Home(key);
         for (; !IsNull(slots_[i].key); i = (i + 1) & Mask())
-            if (slots_[i].key == key) return {&slots_[i].value, false};
+            if (slots_[i].key == key) return {ValueAt(i), false};
         slots_[i].key = key;
         ++size_;
-        return {&slots_[i].value, true};
+        return {ValueAt(i), true};
     }
     // False when the key is absent. Slots after it may move back.
     bool Erase(const API_Guid& key) {
@@ -81,6 +91,12 @@ public:
     }
 
 private:
+    V* ValueAt(size_t i) {
+        if constexpr (std::is_void_v<V>)
+            return nullptr;
+        else
+            return &slots_[i].value;
+    }
     size_t Mask() const { return slots_.size() - 1; }
     size_t Home(const API_Guid& key) const { return GuidHash()(key) & Mask(); }
     void Grow() {
@@ -103,10 +119,10 @@ private:
 class GuidSet {
 public:
     size_t count(const API_Guid& g) const {
-        return GuidTable<char>::IsNull(g) ? hasNull_ : table_.IndexOf(g) < table_.capacity();
+        return GuidTable<void>::IsNull(g) ? hasNull_ : table_.IndexOf(g) < table_.capacity();
     }
     bool insert(const API_Guid& g) {
-        if (GuidTable<char>::IsNull(g)) return !std::exchange(hasNull_, true);
+        if (GuidTable<void>::IsNull(g)) return !std::exchange(hasNull_, true);
         return table_.Insert(g).second;
     }
     template <typename It>
@@ -114,7 +130,7 @@ public:
         for (; first != last; ++first) insert(*first);
     }
     size_t erase(const API_Guid& g) {
-        if (GuidTable<char>::IsNull(g)) return std::exchange(hasNull_, false) ? 1 : 0;
+        if (GuidTable<void>::IsNull(g)) return std::exchange(hasNull_, false) ? 1 : 0;
         return table_.Erase(g) ? 1 : 0;
     }
     void clear() {
@@ -128,6 +144,6 @@ public:
     size_t size() const { return table_.size() + (hasNull_ ? 1 : 0); }
 
 private:
-    GuidTable<char> table_;
+    GuidTable<void> table_;
     bool hasNull_ = false;
 };
