@@ -85,12 +85,21 @@ bool FaceBoxes(const ModelBody& b, std::vector<Box3>* out) {
     return !out->empty();
 }
 
+// Cells on a side for a grid over this many plan boxes: about two per box's row, up to a bound. A coarser grid only
+// makes the bounds looser (a box then proven by the exact solid instead); a fixed fine one wrote tens of MB for a
+// handful of faces on every reading of a small body.
+int GridSide(size_t boxes, int most) {
+    const double side = std::ceil(2.0 * std::sqrt(double(boxes)));
+    return int(std::clamp(side, 64.0, double(most)));
+}
+
 // The highest and lowest points of a solid's faces over each cell of a grid on its plan box (the lowest of faces
 // with a point on its surface: the floor lies below every body): over a plan box, the solid's boundary reaches no
 // higher and, but for the floor, no lower than its cells there say.
 class FaceRaster {
 public:
-    FaceRaster(const ModelBody& solid, int32_t surfaceVertices, const Box3& plan) : grid_(plan, 1024) {
+    FaceRaster(const ModelBody& solid, int32_t surfaceVertices, const Box3& plan)
+        : grid_(plan, GridSide(solid.pgons.size(), 1024)) {
         top_.assign(grid_.Count(), -std::numeric_limits<double>::infinity());
         low_.assign(grid_.Count(), std::numeric_limits<double>::infinity());
         // The floor's triangles (no surface point) span much of the plan each, all at one height: their cells are
@@ -224,7 +233,8 @@ std::vector<Box3> CoveringFaces(const ModelBody& b, const std::vector<Box3>& fac
 // Plan boxes on a grid of cells, each cell listing the boxes that meet it: whether a point lies in one of them.
 class PlanBoxIndex {
 public:
-    PlanBoxIndex(const Box3& plan, const std::vector<const std::vector<Box3>*>& lists) : grid_(plan, 512) {
+    PlanBoxIndex(const Box3& plan, const std::vector<const std::vector<Box3>*>& lists)
+        : grid_(plan, GridSide(BoxCount(lists), 512)) {
         for (const auto* list : lists) boxes_.insert(boxes_.end(), list->begin(), list->end());
         std::vector<uint32_t> count(grid_.Count() + 1, 0);
         for (const Box3& b : boxes_) grid_.Cells(b, [&](size_t c) { ++count[c + 1]; });
@@ -247,6 +257,11 @@ public:
     }
 
 private:
+    static size_t BoxCount(const std::vector<const std::vector<Box3>*>& lists) {
+        size_t n = 0;
+        for (const auto* list : lists) n += list->size();
+        return n;
+    }
     PlanCells grid_;
     std::vector<Box3> boxes_;
     std::vector<uint32_t> first_, at_;
