@@ -950,4 +950,63 @@ TEST(SweepJudgePlantedFaults, AFlagClearedOnATakenBackRunShowsInTheNextAction) {
               "");
 }
 
+// A restart whose load is refused after its release: the release stands as in the clean run (the host closed the
+// palette, the module no longer observes the elements, its menu goes with it), and the model is as where the failure
+// came after it. A model changed after the release, or a release that itself refused a call, is judged against the
+// project before.
+TEST(SweepJudge, ARefusedRestartKeepsWhatItsReleaseDid) {
+    ordered_json before = Surrounded({Wall(1)}, {"Wall"});
+    before["elements"][0]["observed"] = true;
+    ordered_json released = Surrounded({Wall(1)}, {"Wall"});
+    released["dialogs"] = ordered_json::array();
+    released["windows"] = ordered_json::array();
+    ordered_json clean = released;
+    clean["menus"] = ordered_json::array({{32501, 1, "Show Lodravix Palette"}});
+    ordered_json gone = released;
+    gone["menus"] = ordered_json::array();
+    const std::string notStarted = "Lodravix could not start: the host refused its menu, library or notifications.";
+    const int64_t hostError = -1;
+    const std::vector<EntryRun> cleanEntries = {
+        {"FreeData", 0, {}}, {"CheckEnvironment", 2, {}}, {"RegisterInterface", 0, {}}, {"Initialize", 0, {}}};
+    const EntryRun freed{"FreeData", 0, {}}, check{"CheckEnvironment", 2, {}};
+    const EntryRun menuRefused{"RegisterInterface", hostError, {{"Register_Menu", hostError}}};
+    const std::string told = "Error | " + notStarted + " |  {kind -1}";
+    const auto judged = [&](const ordered_json& run, const ordered_json& where, std::vector<EntryRun> entries,
+                            std::vector<std::string> alerts = {}) {
+        if (alerts.empty()) alerts = {told};
+        Judged j = Runs(before, clean, run, {}, alerts);
+        RunCase c = j.Case();
+        c.entries = std::move(entries);
+        c.cleanEntries = cleanEntries;
+        c.failedFrom = DumpHash(Modelled(ProjectDump(where)));
+        return Judge(c).outcome;
+    };
+    EXPECT_EQ(judged(gone, released, {freed, check, menuRefused}), "refused at an entry point");
+    ordered_json changed = gone;
+    changed["elements"].push_back(Wall(2));
+    EXPECT_EQ(judged(changed, released, {freed, check, menuRefused}), "") << "a model changed after the release";
+    EXPECT_EQ(judged(changed, changed, {{"FreeData", 0, {{"Interface", hostError}}}, check, menuRefused}), "")
+        << "a release that refused a call";
+    // A menu text refused in the release and the load: both answer as in the clean run, the model as it leaves it,
+    // and nothing is shown.
+    const EntryRun textRefused{"Initialize", 0, {{"Interface", hostError}}};
+    const std::vector<EntryRun> fallbacks = {
+        {"FreeData", 0, {{"Interface", hostError}}}, check, {"RegisterInterface", 0, {}}, textRefused};
+    EXPECT_EQ(judged(gone, before, fallbacks, {told}), "") << "an alert after a fallback";
+    Judged quiet = Runs(before, clean, gone, {}, {});
+    RunCase c = quiet.Case();
+    c.entries = fallbacks;
+    c.cleanEntries = cleanEntries;
+    c.failedFrom = DumpHash(Modelled(ProjectDump(before)));
+    EXPECT_EQ(Judge(c).outcome, "refused at an entry point");
+    Judged quietChanged = Runs(before, clean, changed, {}, {});
+    RunCase changedCase = quietChanged.Case();
+    changedCase.entries = fallbacks;
+    changedCase.cleanEntries = cleanEntries;
+    EXPECT_EQ(Judge(changedCase).outcome, "") << "a fallback that changed the model";
+    ordered_json shown = gone;
+    shown["dialogs"] = ordered_json::array({{32402, "shown"}});
+    EXPECT_EQ(judged(shown, released, {freed, check, menuRefused}), "") << "a palette left open";
+}
+
 }  // namespace sweep_judge_test
