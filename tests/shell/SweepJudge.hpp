@@ -944,9 +944,12 @@ inline std::string SurroundingsFault(const RunCase& c, const std::string& mayDif
     });
     // A tool the host would not set again stays as the host left it: nothing the module could do.
     const bool toolRefused = c.failedFunction == "Environment" || c.failedFunction == "Environment 'STBX'";
+    // So do a tool's defaults the host's own settings dialog set and the host would not write back, once told.
+    const bool defaultsRefused = c.failedFunction == "Element_ChangeDefaults" && !added.empty();
     for (const char* part : SurroundingParts()) {
         if (allowed(part) || (selectionTold && std::string(part) == "selection") ||
-            (menusTold && std::string(part) == "menus") || (toolRefused && std::string(part) == "toolbox"))
+            (menusTold && std::string(part) == "menus") || (toolRefused && std::string(part) == "toolbox") ||
+            (defaultsRefused && std::string(part) == "defaults"))
             continue;
         if (std::string(part) == "undoSteps") {
             if (!UndoStepsFit(c))

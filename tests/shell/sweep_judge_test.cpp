@@ -763,6 +763,26 @@ TEST(SweepJudgePlantedFaults, AToolLeftPickedIsAFaultSaveWhenTheHostRefusedToSet
     }
 }
 
+// A tool's defaults that the host's dialog set and the host would not write back stay as the dialog left them, once
+// told; untold, or with any other call failing, they are a fault.
+TEST(SweepJudgePlantedFaults, DefaultsLeftByTheHostsDialogAreAFaultSaveWhenTheHostRefusedToWriteThemBack) {
+    const std::string settingsError = "Error | Object settings error [OK] {kind -1}";
+    const ordered_json before = Surrounded({Wall(1)}, {"Place"});
+    const ordered_json clean = Surrounded({Wall(1)}, {"Place"});
+    ordered_json chosen = clean;
+    chosen["defaults"] = ordered_json::array({{20, 0, "6"}});
+    for (const std::string function : {"Element_ChangeDefaults", "Element_GetDefaults", ""})
+        for (const bool told : {true, false}) {
+            const Judged j = Runs(before, clean, chosen, {},
+                                  told ? std::vector<std::string>{settingsError} : std::vector<std::string>{});
+            RunCase c = j.Case();
+            c.failedFunction = function;
+            const Verdict v = Judge(c);
+            EXPECT_EQ(v.fault.empty() && !v.outcome.empty(), told && function == "Element_ChangeDefaults")
+                << function << (told ? " told" : " untold") << ": " << v.fault;
+        }
+}
+
 // Alerts judged whole: their kind, their buttons, their order, and words that fit the failure.
 TEST(SweepJudgePlantedFaults, EveryFaultInWhatTheUserIsToldIsCaught) {
     const ordered_json before = Surrounded({Wall(1)}, {"Place"});
