@@ -6,6 +6,8 @@
 #include "elements/LibPartSections.hpp"
 #include "elements/WholeCommand.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/FileUtils.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
@@ -244,7 +246,10 @@ int32_t BaseCls::CreateLibPartObject(uint8_t transfer, int16_t placeCode, uint16
     API_Element defaults;
     API_ElementMemo defaultsMemo;
     std::memset(static_cast<void*>(&defaultsMemo), 0, sizeof defaultsMemo);
-    if (GetObjectDefaults(defaults, &defaultsMemo)) {
+    // A tool the host would not put back leaves the user drawing with the object tool: the step fails, and the
+    // user learns that the tool's settings were not kept, beside the caller's own word on the object.
+    bool toolLeft = false;
+    if (GetObjectDefaults(defaults, &defaultsMemo, &toolLeft)) {
         const QV_String partName = GeneratedPartName(descriptor.TerrainId);
         QV_String path("");
         // The parts made for the object belong to its command: a failure anywhere, a transfer or a replaced
@@ -257,14 +262,15 @@ int32_t BaseCls::CreateLibPartObject(uint8_t transfer, int16_t placeCode, uint16
             const bool made = SaveViewAsTempLibPart(*this, partName, path) && CreateLibPartFromTemp(*this, partName) &&
                 CreateObject(partName, placeCode, a, b, c) && TransferSettings(transfer != 0, b != nullptr);
             putBack = true;
-            return ReadObjectDefaults(defaults, &defaultsMemo) && made;
+            return ReadObjectDefaults(defaults, &defaultsMemo, &toolLeft) && made;
         })
             ? 1
             : 0;
-        if (!putBack) ReadObjectDefaults(defaults, &defaultsMemo);
+        if (!putBack) ReadObjectDefaults(defaults, &defaultsMemo, &toolLeft);
     } else {
         ACAPI_DisposeElemMemoHdls(&defaultsMemo);
     }
+    if (toolLeft) ShowAlert(alerts::SettingsError());
     ACAPI_Automate(APIDo_RebuildID);
     return result;
 }

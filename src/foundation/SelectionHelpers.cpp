@@ -74,7 +74,7 @@ bool Ensure3DWindow(bool deselect) {
     return BringWindowToFront(APIWind_3DModelID, deselect);
 }
 
-bool GetObjectDefaults(API_Element& element, API_ElementMemo* memo) {
+bool GetObjectDefaults(API_Element& element, API_ElementMemo* memo, bool* toolLeft) {
     API_ToolBoxItem saved = {};
     if (ACAPI_Environment(APIEnv_GetToolBoxModeID, &saved) != NoError) return false;
     bool switched = false;
@@ -89,11 +89,12 @@ bool GetObjectDefaults(API_Element& element, API_ElementMemo* memo) {
     element.header.typeID = API_ObjectID;
     const GSErrCode err = ACAPI_Element_GetDefaults(&element, memo);
     const bool back = !switched || PutToolboxBack(saved);
+    if (toolLeft != nullptr) *toolLeft = !back;
     if (err == NoError && !back && memo != nullptr) ACAPI_DisposeElemMemoHdls(memo);
     return err == NoError && back;
 }
 
-bool ReadObjectDefaults(API_Element& element, API_ElementMemo* memo) {
+bool ReadObjectDefaults(API_Element& element, API_ElementMemo* memo, bool* toolLeft) {
     API_ToolBoxItem saved = {};
     bool switched = false;
     bool ok = ACAPI_Environment(APIEnv_GetToolBoxModeID, &saved) == NoError;
@@ -108,7 +109,9 @@ bool ReadObjectDefaults(API_Element& element, API_ElementMemo* memo) {
         std::memset(static_cast<void*>(&mask), 0xFF, sizeof mask);
         ok = ACAPI_Element_ChangeDefaults(&element, memo, &mask) == NoError;
     }
-    if (switched && !PutToolboxBack(saved)) ok = false;
+    const bool left = switched && !PutToolboxBack(saved);
+    if (toolLeft != nullptr) *toolLeft = left;
+    if (left) ok = false;
     if (memo != nullptr) ACAPI_DisposeElemMemoHdls(memo);
     return ok;
 }

@@ -27,12 +27,13 @@ bool Ensure3DWindow(bool deselect);
 
 // The object tool's default element (type 6) and, when `memo` is not null, its memo (the caller disposes of
 // it). The toolbox is switched to the object tool for the query and back afterwards, also when the query fails;
-// false when it cannot be put back (PutToolboxBack).
-bool GetObjectDefaults(API_Element& element, API_ElementMemo* memo);
+// false when it cannot be put back (PutToolboxBack), which `toolLeft` (when not null) then says.
+bool GetObjectDefaults(API_Element& element, API_ElementMemo* memo, bool* toolLeft = nullptr);
 // Writes them back as the object tool's defaults (every field; the memo's parts when `memo` is not null) and
 // disposes of the memo, with the toolbox switched to the object tool around the call as above. False when the
-// toolbox cannot be switched there or back or the host refuses the defaults.
-bool ReadObjectDefaults(API_Element& element, API_ElementMemo* memo);
+// toolbox cannot be switched there or back or the host refuses the defaults; `toolLeft` (when not null) says
+// whether the toolbox was left on the object tool.
+bool ReadObjectDefaults(API_Element& element, API_ElementMemo* memo, bool* toolLeft = nullptr);
 // Makes the fill tool (type 18) current; false when the host would not switch the toolbox.
 bool SelectToolbox18();
 // Puts the tool the user had back in the toolbox after a helper switched away from it. A refused switch is asked

@@ -753,8 +753,10 @@ inline bool OneObjectLeftOut(const RunCase& c) {
 // without which the module cannot serve) answers that error, the host's own, so that the host ends the load, and
 // tells the user why the module is missing; every other refused call there has a fallback the module lives with
 // (the language flags unset, the suite taken for absent, the marker file left where it was), and the entry point
-// answers as in the clean run and shows nothing. No alert of the clean run lost, and the project is as before the
-// action.
+// answers as in the clean run, with the model as the clean run leaves it, and shows nothing. No alert of the clean
+// run lost, and the model as before the action; a restart's release, which refused nothing, stands as in the clean
+// run (the host closed the palettes, the module no longer observes the elements), and the model is as where the
+// failure came after it. What surrounds the model is judged part by part, as for every outcome.
 inline bool IsRegistration(const std::string& function) {
     for (const char* kind : {"Register_", "Install_", "Notify_"})
         if (function.rfind(kind, 0) == 0) return true;
@@ -776,18 +778,28 @@ inline bool AnsweredAsItMust(const EntryRun& e, const std::vector<EntryRun>& cle
         if (c.entry == e.entry) expected = c.answer;
     return e.answer == expected;
 }
+// Whether the action's entry points began with a release that refused nothing, before any refusal: a restart.
+inline bool ReleasedFirst(const std::vector<EntryRun>& entries) {
+    for (const EntryRun& e : entries) {
+        if (!e.refused.empty()) return false;
+        if (e.entry == "FreeData") return true;
+    }
+    return false;
+}
 inline bool RefusedAtAnEntryPoint(const RunCase& c) {
     const bool refused =
         std::any_of(c.entries.begin(), c.entries.end(), [](const EntryRun& e) { return !e.refused.empty(); });
     const bool registrationRefused = std::any_of(c.entries.begin(), c.entries.end(), [](const EntryRun& e) {
         return std::any_of(e.refused.begin(), e.refused.end(), [](const auto& r) { return IsRegistration(r.first); });
     });
-    // The menu's texts an entry point could not read or set stay the host's own from the menu resource.
-    const auto withoutMenus = [](const Signature& dump) { return Lines(dump, "menus ", false); };
-    return refused && withoutMenus(c.run.dump) == withoutMenus(c.before.dump) &&
-        (registrationRefused ? Told(c) : NewAlerts(c.run.alerts, c.clean.alerts).empty()) && !LostAlerts(c) &&
-        std::all_of(c.entries.begin(), c.entries.end(),
-                    [&c](const EntryRun& e) { return AnsweredAsItMust(e, c.cleanEntries); });
+    const std::string model = DumpHash(Modelled(c.run.dump));
+    const bool modelKept = model == DumpHash(Modelled(c.before.dump)) ||
+        (ReleasedFirst(c.entries) && !c.failedFrom.empty() && model == c.failedFrom) ||
+        (!registrationRefused && model == DumpHash(Modelled(c.clean.dump)));
+    return refused && modelKept && (registrationRefused ? Told(c) : NewAlerts(c.run.alerts, c.clean.alerts).empty()) &&
+        !LostAlerts(c) && std::all_of(c.entries.begin(), c.entries.end(), [&c](const EntryRun& e) {
+               return AnsweredAsItMust(e, c.cleanEntries);
+           });
 }
 
 // Unread selection: a selected element the host cannot read counts as not selected. With every element read
@@ -932,9 +944,12 @@ inline std::string SurroundingsFault(const RunCase& c, const std::string& mayDif
     });
     // A tool the host would not set again stays as the host left it: nothing the module could do.
     const bool toolRefused = c.failedFunction == "Environment" || c.failedFunction == "Environment 'STBX'";
+    // So do a tool's defaults the host's own settings dialog set and the host would not write back, once told.
+    const bool defaultsRefused = c.failedFunction == "Element_ChangeDefaults" && !added.empty();
     for (const char* part : SurroundingParts()) {
         if (allowed(part) || (selectionTold && std::string(part) == "selection") ||
-            (menusTold && std::string(part) == "menus") || (toolRefused && std::string(part) == "toolbox"))
+            (menusTold && std::string(part) == "menus") || (toolRefused && std::string(part) == "toolbox") ||
+            (defaultsRefused && std::string(part) == "defaults"))
             continue;
         if (std::string(part) == "undoSteps") {
             if (!UndoStepsFit(c))
@@ -1043,7 +1058,8 @@ inline const std::vector<Outcome>& Outcomes() {
          "a command placing a standalone object per input leaves out the one it could not make and says so"},
         {"refused at an entry point", RefusedAtAnEntryPoint, false,
          "an entry point shows nothing: it answers the host's error for a refused registration (and the host ends "
-         "the load), as in the clean run for a call it has a fallback for; nothing shown, the project as before",
+         "the load), as in the clean run for a call it has a fallback for; nothing shown, the model as before (a "
+         "restart's release standing as in the clean run)",
          "menus"},
         {"failed before its question", FailedBeforeItsQuestion, false,
          "a command failing at a step before its question ends with its error, as its clean run did after the "

@@ -8,6 +8,7 @@
 #include "FakeEarthworkDialogs.hpp"
 #include "SlopedTerrainTest.hpp"
 
+#include "AlertLog.hpp"
 #include "DGDriver.hpp"
 #include "InProcessHost.hpp"
 #include "elements/ChangeElementMemo.hpp"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -279,6 +281,33 @@ TEST_F(RoadUpdateTest, AnUpdateThatCannotTellWhichSectionsAreTheRoadsSaysSo) {
             if (host->Database().ToJson()["elements"] == clean) continue;
             EXPECT_GT(Alerts(), cleanAlerts) << function << " refused at its call " << n;
         }
+}
+
+// A basin's update switches the toolbox to the object tool to read its defaults and back. When the host will not
+// switch it back, from any Environment call on, the user is drawing with a tool they never picked: the update says
+// so ("Error while managing settings."), beside its own word on the basin.
+TEST_F(RoadUpdateTest, ABasinUpdateWhoseToolIsNotPutBackSaysSo) {
+    // examples/basin_bridge.script up to the update of the basin whose level lies under the ground.
+    const ExampleCut cut = ExampleUpTo("basin_bridge", 132);
+    ASSERT_EQ(cut.at, "dialog 32400 click 6");
+    const std::string settings = "Error while managing settings.";
+    const auto tool = [this] {
+        API_ToolBoxItem item = {};
+        host->Database().GetToolBox(&item);
+        return std::make_pair(int32_t(item.typeID), item.variationID);
+    };
+    RunAfresh(cut.before, "basin_bridge");
+    const auto picked = tool();
+    bool left = false;
+    for (int n = 1; n <= 16; ++n) {
+        const std::string failing = "fail Environment -1 from " + std::to_string(n);
+        const std::string shown = RunAfresh(cut.before + failing + "\n" + cut.at + "\n", "basin_bridge");
+        if (tool() == picked) continue;
+        left = true;
+        const std::vector<std::string> alerts = AlertTextsSince();
+        EXPECT_NE(std::find(alerts.begin(), alerts.end(), settings), alerts.end()) << failing << "\n" << shown;
+    }
+    EXPECT_TRUE(left) << "no failing call left the object tool picked";
 }
 
 }  // namespace data_update_test

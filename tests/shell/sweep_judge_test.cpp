@@ -763,6 +763,26 @@ TEST(SweepJudgePlantedFaults, AToolLeftPickedIsAFaultSaveWhenTheHostRefusedToSet
     }
 }
 
+// A tool's defaults that the host's dialog set and the host would not write back stay as the dialog left them, once
+// told; untold, or with any other call failing, they are a fault.
+TEST(SweepJudgePlantedFaults, DefaultsLeftByTheHostsDialogAreAFaultSaveWhenTheHostRefusedToWriteThemBack) {
+    const std::string settingsError = "Error | Object settings error [OK] {kind -1}";
+    const ordered_json before = Surrounded({Wall(1)}, {"Place"});
+    const ordered_json clean = Surrounded({Wall(1)}, {"Place"});
+    ordered_json chosen = clean;
+    chosen["defaults"] = ordered_json::array({{20, 0, "6"}});
+    for (const std::string function : {"Element_ChangeDefaults", "Element_GetDefaults", ""})
+        for (const bool told : {true, false}) {
+            const Judged j = Runs(before, clean, chosen, {},
+                                  told ? std::vector<std::string>{settingsError} : std::vector<std::string>{});
+            RunCase c = j.Case();
+            c.failedFunction = function;
+            const Verdict v = Judge(c);
+            EXPECT_EQ(v.fault.empty() && !v.outcome.empty(), told && function == "Element_ChangeDefaults")
+                << function << (told ? " told" : " untold") << ": " << v.fault;
+        }
+}
+
 // Alerts judged whole: their kind, their buttons, their order, and words that fit the failure.
 TEST(SweepJudgePlantedFaults, EveryFaultInWhatTheUserIsToldIsCaught) {
     const ordered_json before = Surrounded({Wall(1)}, {"Place"});
@@ -948,6 +968,65 @@ TEST(SweepJudgePlantedFaults, AFlagClearedOnATakenBackRunShowsInTheNextAction) {
     EXPECT_EQ(NextActionFault("earlier steps kept", "another", cleanHash, beforeHash, end(flagCleared),
                               end(nextAfterClean), end(nextWithout)),
               "");
+}
+
+// A restart whose load is refused after its release: the release stands as in the clean run (the host closed the
+// palette, the module no longer observes the elements, its menu goes with it), and the model is as where the failure
+// came after it. A model changed after the release, or a release that itself refused a call, is judged against the
+// project before.
+TEST(SweepJudge, ARefusedRestartKeepsWhatItsReleaseDid) {
+    ordered_json before = Surrounded({Wall(1)}, {"Wall"});
+    before["elements"][0]["observed"] = true;
+    ordered_json released = Surrounded({Wall(1)}, {"Wall"});
+    released["dialogs"] = ordered_json::array();
+    released["windows"] = ordered_json::array();
+    ordered_json clean = released;
+    clean["menus"] = ordered_json::array({{32501, 1, "Show Lodravix Palette"}});
+    ordered_json gone = released;
+    gone["menus"] = ordered_json::array();
+    const std::string notStarted = "Lodravix could not start: the host refused its menu, library or notifications.";
+    const int64_t hostError = -1;
+    const std::vector<EntryRun> cleanEntries = {
+        {"FreeData", 0, {}}, {"CheckEnvironment", 2, {}}, {"RegisterInterface", 0, {}}, {"Initialize", 0, {}}};
+    const EntryRun freed{"FreeData", 0, {}}, check{"CheckEnvironment", 2, {}};
+    const EntryRun menuRefused{"RegisterInterface", hostError, {{"Register_Menu", hostError}}};
+    const std::string told = "Error | " + notStarted + " |  {kind -1}";
+    const auto judged = [&](const ordered_json& run, const ordered_json& where, std::vector<EntryRun> entries,
+                            std::vector<std::string> alerts = {}) {
+        if (alerts.empty()) alerts = {told};
+        Judged j = Runs(before, clean, run, {}, alerts);
+        RunCase c = j.Case();
+        c.entries = std::move(entries);
+        c.cleanEntries = cleanEntries;
+        c.failedFrom = DumpHash(Modelled(ProjectDump(where)));
+        return Judge(c).outcome;
+    };
+    EXPECT_EQ(judged(gone, released, {freed, check, menuRefused}), "refused at an entry point");
+    ordered_json changed = gone;
+    changed["elements"].push_back(Wall(2));
+    EXPECT_EQ(judged(changed, released, {freed, check, menuRefused}), "") << "a model changed after the release";
+    EXPECT_EQ(judged(changed, changed, {{"FreeData", 0, {{"Interface", hostError}}}, check, menuRefused}), "")
+        << "a release that refused a call";
+    // A menu text refused in the release and the load: both answer as in the clean run, the model as it leaves it,
+    // and nothing is shown.
+    const EntryRun textRefused{"Initialize", 0, {{"Interface", hostError}}};
+    const std::vector<EntryRun> fallbacks = {
+        {"FreeData", 0, {{"Interface", hostError}}}, check, {"RegisterInterface", 0, {}}, textRefused};
+    EXPECT_EQ(judged(gone, before, fallbacks, {told}), "") << "an alert after a fallback";
+    Judged quiet = Runs(before, clean, gone, {}, {});
+    RunCase c = quiet.Case();
+    c.entries = fallbacks;
+    c.cleanEntries = cleanEntries;
+    c.failedFrom = DumpHash(Modelled(ProjectDump(before)));
+    EXPECT_EQ(Judge(c).outcome, "refused at an entry point");
+    Judged quietChanged = Runs(before, clean, changed, {}, {});
+    RunCase changedCase = quietChanged.Case();
+    changedCase.entries = fallbacks;
+    changedCase.cleanEntries = cleanEntries;
+    EXPECT_EQ(Judge(changedCase).outcome, "") << "a fallback that changed the model";
+    ordered_json shown = gone;
+    shown["dialogs"] = ordered_json::array({{32402, "shown"}});
+    EXPECT_EQ(judged(shown, released, {freed, check, menuRefused}), "") << "a palette left open";
 }
 
 }  // namespace sweep_judge_test
