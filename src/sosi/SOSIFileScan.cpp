@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -375,28 +376,30 @@ QV_String SOSIFileScan::FindObjectType(const SOSIFileData& fileData, int32_t gro
 }
 
 bool SOSIFileScan::IsTerrainFeatureType(const QV_String& name) {
-    // The names are made once (never freed, so no exit order matters): every new type of every file is asked.
-    static const auto* affixed =
-        new std::vector<std::pair<QV_String, QV_String>>{{QV_String("H"), QV_String("ydekurve")},
-                                                         {QV_String("Veggr"), QV_String("pen")},
-                                                         {QV_String("VegkantAvkj"), QV_String("rsel")},
-                                                         {QV_String("Innsj"), QV_String("kant")}};
-    static const auto* whole = new std::vector<QV_String>{QV_String("VegkantFiktiv"),
-                                                          QV_String("Vegdekkekant"),
-                                                          QV_String("Vegrekkverk"),
-                                                          QV_String("TerrenglinjeVeg"),
-                                                          QV_String("Forsenkningskurve"),
-                                                          QV_String("Kystkontur"),
-                                                          QV_String("KystkonturTekniskeAnlegg"),
-                                                          QV_String("Forsenkningspunkt"),
-                                                          QV_String("Toppunkt"),
-                                                          QV_String("Gangveikant"),
-                                                          QV_String("GangSykkelvegkant"),
-                                                          QV_String("Terrenglinje"),
-                                                          QV_String("ElvBekk")};
-    for (const auto& [begins, ends] : *affixed)
-        if (name.StartsWithAt(begins, 0) && name.EndsWith(ends)) return true;
-    for (const QV_String& w : *whole)
-        if (name == w) return true;
+    // Literals only: a list built on the heap on first use would outlive every unload of the module. The letter
+    // between a beginning and its ending is left out, as files write it in differing encodings.
+    static constexpr std::pair<std::u16string_view, std::u16string_view> affixed[] = {
+        {u"H", u"ydekurve"}, {u"Veggr", u"pen"}, {u"VegkantAvkj", u"rsel"}, {u"Innsj", u"kant"}};
+    static constexpr std::u16string_view whole[] = {u"VegkantFiktiv",
+                                                    u"Vegdekkekant",
+                                                    u"Vegrekkverk",
+                                                    u"TerrenglinjeVeg",
+                                                    u"Forsenkningskurve",
+                                                    u"Kystkontur",
+                                                    u"KystkonturTekniskeAnlegg",
+                                                    u"Forsenkningspunkt",
+                                                    u"Toppunkt",
+                                                    u"Gangveikant",
+                                                    u"GangSykkelvegkant",
+                                                    u"Terrenglinje",
+                                                    u"ElvBekk"};
+    if (!name.HasBuffer()) return false;
+    const std::u16string_view text(name.GetBuffer(), name.GetLength());
+    for (const auto& [begins, ends] : affixed)
+        if (text.size() >= ends.size() && text.substr(0, begins.size()) == begins &&
+            text.substr(text.size() - ends.size()) == ends)
+            return true;
+    for (const std::u16string_view w : whole)
+        if (text == w) return true;
     return false;
 }

@@ -1,9 +1,13 @@
 // The file scan: lines and encodings, the header, the objects and the types found.
 #include "SosiFixture.hpp"
+#include "sosi/SOSIFileScan.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace sosi_file_scan_test {
 
@@ -83,6 +87,30 @@ TEST_F(SosiReaderTest, ScanFindsHeaderObjectsAndTypes) {
     ASSERT_TRUE(ReadFiles(open, {Write("open.sos", ".HODE\n.PUNKT 1:\n..N\xC3\x98\n100 200\n")}));
     ASSERT_EQ(open.scan.files[0].objects.GetCount(), 1);
     EXPECT_EQ(ObjectPoints(open)[0].size(), 1u);
+}
+
+TEST(SosiTerrainFeatureTypes, TheTerrainTypesInEveryEncodingAndNothingElse) {
+    // The letter in the middle of four names comes as the file's encoding gave it: right, or as a stand-in.
+    for (const char* middle : {"\xC3\xB8", "?", "\xEF\xBF\xBD", "\xC3\x83\xC2\xB8"}) {
+        for (const auto& [begins, ends] : std::vector<std::pair<std::string, std::string>>{
+                 {"H", "ydekurve"}, {"Veggr", "pen"}, {"VegkantAvkj", "rsel"}, {"Innsj", "kant"}}) {
+            const std::string name = begins + middle + ends;
+            EXPECT_TRUE(SOSIFileScan::IsTerrainFeatureType(QV_String(name.c_str(), Encoding_UTF8))) << name;
+        }
+    }
+    for (const char* name : {"VegkantFiktiv", "Vegdekkekant", "Vegrekkverk", "TerrenglinjeVeg", "Forsenkningskurve",
+                             "Kystkontur", "KystkonturTekniskeAnlegg", "Forsenkningspunkt", "Toppunkt", "Gangveikant",
+                             "GangSykkelvegkant", "Terrenglinje", "ElvBekk"}) {
+        EXPECT_TRUE(SOSIFileScan::IsTerrainFeatureType(QV_String(name, Encoding_UTF8))) << name;
+        // Whole names match whole: neither a part nor a longer name.
+        const std::string longer = std::string(name) + "x";
+        EXPECT_FALSE(SOSIFileScan::IsTerrainFeatureType(QV_String(longer.c_str(), Encoding_UTF8))) << longer;
+        const std::string part(name, std::string(name).size() - 1);
+        EXPECT_FALSE(SOSIFileScan::IsTerrainFeatureType(QV_String(part.c_str(), Encoding_UTF8))) << part;
+    }
+    for (const char* name : {"", "H", "ydekurve", "Fastmerke", "Bygning", "toppunkt", "Hoydekurv"})
+        EXPECT_FALSE(SOSIFileScan::IsTerrainFeatureType(QV_String(name, Encoding_UTF8))) << name;
+    EXPECT_FALSE(SOSIFileScan::IsTerrainFeatureType(QV_String()));
 }
 
 }  // namespace sosi_file_scan_test
