@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 TEST(StaticHeap, NoStaticOfTheModuleKeepsAPointerToMemoryItNeverFrees) {
     // "static const auto* names =\n    new std::vector<...>" and the like, over line breaks.
-    const std::regex leaked(R"(\bstatic\s+(?:(?:const|constexpr|thread_local)\s+)*[\w:<>, ]+\*\s*(?:const\s+)?\w+\s*=\s*new\b)");
+    const std::regex leaked(
+        R"(\bstatic\s+(?:(?:const|constexpr|thread_local)\s+)*[\w:<>, ]+\*\s*(?:const\s+)?\w+\s*=\s*new\b)");
     size_t files = 0;
     for (const auto& e : fs::recursive_directory_iterator(fs::path(LODRAVIX_SOURCE_DIR) / "src")) {
         const std::string ext = e.path().extension().string();
