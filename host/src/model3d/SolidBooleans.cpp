@@ -3,15 +3,95 @@
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace PMP = CGAL::Polygon_mesh_processing;
 
-bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid& out) {
+namespace {
+// The points an operation made carry approximations that depend on which exact values were asked for before: CGAL
+// orders its next operation by those approximations (the boxes it sorts), so that the same solids gave other faces
+// after another history. A made point's exact value is computed here, which makes its approximation the tightest
+// one whatever came before; points given as plain numbers are exact already.
+void SettleMadePoints(const ExactSolid& solid) {
+    for (const auto v : solid.vertices()) {
+        const ExactPoint& p = solid.point(v);
+        const auto& a = p.approx();
+        if (!a.x().is_point() || !a.y().is_point() || !a.z().is_point()) CGAL::exact(p);
+    }
+}
+
+// CGAL builds an operation's result in an order that is not the same from one run to the next, and the next
+// operation's faces follow that order: the result is rebuilt with its points sorted and its triangles in the order of
+// their points, so that equal solids are equal meshes. Kept as it is when it cannot be rebuilt so (a face that is no
+// triangle, or one the rebuild refuses).
+void PutInCanonicalOrder(ExactSolid& solid) {
+    using Vertex = ExactSolid::Vertex_index;
+    std::vector<Vertex> order(solid.vertices().begin(), solid.vertices().end());
+    std::stable_sort(order.begin(), order.end(), [&solid](Vertex a, Vertex b) {
+        return CGAL::compare_xyz(solid.point(a), solid.point(b)) == CGAL::SMALLER;
+    });
+    std::vector<uint32_t> rank(solid.number_of_vertices() + solid.number_of_removed_vertices());
+    for (size_t i = 0; i < order.size(); ++i) rank[size_t(order[i])] = uint32_t(i);
+    std::vector<std::array<uint32_t, 3>> triangles;
+    triangles.reserve(solid.number_of_faces());
+    for (const auto f : solid.faces()) {
+        std::array<uint32_t, 3> t{};
+        size_t k = 0;
+        for (const Vertex v : solid.vertices_around_face(solid.halfedge(f))) {
+            if (k == 3) return;
+            t[k++] = rank[size_t(v)];
+        }
+        if (k != 3) return;
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+        triangles.push_back(t);
+    }
+    std::sort(triangles.begin(), triangles.end());
+    ExactSolid rebuilt;
+    rebuilt.reserve(ExactSolid::size_type(order.size()), ExactSolid::size_type(solid.number_of_edges()),
+                    ExactSolid::size_type(triangles.size()));
+    for (const Vertex v : order) rebuilt.add_vertex(solid.point(v));
+    for (const auto& t : triangles)
+        if (rebuilt.add_face(Vertex(t[0]), Vertex(t[1]), Vertex(t[2])) == ExactSolid::null_face()) return;
+    solid = std::move(rebuilt);
+}
+
+bool CombineInPlace(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid& out) {
     switch (operation) {
         case SolidOperation::Union: return PMP::corefine_and_compute_union(a, b, out);
         case SolidOperation::Difference: return PMP::corefine_and_compute_difference(a, b, out);
         case SolidOperation::Intersection: return PMP::corefine_and_compute_intersection(a, b, out);
     }
     return false;
+}
+}  // namespace
+
+bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid& out) {
+    // CGAL orders its work on two meshes by their addresses too: wherever the callers' solids lie, they go in at one
+    // order of addresses, so that the same solids always give the same faces.
+    struct Operands {
+        ExactSolid first, second, result;
+    } at{std::move(a), std::move(b), ExactSolid()};
+    const auto giveBack = [&] {
+        a = std::move(at.first);
+        b = std::move(at.second);
+    };
+    SettleMadePoints(at.first);
+    SettleMadePoints(at.second);
+    bool ok = false;
+    try {
+        ok = CombineInPlace(at.first, at.second, operation, at.result);
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+    SettleMadePoints(at.result);
+    PutInCanonicalOrder(at.result);
+    giveBack();
+    out = std::move(at.result);
+    return ok;
 }
 
 bool SelfIntersects(const ExactSolid& solid) { return PMP::does_self_intersect(solid); }
