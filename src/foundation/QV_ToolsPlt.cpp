@@ -115,9 +115,11 @@ int16_t QV_ToolsPlt::DialogCallback(int16_t message, int16_t dialId, int16_t ite
             self->Activate();
             return 0;
         case DG_MSG_CLOSE:
-            self->UpdateMenu();
             ACAPI_UnregisterModelessWindow(self->dialogId != 0 ? self->dialogId : dialId);
             self->ResetState();
+            // The window is still up while it hears its close: the menu, brought up to date after the state is
+            // reset, offers to show the palette again instead of hiding one that is gone.
+            self->UpdateMenu();
             self->OnClosed();
             currentPalette = nullptr;
             return 0;
@@ -152,5 +154,6 @@ GSErrCode QV_ToolsPlt::PaletteControlCallback(int32_t referenceId, int32_t messa
             break;
         default: break;
     }
+    self->OnHostMessageHandled();
     return NoError;
 }

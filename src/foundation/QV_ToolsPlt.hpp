@@ -35,6 +35,9 @@ public:
     virtual void OnMessage0() {}
     virtual void OnMessage15(DGMessageData /*data*/) {}
     virtual void OnUpdateUserItem(int16_t /*item*/, DGMessageData /*data*/) {}
+    // After the host's palette message (close, hide, show ...) has been handled: what it could not do is told here,
+    // since no command of the module's is running to tell it.
+    virtual void OnHostMessageHandled() {}
 
     // The constructor's state, and no current palette any more.
     void Reinit();

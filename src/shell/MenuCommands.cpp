@@ -50,12 +50,6 @@ Alert ApplyLanguage() {
     return counted == NoError || counted == APIERR_BADNAME ? Alert() : alerts::FindingDataWarning();
 }
 
-// The menu's texts follow the palette: one the module could not set leaves the menu saying the opposite of what
-// the palette does, which the user learns.
-void TellMenuTextRefusal() {
-    if (ToolsPalette().TakeMenuTextRefusal()) ShowAlert(alerts::MenuTextNotSet());
-}
-
 namespace {
 // The menu's texts in the new language: one the host would not set, or whose words the resources would not give,
 // is told, as the palette's own toggle tells it.
@@ -65,7 +59,7 @@ void ChooseLanguage() {
     LoadLanguage(true);
     ToolsPalette().TakeMenuTextRefusal();
     ToolsPalette().UpdateMenuTexts();
-    TellMenuTextRefusal();
+    ToolsPalette().TellMenuTextRefusal();
     ShowAlert(alerts::ResultError(UpdateLocalizatorLanguage(previous)));
 }
 }  // namespace
@@ -75,20 +69,25 @@ void OpenToolsPalette() {
     palette.TakeMenuTextRefusal();
     if (!palette.IsClosed()) {
         palette.Toggle();
-        TellMenuTextRefusal();
+        palette.TellMenuTextRefusal();
+        return;
+    }
+    // The window first: one the host would not build leaves no palette, and the project as it was (the opening's
+    // layer, observers and upkeep wait for the next try); without a word the menu command would seem to do nothing.
+    palette.Create();
+    if (palette.IsClosed()) {
+        ShowAlert(alerts::PaletteNotOpened());
+        palette.TellMenuTextRefusal();
         return;
     }
     CreateOperatorsLayer(VY_Operators);
     const int32_t observed = AttachObserversToAddOnElements();
     const int32_t upkeep = ProjectOpenUpkeep::RunOpeningUpkeep();
     const bool operatorLayer = EnsureOperatorLayer() > 0;
-    palette.Create();
     PaletteSuspended = 0;
     const bool librariesLoaded = LoadAddOnLibraries(true);
     bool prefsRefused = false;
     PrefsLP::LoadAtStart(&GlobalSettings, &prefsRefused);
-    // A window the host would not build leaves no palette: without a word the menu command would seem to do nothing.
-    if (palette.IsClosed()) ShowAlert(alerts::PaletteNotOpened());
     // The tools then start from their built-in defaults, or miss the add-on's parts: a read the host refused.
     if (!librariesLoaded || prefsRefused) ShowAlert(alerts::FindingDataWarning());
     // The palette still opens (its next click tries the layer again), but the earthworks' cut and fill objects
@@ -98,7 +97,7 @@ void OpenToolsPalette() {
     // its change back; the palette opens all the same.
     ShowAlert(alerts::ResultWarning(observed));
     ShowAlert(alerts::ResultWarning(upkeep));
-    TellMenuTextRefusal();
+    palette.TellMenuTextRefusal();
 }
 
 void MenuCommandHandler(const API_MenuParams* menuParams, int16_t ownMenuResID) {

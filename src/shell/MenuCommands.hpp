@@ -16,7 +16,5 @@ void OpenToolsPalette();
 // The first menu command of the module's life: the language and the add-on's libraries. No alert, or the one to
 // tell when the libraries' parts could not be read (the command is then not run).
 Alert ApplyLanguage();
-// Tells a menu text the module could not read or set since the palette last took the refusal.
-void TellMenuTextRefusal();
 // True when "VY_PREFS" can be found (loading the libraries or asking for their folder when it is missing).
 bool HasPrefsLibPart();

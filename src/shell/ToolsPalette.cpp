@@ -144,6 +144,15 @@ void CToolsPlt::UpdateMenu() {
     SetSubPaletteHelpIndexes();
 }
 
+// The menu's texts follow the palette: one the module could not set leaves the menu saying the opposite of what the
+// palette does, which the user learns.
+void CToolsPlt::TellMenuTextRefusal() {
+    if (TakeMenuTextRefusal()) ShowAlert(alerts::MenuTextNotSet());
+}
+
+// The palette the host closed, hid or showed: no command of the module's runs to tell a menu text it could not set.
+void CToolsPlt::OnHostMessageHandled() { TellMenuTextRefusal(); }
+
 void CToolsPlt::OnOpened() {
     if (dialogId == 0) return;
     CloseAllSubPalettes();

@@ -32,6 +32,9 @@ public:
     void EnableItems(bool enable) override;
     void Close() override;
     void UpdateMenu() override;
+    void OnHostMessageHandled() override;
+    // Tells a menu text the module could not read or set since the last refusal was taken.
+    void TellMenuTextRefusal();
     void OnOpened() override;
     int32_t OnClick(int16_t item, DGMessageData data) override;
     void OnChange(int16_t item, DGMessageData data) override;

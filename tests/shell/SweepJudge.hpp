@@ -346,12 +346,27 @@ inline bool ContourLinesKept(const RunCase& c) {
 inline bool Done(const RunCase& c) { return EndedAsClean(c) && NewAlerts(c.run.alerts, c.clean.alerts).empty(); }
 
 // Done, a failed read told: the project as the clean run leaves it, each alert of the clean run shown, and each
-// new alert says that a read failed ("Error while finding data."), no more: not that the action was not done.
-// The action did its work; the user learns that the host refused something on the way.
+// new alert says that a read failed ("Error while finding data.") or that the menu's texts could not be set (they
+// then may differ), no more: not that the action was not done. The action did its work; the user learns that the
+// host refused something on the way.
+// The run's project with one part as the clean run leaves it: the hash of a run an outcome lets differ there.
+inline std::string HashWithCleanPart(const RunCase& c, const char* part) {
+    ordered_json project = c.run.Project();
+    project[part] = c.clean.Project().value(part, ordered_json::array());
+    return RunEnd::Of(project).hash;
+}
 inline bool DoneAReadTold(const RunCase& c) {
     const std::vector<std::string> added = NewAlerts(c.run.alerts, c.clean.alerts);
-    return EndedAsClean(c) && Told(c) && std::all_of(added.begin(), added.end(), [](const std::string& a) {
-               return a.rfind(JudgedTexts().findingData, 0) == 0;
+    const std::string menus = ModuleErrorText(ErrorTitleEntry) + " | " + ModuleErrorText(MenuTextNotSetText);
+    // Menu texts the host would not set stay as they were, told by their own alert or, without the resources that
+    // word it, as a failed read.
+    const bool menusLeft =
+        std::any_of(added.begin(), added.end(), [&menus](const std::string& a) { return a.rfind(menus, 0) == 0; }) ||
+        (c.failedFunction == "GetOwnResModule" && !added.empty());
+    const bool ended =
+        EndedAsClean(c) || (menusLeft && !LostAlerts(c) && HashWithCleanPart(c, "menus") == c.clean.hash);
+    return ended && Told(c) && std::all_of(added.begin(), added.end(), [&menus](const std::string& a) {
+               return a.rfind(JudgedTexts().findingData, 0) == 0 || a.rfind(menus, 0) == 0;
            });
 }
 
@@ -572,6 +587,20 @@ inline bool PlacedOnAnUnreadLayer(const RunCase& c) {
         std::all_of(added.begin(), added.end(), [&](const std::string& a) {
                return starts(a, JudgedTexts().findingData) || starts(a, JudgedTexts().layerRefused);
            });
+}
+
+// A layer left for later: an action that goes on without a layer of its own when the host will not make it (the
+// palette opens without the earthworks' hidden layer, and its next click tries again) ends as the clean run save
+// the layers, which are as before the action, and says that the layer could not be made, nothing more.
+inline bool LayerLeftForLater(const RunCase& c) {
+    const std::vector<std::string> added = NewAlerts(c.run.alerts, c.clean.alerts);
+    const auto layers = [](const RunEnd& end) { return end.Project().value("layers", ordered_json::array()); };
+    if (added.empty() || LostAlerts(c) || layers(c.run) != layers(c.before) || layers(c.run) == layers(c.clean))
+        return false;
+    if (std::any_of(added.begin(), added.end(),
+                    [](const std::string& a) { return a.rfind(JudgedTexts().layerRefused, 0) != 0; }))
+        return false;
+    return HashWithCleanPart(c, "layers") == c.clean.hash;
 }
 
 inline bool LeftInThePlan(const RunCase& c);  // after the table, whose other outcomes it tries
@@ -1049,6 +1078,8 @@ inline const std::vector<Outcome>& Outcomes() {
         {"placed on an unread layer", PlacedOnAnUnreadLayer, false,
          "a tool places its object on a layer it could not check, as it does on a layer the check refuses, and says "
          "so"},
+        {"layer left for later", LayerLeftForLater, false,
+         "an action goes on without a layer of its own the host would not make, says so, and tries again next time"},
         {"asked again", AskedAgain, false, "a point the host could not take from the user is told and asked for again"},
         {"partly observed", PartlyObserved, true,
          "an opened project's elements the module could not look at are not observed, and the user is told"},
@@ -1145,8 +1176,8 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
                                    const std::optional<NextEnd>& withoutTheAction,
                                    const std::optional<NextEnd>& answersKept = std::nullopt) {
     if (!run) return "";
-    const bool asClean =
-        outcome == "done" || outcome == "done, a failed read told" || (outcome != "taken back" && runHash == cleanHash);
+    // (Done with a failed read told and the menu's texts left as they were is a project of its own.)
+    const bool asClean = outcome == "done" || (outcome != "taken back" && runHash == cleanHash);
     // A load refused at an entry point promises no project to go on from: the module did not start.
     const bool asBefore =
         !asClean && outcome != "refused at an entry point" && (outcome == "taken back" || runHash == beforeHash);

@@ -852,8 +852,7 @@ bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const j
                      std::string* fault) {
     SweepState& s = *State;
     const std::string& beforeHash = s.editedHash.empty() ? s.beforeHash : s.editedHash;
-    const bool asClean = verdict == "done" || verdict == "done, a failed read told" ||
-        (verdict != "taken back" && run.value("hash", "") == s.cleanHash);
+    const bool asClean = verdict == "done" || (verdict != "taken back" && run.value("hash", "") == s.cleanHash);
     // A load refused at an entry point promises no project to go on from: the module did not start.
     const bool asBefore = !asClean && verdict != "refused at an entry point" &&
         (verdict == "taken back" || run.value("hash", "") == beforeHash);

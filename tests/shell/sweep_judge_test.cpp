@@ -66,6 +66,7 @@ TEST(SweepJudge, EndingAsTheCleanRunAfterAnAlertSaysNoMoreThanHappened) {
     const ordered_json after = Project({Wall(1), Wall(2), Wall(3)});
     const std::string read = JudgedTexts().findingData;
     const std::string notDone = "Error | Error while modifying database.";
+    const std::string menus = "Error | The menu's texts could not be updated: they may not say what the palette does.";
     for (const auto& [cleanAlerts, runAlerts, outcome] :
          std::vector<std::tuple<std::vector<std::string>, std::vector<std::string>, std::string>>{
              {{Skirt}, {Skirt}, "done"},
@@ -73,7 +74,9 @@ TEST(SweepJudge, EndingAsTheCleanRunAfterAnAlertSaysNoMoreThanHappened) {
              {{Skirt}, {Skirt, read}, "done, a failed read told"},
              {{Skirt}, {read}, "warned without its text"},
              {{}, {read, read}, "done, a failed read told"},
+             {{}, {menus, read}, "done, a failed read told"},  // the menu's texts not set, told
              {{}, {notDone}, ""},
+             {{}, {menus, notDone}, ""},
              {{}, {read, notDone}, ""},
              {{}, {"Terrain | _ERR_NO_"}, ""},  // a question without its words tells nothing
          }) {
@@ -82,6 +85,17 @@ TEST(SweepJudge, EndingAsTheCleanRunAfterAnAlertSaysNoMoreThanHappened) {
         c.cleanSteps = {DumpHash(ProjectDump(made)), DumpHash(ProjectDump(after))};
         EXPECT_EQ(Judge(c).outcome, outcome) << ::testing::PrintToString(runAlerts);
     }
+    // Menu texts the host would not set stay as they were: told, nothing else left; untold, or with more left, a fault.
+    ordered_json shownMenu = after, oldMenu = after;  // with the parts around the model, menus among them
+    shownMenu["files"] = oldMenu["files"] = ordered_json::array();
+    shownMenu["menus"] = ordered_json::array({ordered_json::array({32501, 1, "Hide Lodravix Palette"})});
+    oldMenu["menus"] = ordered_json::array({ordered_json::array({32501, 1, "Show Lodravix Palette"})});
+    ordered_json oldMenuHalfDone = oldMenu;
+    oldMenuHalfDone["elements"].push_back(Wall(4));
+    EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenu, {}, {menus}).Case()).outcome, "done, a failed read told");
+    EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenu, {}, {read}).Case()).outcome, "") << "told as another read";
+    EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenuHalfDone, {}, {menus}).Case()).outcome, "") << "more left";
+
     // Ending after an earlier step of the clean run, told, is earlier steps kept; an alert without its words is not
     // telling.
     Judged j = Runs(before, after, made, {}, {notDone});
@@ -393,6 +407,21 @@ TEST(SweepJudge, AnErrorForWorkDoneIsAFaultUnlessItsStepHadNothingToDoOrItOnlyLo
         << "another error for work done";
     EXPECT_FALSE(PlacedOnAnUnreadLayer(Runs(before, after, before, {}, {layerUnread, layerRefused}).Case()))
         << "nothing placed";
+
+    // A layer of its own the host would not make: the action goes on without it, says so, and the layers are as
+    // before; anything else left as before, another alert, or a layer half made is not that.
+    ordered_json withLayer = after;
+    withLayer["layers"].push_back({{"index", 2}, {"name", "VY_Operators"}});
+    ordered_json otherLayer = after;
+    otherLayer["layers"].push_back({{"index", 2}, {"name", "Layer 2"}});
+    EXPECT_EQ(Judge(Runs(before, withLayer, after, {}, {layerRefused}).Case()).outcome, "layer left for later");
+    EXPECT_EQ(Judge(Runs(before, withLayer, after, {}, {}).Case()).outcome, "") << "not told";
+    EXPECT_EQ(Judge(Runs(before, withLayer, after, {}, {layerUnread}).Case()).outcome, "") << "told as a read";
+    EXPECT_EQ(Judge(Runs(before, withLayer, otherLayer, {}, {layerRefused}).Case()).outcome, "") << "another layer";
+    ordered_json halfDone = after;
+    halfDone["elements"].push_back(Wall(3));
+    EXPECT_EQ(Judge(Runs(before, withLayer, halfDone, {}, {layerRefused}).Case()).outcome, "")
+        << "something else differs too";
 
     // A point the host could not take: told, asked again, and the next click gives it.
     const std::string point = JudgedTexts().pointError + " | ";
