@@ -102,6 +102,9 @@ bool HostCalls::InjectedFailure(const char* function, int32_t key, GSErrCode* er
         --answers->second;
     }
     *error = it->second;
+    // A progress value refused still marks the time the user's break is counted in.
+    if (selector == int64_t(APIIo_SetProcessValueID.code) && std::strcmp(function, "Interface") == 0)
+        session_.progress.ValueAsked();
     refusals_.push_back({function, *error});
     if (failureHeard_ != nullptr) failureHeard_(function, selector);
     Log(std::string("  host: ") + function + (key >= 0 ? " " + std::to_string(key) : std::string()) +

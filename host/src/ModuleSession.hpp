@@ -47,8 +47,12 @@ struct ModuleSession {
         int32_t value = 0;
         int32_t opened = 0;
         int32_t closed = 0;
-        // The user's break: after this many more values set ('SPRV'), 'CANC' answers cancelled; -1 never.
+        // The user's break: after this many more values set ('SPRV'), 'CANC' answers cancelled; -1 never. A value
+        // the host refused to show counts too: the user's stop comes at the same moment whatever the window shows.
         int32_t breakAfter = -1;
+        void ValueAsked() {
+            if (breakAfter > 0) --breakAfter;
+        }
         int32_t zooms = 0;  // 'ZOOM' requests
     };
     ProgressWindow progress;

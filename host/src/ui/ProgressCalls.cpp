@@ -41,7 +41,7 @@ GSErrCode Value(HostCalls& host, const API_SelectorCall* call) {
         return APIERR_GENERAL;
     }
     w.value = *static_cast<const int32_t*>(call->par1);
-    if (w.breakAfter > 0) --w.breakAfter;
+    w.ValueAsked();
     return NoError;
 }
 
