@@ -34,7 +34,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,6 +225,9 @@ std::string Folder() {
     return folder;
 }
 
+// The point counts of the resampled windows run (the real grid's, of another shape, is not among them).
+std::set<int64_t> windowCounts;
+
 const Grid& GridOf(int64_t count) {
     static std::map<int64_t, Grid> grids;
     auto it = grids.find(count);
@@ -233,6 +238,7 @@ const Grid& GridOf(int64_t count) {
         g = RealGrid(60.0, Folder());
     else if (ReadWindow(&window))
         g = Resample(window, int(std::lround(std::sqrt(double(count)))), Folder());
+    if (count != kRealGrid && !g.z.empty()) windowCounts.insert(g.points);
     return grids[count] = std::move(g);
 }
 
@@ -345,6 +351,19 @@ void BM_GdalRead(benchmark::State& state) { RunPeer(state, "GDAL read", GdalRead
 void BM_CgalConstrainedDelaunay(benchmark::State& state) { RunPeer(state, "CGAL CDT", CgalMesh); }
 void BM_GdalContour(benchmark::State& state) { RunPeer(state, "gdal_contour", GdalContours); }
 
+// k of t = a * n^k, the least-squares slope of log t on log n over (n, t) pairs with t > 0; NaN with fewer than two.
+double GrowthExponent(const std::vector<std::pair<double, double>>& nt) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int m = 0;
+    for (const auto& [n, t] : nt) {
+        if (t <= 0) continue;
+        const double x = std::log(n), y = std::log(t);
+        sx += x, sy += y, sxx += x * x, sxy += x * y, ++m;
+    }
+    const double d = m * sxx - sx * sx;
+    return m < 2 || d <= 0 ? std::nan("") : (m * sxy - sx * sy) / d;
+}
+
 class RoadReporter : public TimesBySize {
 public:
     void Finalize() override {
@@ -369,6 +388,48 @@ public:
             std::printf("%9lld %-9s %10.3f %10.2f %10.1f\n", static_cast<long long>(count), "total", total,
                         total * 1e6 / double(count), f.peakMiB[kSteps - 1]);
         }
+        PrintGrowth(peerOf);
+    }
+
+private:
+    // How each step's time grows with the points, ours and its peer's, over the windows of at least 10^4 points
+    // (below that the road's and the plateau's solids cost about the same at any size and hide the growth), and
+    // between the two largest of them alone.
+    static void PrintGrowth(const char* const* peerOf) {
+        std::vector<int64_t> sizes;
+        for (int64_t n : windowCounts)
+            if (n >= 10000 && roadFigures.count(n)) sizes.push_back(n);
+        if (sizes.size() < 2) return;
+        std::printf("\ngrowth exponent k of t = a * n^k over the windows of");
+        for (int64_t n : sizes) std::printf(" %lld", static_cast<long long>(n));
+        std::printf(" points (k2: the two largest alone)\n%-9s %8s %8s %-13s %8s %8s\n", "step", "k", "k2", "peer",
+                    "peer k", "peer k2");
+        auto row = [&](const char* name, const std::function<double(int64_t)>& ours, const char* peer) {
+            std::vector<std::pair<double, double>> nt, pt;
+            for (int64_t n : sizes) {
+                nt.emplace_back(double(n), ours(n));
+                if (peer != nullptr && peerFigures[peer].count(n))
+                    pt.emplace_back(double(n), peerFigures[peer][n].seconds);
+            }
+            const std::vector<std::pair<double, double>> nt2(nt.end() - 2, nt.end());
+            std::printf("%-9s %8.2f %8.2f %-13s", name, GrowthExponent(nt), GrowthExponent(nt2),
+                        peer != nullptr ? peer : "-");
+            if (pt.size() == nt.size())
+                std::printf(" %8.2f %8.2f\n", GrowthExponent(pt),
+                            GrowthExponent(std::vector<std::pair<double, double>>(pt.end() - 2, pt.end())));
+            else
+                std::printf("\n");
+        };
+        for (int s = 0; s < kSteps; ++s) {
+            const auto step = [s](int64_t n) { return roadFigures[n].seconds[size_t(s)]; };
+            row(kStepNames[s], step, peerOf[s]);
+        }
+        const auto total = [](int64_t n) {
+            double sum = 0;
+            for (int s = 0; s < kSteps; ++s) sum += roadFigures[n].seconds[size_t(s)];
+            return sum;
+        };
+        row("total", total, nullptr);
     }
 };
 
