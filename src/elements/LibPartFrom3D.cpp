@@ -213,6 +213,8 @@ bool SaveViewAsTempLibPart(const BaseCls& cls, const QV_String& partName, QV_Str
     plan.typeID = APIWind_FloorPlanID;
     // The object is placed in the floor plan: left in the 3D window, the command would go on there unseen.
     const bool backInPlan = ACAPI_Database(APIDb_ChangeWindowID, &plan) == NoError;
+    // The module cannot bring back a window the host refuses: the user learns why the 3D window stays in front.
+    if (!backInPlan) ShowAlert(alerts::ResultError(ErrDatabase));
     // The element selected for the view is not the user's: left selected, it would outlast the command.
     const bool cleared = ACAPI_Element_DeselectAll() == NoError;
 

@@ -604,6 +604,7 @@ inline bool LayerLeftForLater(const RunCase& c) {
 }
 
 inline bool LeftInThePlan(const RunCase& c);  // after the table, whose other outcomes it tries
+inline bool LeftInThe3DWindow(const RunCase& c);
 
 // Failed where nothing was to do: the project as the clean run leaves it, and each alert the clean run does not
 // show came after a failure in a step that changed nothing in the clean run (a command of the clean run's that kept
@@ -1050,6 +1051,10 @@ inline const std::vector<Outcome>& Outcomes() {
          "an action that works in the plan from another window, whose way back the host refuses, ends as another "
          "outcome with the plan in front or current, and says that the database could not be changed",
          "window, database"},
+        {"left in the 3D window", LeftInThe3DWindow, true,
+         "an action that works in the 3D window from the plan, whose way back the host refuses, ends as another "
+         "outcome with the 3D window in front, and says that the database could not be changed",
+         "window, database"},
         {"done", Done, false, "the failure did not matter: the project as the clean run leaves it, nothing more told"},
         {"done, a failed read told", DoneAReadTold, false,
          "the work was done; the user learns that a read was refused on the way, and not that the work was not done"},
@@ -1115,22 +1120,28 @@ inline const Outcome& OutcomeNamed(const std::string& name) {
 // modifying database."). The module cannot show a window the host refuses. The plan stays in front or its database
 // current (neither the clean run's nor the project's before), each of the two else as the clean run leaves it; put
 // back as the clean run leaves them, the project is what another outcome leaves, or the clean run's with that
-// alert.
+// alert. Left in the 3D window is the same for an action that works in the 3D window from the plan (the view the
+// contour lines are drawn from) when the host refuses the plan back (a Database call).
 inline Signature PartLines(const Signature& dump, const std::string& part);
-inline bool IsPlanLine(const Signature& part) {
-    const std::string plan = "{\"kind\":\"floor plan\",\"typeID\":" + std::to_string(APIWind_FloorPlanID);
-    return part.size() == 1 && part.front().rfind(plan) != std::string::npos;
+inline bool IsWindowLine(const Signature& part, const char* kind, int typeID) {
+    const std::string window = std::string("{\"kind\":\"") + kind + "\",\"typeID\":" + std::to_string(typeID);
+    return part.size() == 1 && part.front().rfind(window) != std::string::npos;
 }
-inline bool LeftInThePlan(const RunCase& c) {
-    if (c.failedFunction.rfind("Automate", 0) != 0) return false;
-    bool planLeft = false;
+inline bool IsPlanLine(const Signature& part) { return IsWindowLine(part, "floor plan", APIWind_FloorPlanID); }
+inline bool LeftInThePlan(const RunCase& c);
+inline bool LeftInThe3DWindow(const RunCase& c);
+inline bool LeftInItsWorkingWindow(const RunCase& c, const char* kind, int typeID, const char* refused) {
+    if (c.failedFunction.rfind(refused, 0) != 0) return false;
+    bool left = false;
     for (const char* part : {"window", "database"}) {
         const Signature run = PartLines(c.run.dump, part), clean = PartLines(c.clean.dump, part);
-        if (IsPlanLine(clean) || IsPlanLine(PartLines(c.before.dump, part)) || (!IsPlanLine(run) && run != clean))
+        const bool working = IsWindowLine(run, kind, typeID);
+        if (IsWindowLine(clean, kind, typeID) || IsWindowLine(PartLines(c.before.dump, part), kind, typeID) ||
+            (!working && run != clean))
             return false;
-        planLeft = planLeft || IsPlanLine(run);
+        left = left || working;
     }
-    if (!planLeft) return false;
+    if (!left) return false;
     const std::string notChanged = ModuleErrorText(ErrorTitleEntry) + " | " + ModuleErrorText(ErrDatabase);
     const std::vector<std::string> added = NewAlerts(c.run.alerts, c.clean.alerts);
     if (std::none_of(added.begin(), added.end(),
@@ -1151,8 +1162,14 @@ inline bool LeftInThePlan(const RunCase& c) {
         return true;
     const auto& outcomes = Outcomes();
     return std::any_of(outcomes.begin(), outcomes.end(), [&put](const Outcome& o) {
-        return o.meets != nullptr && o.meets != LeftInThePlan && o.meets(put);
+        return o.meets != nullptr && o.meets != LeftInThePlan && o.meets != LeftInThe3DWindow && o.meets(put);
     });
+}
+inline bool LeftInThePlan(const RunCase& c) {
+    return LeftInItsWorkingWindow(c, "floor plan", APIWind_FloorPlanID, "Automate");
+}
+inline bool LeftInThe3DWindow(const RunCase& c) {
+    return LeftInItsWorkingWindow(c, "3D model", APIWind_3DModelID, "Database");
 }
 
 // The example's next action after a run, as the sweep sees it: the whole project's hash after it and the alerts it

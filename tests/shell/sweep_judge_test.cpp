@@ -921,6 +921,45 @@ TEST(SweepJudgePlantedFaults, LeftInThePlanKeepsTheWorkWithThePlanInFrontAndTell
     }
 }
 
+// The 3D window the contour lines' view was drawn in, which the host would not leave for the plan: the earthwork's
+// earlier step kept, the 3D window in front, told that the database could not be changed. Not told so, the plan's
+// own outcome's refusal (an Automate call), another window, or another model is no such run.
+TEST(SweepJudgePlantedFaults, LeftInThe3DWindowKeepsWhatAnotherOutcomeKeepsWithThe3DWindowInFront) {
+    const std::string notChanged = "Error | Error while modifying database. [OK] {kind -1}";
+    const std::string notMade = "Error | Error while modifying/creating the object. [OK] {kind -1}";
+    const ordered_json before = Surrounded({Wall(1)}, {"Place"});
+    const ordered_json step = Surrounded({Wall(1), Wall(2)}, {"Place", "External command"});
+    const ordered_json clean = Surrounded({Wall(1), Wall(2), Object(3, "VY_CONTOURLINES", 1)},
+                                          {"Place", "External command", "External command"});
+    const auto in3D = [](ordered_json p) {
+        p["window"] = {{"kind", "3D model"}, {"typeID", APIWind_3DModelID}};
+        return p;
+    };
+    const auto judged = [&](const ordered_json& run, std::vector<std::string> alerts,
+                            const std::string& function = "Database") {
+        Judged j = Runs(before, clean, run, {}, std::move(alerts));
+        RunCase c = j.Case();
+        c.cleanSteps = {DumpHash(ProjectDump(step))};
+        c.failedFunction = function;
+        return Judge(c);
+    };
+    EXPECT_EQ(judged(in3D(step), {notChanged, notMade}).outcome, "left in the 3D window")
+        << judged(in3D(step), {notChanged, notMade}).fault;
+    ordered_json section = step;
+    section["window"] = {{"kind", "section"}, {"typeID", APIWind_SectionID}};
+    ordered_json other = in3D(step);
+    other["elements"][1]["height"] = 2.5;
+    for (const auto& [what, verdict] : std::vector<std::pair<std::string, Verdict>>{
+             {"not told why the 3D window stays", judged(in3D(step), {notMade})},
+             {"an Automate call refused", judged(in3D(step), {notChanged, notMade}, "Automate")},
+             {"another window", judged(section, {notChanged, notMade})},
+             {"another model", judged(other, {notChanged, notMade})},
+         }) {
+        EXPECT_EQ(verdict.outcome, "") << what;
+        EXPECT_NE(verdict.fault, "") << what;
+    }
+}
+
 // What the module keeps in memory shows in the example's next action: a module flag cleared on a run taken back,
 // which the next action reads (and so leaves the project otherwise), or an alert it adds, is caught against the next
 // action with the action left out; after a run done, against the next action after the clean run.
