@@ -18,6 +18,7 @@ int depth = 0;
 // Outermost commands so far that ended otherwise than done, and those the host kept (done, or kept so far).
 int failedCommands = 0;
 int keptCommands = 0;
+int keptWork = 0;  // work that stands outside the host's commands (a file written)
 // User actions running, and the error of the latest selection a failed command of theirs could not give back.
 int userActions = 0;
 int32_t lostSelection = NoErrorCode;
@@ -99,20 +100,24 @@ int CommandDepth() { return depth; }
 
 int KeptCommandCount() { return keptCommands; }
 
+void NoteWorkKept() { ++keptWork; }
+
 void RunUserAction(const std::function<void()>& action) {
     UserView view;
     const int failedBefore = failedCommands;
     const int keptBefore = keptCommands;
+    const int keptWorkBefore = keptWork;
     const int warningsBefore = WarningsShown();
     const int32_t lostBefore = lostSelection;
     lostSelection = NoErrorCode;
     ++userActions;
     action();
     --userActions;
-    // An error the user was told of in an action that kept a command (a click off the terrain among good ones)
-    // is no take-back: what the action made stays, and the selection its tool left with it.
+    // An error the user was told of in an action that kept a command (a click off the terrain among good ones) or
+    // other work (a file it wrote) is no take-back: what the action made stays, and the selection its tool left
+    // with it.
     const bool failed = failedCommands != failedBefore || WarningsShown() != warningsBefore;
-    if (failed && keptCommands == keptBefore) lostSelection = view.GiveBack();
+    if (failed && keptCommands == keptBefore && keptWork == keptWorkBefore) lostSelection = view.GiveBack();
     const int32_t lost = lostSelection;
     lostSelection = lostBefore;
     // An action inside another leaves the telling to the outer one.

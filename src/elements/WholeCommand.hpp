@@ -39,6 +39,10 @@ int CommandDepth();
 // one has changed the project, whatever error it ends with.
 int KeptCommandCount();
 
+// Work of an action that stands outside the host's commands (a file written): the action keeps it whatever it tells
+// after it, as it keeps a command.
+void NoteWorkKept();
+
 // One whole action of the user (a palette button, a menu command): a tool may deselect or change the window before
 // its command starts, so when the action ends in a take-back (one of its commands failed, or an error or warning was
 // shown, and none of its commands was kept) the user gets back the window and selection they had before the whole

@@ -54,4 +54,21 @@ TEST_F(UserActionTakeBackTest, ATakenBackPaletteActionLeavesTheSelectionAsBefore
     }
 }
 
+// An export that wrote its file keeps it and the selection its tool left (none), whatever it cannot say after it:
+// a word the resources would not give is told as a failed read, and is no take-back.
+TEST_F(UserActionTakeBackTest, AWordThatFailsAfterTheFileIsWrittenIsNoTakeBack) {
+    const ExampleCut cut = ExampleUpTo("export_xyz", 35);
+    for (int from = 13; from <= 20; ++from) {
+        const std::string script = cut.before + "fail GetOwnResModule -1 from " + std::to_string(from) + "\n" + cut.at +
+            "\nfail clear\nexpect selection 0\n" +
+            "expect file-text \"site.txt\" "
+            "\"0.0\\t0.0\\t-1.5\\r\\n20.0\\t0.0\\t1.5\\r\\n20.0\\t20.0\\t2.5\\r\\n0.0\\t20.0\\t3.5\\r\\n\"\n";
+        const std::string text = RunAfresh(script, "export_xyz");
+        EXPECT_EQ(text.find("FAILED (line"), std::string::npos)
+            << "from call " << from << "\n"
+            << text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+        EXPECT_NE(log.str().find("Error while finding data."), std::string::npos) << "from call " << from;
+    }
+}
+
 }  // namespace user_action_takeback_test

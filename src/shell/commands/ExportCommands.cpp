@@ -3,6 +3,7 @@
 #include "dialogs/settings/PointExportSettingsDialog.hpp"
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
+#include "elements/WholeCommand.hpp"
 #include "fileio/TextExport.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/ACAPI.hpp"
@@ -36,7 +37,10 @@ int32_t TextExportCommand(Settings& settings) {
     if (cancelled) return 0;
     const int32_t written = TextExport::Run(record, terrains[0], cancelled, RunPointExportSettings);
     if (written != NoErrorCode) return written;
-    if (!cancelled) ShowAlert(alerts::ExportComplete());
+    if (cancelled) return 0;
+    // The file stands: a word that fails after it is no take-back of the export.
+    NoteWorkKept();
+    ShowAlert(alerts::ExportComplete());
     return 0;
 }
 
