@@ -21,7 +21,9 @@ sanitize="-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=
 optimise="-O1 -fno-optimize-sibling-calls -Wno-maybe-uninitialized"
 # No benchmark runs here (their figures need the normal build): they are not built. A sweep group may take an hour
 # under the checks (the longest takes about six minutes on seven cores now that failing runs are forked where their
-# failure comes; before, the large main road's ran past 30).
+# failure comes; before, the large main road's ran past 30). On three cores of a busy eight-core machine
+# (LODRAVIX_JOBS=3) the whole script takes about 66 minutes from an empty build folder: 14 building, 52 testing, the
+# longest sweep group 27.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="-g $optimise" -DCMAKE_CXX_FLAGS_DEBUG="-g $optimise" \
     -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
