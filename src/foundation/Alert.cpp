@@ -91,9 +91,11 @@ void ShowAlertBox(AlertKind kind, const QV_String& title, const QV_String& messa
     QV_String button;
     GetResString(button, CommonTableBase + LanguageIndex, CommonOK);
     if (!IsResText(button)) button = QV_String("OK");
+    // A title alone unread leaves the alert as it was, untitled, but for an error's own word: a warning or a note
+    // titled "Error" would say that the work failed.
     const QV_String shownTitle = IsResText(title) && !unread ? title
-        : kind == AlertKind::Information                     ? QV_String()
-                                                             : QV_String(BuiltInErrorTitle);
+        : kind == AlertKind::Error                           ? QV_String(BuiltInErrorTitle)
+                                                             : QV_String();
     const QV_String shown = unread ? QV_String(BuiltInErrorText) : message;
     DGAlert(static_cast<int16_t>(kind), ToUni(shownTitle), ToUni(shown), ToUni(detail), ToUni(button), GS::UniString(),
             GS::UniString());

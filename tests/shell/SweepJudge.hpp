@@ -635,6 +635,11 @@ inline bool WarnedWithoutItsText(const RunCase& c) {
         std::string run = WithoutKind(c.run.alerts[i]);
         std::string clean = WithoutKind(c.clean.alerts[i]);
         if (run == clean) continue;
+        // Its title alone unread: the same alert of the same kind, untitled.
+        const size_t titled = clean.find(" | ");
+        if (c.run.alerts[i] != c.clean.alerts[i] && titled != std::string::npos && titled > 0 &&
+            c.run.alerts[i].substr(run.size()) == c.clean.alerts[i].substr(clean.size()) && run == clean.substr(titled))
+            continue;
         // Shown at the same moment of a dialog's life (as it opened, while it waited) as the clean run's.
         const std::string mark = DialogMark(run);
         if (mark != DialogMark(clean)) return false;

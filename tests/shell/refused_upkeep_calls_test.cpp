@@ -247,6 +247,7 @@ struct Told {
     Refusal refusal;
     enum { AsBefore, ModelAsBefore, ModelAsClean, AsClean } end;
     const char* told;
+    const char* toldBefore = nullptr;  // an alert shown before `told`, where two are
 };
 
 TEST_F(RefusedUpkeepCallsTest, ARefusedDeselectOrRecordChangesNothingAndALostSelectionOrFailedUpdateIsTold) {
@@ -281,9 +282,15 @@ TEST_F(RefusedUpkeepCallsTest, ARefusedDeselectOrRecordChangesNothingAndALostSel
         {{"site_trees", 90, "Environment", "call 3"}, Told::AsBefore, readError},
         // A failed tool's selection that cannot be given back (not read as the action began, or not set again).
         {{"site_markers", 97, "Element_Select", ""}, Told::ModelAsClean, selectionError},
-        {{"export_xyz", 21, "Selection_Get", "call 1"}, Told::ModelAsClean, readError},
-        // The floor plan the terrain's 3D view cannot be left for: its contour-line object is not made there.
-        {{"terrain_contour_object", 14, "Database", "call 10"}, Told::ModelAsBefore, notMade},
+        {{"site_markers", 97, "Selection_Get", "call 1"}, Told::ModelAsClean, readError},
+        // An export that wrote its file keeps it and the selection its tool left: none to give back, nothing lost.
+        {{"export_xyz", 21, "Selection_Get", "call 1"}, Told::AsClean, nullptr},
+        // The floor plan the terrain's 3D view cannot be left for: its contour-line object is not made there, and
+        // the 3D window stays in front, told.
+        {{"terrain_contour_object", 14, "Database", "call 10"},
+         Told::ModelAsBefore,
+         notMade,
+         "Error while modifying database."},
         // The section window a data update switched away from and cannot bring back.
         {{"road_section", 69, "Automate", "call 10"}, Told::ModelAsClean, "Error while modifying database."},
         // The walls that cannot follow the terrain are told although the update after the wall failed.
@@ -320,7 +327,9 @@ TEST_F(RefusedUpkeepCallsTest, ARefusedDeselectOrRecordChangesNothingAndALostSel
         }
         ASSERT_FALSE(run.alerts.empty()) << Describe(r);
         const std::vector<std::string> added = Sweep::NewAlerts(run.alerts, clean.alerts);
-        EXPECT_EQ(added, std::vector<std::string>{t.told}) << Describe(r);
+        const std::vector<std::string> expected =
+            t.toldBefore != nullptr ? std::vector<std::string>{t.toldBefore, t.told} : std::vector<std::string>{t.told};
+        EXPECT_EQ(added, expected) << Describe(r);
     }
 }
 

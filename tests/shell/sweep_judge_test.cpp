@@ -383,6 +383,17 @@ TEST(SweepJudge, AnErrorForWorkDoneIsAFaultUnlessItsStepHadNothingToDoOrItOnlyLo
         << "the small text's own words unread too: what it names, alone";
     EXPECT_EQ(Judge(Runs(before, after, after, {left}, {unread + " | West bridge"}).Case()).outcome, "")
         << "another object named";
+    // A note whose title alone could not be read: the same note, untitled; titled as an error, or of another kind,
+    // it says more than happened.
+    const std::string note = "Read, with notes | Break-line segments that cross earlier ones were left out (1) |  [OK]";
+    const std::string untitled = " | Break-line segments that cross earlier ones were left out (1) |  [OK]";
+    EXPECT_EQ(Judge(Runs(before, after, after, {note + " {kind 2}"}, {untitled + " {kind 2}"}).Case()).outcome,
+              "warned without its text");
+    EXPECT_EQ(
+        Judge(Runs(before, after, after, {note + " {kind 2}"}, {"Error" + untitled + " {kind 2}"}).Case()).outcome, "")
+        << "titled as an error";
+    EXPECT_EQ(Judge(Runs(before, after, after, {note + " {kind 2}"}, {untitled + " {kind -1}"}).Case()).outcome, "")
+        << "shown as an error";
     EXPECT_EQ(Judge(Runs(before, after, after, {}, {unread}).Case()).outcome, "done, a failed read told")
         << "an alert the clean run lacks, saying only that a read failed";
     EXPECT_FALSE(WarnedWithoutItsText(Runs(before, after, before, {edit}, {unread}).Case())) << "the work not done";
