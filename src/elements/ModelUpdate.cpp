@@ -358,7 +358,7 @@ ModelUpdateSteps FrameworkModelUpdateSteps() {
     };
     s.operatorLayerUpkeep = [] { return EnsureOperatorLayer() > 0; };
     s.filterPendingHeads = FilterPendingHeads;
-    s.showErrorMessage = [](int32_t code) { ShowAlert(alerts::ResultWarning(code)); };
+    s.showAlert = [](const Alert& alert) { ShowAlert(alert); };
     return s;
 }
 
@@ -426,18 +426,18 @@ void RunSeries(const ModelUpdateSteps& steps,
     });
     addOnWrote = false;
     if (!ok)
-        steps.showErrorMessage(ErrUpdateFailed);
+        steps.showAlert(alerts::ResultWarning(ErrUpdateFailed));
     else if (skirtForced != 0)
-        steps.showErrorMessage(ErrSkirtMadeVisible);
+        steps.showAlert(alerts::ResultWarning(ErrSkirtMadeVisible));
     // The walls found standing on a changed terrain cannot follow it, whether the update went through or not.
-    if ((!ok || skirtForced == 0) && walls.GetCount() > 0) steps.showErrorMessage(ErrRetainingWallEdit);
+    if ((!ok || skirtForced == 0) && walls.GetCount() > 0) steps.showAlert(alerts::ResultWarning(ErrRetainingWallEdit));
 }
 }  // namespace
 
 void UpdateModelWith(PendingModelUpdate& record, const ModelUpdateSteps& steps) {
     if (!ChangesTheModel(record.mode)) {
         QV_List<API_Elem_Head> walls;
-        if (!Dispatch(record, steps, walls)) steps.showErrorMessage(ErrUpdateFailed);
+        if (!Dispatch(record, steps, walls)) steps.showAlert(alerts::ResultWarning(ErrUpdateFailed));
         return;
     }
     RunSeries(steps, [&](QV_List<API_Elem_Head>& walls, uint8_t& skirtForced) {

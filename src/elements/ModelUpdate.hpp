@@ -2,6 +2,7 @@
 // The model-update dispatcher: the element events of one series, gathered by the element-event handler in
 // `PendingUpdate`, bring the add-on's objects back in step when the series ends (cut, fill and result sets, the
 // element kinds' own upkeep), and report the changes the add-on cannot follow.
+#include "foundation/Alert.hpp"
 #include "foundation/QV_List.hpp"
 
 #include "APIInteraction.hpp"
@@ -109,7 +110,9 @@ struct ModelUpdateSteps {
     // Upkeep and reports; each answers false when it failed.
     std::function<bool()> operatorLayerUpkeep;
     std::function<bool(PendingModelUpdate& record)> filterPendingHeads;
-    std::function<void(int32_t code)> showErrorMessage;
+    // What the user is told (a declared alert, foundation/AlertTable.hpp): a failed update, the skirt made visible,
+    // the retaining walls that cannot follow.
+    std::function<void(const Alert& alert)> showAlert;
 };
 
 // The kinds in the order the dispatcher brings them in step: the sets of a kind that has them, then its own step.

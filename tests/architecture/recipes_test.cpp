@@ -261,12 +261,13 @@ TEST(Recipes, TheReaderOptionRecipeIsTheRowAndTheLayout) {
     EXPECT_GE(readers, 3);
 }
 
-// A body word is its row and its builder: every family of the rows has its dispatch in the file the recipe names
-// for it, every word is written up for the parts' writers, and the test takes every row.
-TEST(Recipes, TheBodyWordRecipeIsTheRowAndTheBuilder) {
-    const Recipe r = FollowRecipe("### A body word of a library part", 2);
-    ASSERT_EQ(r.paths.size(), 2u);
+// A body word is its row, its builder and its paragraph: every family of the rows has its dispatch in the file the
+// recipe names for it, every word is written up for the parts' writers, and the test takes every row.
+TEST(Recipes, TheBodyWordRecipeIsTheRowTheBuilderAndItsParagraph) {
+    const Recipe r = FollowRecipe("### A body word of a library part", 3);
+    ASSERT_EQ(r.paths.size(), 3u);
     EXPECT_EQ(r.paths[0].at(0), "host/src/library/BodyWords.hpp");
+    EXPECT_EQ(r.paths[2].at(0), "library/README.md");
     std::vector<std::string> named;
     for (std::sregex_iterator it(r.text.begin(), r.text.end(), TreePath()), end; it != end; ++it)
         if ((*it)[1].str().rfind("host/src/model3d/", 0) == 0) named.push_back((*it)[1]);

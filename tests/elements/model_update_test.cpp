@@ -87,7 +87,7 @@ protected:
             }
             return true;
         };
-        s.showErrorMessage = [note](int32_t code) { note("message " + std::to_string(code)); };
+        s.showAlert = [note](const Alert& alert) { note("message " + std::to_string(alert.message.entry)); };
         return s;
     }
     PendingModelUpdate Record(int32_t mode, const std::vector<API_Guid>& guids) {

@@ -226,8 +226,8 @@ int32_t DialogOf(const std::string& action) {
     return std::sscanf(action.c_str(), "dialog %d click", &id) == 1 ? id : 0;
 }
 
-// tests/data/example_coverage.tsv: each action with its example ("-": none yet); false on a malformed or repeated
-// line, named in `why`.
+// tests/data/example_coverage.tsv: each action with its example; false on a malformed or repeated line, or one that
+// names no example, named in `why`.
 bool ListedActions(std::map<std::string, std::string>* listed, std::string* why) {
     std::ifstream list(std::string(LODRAVIX_SOURCE_DIR) + "/tests/data/example_coverage.tsv");
     if (!list.good()) return *why = "tests/data/example_coverage.tsv cannot be read", false;
@@ -235,6 +235,7 @@ bool ListedActions(std::map<std::string, std::string>* listed, std::string* why)
         if (line.empty() || line[0] == '#') continue;
         const size_t tab = line.find('\t');
         if (tab == std::string::npos) return *why = "no tab in: " + line, false;
+        if (line.substr(tab + 1) == "-") return *why = "an item no example clicks is not listed: " + line, false;
         if (!listed->emplace(line.substr(0, tab), line.substr(tab + 1)).second)
             return *why = "listed twice: " + line, false;
     }
@@ -299,9 +300,10 @@ TEST(ExampleCoverage, EveryCommandIsPerformedByTheExampleTheListNames) {
             << "listed, but the module has no " << action;
 }
 
-// Every item of the module's other dialogs that a script can click (a button, a check box, a radio button) is listed
-// in tests/data/example_coverage.tsv with the example that clicks it, so that the fault sweep fails each host call
-// of what the click does, or with "-" while no example clicks it; one marked "-" that an example clicks now is named.
+// Every item of the module's other dialogs that a script can click (a button, a check box, a radio button) and an
+// example clicks is listed in tests/data/example_coverage.tsv with that example, so that the fault sweep fails each
+// host call of what the click does; an item no example clicks yet is not listed, so a new item needs no line until
+// an example clicks it, and one an example clicks but the list leaves out is named.
 TEST(ExampleCoverage, EveryDialogItemAScriptCanClickIsListed) {
     std::map<std::string, std::string> listed;
     std::string why;
@@ -330,18 +332,14 @@ TEST(ExampleCoverage, EveryDialogItemAScriptCanClickIsListed) {
     size_t clicked = 0;
     for (const std::string& action : clickable) {
         const auto found = listed.find(action);
-        if (found == listed.end()) {
-            ADD_FAILURE() << "not listed in example_coverage.tsv: " << action;
-            continue;
-        }
-        if (found->second != "-") {
+        if (found != listed.end()) {
             ++clicked;
             EXPECT_TRUE(Performs(found->second, action)) << found->second << " does not perform " << action;
             continue;
         }
         for (const std::string& example : examples)
             EXPECT_FALSE(Performs(example, action))
-                << example << " performs " << action << ": name it in example_coverage.tsv instead of \"-\"";
+                << example << " performs " << action << ": name it in example_coverage.tsv";
     }
     for (const auto& [action, example] : listed) {
         if (DialogOf(action) == 0 || palettes.count(DialogOf(action)) != 0) continue;

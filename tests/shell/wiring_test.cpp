@@ -18,7 +18,7 @@ TEST(WiringTest, StartUpMakesEveryKindsStepAndTheTerrainsContourLines) {
     WireSubsystems();
     const ModelUpdateSteps& steps = Ports().modelUpdateSteps;
     EXPECT_TRUE(steps.handleCopiedObjects && steps.syncChangedObjects && steps.deleteBrokenSets &&
-                steps.operatorLayerUpkeep && steps.filterPendingHeads && steps.showErrorMessage);
+                steps.operatorLayerUpkeep && steps.filterPendingHeads && steps.showAlert);
     for (const int32_t kind :
          {ElemKind_Section, ElemKind_Contour, ElemKind_Building, ElemKind_Basin, ElemKind_ColouredArea, ElemKind_Wall,
           ElemKind_RetainingWall, ElemKind_Bridge, ElemKind_Terrain, ElemKind_Point, ElemKind_Constraint}) {

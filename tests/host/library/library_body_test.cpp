@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace library_body_test {
 
@@ -25,7 +26,12 @@ std::string WordList() {
 }
 
 TEST(LibraryBody, ItemsReadAndWriteBackTheSameAndFaultyOnesAreRefusedWithTheirLine) {
-    EXPECT_EQ(WordList().rfind("role, platform, incline, strip, walk, obstacle, wall, faces, block, deck", 0), 0u);
+    // The words the add-on's parts use are among the table's, wherever a new row stands.
+    std::string listed = ", " + WordList() + ",";
+    listed.replace(listed.rfind(" or "), 4, ", ");
+    for (const char* word : {"role", "platform", "incline", "strip", "walk", "obstacle", "wall", "faces", "block",
+                             "deck", "roof", "railings", "rails"})
+        EXPECT_NE(listed.find(std::string(", ") + word + ","), std::string::npos) << word << " in " << WordList();
     LibPartDef part;
     std::string error;
     ASSERT_TRUE(ParseLibraryPart(kBodyHead + "body role role\nbody  platform outline level up down\n", &part, &error))
