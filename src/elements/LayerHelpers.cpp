@@ -84,7 +84,7 @@ bool SaveAndOpenLayer(int32_t layerIndex, QV_List<LayerState>& states) {
     if (!ReadLayerByIndex(layerIndex, &layer)) return false;
     if (layer.header.flags == LayerFlagsWord(LayerFlags())) return true;  // open already: nothing to give back
     const LayerFlags before = LayerFlagsFromWord(layer.header.flags);
-    LayerState state = {int16_t(layerIndex), before.hidden, before.locked, before.flag4, before.flag16};
+    LayerState state = {int16_t(layerIndex), before.hidden, before.locked, before.flag4, before.flag16, layer};
     if (!states.Insert(state)) return false;
     if (WriteFlags(layer, LayerFlags()) == NoError) return true;
     states.Remove(states.GetCount() - 1);  // not opened: nothing to give back
@@ -101,7 +101,14 @@ bool SaveAndOpenLayers(const QV_List<QV_String>&, const QV_List<API_Element>& el
 
 bool RestoreLayerStates(const QV_List<QV_String>&, const QV_List<LayerState>& states) {
     bool ok = true;
-    for (const LayerState& s : states) ok = SetLayerFlagsByIndex(FlagsOf(s), s.index) == NoError && ok;
+    for (const LayerState& s : states) {
+        if (s.record.header.index != s.index) {
+            ok = SetLayerFlagsByIndex(FlagsOf(s), s.index) == NoError && ok;
+            continue;
+        }
+        API_Attribute layer = s.record;
+        ok = WriteFlags(layer, FlagsOf(s)) == NoError && ok;
+    }
     // A layer left open would outlast the command that opened it: the command is taken back instead.
     if (!ok) NoteStrandedChange();
     return ok;

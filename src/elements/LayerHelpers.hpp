@@ -22,13 +22,15 @@ struct LayerFlags {
     uint8_t flag16 = 0;
 };
 
-// A layer's flags as saved before the add-on opened it.
+// A layer's flags as saved before the add-on opened it, with the layer's record as it was read then: put back from
+// it, the layer needs no second read that the host could refuse, leaving it open.
 struct LayerState {
     int16_t index;
     uint8_t hidden;
     uint8_t locked;
     uint8_t flag4;
     uint8_t flag16;
+    API_Attribute record{};  // header.index 0: none kept
 };
 
 LayerFlags LayerFlagsFromWord(uint32_t word);

@@ -283,6 +283,9 @@ TEST_F(RefusedUpkeepCallsTest, ARefusedDeselectOrRecordChangesNothingAndALostSel
         // A failed tool's selection that cannot be given back (not read as the action began, or not set again).
         {{"site_markers", 97, "Element_Select", ""}, Told::ModelAsClean, selectionError},
         {{"site_markers", 97, "Selection_Get", "call 1"}, Told::ModelAsClean, readError},
+        // The operators' layer opened for an earthwork's pick is put back from the record read as it was opened: a
+        // read refused on the way back leaves no layer open.
+        {{"earthwork_refusals", 151, "Attribute_Get", "call 4"}, Told::AsBefore, readError},
         // An export that wrote its file keeps it and the selection its tool left: none to give back, nothing lost.
         {{"export_xyz", 21, "Selection_Get", "call 1"}, Told::AsClean, nullptr},
         // The floor plan the terrain's 3D view cannot be left for: its contour-line object is not made there, and
