@@ -1,6 +1,7 @@
 // The booleans give the same mesh for the same solids whatever ran before: another heap, other exact values asked
 // for on the way, the operands elsewhere in memory. The plan picture and every later operation follow the mesh, so
 // a run taken back must leave the next action the faces it had without it.
+#include "model3d/BoxBody.hpp"
 #include "model3d/ExactSolid.hpp"
 #include "model3d/SolidBooleans.hpp"
 
@@ -50,14 +51,7 @@ ModelBody GridSolid(int n, double cell, double floor, const std::vector<double>&
     return b.Finish();
 }
 
-ModelBody Box(double x0, double x1, double y0, double y1, double z0, double z1) {
-    BodyBuilder b;
-    std::vector<int32_t> v;
-    for (int k = 0; k < 8; ++k) v.push_back(b.AddVertex({(k & 1) ? x1 : x0, (k & 2) ? y1 : y0, (k & 4) ? z1 : z0}));
-    const int quads[6][4] = {{0, 2, 3, 1}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}, {4, 5, 7, 6}};
-    for (const auto& f : quads) b.AddPolygon({v[size_t(f[0])], v[size_t(f[1])], v[size_t(f[2])], v[size_t(f[3])]});
-    return b.Finish();
-}
+using box_body::Box;
 
 // The mesh as a comparable value: its points exactly and its faces by point number.
 using ExactValue = std::decay_t<decltype(CGAL::exact(std::declval<const ExactPoint&>()))>;
