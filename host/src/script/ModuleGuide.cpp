@@ -251,6 +251,32 @@ const char* const kModeHeader =
         d, 13, "(symbol 7)", "the seventh, image 32611"                                                                \
     }
 
+// The slope analysis's seven intervals: six bounds, the seventh's lower bound shown only, a colour each.
+#define SLOPE_INTERVALS(d)                                                                                             \
+    {d, 19, "(upper bound of interval 1)", "the steepest slope of interval 1, in %; the bounds rise strictly"},        \
+        {d, 20, "(upper bound of interval 2)", "the steepest slope of interval 2, in %"},                              \
+        {d, 21, "(upper bound of interval 3)", "the steepest slope of interval 3, in %"},                              \
+        {d, 22, "(upper bound of interval 4)", "the steepest slope of interval 4, in %"},                              \
+        {d, 23, "(upper bound of interval 5)", "the steepest slope of interval 5, in %"},                              \
+        {d, 24, "(upper bound of interval 6)", "the steepest slope of interval 6, in %"},                              \
+        {d, 25, "(lower bound of interval 7)", "the bound of interval 6 again, shown only: interval 7 has no bound"},  \
+        {d, 26, "(colour of interval 1)", "the pen whose colour shows interval 1; its chooser is item 33"},            \
+        {d, 27, "(colour of interval 2)", "the pen of interval 2; its chooser is item 34"},                            \
+        {d, 28, "(colour of interval 3)", "the pen of interval 3; its chooser is item 35"},                            \
+        {d, 29, "(colour of interval 4)", "the pen of interval 4; its chooser is item 36"},                            \
+        {d, 30, "(colour of interval 5)", "the pen of interval 5; its chooser is item 37"},                            \
+        {d, 31, "(colour of interval 6)", "the pen of interval 6; its chooser is item 38"},                            \
+        {d, 32, "(colour of interval 7)",                                                                              \
+         "the pen of interval 7, the slopes above the last bound; its chooser is item 39"},                            \
+        {d, 33, "(colour chooser of interval 1)", "as item 26"},                                                       \
+        {d, 34, "(colour chooser of interval 2)", "as item 27"},                                                       \
+        {d, 35, "(colour chooser of interval 3)", "as item 28"},                                                       \
+        {d, 36, "(colour chooser of interval 4)", "as item 29"},                                                       \
+        {d, 37, "(colour chooser of interval 5)", "as item 30"},                                                       \
+        {d, 38, "(colour chooser of interval 6)", "as item 31"}, {                                                     \
+        d, 39, "(colour chooser of interval 7)", "as item 32"                                                          \
+    }
+
 const ItemGuide kItems[] = {
     {32545, 3, "", kModeHeader},
     {32546, 3, "", kModeHeader},
@@ -637,8 +663,7 @@ const ItemGuide kItems[] = {
     {32517, 22, "(material)", "the retaining wall's material"},
     {32517, 28, "(fill)", "the retaining wall's fill in the plan"},
     {32517, 40, "(layer)", "the retaining wall's layer"},
-    {32556, 20, "(line type of the dividing lines)",
-     "the line type of the section's dividing lines; their pen is item 21"},
+    {32556, 20, "(line type of the leader lines)", "the line type of the section's leader lines; their pen is item 21"},
     {32556, 23, "(line type of the grid lines)", "the line type of the section's grid lines; their pen is item 24"},
     {32556, 47, "(layer)", "the cross section's layer"},
     {32520, 46, "(layer)", "the cross section's layer"},
@@ -648,6 +673,91 @@ const ItemGuide kItems[] = {
     {32568, 34, "(layer)", "the layer of the imported points"},
     {32539, 8, "(spare row editor)", "a chooser of the list's row editors that no column uses: always hidden"},
     {32542, 8, "(spare row editor)", "a chooser of the list's row editors that no column uses: always hidden"},
+    // Fields whose layouts put them only in a frame or under a heading: what each holds.
+    SLOPE_INTERVALS(32548),
+    SLOPE_INTERVALS(32537),
+    {32548, 43, "(show in 2D)", "the slope analysis shown in the plan"},
+    {32548, 45, "(show in 3D)", "the slope analysis shown in 3D; enables item 47"},
+    {32548, 47, "(3D lift height)",
+     "how far the slope analysis is lifted above the terrain in 3D, while item 45 is on"},
+    {32548, 59, "(legend text size)", "the legend's text size, mm"},
+    {32548, 62, "(text pen)", "the legend's text pen; item 63 its chooser"},
+    {32548, 63, "(text pen chooser)", "as item 62"},
+    {32537, 42, "(show in 3D)", "the slope analysis shown in 3D; enables item 44"},
+    {32537, 44, "(3D lift height)",
+     "how far the slope analysis is lifted above the terrain in 3D, while item 42 is on"},
+    {32537, 55, "(legend text size)", "the legend's text size, mm"},
+    {32537, 58, "(text pen)", "the legend's text pen; item 59 its chooser"},
+    {32537, 59, "(text pen chooser)", "as item 58"},
+    {32537, 61, "(outline pen)", "the pen of the legend's frame; item 62 its chooser"},
+    {32537, 62, "(outline pen chooser)", "as item 61"},
+    {32547, 7, "(line type)", "the terrain's line type in the plan"},
+    {32547, 20, "(top material)", "the material of the terrain's top"},
+    {32547, 21, "(side material)", "the material of the terrain's sides"},
+    {32547, 27, "(highest level)", "the altitude of the highest morphology band; its colour is item 28"},
+    {32547, 30, "(second level)", "the altitude of the second band, while check box 32 is on; its colour is item 31"},
+    {32547, 32, "(second band on)", "the second band is shown (only while check box 36 is on)"},
+    {32547, 34, "(third level)", "the altitude of the third band, while check box 36 is on; its colour is item 35"},
+    {32547, 36, "(third band on)", "the third band is shown; off also turns the second off"},
+    {32547, 38, "(lowest level)", "the altitude of the lowest band; its colour is item 39"},
+    {32547, 41, "(gradient)", "the contour-line object shows the bands as a gradient (only while a terrain is edited)"},
+    {32503, 8, "(line type)", "the terrain's line type in the plan"},
+    {32503, 19, "(section fill)", "the building material of the terrain's section"},
+    {32503, 32, "(override top material)", "the top material of item 35 is used; enables it"},
+    {32503, 33, "(override side material)", "the side material of item 36 is used; enables it"},
+    {32503, 34, "(override bottom material)", "the bottom material of item 37 is used; enables it"},
+    {32503, 35, "(top material)", "the material of the terrain's top, while check box 32 is on"},
+    {32503, 36, "(side material)", "the material of the terrain's sides, while check box 33 is on"},
+    {32503, 37, "(bottom material)", "the material of the terrain's bottom, while check box 34 is on"},
+    {32503, 38, "(link materials)", "ties the three materials together"},
+    {32503, 45, "(layer)", "the terrain's layer"},
+    {32504, 12, "(left cut angle)", "the left side slope's angle in cut, degrees"},
+    {32504, 17, "(right cut angle)", "the right side slope's angle in cut, degrees"},
+    {32504, 14, "(left fill angle)", "the left side slope's angle in fill, degrees"},
+    {32504, 19, "(right fill angle)", "the right side slope's angle in fill, degrees"},
+    {32504, 29, "(road surface material)", "the material of the road's top"},
+    {32504, 30, "(cut slope material)", "the material of the cut slopes"},
+    {32504, 31, "(fill slope material)", "the material of the fill slopes"},
+    {32504, 54, "(layer)", "the road's layer"},
+    {32507, 17, "(line type)", "the line type of the constraint lines made along the contour line"},
+    {32520, 7, "(bottom level)", "the lowest level of the section drawing, metres"},
+    {32520, 20, "(line type of the leader lines)", "the line type of the section's leader lines; their pen is item 21"},
+    {32520, 23, "(line type of the grid lines)", "the line type of the section's grid lines; their pen is item 24"},
+    {32520, 29, "(text size)", "the text's size, mm"},
+    {32556, 7, "(bottom level)", "the lowest level of the section drawing, metres"},
+    {32525, 18, "(number of branches)", "as item 19"},
+    {32525, 23, "(complexity)", "as item 24"},
+    {32525, 30, "(trunk template)", "the library part of the trunk style of pop-up 28, shown only"},
+    {32525, 31, "(leaves template)", "the library part of the leaf style of pop-up 29, shown only"},
+    {32564, 19, "(number of branches)", "as item 20"},
+    {32564, 25, "(complexity)", "as item 26"},
+    {32564, 33, "(trunk template)", "the library part of the trunk style of pop-up 31, shown only"},
+    {32564, 34, "(leaves template)", "the library part of the leaf style of pop-up 32, shown only"},
+    {32526, 23, "(shadow direction)", "the direction of the 2D symbol's shadow, degrees"},
+    {32526, 26, "(custom text)", "the text the 2D symbol shows while check box 25 is ticked"},
+    {32565, 25, "(shadow direction)", "the direction of the 2D symbol's shadow, degrees"},
+    {32565, 29, "(custom text)", "the text the 2D symbol shows while check box 28 is ticked"},
+    {32546, 22, "(layer)", "the outline's layer"},
+    {32550, 21, "(material)", "the wall's material"},
+    {32560, 8, "(height)", "the retaining wall's height in metres"},
+    {32560, 23, "(material)", "the retaining wall's material"},
+    {32744, 10, "(radius)", "the radius below which an arc gets the count of item 12, metres"},
+    {32744, 12, "(segments along an arc of smaller radius)",
+     "how many segments an arc below the radius of item 10 gets"},
+    {32510, 11, "(group the imported points)", "the imported points are grouped"},
+    {32510, 15, "(length of a DXF unit)", "one unit of the file in millimetres or inches (radios 16 and 17)"},
+    {32570, 13, "(length of a DXF unit)", "one unit of the file in millimetres or inches (radios 14 and 15)"},
+    {32500, 22, "(N, for \"N or more spaces\")",
+     "how many spaces in a row divide two columns; used while radio 21 is chosen"},
+    {32500, 24, "(the character, for \"other:\")",
+     "the character that divides the columns; used while radio 23 is chosen"},
+    {32500, 38, "(layer)", "the layer of the imported points"},
+    {32500, 40, "(raw text preview)",
+     "the first lines of the file as they stand, blanks shown as dots and tabs as arrows"},
+    {32568, 4, "(raw text preview)",
+     "the first lines of the file as they stand, blanks shown as dots and tabs as arrows"},
+    {32577, 4, "(raw text preview)",
+     "the first lines of the file as they stand, blanks shown as dots and tabs as arrows"},
     // The tool palette's coordinate display.
     {32400, 10, "", "x of the cursor, while \"Show Coordinates\" is ticked"},
     {32400, 12, "", "y of the cursor"},
@@ -655,6 +765,7 @@ const ItemGuide kItems[] = {
 };
 #undef SOSI_TYPE_ITEMS
 #undef SPOT_SYMBOLS
+#undef SLOPE_INTERVALS
 }  // namespace
 
 const PaletteAction* FindPaletteAction(int32_t palette, int16_t item) {
