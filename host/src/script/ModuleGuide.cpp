@@ -861,6 +861,15 @@ const ItemGuide kItems[] = {
     {32577, 17, "(the character, for \"other:\")",
      "the character that divides the columns; shown for that entry of pop-up 15"},
     {32577, 31, "(layer)", "the layer of the imported points"},
+    // Pop-ups that stand under a heading of their own column: what each chooses (their entries say the rest).
+    {32520, 27, "(font)", ""},
+    {32525, 28, "(trunk style)", ""},
+    {32525, 29, "(leaf style)", ""},
+    {32564, 31, "(trunk style)", ""},
+    {32564, 32, "(leaf style)", ""},
+    {32537, 53, "(legend font)", ""},
+    {32548, 57, "(legend font)", ""},
+    {32551, 35, "(text shown)", ""},
     // The tool palette's coordinate display.
     {32400, 10, "", "x of the cursor, while \"Show Coordinates\" is ticked"},
     {32400, 12, "", "y of the cursor"},
