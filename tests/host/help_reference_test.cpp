@@ -152,8 +152,15 @@ TEST(HelpReferenceTest, EverySettableItemHasItsLabelEntriesAndRowOrder) {
         "with "
         "no words beside it|a pop-up the module fills|a check box the module names as it opens|a radio button the "
         "module names as it opens)\\)");
+    // Words that say only where an item stands: the frame or heading it is in, or the item it pairs with.
+    const std::regex placeOnly(
+        "^ +\\d+ +\\w+ +\\((in \"[^\"]*\"|under \"[^\"]*\"|the chooser kept in step with the number in item \\d+|the "
+        "number of the (chooser|slider) beside it, item \\d+)\\)");
+    const std::set<std::string> fields = {"edit",     "intedit",     "realedit", "angleedit", "lengthedit",
+                                          "richedit", "usercontrol", "popup",    "slider"};
     size_t items = 0, popUps = 0, lists = 0;
     std::string unnamed;
+    std::set<std::string> sameWords;
     for (const auto& [id, layout] : ReadLayouts()) {
         const std::string section = Section(reference, id);
         for (const LayoutItem& item : layout) {
@@ -162,7 +169,15 @@ TEST(HelpReferenceTest, EverySettableItemHasItsLabelEntriesAndRowOrder) {
             const std::string lines = ItemLines(section, item.id, item.onPage);
             ASSERT_FALSE(lines.empty()) << id << " item " << item.id;
             const std::string line = lines.substr(0, lines.find('\n'));
-            if (std::regex_search(line, kindOnly)) unnamed += line + "  (dialog " + std::to_string(id) + ")\n";
+            if (std::regex_search(line, kindOnly) || std::regex_search(line, placeOnly))
+                unnamed += line + "  (dialog " + std::to_string(id) + ")\n";
+            // Two fields of one dialog told by the same words, and by nothing more, cannot be told apart.
+            if (fields.count(item.kind) != 0 && !item.onPage && line.find(" - ") == std::string::npos) {
+                const size_t open = line.find_first_of("(\"", line.find(item.kind) + item.kind.size());
+                const std::string words = line.substr(open, line.find("  ", open) - open);
+                const std::string key = std::to_string(id) + " " + words;
+                if (!sameWords.insert(key).second) unnamed += line + "  (dialog " + std::to_string(id) + ", twice)\n";
+            }
             if (item.kind == "popup" && !item.onPage) {
                 ++popUps;
                 ASSERT_NE(FindPopUpGuide(id, int16_t(item.id)), nullptr) << "pop-up " << item.id << " of " << id;
@@ -176,7 +191,8 @@ TEST(HelpReferenceTest, EverySettableItemHasItsLabelEntriesAndRowOrder) {
             }
         }
     }
-    // No item a script sets or clicks says only what kind it is, in any dialog.
+    // No item a script sets or clicks says only what kind it is or where it stands, in any dialog, and no two fields
+    // of a dialog share their words alone.
     EXPECT_TRUE(unnamed.empty()) << "items that say only what kind they are:\n" << unnamed;
     EXPECT_GT(items, 1000u);
     EXPECT_GT(popUps, 30u);

@@ -460,13 +460,41 @@ TEST_F(SosiImportCommandsTest, BreakLinesCrossingEarlierOnesAreCountedAndNamed) 
     };
     DGDriver::QueueFileAnswer({Sosi("crossing_break_lines.sos")});
     RunSOSIImport(GlobalSettings, SOSIModeTerrain, asks);
-    const std::string named = "KURVE 7 (Terrengkant), KURVE 9 (Terrengkant)";
+    const std::string named =
+        "2 break lines: KURVE 7 (Terrengkant), all its 2 segments; KURVE 9 (Terrengkant), its one segment";
     EXPECT_EQ(
         AlertTexts(),
         std::vector<std::string>{"Break-line segments that cross earlier ones were left out, of " + named + " (3)"});
     int told = 0;
     for (const std::string& line : host->ModuleReports())
         told += line == "import: 3 break-line segments cross earlier constraints and are left out, of " + named;
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(DGDriver::Errors().empty());
+}
+
+// A break line drawn over contour lines read before it loses every segment that crosses one, and with them all of
+// its constraints when each segment crosses: the import tells how many break lines lose segments, and of each how
+// much, so that a line gone from the terrain is not gone unnoticed.
+TEST_F(SosiImportCommandsTest, ABreakLineCrossingContoursIsToldAsLosingAllItsSegments) {
+    LoadSosiParts();
+    host->ClearModuleReports();
+    asks.options = [](SOSIFileCls& reader, SOSIOptionChoices&) {
+        for (SOSIOType& row : reader.scan.types) {
+            row.import = 1;
+            row.secondSwitch[0] = 1;  // every type's lines as constraints
+        }
+        return true;
+    };
+    DGDriver::QueueFileAnswer({Sosi("break_line_over_contours.sos")});
+    RunSOSIImport(GlobalSettings, SOSIModeTerrain, asks);
+    const std::string named =
+        "2 break lines: KURVE 21 (Bruddlinje), all its 3 segments; KURVE 22 (Bruddlinje), 1 of its 2 segments";
+    EXPECT_EQ(
+        AlertTexts(),
+        std::vector<std::string>{"Break-line segments that cross earlier ones were left out, of " + named + " (4)"});
+    int told = 0;
+    for (const std::string& line : host->ModuleReports())
+        told += line == "import: 4 break-line segments cross earlier constraints and are left out, of " + named;
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(DGDriver::Errors().empty());
 }

@@ -246,6 +246,25 @@ std::string ImageWords(GSResModule module, const RSDialogItem& image) {
     return words;
 }
 
+// The words of the other item of a pair (a number and its chooser or slider): its guide's label, the text beside it
+// or what the image beside it shows; "" when none says anything.
+std::string PartnerWords(GSResModule module, int32_t dialog, const GS::Array<RSDialogItem>& items,
+                         const RSDialogItem& partner) {
+    std::string words;
+    const ItemGuide* guide = FindItemGuide(dialog, partner.id);
+    if (guide != nullptr && guide->label[0] == '(')
+        words = guide->label;
+    else if (const std::string beside = LabelOf(dialog, items, partner); !beside.empty())
+        words = beside;
+    else if (const RSDialogItem* image = ImageBeside(items, partner))
+        return ImageWords(module, *image);
+    if (words.size() >= 2 && words.front() == '(' && words.back() == ')') return words.substr(1, words.size() - 2);
+    return words;
+}
+
+// "words: " before what an item is, or nothing without words.
+std::string WordsBefore(const std::string& words) { return words.empty() ? std::string() : words + ": "; }
+
 // What an item without words of its own or beside it is, from its kind and its place: a frame names the items it
 // holds, an item beside an image or inside a titled frame says so, the rest what the module does with them.
 std::string PlaceOf(GSResModule module, int32_t dialog, const GS::Array<RSDialogItem>& items,
@@ -274,12 +293,14 @@ std::string PlaceOf(GSResModule module, int32_t dialog, const GS::Array<RSDialog
     }
     if (item.kind == RSDialogItemKind::List) return "(a list: its columns below)";
     if (item.kind == RSDialogItemKind::TabControl) return "(a tab control: its pages below)";
-    // A chooser right of a number field shows the same value: the pen (or line type) the number names.
+    // A chooser right of a number field shows the same value: the pen (or line type) the number names, in the
+    // words of the number.
     for (uint32_t i = 0; item.kind == RSDialogItemKind::UserControl && i < items.GetSize(); ++i) {
         const RSDialogItem& n = items[i];
         if (n.kind == RSDialogItemKind::IntEdit && SameLine(n, item) && item.x >= n.x + n.width &&
             item.x <= n.x + n.width + 20)
-            return "(the chooser kept in step with the number in item " + std::to_string(n.id) + ")";
+            return "(" + WordsBefore(PartnerWords(module, dialog, items, n)) +
+                "the chooser kept in step with the number in item " + std::to_string(n.id) + ")";
     }
     // A pen or line-type number keeps the chooser beside it in step, a number the slider beside it.
     for (uint32_t i = 0; i < items.GetSize(); ++i) {
@@ -288,8 +309,8 @@ std::string PlaceOf(GSResModule module, int32_t dialog, const GS::Array<RSDialog
         const bool touching = (c.x >= item.x + item.width && c.x <= item.x + item.width + 20) ||
             (item.x >= c.x + c.width && item.x <= c.x + c.width + 20);
         if ((chooser || slider) && &c != &item && SameLine(c, item) && touching)
-            return std::string("(the number of the ") + (chooser ? "chooser" : "slider") + " beside it, item " +
-                std::to_string(c.id) + ")";
+            return "(" + WordsBefore(PartnerWords(module, dialog, items, c)) + "the number of the " +
+                (chooser ? "chooser" : "slider") + " beside it, item " + std::to_string(c.id) + ")";
     }
     // A column's heading: the nearest text above the item, over its width.
     const RSDialogItem* heading = nullptr;

@@ -8,6 +8,7 @@
 struct SOSIData;
 
 // Notes in `report` how many of the last build's constraint lines cross earlier constraints of the floor plan
-// (those the upkeep deletes) and names their objects ("KURVE 7 (Terrengkant)"), and logs the same line. Nothing
-// when none crosses or the host cannot list the constraints.
+// (those the upkeep deletes), how many break lines they belong to, and names each with how much of it goes
+// ("KURVE 7 (Terrengkant), all its 2 segments": that one is gone from the terrain), and logs the same line.
+// Nothing when none crosses or the host cannot list the constraints.
 void NoteCrossingSOSIBreakLines(const QV_List<SOSIData>& data, ReadReport& report);
