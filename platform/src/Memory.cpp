@@ -131,6 +131,9 @@ bool FreeWithHeader(void* data, uint64_t magic) {
 
 // Capacity for a handle that must move to hold `size` bytes: half as much again as it had (and at least a
 // little), so the bytes copied over many small growths stay proportional to the final size.
+// Blocks of at least this many bytes give back what a cut leaves unused.
+constexpr GSSize kReleaseFrom = GSSize(1) << 20;
+
 GSSize GrownCapacity(GSSize capacity, GSSize size) {
     constexpr GSSize kMinCapacity = 64;
     GSSize grown = capacity + capacity / 2;
@@ -215,6 +218,15 @@ GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, GSFlags
     } else if (newSize < record->size) {
         // The cut tail reads as released memory, and comes back filled afresh if the handle grows again.
         std::memset(record->block + newSize, kFreedFill, static_cast<size_t>(record->size - newSize));
+        // A large block cut to a small part of it gives the rest back, as a real host's memory manager does: a list
+        // of a million entries emptied after one command leaves its memory to the next, not to itself alone.
+        if (record->capacity >= kReleaseFrom && newSize <= record->capacity / 4) {
+            const GSSize capacity = newSize > 0 ? newSize : 1;
+            if (char* block = static_cast<char*>(std::realloc(record->block, static_cast<size_t>(capacity)))) {
+                record->block = block;
+                record->capacity = capacity;
+            }
+        }
     }
     if (newSize > kept)
         std::memset(record->block + kept, (flags & ALLOCATE_CLEAR) != 0 ? 0 : kUninitialisedFill,

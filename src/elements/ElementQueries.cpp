@@ -92,21 +92,32 @@ QV_List<API_Coord3D> TerrainPoints() {
 }
 
 // The terrain points by place: an outline has a vertex at each of its points, so a scan of the list per vertex
-// would cost the outline's length times the survey's size.
+// would cost the outline's length times the survey's size. A few look-ups (an outline drawn round a survey by its
+// corners) scan the list instead: a grid of a million points costs far more than a few walks along them.
 class PointsByPlace {
 public:
-    explicit PointsByPlace(const QV_List<API_Coord3D>& points) : points_(points), grid_(4.0 * kSamePoint) {
+    PointsByPlace(const QV_List<API_Coord3D>& points, int32_t lookups)
+        : points_(points), grid_(4.0 * kSamePoint), scan_(lookups <= kScanLookups) {
+        if (scan_) return;
         for (int32_t i = 0; i < points.GetCount(); ++i) grid_.Add(points[i].x, points[i].y, i);
     }
     // The first point of the list at (x, y), as a scan would find it; null when none.
     const API_Coord3D* At(double x, double y) const {
-        const int32_t i = grid_.First(x, y, [&](int32_t k) { return Near(points_[k].x, x) && Near(points_[k].y, y); });
+        const auto same = [&](int32_t k) { return Near(points_[k].x, x) && Near(points_[k].y, y); };
+        if (scan_) {
+            for (int32_t k = 0; k < points_.GetCount(); ++k)
+                if (same(k)) return &points_[k];
+            return nullptr;
+        }
+        const int32_t i = grid_.First(x, y, same);
         return i < 0 ? nullptr : &points_[i];
     }
 
 private:
+    static constexpr int32_t kScanLookups = 16;
     const QV_List<API_Coord3D>& points_;
     PointGrid grid_;
+    bool scan_;
 };
 }  // namespace
 
@@ -228,7 +239,7 @@ void KeepOutlineVerticesAtPoints3D(QV_List<API_Coord3D>& outline, const QV_List<
         outline.Clear();
         return;
     }
-    const PointsByPlace byPlace(points);
+    const PointsByPlace byPlace(points, outline.GetCount() - 1);
     QV_List<API_Coord3D> kept;
     for (int32_t i = 0; i + 1 < outline.GetCount(); ++i)  // the last point repeats the first
         if (const API_Coord3D* p = byPlace.At(outline[i].x, outline[i].y)) kept.Insert(*p);
@@ -241,7 +252,7 @@ void KeepOutlineVerticesAtPoints(QV_Poly& poly) {
     const int32_t n = poly.VertexCount();
     std::vector<int32_t> keep;
     if (points.GetCount() > 0) {
-        const PointsByPlace byPlace(points);
+        const PointsByPlace byPlace(points, n);
         for (int32_t i = 0; i < n; ++i)
             if (byPlace.At(poly.vertices[i].x, poly.vertices[i].y) != nullptr) keep.push_back(i);
     }

@@ -99,11 +99,12 @@ GSErrCode MakeDatabaseCurrent(int32_t type) {
 }
 
 // Reads the kind tag of the element's data record (the first byte of its user data) into `tag`: 0 for an element
-// without one or no longer there. The read is made in the floor plan's database when the 3D window is in front.
-// False when the host could not tell.
-bool ReadRecordTag(const API_Elem_Head& head, char& tag) {
+// without one or no longer there. The read is made in the floor plan's database when the 3D window is in front;
+// a caller that knows it is not (`askWindow` false) spares the host that question. False when the host could not
+// tell.
+bool ReadRecordTag(const API_Elem_Head& head, char& tag, bool askWindow = true) {
     tag = 0;
-    const bool switched = IsCurrentWindow3D();
+    const bool switched = askWindow && IsCurrentWindow3D();
     if (switched && MakeDatabaseCurrent(APIWind_FloorPlanID) != NoError) return false;
     API_ElementUserData data = {};
     const GSErrCode err = ACAPI_Element_GetUserData(&head, &data);
@@ -174,14 +175,17 @@ bool FilterPendingHeads(PendingModelUpdate& record) {
     const int32_t count = record.heads.GetCount();
     std::vector<bool> keeps(size_t(count), false);
     int roadSections = -2;  // not asked yet
-    bool told = true;       // every element's record could be read
+    // Nothing in the walk brings another window to the front: with the floor plan or a section in front, each read
+    // is made where it stands, without asking the host for the front window once per head.
+    const auto readTag = [&](const API_Elem_Head& head, char& tag) { return ReadRecordTag(head, tag, switched); };
+    bool told = true;  // every element's record could be read
     for (int32_t i = 0; i < count && told; ++i) {
         const API_Elem_Head& head = record.heads[i];
         bool keep = false;
         char tag = 0;
         switch (head.typeID) {
             case API_ObjectID: {
-                told = ReadRecordTag(head, tag);
+                told = readTag(head, tag);
                 keep = TagIn(tag, "4CD678B");
                 for (const int32_t kind : {ElemKind_Basin, ElemKind_RetainingWall, ElemKind_SlopedPlateau,
                                            ElemKind_Bridge, ElemKind_Railway})
@@ -195,15 +199,15 @@ bool FilterPendingHeads(PendingModelUpdate& record) {
                 break;
             }
             case API_MeshID:
-                told = ReadRecordTag(head, tag);
+                told = readTag(head, tag);
                 keep = tag == ElemKindTag(ElemKind_Terrain);
                 break;
             case API_LineID:
-                told = ReadRecordTag(head, tag);
+                told = readTag(head, tag);
                 keep = tag == ElemKindTag(ElemKind_Constraint);
                 break;
             case API_HotspotID:
-                told = ReadRecordTag(head, tag);
+                told = readTag(head, tag);
                 keep = tag == ElemKindTag(ElemKind_Point);
                 break;
             default: break;

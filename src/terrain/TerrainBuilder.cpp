@@ -228,25 +228,28 @@ int32_t BuildTerrain(Settings& store, TerrainDialogs& dialogs, TerrainContourSte
     }
     QV_List<API_Coord3D> vertices;
     if (!ReadElementMemoCoords3D(outline, vertices)) return ErrModifying;
-    // The points are read once: neither the settings dialog nor the outline's replacement moves a hotspot. Points
-    // the host would not list are no reason to drop the outline's corners.
-    QV_List<API_Coord3D> shown, anywhere;
-    if (!ReadTerrainPointSets(shown, anywhere)) return ErrFindingData;
-    const QV_List<API_Coord3D>* points = &shown;
     const int32_t countBefore = vertices.GetCount();
-    KeepOutlineVerticesAtPoints3D(vertices, anywhere);
-    if (vertices.GetCount() < 4) return ErrOutlineTooShort;
-    // An outline that crosses itself (drawn so, or edited by hand) bounds no surface: refused before any dialog.
-    QV_Poly ring;
-    ring.SetFromCoords3D(vertices, true);
-    if (PolygonSelfIntersects(ring) != 0) return ErrUnsuitablePolygon;
-
-    Assign(record, store.terrain);
     TerrainContourContext context;
-    context.settings = store.contour;
-    // The pass depends only on the outline's vertices and the points: the command takes its result again.
-    const bool collected = FillBoundaryAndHeightRange(record, vertices, points, context.lowest, context.highest);
-    const QV_List<API_Coord3D> cornered = record.boundary, levelPoints = record.levelPoints;
+    bool collected = false;
+    {
+        // The points are read once: neither the settings dialog nor the outline's replacement moves a hotspot.
+        // Points the host would not list are no reason to drop the outline's corners. Both lists go once the record
+        // holds its points, before the mesh is made from them.
+        QV_List<API_Coord3D> shown, anywhere;
+        if (!ReadTerrainPointSets(shown, anywhere)) return ErrFindingData;
+        KeepOutlineVerticesAtPoints3D(vertices, anywhere);
+        if (vertices.GetCount() < 4) return ErrOutlineTooShort;
+        // An outline that crosses itself (drawn so, or edited by hand) bounds no surface: refused before any dialog.
+        QV_Poly ring;
+        ring.SetFromCoords3D(vertices, true);
+        if (PolygonSelfIntersects(ring) != 0) return ErrUnsuitablePolygon;
+
+        Assign(record, store.terrain);
+        context.settings = store.contour;
+        // The pass depends only on the outline's vertices and the points; the settings dialog changes neither the
+        // record's outline nor its points, so the command takes them as they are.
+        collected = FillBoundaryAndHeightRange(record, vertices, &shown, context.lowest, context.highest);
+    }
     double verticalOffset = 0.0;
     if (RunTerrainSettings(store, dialogs, record, TerrainMode_New, locator, &verticalOffset, &context) ==
         DialogAnswer::Cancelled)
@@ -263,8 +266,6 @@ int32_t BuildTerrain(Settings& store, TerrainDialogs& dialogs, TerrainContourSte
             code = ErrModifying;
             return false;
         }
-        record.boundary = cornered;
-        record.levelPoints = levelPoints;
         if (!collected) {
             code = ErrOutlineCorners;
             return false;

@@ -101,6 +101,28 @@ TEST_F(MemoryTest, SlackGrowsGeometrically) {
     BMKillHandle(&h);
 }
 
+// A large block cut to a small part of it gives the rest back, keeping what is left; a small cut keeps the slack.
+TEST_F(MemoryTest, ALargeBlockCutSmallGivesTheRestBack) {
+    constexpr GSSize kLarge = GSSize(4) << 20;
+    GSHandle h = BMAllocateHandle(0, 0, 0);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(BMReallocHandle(h, kLarge, 0, 0), h);
+    std::memcpy(*h, "kept", 4);
+    ASSERT_EQ(BMReallocHandle(h, kLarge - 1024, 0, 0), h);
+    EXPECT_GE(MemoryDriver::HandleCapacity(h), kLarge);
+    ASSERT_EQ(BMReallocHandle(h, 4, 0, 0), h);
+    EXPECT_EQ(MemoryDriver::HandleCapacity(h), 4);
+    EXPECT_EQ(BMGetHandleSize(h), 4);
+    EXPECT_EQ(std::memcmp(*h, "kept", 4), 0);
+    ASSERT_EQ(BMReallocHandle(h, kLarge, 0, 0), h);
+    ASSERT_EQ(BMReallocHandle(h, 0, 0, 0), h);
+    EXPECT_EQ(BMGetHandleSize(h), 0);
+    EXPECT_LE(MemoryDriver::HandleCapacity(h), 1);
+    ASSERT_EQ(BMReallocHandle(h, 8, ALLOCATE_CLEAR, 0), h);
+    EXPECT_EQ((*h)[7], 0);
+    BMKillHandle(&h);
+}
+
 TEST_F(MemoryTest, FailureSwitchReachesGrowthInPlaceButNotShrinking) {
     GSHandle h = BMAllocateHandle(0, 0, 0);
     ASSERT_EQ(BMReallocHandle(h, 2, 0, 0), h);  // moves, and leaves slack

@@ -9,6 +9,7 @@
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <numeric>
@@ -224,25 +225,29 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
         return onOutlineSegment(Point((p.x() + q.x()) / 2, (p.y() + q.y()) / 2));
     });
 
-    // Vertices in the order of the input points (outline, level points and lines as the caller numbers them
-    // through `points`), only those that a triangle uses.
+    // One walk over the faces: the inside triangles by input number, then renumbered in place to the vertices in the
+    // order of the input points (outline, level points and lines as the caller numbers them through `points`), only
+    // those that a triangle uses.
     std::vector<int32_t> newIndex(points.size(), -1);
-    size_t used = 0, inside = 0;
+    size_t used = 0;
+    surface->triangles.reserve(cdt.number_of_faces());
     for (CDT::Face_handle f : cdt.finite_face_handles())
         if (Inside(f)) {
-            ++inside;
+            std::array<int32_t, 3> t;
             for (int i = 0; i < 3; ++i) {
                 const int32_t id = f->vertex(i)->info().id;
                 if (id < 0) {
+                    surface->triangles.clear();
                     *why = "a crossing of level lines has no height";
                     return false;
                 }
                 used += newIndex[size_t(id)] < 0 ? 1 : 0;
                 newIndex[size_t(id)] = 0;
+                t[size_t(i)] = id;
             }
+            surface->triangles.push_back(t);
         }
     surface->points.reserve(used);
-    surface->triangles.reserve(inside);
     // Outline points first (they were numbered after the level points), then level points and lines.
     size_t outlineCount = 0;
     for (const PlanRing& r : outline) outlineCount += r.points.size();
@@ -256,11 +261,8 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     take(levelCount, levelCount + outlineCount);
     take(0, levelCount);
     take(levelCount + outlineCount, points.size());
-    for (CDT::Face_handle f : cdt.finite_face_handles())
-        if (Inside(f))
-            surface->triangles.push_back({newIndex[size_t(f->vertex(0)->info().id)],
-                                          newIndex[size_t(f->vertex(1)->info().id)],
-                                          newIndex[size_t(f->vertex(2)->info().id)]});
+    for (std::array<int32_t, 3>& t : surface->triangles)
+        for (int32_t& id : t) id = newIndex[size_t(id)];
     if (surface->triangles.empty()) {
         *why = "the outline encloses no area";
         return false;
