@@ -160,7 +160,13 @@ bool RoadCls::UpdateLinkedSectionsInSections(const API_Element& object) {
     }
     API_DatabaseInfo plan = {};
     plan.typeID = APIWind_FloorPlanID;
-    return ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &plan) == NoError && ok;
+    if (ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &plan) == NoError) return ok;
+    // The plan's database refused: its window brought in front makes it current, so that no section's database is
+    // left current; the update still fails and is told.
+    API_WindowInfo planWindow = {};
+    planWindow.typeID = APIWind_FloorPlanID;
+    ACAPI_Automate(APIDo_ChangeWindowID, &planWindow);
+    return false;
 }
 
 CommandEnd RoadCls::RebuildCore(API_Element& road, const API_Guid links[3], const API_Element& terrain) {
