@@ -8,6 +8,7 @@
 #include "foundation/ErrorCode.hpp"
 
 #include "elements/ElementHelpers.hpp"
+#include "elements/FloorPlanDatabase.hpp"
 #include "elements/ElementQueries.hpp"
 #include "elements/LibPartViews.hpp"
 #include "elements/ObjectSets.hpp"
@@ -158,9 +159,13 @@ bool RoadCls::UpdateLinkedSectionsInSections(const API_Element& object) {
         ACAPI_Automate(APIDo_RebuildID);
         if (!ok) break;
     }
-    API_DatabaseInfo plan = {};
-    plan.typeID = APIWind_FloorPlanID;
-    return ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &plan) == NoError && ok;
+    // No section's database is left current: the plan's, through its window when the host refuses (the caller
+    // brings the user's own window back); refused both ways, the update fails and is told.
+    DatabaseInUse plan;
+    plan.database.typeID = APIWind_FloorPlanID;
+    plan.window.typeID = APIWind_FloorPlanID;
+    plan.windowKnown = true;
+    return PutDatabaseBack(plan) && ok;
 }
 
 CommandEnd RoadCls::RebuildCore(API_Element& road, const API_Guid links[3], const API_Element& terrain) {

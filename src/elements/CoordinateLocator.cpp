@@ -1,6 +1,7 @@
 #include "elements/CoordinateLocator.hpp"
 
 #include "elements/CoordinateLocatorLP.hpp"
+#include "elements/FloorPlanDatabase.hpp"
 #include "elements/ParamIndexes.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/OwnedMemo.hpp"
@@ -25,8 +26,8 @@ bool FindPlacedLocator(int32_t libInd, API_Element* element, bool* refused) {
 
 bool GetCoordinateLocatorOffset(const API_Guid& worksheet, int32_t libInd, API_Coord* offset) {
     *offset = {0.0, 0.0};
-    API_DatabaseInfo before = {};
-    if (ACAPI_Database(APIDb_GetCurrentDatabaseID, &before) != NoError) return false;
+    DatabaseInUse before;
+    if (!RememberDatabaseInUse(before)) return false;
     API_DatabaseInfo sheet = {};
     sheet.typeID = APIWind_WorksheetID;
     sheet.databaseUnId = worksheet;
@@ -48,6 +49,6 @@ bool GetCoordinateLocatorOffset(const API_Guid& worksheet, int32_t libInd, API_C
             refused = true;
         }
     }
-    const bool back = ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &before) == NoError;
+    const bool back = PutDatabaseBack(before);
     return back && !refused;
 }

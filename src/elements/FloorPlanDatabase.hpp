@@ -10,6 +10,18 @@
 // Makes the database of the window kind current (1 the floor plan, 4 the 3D model); the host's answer.
 GSErrCode MakeWindowDatabaseCurrent(int32_t windowType);
 
+// The database current as work began and the window then in front, for putting it back afterwards.
+struct DatabaseInUse {
+    API_DatabaseInfo database = {};
+    API_WindowInfo window = {};
+    bool windowKnown = false;
+};
+// Reads the current database (false when the host will not tell it) and the window in front (when it tells).
+bool RememberDatabaseInUse(DatabaseInUse& place);
+// Makes the remembered database current again. When the host refuses, the window that was in front is brought to
+// the front again if it shows that database (which makes it current). False when neither worked: the caller tells.
+bool PutDatabaseBack(const DatabaseInUse& place);
+
 // Whether the 3D window is in front (the host asked once).
 bool FloorPlanSwitchNeeded();
 

@@ -361,9 +361,16 @@ GSErrCode SelectToolWithDefaults(int32_t libPartIndex, GSHandle params, const AP
     if (err != NoError) return failed(err);
     API_Element useMask = NoFields();
     if (element != nullptr) {
+        // An element's identity and the host's count of changes are no setting of the tool: the defaults keep their
+        // own, so that what the element went through (a layer written, a write refused) does not reach them.
+        const API_Elem_Head own = defaults.header;
         defaults = *element;
         defaults.header.typeID = typeId;
         defaults.header.variationID = variationId;
+        defaults.header.guid = own.guid;
+        defaults.header.groupGuid = own.groupGuid;
+        defaults.header.modiStamp = own.modiStamp;
+        defaults.header.hotlinkIndex = own.hotlinkIndex;
         useMask = mask != nullptr ? *mask : AllFields();
     }
     if (libPartIndex < 0) {

@@ -50,7 +50,7 @@ GSErrCode ProjectEventHandler(int32_t notifID, int32_t) {
             PaletteSuspended = 1;
             break;
         case EventWindowChanged:
-            if (!PaletteSuspended) ToolsPalette().OnOpened();
+            if (!PaletteSuspended) ToolsPalette().OnWindowChanged();
             break;
         case EventToolInputReset: ResetToolInput(ToolsPalette()); break;
         case APINotify_ConvertOldIds: ShowAlert(RunLinkUpkeep(Ports().contourLineRefresh)); break;

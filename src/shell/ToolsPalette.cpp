@@ -155,9 +155,22 @@ void CToolsPlt::OnHostMessageHandled() { TellMenuTextRefusal(); }
 
 void CToolsPlt::OnOpened() {
     if (dialogId == 0) return;
+    FollowWindow(FrontWindowType());
+}
+
+void CToolsPlt::OnWindowChanged() {
+    if (dialogId == 0) return;
+    API_WindowInfo info = {};
+    if (ACAPI_Database(APIDb_GetCurrentWindowID, &info) != NoError) {
+        ShowAlert(alerts::FindingDataError());
+        return;
+    }
+    FollowWindow(info.typeID);
+}
+
+void CToolsPlt::FollowWindow(int32_t window) {
     CloseAllSubPalettes();
     RedrawButtons();
-    const int32_t window = FrontWindowType();
     const bool section = window == APIWind_SectionID;
     const bool worksheet = window == APIWind_WorksheetID;
     for (int i = 0; i < 4; ++i) subPaletteButtonsEnabled[i] = (section || worksheet) ? 0 : 1;

@@ -36,6 +36,9 @@ public:
     // Tells a menu text the module could not read or set since the last refusal was taken.
     void TellMenuTextRefusal();
     void OnOpened() override;
+    // Another window came to the front: the palette follows it. When the host will not tell which, the palette stays
+    // as it was and the user learns why.
+    void OnWindowChanged();
     int32_t OnClick(int16_t item, DGMessageData data) override;
     void OnChange(int16_t item, DGMessageData data) override;
     void OnMessage0() override;
@@ -69,6 +72,8 @@ public:
 
 private:
     void ShowAbout();
+    // Sub-palettes closed, buttons and items set and the palette shown or hidden for a window of the kind.
+    void FollowWindow(int32_t window);
 };
 
 // The one palette of the module.

@@ -2,6 +2,7 @@
 
 #include "elements/CoordinateLocator.hpp"
 #include "elements/CoordinateLocatorLP.hpp"
+#include "elements/FloorPlanDatabase.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/LibPart.hpp"
 #include "sosi/SOSIFileCls.hpp"
@@ -57,9 +58,9 @@ void FindSOSILocatorDatabases(SOSIFileCls& reader) {
     const int32_t libInd = LocatorPart(reader, refused);
     if (refused) reader.output.locatorRefused = 1;
     if (libInd <= 0) return;
-    API_DatabaseInfo before = {};
+    DatabaseInUse before;
     std::vector<API_Guid> sheets;
-    if (ACAPI_Database(APIDb_GetCurrentDatabaseID, &before) != NoError || !WorksheetDatabases(sheets)) {
+    if (!RememberDatabaseInUse(before) || !WorksheetDatabases(sheets)) {
         reader.output.locatorRefused = 1;
         return;
     }
@@ -77,7 +78,7 @@ void FindSOSILocatorDatabases(SOSIFileCls& reader) {
         if (HoldsLocator(libInd, refused)) locatorDatabases.Insert(sheet);
         if (refused) break;
     }
-    if (ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &before) != NoError) refused = true;
+    if (!PutDatabaseBack(before)) refused = true;
     reader.output.locatorRefused = refused ? 1 : 0;
 }
 

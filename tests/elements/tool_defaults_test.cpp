@@ -251,6 +251,26 @@ TEST_F(ToolDefaultsTest, SelectToolWithDefaultsKeepsTheCallersParameters) {
     EXPECT_TRUE(Answers().ShownDialogs().empty());
 }
 
+// An element made the tool's defaults gives its settings, not its identity or the host's count of its changes: two
+// copies of one element, one changed more often than the other, make the same defaults.
+TEST_F(ToolDefaultsTest, AnElementMadeTheDefaultsLeavesItsIdentityAndChangeCountBehind) {
+    const API_Element before = Tool(API_HotspotID);
+    API_Element element = {};
+    element.header.guid = selected[0];
+    ASSERT_EQ(ACAPI_Element_Get(&element), NoError);
+    ASSERT_EQ(SelectToolWithDefaults(-1, nullptr, &element, nullptr, API_HotspotID, 0), NoError);
+    const API_Element first = Tool(API_HotspotID);
+    element.header.modiStamp += 7;
+    element.header.groupGuid = selected[1];
+    ASSERT_EQ(SelectToolWithDefaults(-1, nullptr, &element, nullptr, API_HotspotID, 0), NoError);
+    const API_Element second = Tool(API_HotspotID);
+    EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
+    EXPECT_EQ(second.header.modiStamp, before.header.modiStamp);
+    EXPECT_EQ(second.header.groupGuid, before.header.groupGuid);
+    EXPECT_EQ(second.header.guid, APINULLGuid);
+    EXPECT_EQ(second.header.layer, element.header.layer);
+}
+
 // The former defaults the host refuses to take back once are asked for again; refused for good, the step fails (its
 // caller tells the user) and nothing the dialog chose is handed back.
 TEST_F(ToolDefaultsTest, ARefusedPutBackOfTheDefaultsIsAskedAgainOrFailsTheStep) {

@@ -347,7 +347,8 @@ inline bool Done(const RunCase& c) { return EndedAsClean(c) && NewAlerts(c.run.a
 
 // Done, a failed read told: the project as the clean run leaves it, each alert of the clean run shown, and each
 // new alert says that a read failed ("Error while finding data.") or that the menu's texts could not be set (they
-// then may differ), no more: not that the action was not done. The action did its work; the user learns that the
+// then may differ; so may the palettes, as they were, when the window in front could not be read), no more: not
+// that the action was not done. The action did its work; the user learns that the
 // host refused something on the way.
 // The run's project with one part as the clean run leaves it: the hash of a run an outcome lets differ there.
 inline std::string HashWithCleanPart(const RunCase& c, const char* part) {
@@ -363,8 +364,14 @@ inline bool DoneAReadTold(const RunCase& c) {
     const bool menusLeft =
         std::any_of(added.begin(), added.end(), [&menus](const std::string& a) { return a.rfind(menus, 0) == 0; }) ||
         (c.failedFunction == "GetOwnResModule" && !added.empty());
-    const bool ended =
-        EndedAsClean(c) || (menusLeft && !LostAlerts(c) && HashWithCleanPart(c, "menus") == c.clean.hash);
+    // A palette that could not learn which window came to the front (the host would not say) stays as it was, shown
+    // or hidden, told as a failed read.
+    const ordered_json noDialogs = ordered_json::array();
+    const bool paletteLeft = c.failedFunction.rfind("Database", 0) == 0 && !LostAlerts(c) &&
+        c.run.Project().value("dialogs", noDialogs) == c.before.Project().value("dialogs", noDialogs) &&
+        HashWithCleanPart(c, "dialogs") == c.clean.hash;
+    const bool ended = EndedAsClean(c) ||
+        (menusLeft && !LostAlerts(c) && HashWithCleanPart(c, "menus") == c.clean.hash) || paletteLeft;
     return ended && Told(c) && std::all_of(added.begin(), added.end(), [&menus](const std::string& a) {
                return a.rfind(JudgedTexts().findingData, 0) == 0 || a.rfind(menus, 0) == 0;
            });

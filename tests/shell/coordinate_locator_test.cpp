@@ -194,6 +194,41 @@ TEST_F(CoordinateLocatorTest, TheOffsetBringsTheRealWorldPointOntoTheLocator) {
     EXPECT_FALSE(GetCoordinateLocatorOffset(unknown, locator, &offset));
 }
 
+// The database the offset was read from is never left current: a refused way back goes through the window in front,
+// which shows the plan; refused that way too, the offset is not given (the caller tells the user).
+TEST_F(CoordinateLocatorTest, TheOffsetsWorksheetIsNotLeftCurrentWhenTheWayBackIsRefused) {
+    const API_DatabaseInfo sheet = OpenWorksheet(u"VY-01");
+    AnswerSettings(CoordinateLocatorPartName, "X_origo_mondo=1000; Y_origo_mondo=5000");
+    host->Input().QueuePoint(100, 200);
+    InsertCoordinateLocator();
+    API_WindowInfo plan = {};
+    plan.typeID = APIWind_FloorPlanID;
+    ASSERT_EQ(ACAPI_Automate(APIDo_ChangeWindowID, &plan), NoError);
+    const auto current = [] {
+        API_DatabaseInfo db = {};
+        EXPECT_EQ(ACAPI_Database(APIDb_GetCurrentDatabaseID, &db), NoError);
+        return db.typeID;
+    };
+
+    API_Coord offset = {1, 1};
+    // The second switch, the way back, refused once; then every database call from it on.
+    const int32_t change = int32_t(API_Selector("CDAT"));
+    ASSERT_TRUE(host->FailCallAfter("Database", change, APIERR_GENERAL, 1, 1));
+    EXPECT_TRUE(GetCoordinateLocatorOffset(sheet.databaseUnId, locator, &offset));
+    EXPECT_EQ(offset.x, 900.0);
+    host->ClearFailures();
+    EXPECT_EQ(current(), APIWind_FloorPlanID);
+    ASSERT_TRUE(host->FailCallAfter("Database", -1, APIERR_GENERAL, 3));
+    EXPECT_TRUE(GetCoordinateLocatorOffset(sheet.databaseUnId, locator, &offset));
+    host->ClearFailures();
+    EXPECT_EQ(current(), APIWind_FloorPlanID);
+
+    ASSERT_TRUE(host->FailCallAfter("Database", change, APIERR_GENERAL, 1, 1));
+    ASSERT_TRUE(host->FailCall("Automate", int32_t(APIDo_ChangeWindowID.code), APIERR_GENERAL));
+    EXPECT_FALSE(GetCoordinateLocatorOffset(sheet.databaseUnId, locator, &offset));
+    host->ClearFailures();
+}
+
 TEST_F(CoordinateLocatorTest, TheViewNamesItsParametersAndWritesWhatItReads) {
     CoordinateLocatorLP view;
     const std::vector<std::string> names = {"X_origo_mondo", "Y_origo_mondo", "Z_origo_mondo", "used_by_Lodrava",

@@ -2,6 +2,7 @@
 // the project offset kept with the project, and the font attribute cache.
 #include "InProcessHost.hpp"
 #include "DGDriver.hpp"
+#include "ScriptRunFixture.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/QV_ToolsPlt.hpp"
 #include "shell/AttributeCache.hpp"
@@ -78,6 +79,24 @@ TEST_F(PaletteTest, AWindowThatCannotBeBuiltLeavesThePaletteClosedAndOpenable) {
     EXPECT_EQ(palette.resourceId, 0);
     EXPECT_EQ(palette.controlFlags, 0u);
     EXPECT_EQ(QV_ToolsPlt::Current(), nullptr);
+}
+
+class PaletteScriptTest : public ScriptRunFixture {};
+
+// A window brought to the front while the host will not tell which: the palette stays as it was (shown, its
+// sub-palette open) and the user learns that a read failed; told the window again, it follows it.
+TEST_F(PaletteScriptTest, AWindowTheHostWillNotNameLeavesThePaletteAsItWasAndIsTold) {
+    const std::string refused = std::to_string(int32_t(APIERR_GENERAL));
+    EXPECT_TRUE(Run("library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 3\n"
+                    "expect dialog 32402 visible\n"
+                    "fail Database " +
+                    refused +
+                    "\nworksheet new \"Notes\" \"W-01\"\nfail clear\n"
+                    "expect dialog 32400 visible\nexpect dialog 32402 visible\n"
+                    "expect alert \"Error while finding data.\"\nexpect alerts 1\n"
+                    "window floorplan\nworksheet new \"More notes\" \"W-02\"\nexpect dialog 32400 hidden\n"
+                    "expect alerts 1\n"))
+        << output;
 }
 
 TEST_F(PaletteTest, ProjectOffsetRoundTripsAndOddTextsStayReadable) {

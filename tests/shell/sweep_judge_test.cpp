@@ -96,6 +96,29 @@ TEST(SweepJudge, EndingAsTheCleanRunAfterAnAlertSaysNoMoreThanHappened) {
     EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenu, {}, {read}).Case()).outcome, "") << "told as another read";
     EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenuHalfDone, {}, {menus}).Case()).outcome, "") << "more left";
 
+    // A palette that could not learn the window in front stays as it was: told as a failed read with the window's
+    // read refused; untold or with more left, a fault; told otherwise, or with another read refused, not this.
+    ordered_json hidden = after, shown = after;
+    hidden["files"] = shown["files"] = ordered_json::array();
+    hidden["dialogs"] = ordered_json::array({ordered_json::array({32400, "hidden"})});
+    shown["dialogs"] = ordered_json::array({ordered_json::array({32400, "shown"})});
+    ordered_json shownBefore = before, shownHalfDone = shown;
+    shownBefore["files"] = ordered_json::array();
+    shownBefore["dialogs"] = shown["dialogs"];
+    shownHalfDone["elements"].push_back(Wall(4));
+    const auto palette = [&](const ordered_json& run, std::vector<std::string> alerts, const char* function) {
+        Judged p = Runs(shownBefore, hidden, run, {}, std::move(alerts));
+        RunCase c = p.Case();
+        c.failedFunction = function;
+        return Judge(c).outcome;
+    };
+    EXPECT_EQ(palette(shown, {read}, "Database"), "done, a failed read told");
+    EXPECT_EQ(palette(shown, {read}, "Database 'GWIN'"), "done, a failed read told");
+    EXPECT_EQ(palette(shown, {}, "Database"), "") << "untold";
+    EXPECT_NE(palette(shown, {notDone}, "Database"), "done, a failed read told") << "told as not done";
+    EXPECT_NE(palette(shown, {read}, "Element_Get"), "done, a failed read told") << "no window read refused";
+    EXPECT_EQ(palette(shownHalfDone, {read}, "Database"), "") << "more left";
+
     // Ending after an earlier step of the clean run, told, is earlier steps kept; an alert without its words is not
     // telling.
     Judged j = Runs(before, after, made, {}, {notDone});
