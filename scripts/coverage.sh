@@ -10,7 +10,7 @@ build=${LODRAVIX_COVERAGE_DIR:-build-coverage}
 jobs=${LODRAVIX_JOBS:-$(nproc)}
 launcher=$(command -v ccache || true)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O0 -g" \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g" -DCMAKE_C_FLAGS="--coverage" -DCMAKE_CXX_FLAGS="--coverage" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g" -DCMAKE_C_FLAGS="--coverage -fprofile-update=atomic" -DCMAKE_CXX_FLAGS="--coverage -fprofile-update=atomic" \
   -DCMAKE_EXE_LINKER_FLAGS="--coverage" -DCMAKE_SHARED_LINKER_FLAGS="--coverage" -DLODRAVIX_TESTS=ON \
   ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher} -DLODRAVIX_BENCH=OFF -DLODRAVIX_TEST_TIMEOUT=900 -DLODRAVIX_EXAMPLE_TIMEOUT=1800 >/dev/null
 cmake --build "$build" -j "$jobs"
@@ -20,9 +20,12 @@ ctest --test-dir "$build" -E FaultSweep -j "$jobs" >"$build/coverage-tests.log" 
   exit 1
 }
 # One gcov pass over every object (per folder it read all the counts again, and took minutes a folder), then one
-# row per folder: the module's subsystems, the platform and the host.
+# row per folder: the module's subsystems, the platform and the host. The counters are updated atomically, as the
+# tests run threads; counts written by a build without that can wrap (gcov prints a negative branch count), and
+# such a line is left out rather than ending the report.
 gcovr -r . --object-directory "$build" --filter 'src/' --filter 'platform/' --filter 'host/' \
-  --exclude-throw-branches --exclude-unreachable-branches --json-summary "$build/coverage-summary.json" -j "$jobs"
+  --exclude-throw-branches --exclude-unreachable-branches --gcov-ignore-parse-errors \
+  --json-summary "$build/coverage-summary.json" -j "$jobs"
 python3 - "$build/coverage-summary.json" src/* platform host <<'PY' | tee "$build/coverage.txt"
 import json, os, sys
 files = json.load(open(sys.argv[1]))["files"]
