@@ -4,6 +4,7 @@
 //                [--quiet | --verbose] [--seed <n>]
 #include "HugePageHeap.hpp"
 #include "StandinHost.hpp"
+#include "library/BodyWordsReference.hpp"
 #include "module/ModuleInstall.hpp"
 #include "script/DialogReference.hpp"
 #include "script/ImportResultsNote.hpp"
@@ -26,6 +27,8 @@ void PrintUsage(std::ostream& out) {
         << "                                                palette with its items' numbers; language: INT ITA FRA\n"
         << "                                                GER SPA JAP RUS, the module's own, or NOR AUT, the "
            "host's)\n"
+        << "       standin-host --help-body-words          (the words of a library part's body lines, and what each\n"
+        << "                                                builds)\n"
         << "  --module <file>       the add-on module to load (its resources/ folder lies beside it)\n"
         << "  --script <file>       the script of user actions and expect checks to replay\n"
         << "  --temp-user-folder    a fresh temporary user folder, removed afterwards (also the default)\n"
@@ -108,6 +111,9 @@ int main(int argc, char** argv) {
             tempUserFolder = true;
         } else if (arg == "--help") {
             PrintUsage(std::cout);
+            return 0;
+        } else if (arg == "--help-body-words") {
+            WriteBodyWordsReference(std::cout);
             return 0;
         } else if (arg == "--help-script") {
             helpScript = true;

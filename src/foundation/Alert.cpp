@@ -57,10 +57,16 @@ QV_String FillArguments(const QV_String& text, const std::vector<QV_String>& arg
     return QV_String(out.data(), uint32_t(out.size() * 2), Encoding_UTF16LE);
 }
 
+QV_String AlertTemplate(AlertText text, int16_t language) {
+    QV_String words;
+    GetResStringForLanguage(words, text.group + language, text.entry, language);
+    if (!IsResText(words) && text.english != nullptr) words = QV_String(text.english, Encoding_UTF8);
+    return words;
+}
+
 QV_String AlertWords(AlertText text, const std::vector<QV_String>& arguments) {
     if (!text.Given()) return QV_String();
-    QV_String words;
-    GetResString(words, text.group + LanguageIndex, text.entry);
+    const QV_String words = AlertTemplate(text, LanguageIndex);
     // A text that could not be read keeps its marker, so the alert is told as unread.
     return IsResText(words) ? FillArguments(words, arguments) : words;
 }

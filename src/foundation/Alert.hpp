@@ -20,10 +20,12 @@ enum class AlertKind : int16_t {
 };
 
 // Entry `entry` of the string-table group `group` (its table for the current language is the group's base plus the
-// language index). Entry 0 is no text.
+// language index). Entry 0 is no text. An alert declared with its own words carries them as `english` (UTF-8): they
+// are the entry's English text, which a language that translates them gives at the same entry of its table.
 struct AlertText {
     int32_t group = 0;
     int32_t entry = 0;
+    const char* english = nullptr;
     bool Given() const { return entry != 0; }
 };
 
@@ -62,6 +64,9 @@ struct Alert {
 // `text` with each "{n}" (n 1 to 9) replaced by argument n; a number past the arguments, and any other brace,
 // stay as written.
 QV_String FillArguments(const QV_String& text, const std::vector<QV_String>& arguments);
+// The words of `text` in `language`, their slots unfilled: the table's entry, or failing that (in this language and in
+// English) the English words the declaration gives; the marker of a missing text when neither has them.
+QV_String AlertTemplate(AlertText text, int16_t language);
 // The text of `text` in the current language with the arguments filled in; empty for no text.
 QV_String AlertWords(AlertText text, const std::vector<QV_String>& arguments);
 

@@ -11,7 +11,8 @@
 //     An alert worded from any table; a title of NoText shows none (the host's own for an error or warning).
 //
 // Words are `ErrorEntry(n)` (the error table, ErrorCode.hpp names its entries) or `Entry(<table base>, n)`, and
-// NoText. The arguments fill the slots "{1}" to "{9}" of the title, message and small text in order: Name (a name,
+// NoText. An alert with words of its own gives them here, in English, at an entry the English table leaves free:
+// `ErrorEntry(n, "{1} ... {2}")`; a language that translates them gives them at entry n of its table. The arguments fill the slots "{1}" to "{9}" of the title, message and small text in order: Name (a name,
 // a list of names or a file's name) or Count (a whole number); Code picks the message and fills no slot.
 // tests/foundation/declared_alert_test.cpp checks every line against the resources of every language.
 // clang-format off
@@ -62,8 +63,8 @@ TEXT_ALERT(Intervals, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(IntervalsTe
 TEXT_ALERT(OffsetNotStored, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(OffsetNotStoredText), NoText, ())
 TEXT_ALERT(PaletteNotOpened, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(PaletteNotOpenedText), NoText, ())
 TEXT_ALERT(MenuTextNotSet, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(MenuTextNotSetText), NoText, ())
-TEXT_ALERT(NotStarted, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(NotStartedText), NoText, ())
-TEXT_ALERT(SettingsFileNotAFile, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(SettingsFileNotAFileText), NoText, (Name))
+TEXT_ALERT(NotStarted, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(193, "Lodravix could not start: the host refused its menu, library or notifications."), NoText, ())
+TEXT_ALERT(SettingsFileNotAFile, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(190, "The settings file {1} is no file (a folder, a pipe, a device): not read."), NoText, (Name))
 TEXT_ALERT(HeightTableUnread, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(HeightTableUnreadText), NoText, (Name))
 TEXT_ALERT(HeightFieldMissing, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(HeightFieldMissingText), NoText, ())
 TEXT_ALERT(NotMeasured, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(NotMeasuredText), ErrorEntry(NotMeasuredListText), (Name))

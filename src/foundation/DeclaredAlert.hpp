@@ -9,9 +9,15 @@
 #include <cstdint>
 #include <vector>
 
-// Entry `entry` of the string-table group `group`; of the error table.
+// Entry `entry` of the string-table group `group`; of the error table. Given English words, the alert's own: they
+// are the entry's English text (the English table has no line for it), and a language that translates them gives
+// them at that entry of its table, with the same slots.
 constexpr AlertText Entry(int32_t group, int32_t entry) { return AlertText{group, entry}; }
 constexpr AlertText ErrorEntry(int32_t entry) { return AlertText{ErrorTableBase, entry}; }
+constexpr AlertText Entry(int32_t group, int32_t entry, const char* english) {
+    return AlertText{group, entry, english};
+}
+constexpr AlertText ErrorEntry(int32_t entry, const char* english) { return AlertText{ErrorTableBase, entry, english}; }
 constexpr AlertText NoText{};
 
 // The message of result code `code` (1 to LastErrorCode); no text for the others.

@@ -5,6 +5,7 @@
 #include "ArchitectureMap.hpp"
 
 #include "foundation/DeclaredAlert.hpp"
+#include "library/BodyWordsReference.hpp"
 #include "library/LibraryBody.hpp"
 
 #include <gtest/gtest.h>
@@ -261,13 +262,13 @@ TEST(Recipes, TheReaderOptionRecipeIsTheRowAndTheLayout) {
     EXPECT_GE(readers, 3);
 }
 
-// A body word is its row, its builder and its paragraph: every family of the rows has its dispatch in the file the
-// recipe names for it, every word is written up for the parts' writers, and the test takes every row.
-TEST(Recipes, TheBodyWordRecipeIsTheRowTheBuilderAndItsParagraph) {
-    const Recipe r = FollowRecipe("### A body word of a library part", 3);
-    ASSERT_EQ(r.paths.size(), 3u);
+// A body word is its row and its builder: every family of the rows has its dispatch in the file the recipe names for
+// it, every row says what it builds and the words' reference the parts' writers read (which library/README.md points
+// to) writes each row up, and the test takes every row.
+TEST(Recipes, TheBodyWordRecipeIsTheRowAndTheBuilder) {
+    const Recipe r = FollowRecipe("### A body word of a library part", 2);
+    ASSERT_EQ(r.paths.size(), 2u);
     EXPECT_EQ(r.paths[0].at(0), "host/src/library/BodyWords.hpp");
-    EXPECT_EQ(r.paths[2].at(0), "library/README.md");
     std::vector<std::string> named;
     for (std::sregex_iterator it(r.text.begin(), r.text.end(), TreePath()), end; it != end; ++it)
         if ((*it)[1].str().rfind("host/src/model3d/", 0) == 0) named.push_back((*it)[1]);
@@ -278,10 +279,22 @@ TEST(Recipes, TheBodyWordRecipeIsTheRowTheBuilderAndItsParagraph) {
                 ReadSource(path).find(std::string("LODRAVIX_BODY_BUILDERS(") + family + ",") != std::string::npos;
         EXPECT_TRUE(dispatched) << "the recipe names no builder file for the family " << family;
     }
-    const std::string readme = ReadSource("library/README.md");
-    for (const BodyWordRow& row : BodyWordRows)
-        EXPECT_NE(readme.find(std::string("`body ") + row.word + " "), std::string::npos)
-            << row.word << " is not written up in library/README.md";
+    EXPECT_NE(ReadSource("library/README.md").find("`standin-host --help-body-words`"), std::string::npos)
+        << "library/README.md does not point the parts' writers at the words' reference";
+    std::ostringstream written;
+    WriteBodyWordsReference(written);
+    // The reference as running text: its wrapping is no part of what it says.
+    std::string reference;
+    std::istringstream words(written.str());
+    for (std::string word; words >> word;) reference += word + " ";
+    for (const BodyWordRow& row : BodyWordRows) {
+        EXPECT_GE(std::string(row.what).size(), 40u) << row.word << " does not say what it builds";
+        std::string what;
+        std::istringstream said(row.what);
+        for (std::string word; said >> word;) what += word + " ";
+        EXPECT_NE(reference.find(std::string("body ") + row.word + " <"), std::string::npos) << row.word;
+        EXPECT_NE(reference.find(what), std::string::npos) << row.word << " is not written up in the reference";
+    }
     ASSERT_TRUE(Checks(r, "tests/host/library/library_body_test.cpp"));
     EXPECT_NE(ReadSource("tests/host/library/library_body_test.cpp").find("BodyWordRows"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -34,7 +35,14 @@ static_assert(!std::is_invocable_v<SharedName, QV_String, uint64_t>);
 
 std::string Utf8(const QV_String& s) { return s.ToStdString(Encoding_UTF8); }
 
+// The words an alert shows in `language`: its table's entry, or the English words it declares.
 std::string Words(AlertText text, int16_t language) {
+    const QV_String words = AlertTemplate(text, language);
+    return IsResText(words) ? Utf8(words) : std::string("_ERR_NO_");
+}
+
+// The entry as the string tables alone give it in `language` (English when that language lacks it).
+std::string TableWords(AlertText text, int16_t language) {
     QV_String words;
     GetResStringForLanguage(words, text.group + language, text.entry, language);
     return IsResText(words) ? Utf8(words) : std::string("_ERR_NO_");
@@ -145,6 +153,47 @@ TEST_F(DeclaredAlertTest, ACodesAlertIsTheAlertTheCodeStandsFor) {
     DGDriver::ClearQueueAndLog();
     for (int32_t code : {0, -3, LastErrorCode + 1}) ShowAlert(alerts::ResultError(code));
     EXPECT_TRUE(DGDriver::Log().empty());
+}
+
+// An alert's own words are the English text of an entry the English table leaves free, the same words wherever the
+// entry is declared; a language that translates them keeps their slots.
+TEST_F(DeclaredAlertTest, AnAlertsOwnWordsAreTheEnglishOfAFreeEntry) {
+    int own = 0;
+    std::map<std::pair<int32_t, int32_t>, std::string> declared;
+    for (const AlertDeclaration& alert : DeclaredAlerts()) {
+        for (AlertText text : {alert.title, alert.message, alert.detail}) {
+            if (!text.Given() || text.english == nullptr) continue;
+            ++own;
+            const auto [at, added] = declared.emplace(std::make_pair(text.group, text.entry), text.english);
+            EXPECT_TRUE(added || at->second == text.english) << alert.name << ": entry " << text.entry;
+            EXPECT_EQ(TableWords(text, LanguageEnglish), "_ERR_NO_")
+                << alert.name << ": the English table has a line at entry " << text.entry;
+            EXPECT_EQ(Words(text, LanguageEnglish), text.english) << alert.name;
+            for (int16_t language = 0; language < LanguageCount; ++language) {
+                const std::string translated = TableWords(text, language);
+                if (translated != "_ERR_NO_") {
+                    EXPECT_EQ(Slots(translated), Slots(text.english)) << alert.name << ", language " << language;
+                }
+            }
+        }
+    }
+    EXPECT_GE(own, 2);
+}
+
+// Words of its own are shown as a table's entry is: filled, in every language that has no translation of them.
+TEST_F(DeclaredAlertTest, AnAlertShowsItsOwnWordsFilled) {
+    constexpr DeclaredAlert<void(alerts::Count, alerts::Name)> counted{
+        AlertKind::Warning, NoErrorCode, ErrorTitleText, ErrorEntry(9990, "{1} walls stand apart: {2}"), NoText};
+    const int16_t current = LanguageIndex;
+    for (int16_t language : {LanguageEnglish, int16_t(0), int16_t(3)}) {
+        LanguageIndex = language;
+        DGDriver::ClearQueueAndLog();
+        ShowAlert(counted(2, QV_String("East wall, West wall")));
+        ASSERT_EQ(DGDriver::Log().size(), 1u);
+        EXPECT_EQ(DGDriver::Log().back().texts.at(0), "2 walls stand apart: East wall, West wall") << language;
+        EXPECT_EQ(DGDriver::Log().back().id, static_cast<int>(AlertKind::Warning));
+    }
+    LanguageIndex = current;
 }
 
 // A count goes in as its digits.

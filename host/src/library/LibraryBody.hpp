@@ -4,8 +4,8 @@
 // parameters that carry the shape.
 //
 // Description lines: `body <word> <parameter> ...`, each naming parameters given above it; the words, how many
-// parameters each names and who builds it are the rows of library/BodyWords.hpp, and library/README.md says what
-// each builds.
+// parameters each names, who builds it and what it builds are the rows of library/BodyWords.hpp
+// (`standin-host --help-body-words` lists them).
 // Heights the add-on writes into these (the rows' z, a block's level) are the terrain's as its 3D model gives
 // them when the object is placed at `meshLevel`: they move with the object's level from there.
 // Rows are in the object's own coordinates.
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#define LODRAVIX_BODY_KIND(Name, word, params, family, builder) Name,
+#define LODRAVIX_BODY_KIND(Name, word, params, family, builder, what) Name,
 struct LibBodyItem {
     enum class Kind { LODRAVIX_BODY_WORDS(LODRAVIX_BODY_KIND) };
     Kind kind = Kind::Role;
@@ -30,13 +30,16 @@ const LibBodyItem* BodyItemOf(const std::vector<LibBodyItem>& items, LibBodyItem
 // The words that follow "body" (what ParseBodyItem reads back).
 std::string DescribeBodyItem(const LibBodyItem& item);
 
-// A row of library/BodyWords.hpp as the parser reads it: the word and the names a line gives.
+// A row of library/BodyWords.hpp as the parser and the words' reference read it: the word, the names a line gives
+// and what it builds.
 struct BodyWordRow {
     LibBodyItem::Kind kind;
     const char* word;
     const char* params;  // the names, separated by one blank
+    const char* what;
 };
-#define LODRAVIX_BODY_ROW(Name, word, params, family, builder) BodyWordRow{LibBodyItem::Kind::Name, word, params},
+#define LODRAVIX_BODY_ROW(Name, word, params, family, builder, what)                                                   \
+    BodyWordRow{LibBodyItem::Kind::Name, word, params, what},
 inline constexpr BodyWordRow BodyWordRows[] = {LODRAVIX_BODY_WORDS(LODRAVIX_BODY_ROW)};
 // How many names a row's line gives.
 constexpr size_t BodyWordNames(const BodyWordRow& row) {
