@@ -4,6 +4,7 @@
 #include "elements/ElemDataRecord.hpp"
 #include "elements/LayerHelpers.hpp"
 #include "elements/RoadSectionObjects.hpp"
+#include "elements/WholeCommand.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "elements/AddOnObjects.hpp"
@@ -24,6 +25,41 @@ bool SelectAll(const QV_List<API_Element>& elements) {
     BMKillHandle(&neigs);
     return ok;
 }
+
+// Picks the "result" objects among `elements` and selects them, their layers opened for the pick. Put back here only
+// inside another command (a refusal then takes that one back); outermost, the command around the pick does it.
+bool PickResults(QV_List<API_Element>& elements, int32_t kind) {
+    QV_List<LayerState> states;
+    // Objects on a layer the host would not open cannot be picked as the user sees them: the pick fails.
+    bool ok = SaveAndOpenLayers(VY_Operators, elements, states, true);
+    QV_List<API_Element> kept;
+    const QV_String result("result");
+    for (int32_t i = 0; ok && i < elements.GetCount(); ++i) {
+        const API_Element& element = elements[i];
+        // A road section is a copy of a result object, never one of a road's own.
+        bool section = false;
+        if (kind == ElemKind_Road && !ReadIsRoadSectionObject(element, element.object.libInd, section)) {
+            ok = false;
+            break;
+        }
+        if (section) continue;
+        BaseIDLP view(kind);
+        QV_String op;
+        if (!BaseIDLP::ReadOperatorOfElement(view, element, op)) {
+            ok = false;
+            break;
+        }
+        if (op == result && !kept.Insert(element)) {
+            ok = false;
+            break;
+        }
+    }
+    elements = kept;
+    if (elements.GetCount() != kept.GetCount()) ok = false;  // the copy could not be made
+    if (ok) ok = SelectAll(elements);
+    if (CommandDepth() > 1 && !RestoreLayerStates(VY_Operators, states)) ok = false;
+    return ok;
+}
 }  // namespace
 
 bool SelectResultObjects(QV_List<API_Element>& elements, int32_t kind) {
@@ -31,36 +67,14 @@ bool SelectResultObjects(QV_List<API_Element>& elements, int32_t kind) {
     if (in3D && MakeDatabaseCurrent(APIWind_FloorPlanID) != NoError) return false;
     bool ok = CollectAddOnObjects(kind, API_ObjectID, 0, elements) > 0;
     if (ok) {
-        QV_List<LayerState> states;
-        // Objects on a layer the host would not open cannot be picked as the user sees them: the pick fails.
-        ok = SaveAndOpenLayers(VY_Operators, elements, states, true);
-        QV_List<API_Element> kept;
-        const QV_String result("result");
-        for (int32_t i = 0; ok && i < elements.GetCount(); ++i) {
-            const API_Element& element = elements[i];
-            // A road section is a copy of a result object, never one of a road's own.
-            bool section = false;
-            if (kind == ElemKind_Road && !ReadIsRoadSectionObject(element, element.object.libInd, section)) {
-                ok = false;
-                break;
-            }
-            if (section) continue;
-            BaseIDLP view(kind);
-            QV_String op;
-            if (!BaseIDLP::ReadOperatorOfElement(view, element, op)) {
-                ok = false;
-                break;
-            }
-            if (op == result && !kept.Insert(element)) {
-                ok = false;
-                break;
-            }
-        }
-        elements = kept;
-        if (elements.GetCount() != kept.GetCount()) ok = false;  // the copy could not be made
-        if (ok) ok = SelectAll(elements);
-        // Layers left open would show what the user hid: a failed restore fails the pick, and the user is told.
-        if (!RestoreLayerStates(VY_Operators, states)) ok = false;
+        // The layers are opened inside a command the host always takes back: a write back it would refuse cannot
+        // leave one open, shown to the user. The selection is no part of it and stays.
+        bool picked = false;
+        ok = RunCommand(ExternalCommandUndoText(), [&] {
+            picked = PickResults(elements, kind);
+            return CommandEnd::Cancelled;
+        });
+        ok = ok && picked;
     }
     if (in3D) MakeDatabaseCurrent(APIWind_3DModelID);
     return ok;

@@ -285,12 +285,15 @@ GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, cons
     API_ElementMemo originalMemo;
     std::memset(static_cast<void*>(&originalMemo), 0, sizeof originalMemo);
     const bool written = libPartIndex >= 0;
-    if (written) {
-        GSErrCode err = ReadDefaults(typeId, variationId, original, originalMemo);
+    // A confirmed dialog sets the defaults itself, also over a part dropped before it: what it replaces is kept.
+    if (written || restore) {
+        const GSErrCode err = ReadDefaults(typeId, variationId, original, originalMemo);
         if (err != NoError) {
             dropGiven();
             return err;
         }
+    }
+    if (written) {
         GSHandle use = given;
         given = nullptr;
         if (use == nullptr && !BaseLP::GetLibPartParams(libPartIndex, &use, nullptr, nullptr, nullptr)) {
@@ -302,11 +305,11 @@ GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, cons
         SetLibPartFields(next, mask, typeId, libPartIndex, use);
         API_ElementMemo nextMemo = {};
         nextMemo.params = reinterpret_cast<API_AddParType**>(use);
-        err = ACAPI_Element_ChangeDefaults(&next, &nextMemo, &mask);
+        const GSErrCode changed = ACAPI_Element_ChangeDefaults(&next, &nextMemo, &mask);
         ReleaseParamRecords(&use);
-        if (err != NoError) {
+        if (changed != NoError) {
             ACAPI_DisposeElemMemoHdls(&originalMemo);
-            return err;
+            return changed;
         }
     }
     dropGiven();
@@ -318,7 +321,8 @@ GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, cons
     else
         err = LodravixErr_StepFailed;
     // Defaults left as the dialog set them fail the step even when the dialog was cancelled: the user is told.
-    if (written && restore && !PutDefaultsBack(original, &originalMemo)) err = LodravixErr_StepFailed;
+    const bool confirmed = err == NoError;
+    if (restore && (written || confirmed) && !PutDefaultsBack(original, &originalMemo)) err = LodravixErr_StepFailed;
     ACAPI_DisposeElemMemoHdls(&originalMemo);
     BringSelectionBack(heads);
 

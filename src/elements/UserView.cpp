@@ -37,7 +37,10 @@ int32_t UserView::GiveBack() {
     GS::Array<API_Neig> nowSelected;
     if (ReadSelection(nowSelected) && SameElements(nowSelected, selection)) return NoErrorCode;
     // Set again whole when the selection now cannot be read either.
-    if (ACAPI_Element_DeselectAll() != NoError) return ErrSelectedElement;
+    if (ACAPI_Element_DeselectAll() != NoError) {
+        // A host that would not clear the selection may still replace it with the kept one (none: cleared).
+        return ACAPI_Element_Select(selection, false) == NoError ? NoErrorCode : ErrSelectedElement;
+    }
     if (selection.GetSize() > 0 && ACAPI_Element_Select(selection, true) != NoError) return ErrSelectedElement;
     return NoErrorCode;
 }

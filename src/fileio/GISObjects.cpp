@@ -96,10 +96,13 @@ bool GetLibPartUniqueId(const QV_String& name, int32_t type, std::string& id) {
 }
 
 int32_t GISAttributeStart() {
-    int32_t index = -1;
+    API_LibPart part;
+    const GSErrCode err = SearchPartAnswer(QV_String(GISSubtypeName), APILib_ObjectID, part);
+    // A search the host refused is no missing subtype: where the attributes begin is unknown then.
+    if (err != NoError && err != APIERR_BADNAME) return -1;
+    if (err != NoError || part.missingDef != 0) return 0;
     Params params;
-    if (!FindLibPartIndex(QV_String(GISSubtypeName), APILib_ObjectID, index)) return 0;
-    return params.Read(index) ? params.count : -1;
+    return params.Read(part.index) ? params.count : -1;
 }
 
 QV_String ParamDescription(const API_AddParType& param) { return FromWideField(param.uDescname, 255); }

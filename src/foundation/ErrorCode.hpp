@@ -112,7 +112,7 @@ enum ErrorTableText : int32_t {
     OffTerrainText = 167,          // "{1} cannot be built: its outline reaches off the terrain."
     NoBodyText = 168,              // "{1} cannot be built: its parameters give it no body."
     NotMeasuredText = 169,         // "These earthworks could not be measured and are left out of the results."
-    NotMeasuredListText = 170,     // "Not measured, their parameters giving them no body: {1}"
+    NotMeasuredListText = 170,     // "Not measured, their bodies could not be read: {1}"
     DxfStopPlaceText = 191,        // "line {1} (group code "{2}")"
     ReadNotesTitleText = 192,      // "Read, with notes"
 };

@@ -188,7 +188,7 @@ bool CalculationCls::ComputeVolumes() {
         }
         const int32_t p = FindFeaturePartner(entries, 0);
         if (!HostBuildsBody(first.operatorGuid) || (p >= 0 && !HostBuildsBody(entries[p].operatorGuid))) {
-            // Nothing to measure: its links come off and it is named instead of listed as 0 / 0.
+            // A body not read is nothing to measure: its links come off and it is named instead of listed as 0 / 0.
             QV_String name;
             if (!ReadElementInfoString(first.operatorGuid, name)) return false;
             if (name.IsEmpty()) name = KindName(ListKinds[first.kind - 1]);

@@ -5,8 +5,9 @@
 //
 // A feature's cut and fill objects are measured as one pair whichever links lie between them in time; the pair's
 // first difference is its cut (removed first), the second its fill. A feature object without a partner is
-// measured alone (second difference 0). A feature whose cut or fill has no body the host builds is not measured:
-// its links come off unmeasured and it is named in a warning.
+// measured alone (second difference 0). A feature whose cut or fill body the host would not give is not measured:
+// its links come off unmeasured and it is named in a warning. A refused read and parameters that build no body
+// come back alike, as the host's error: the warning says no more than that the body could not be read.
 #include "elements/BaseCls.hpp"
 #include "elements/CalculationVolume.hpp"
 #include "foundation/Alert.hpp"
@@ -58,7 +59,7 @@ public:
     QV_List<CalculationData> entries;
     API_Element terrainCopy = {};
     QV_List<CalculationVolume> volumes;
-    // The name of each feature whose body the host would not build: it is left out of `volumes`, never listed as
+    // The name of each feature whose body the host would not give: it is left out of `volumes`, never listed as
     // 0 / 0.
     std::vector<QV_String> unmeasured;
 };

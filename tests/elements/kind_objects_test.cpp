@@ -99,6 +99,25 @@ TEST_F(KindObjectsTest, EveryResultObjectIsSelectedThroughItsOpenedLayer) {
     EXPECT_EQ(elements.GetCount(), 0);
 }
 
+// The layers are opened for the pick inside a command the host takes back: a write back it refuses, once or for
+// good, leaves no layer open, and the pick stands.
+TEST_F(KindObjectsTest, AWriteBackTheHostRefusesLeavesNoLayerOpen) {
+    const int32_t closed = Layer("Closed", 0);
+    const API_Guid r1 = Feature(road, "result", "r1", closed);
+    Layer("Closed", APILay_Hidden | APILay_Locked);
+    const size_t steps = Db().UndoTexts().size();
+    for (const int32_t answers : {1, -1}) {
+        Db().DeselectAll();
+        ASSERT_TRUE(host->FailCallAfter("Attribute_Modify", -1, APIERR_GENERAL, 1, answers));
+        QV_List<API_Element> elements;
+        EXPECT_TRUE(SelectResultObjects(elements, 6)) << answers;
+        host->ClearFailures();
+        EXPECT_EQ(Guids(elements), (std::vector<API_Guid>{r1}));
+        EXPECT_EQ(LayerFlagsOf(closed), APILay_Hidden | APILay_Locked) << answers;
+        EXPECT_EQ(Db().UndoTexts().size(), steps);
+    }
+}
+
 TEST_F(KindObjectsTest, TheFloorPlanIsReadFromThe3DWindowAndFailuresStopBeforeSelecting) {
     const API_Guid r1 = Feature(road, "result", "r1");
     Window(APIWind_3DModelID);

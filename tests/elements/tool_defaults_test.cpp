@@ -229,6 +229,27 @@ TEST_F(ToolDefaultsTest, ObjectSettingsOfferOnlyTheSubtype) {
     EXPECT_NE(host->Errors()[0].find("not of the subtype"), std::string::npos);
 }
 
+// A part dropped before the dialog writes nothing, yet the confirmed dialog sets the defaults: with restore they are
+// put back all the same, also when the subtype test could not be answered (a refused comparison of the ids).
+TEST_F(ToolDefaultsTest, ADialogOverADroppedPartGivesBackTheDefaults) {
+    const std::string sub = Id(1);
+    Answer(SettingsDialogAnswers::ObjectSettings, true, "GRANDCHILD", "A=9");
+    int32_t index = other;
+    GSHandle params = nullptr;
+    ASSERT_EQ(ChooseLibPartWithSubtype(index, &params, sub.c_str(), API_ObjectID, 0, true), NoError);
+    EXPECT_EQ(index, Index("GRANDCHILD"));
+    ReleaseParamRecords(&params);
+    EXPECT_EQ(Tool(API_ObjectID).object.libInd, libA);
+
+    Answer(SettingsDialogAnswers::ObjectSettings, true, "GRANDCHILD", "A=9");
+    ASSERT_TRUE(host->FailCall("Goodies", int32_t(APIAny_CompareLibPartUnIdsID.code), APIERR_GENERAL));
+    index = child;
+    EXPECT_EQ(ChooseLibPartWithSubtype(index, nullptr, sub.c_str(), API_ObjectID, 0, true), NoError);
+    host->ClearFailures();
+    EXPECT_EQ(Tool(API_ObjectID).object.libInd, libA);
+    EXPECT_TRUE(SelectionIsBack());
+}
+
 TEST_F(ToolDefaultsTest, SelectToolWithDefaultsKeepsTheCallersParameters) {
     // Only the tool changes.
     const API_Element before = Tool(API_ObjectID);

@@ -101,6 +101,15 @@ TEST_F(GISObjectsTest, NewObjectKeepsThePrototypesParametersThenOnePerTickedFiel
     std::vector<ParamRow> rows = Params(index);
     const int32_t start = GISAttributeStart();
     ASSERT_EQ(start, 7);
+    // A search for the subtype the host refused leaves the start unknown, and no part is made without it.
+    ASSERT_TRUE(host->FailCall("LibPart_Search", -1, APIERR_GENERAL));
+    EXPECT_EQ(GISAttributeStart(), -1);
+    host->ClearFailures();
+    ASSERT_TRUE(host->FailCallAfter("LibPart_Search", -1, APIERR_GENERAL, 1, 1));
+    int32_t other = -1;
+    EXPECT_FALSE(CreateGISLibPart(QV_String("Other.gsm"), prototype, folder, other));
+    host->ClearFailures();
+    EXPECT_EQ(other, -1);
     ASSERT_EQ(rows.size(), size_t(start + 5));
     const std::vector<ParamRow> added = {{"C_1", "Data imported from shapefile", GISParamTitle},
                                          {"R_1", "AREA", GISParamReal},

@@ -668,6 +668,81 @@ inline bool WarnedWithoutItsText(const RunCase& c) {
     return true;
 }
 
+// Measured in part: a volume calculation that could not read the bodies of some earthworks leaves them out of its
+// results and names them. The project as the clean run leaves it but for the result table of the contour-line
+// objects (the volumes, "quantita", beside the names, "identificatori"), whose rows are some of the clean run's in
+// their order, never another's (none left: the one empty row the part holds); every alert that differs from the
+// clean run's says which earthworks were left out, and at least one does.
+inline const char* const ResultTable[] = {"quantita", "identificatori"};
+inline const ordered_json* ParamNamed(const ordered_json& object, const std::string& name) {
+    const auto params = object.find("parameters");
+    if (params == object.end() || !params->is_array()) return nullptr;
+    for (const ordered_json& p : *params)
+        if (p.value("name", "") == name) return &p;
+    return nullptr;
+}
+// The rows of a contour-line object's result table, each its volumes and names side by side; nullopt when the
+// object holds no such table.
+inline std::optional<std::vector<ordered_json>> ResultRows(const ordered_json& object) {
+    const ordered_json* volumes = ParamNamed(object, ResultTable[0]);
+    const ordered_json* names = ParamNamed(object, ResultTable[1]);
+    if (volumes == nullptr || names == nullptr) return std::nullopt;
+    const ordered_json v = volumes->value("value", ordered_json()), n = names->value("value", ordered_json());
+    if (!v.is_array() || !n.is_array() || v.size() != n.size()) return std::nullopt;
+    std::vector<ordered_json> rows;
+    for (size_t i = 0; i < v.size(); ++i) rows.push_back(ordered_json::array({v[i], n[i]}));
+    return rows;
+}
+inline bool IsEmptyResultRow(const ordered_json& row) {
+    for (const ordered_json& side : row)
+        for (const ordered_json& cell : side)
+            if (!(cell.is_number() ? cell.get<double>() == 0.0 : cell.is_string() && cell.get<std::string>().empty()))
+                return false;
+    return true;
+}
+// Whether `run`'s rows are some of `clean`'s, in their order.
+inline bool RowsLeftOut(const std::vector<ordered_json>& run, const std::vector<ordered_json>& clean) {
+    if (run.size() == 1 && IsEmptyResultRow(run.front())) return true;
+    size_t k = 0;
+    for (const ordered_json& row : run) {
+        while (k < clean.size() && clean[k] != row) ++k;
+        if (k == clean.size()) return false;
+        ++k;
+    }
+    return true;
+}
+inline bool MeasuredInPart(const RunCase& c) {
+    if (c.run.hash == c.clean.hash || !Told(c)) return false;
+    const std::string leftOut = ModuleErrorText(NotMeasuredText);
+    if (leftOut.empty()) return false;
+    const auto tellsLeftOut = [&leftOut](const std::string& a) { return a.find(leftOut) != std::string::npos; };
+    const std::vector<std::string> added = NewAlerts(c.run.alerts, c.clean.alerts),
+                                   lost = Added(c.run.alerts, c.clean.alerts);
+    if (!std::all_of(added.begin(), added.end(), tellsLeftOut) || !std::all_of(lost.begin(), lost.end(), tellsLeftOut))
+        return false;
+    ordered_json project = c.run.Project();
+    const ordered_json& clean = c.clean.Project();
+    std::vector<const ordered_json*> cleanTables;
+    const auto cleanElements = clean.find("elements");
+    if (cleanElements == clean.end() || !cleanElements->is_array() || !project["elements"].is_array()) return false;
+    for (const ordered_json& e : *cleanElements)
+        if (IsContourLines(e)) cleanTables.push_back(&e);
+    size_t at = 0;
+    bool fewer = false;
+    for (ordered_json& e : project["elements"]) {
+        if (!IsContourLines(e)) continue;
+        if (at == cleanTables.size()) return false;
+        const ordered_json& done = *cleanTables[at++];
+        const auto rows = ResultRows(e), cleanRows = ResultRows(done);
+        if (!rows || !cleanRows || !RowsLeftOut(*rows, *cleanRows)) return false;
+        fewer = fewer || *rows != *cleanRows;
+        for (ordered_json& p : e["parameters"])
+            for (const char* name : ResultTable)
+                if (p.value("name", "") == name) p = *ParamNamed(done, name);
+    }
+    return fewer && at == cleanTables.size() && RunEnd::Of(project).hash == c.clean.hash;
+}
+
 // Named by its kind: an object whose ID text the host would not tell is named by its kind (and its place among
 // those of its kind), as one without an ID text is. The project as the clean run leaves it, the same alerts in the
 // same order, and where one differs both name the objects left as they were, the run's by a kind's name, with
@@ -1086,6 +1161,9 @@ inline const std::vector<Outcome>& Outcomes() {
          "a rebuild that fails keeps, as one undo step, the objects it rewrote before the failure, and says so"},
         {"updated in part", UpdatedInPart, true,
          "an update of several objects keeps those it updated and names each one it left as it was"},
+        {"measured in part", MeasuredInPart, true,
+         "a volume calculation leaves out of its results the earthworks whose bodies it could not read, and names "
+         "them"},
         {"named by its kind", NamedByItsKind, false,
          "an object whose ID text could not be read is named by its kind, as one without an ID text is"},
         {"warned without its text", WarnedWithoutItsText, false,

@@ -610,6 +610,55 @@ TEST(SweepJudge, UnreadSelectionIsTheUnselectedRunTold) {
     EXPECT_FALSE(UnreadSelection(RunEnd::Of(Project({Wall(2), Wall(1)}), {Skirt, Failed}), unselected));
 }
 
+// A contour-line object holding a volume calculation's results: per row the cut and fill beside the earthwork's and
+// the terrain's names (no rows: the one empty row).
+ordered_json Results(int guid, const std::vector<std::pair<double, std::string>>& rows) {
+    ordered_json volumes = ordered_json::array(), names = ordered_json::array();
+    for (const auto& [volume, name] : rows) {
+        volumes.push_back({volume, -volume});
+        names.push_back({name, "TERRAIN"});
+    }
+    if (rows.empty()) {
+        volumes.push_back({0.0, 0.0});
+        names.push_back({"", ""});
+    }
+    ordered_json e = {{"guid", G(guid)}, {"type", "object"}, {"libPart", "VY_CONTOURLINES"}};
+    e["parameters"] = ordered_json::array(
+        {{{"name", "quantita"}, {"value", volumes}}, {{"name", "identificatori"}, {"value", names}}});
+    return e;
+}
+std::string LeftOutAlert(const std::string& names) {
+    return "Error | " + ModuleErrorText(NotMeasuredText) + " | Not measured, their bodies could not be read: " + names +
+        " [OK] {kind -2}";
+}
+
+// A volume calculation that could not read some earthworks' bodies: the clean run's result table with their rows
+// left out (all of them: the one empty row), the rest as the clean run's, and the ones left out named. A row changed or
+// out of order, another element changed, or another alert is no such run.
+TEST(SweepJudge, MeasuredInPartLeavesRowsOfTheCleanRunsTableOutAndNamesThem) {
+    const ordered_json before = Project({Wall(1), Results(2, {})});
+    const ordered_json clean = Project({Wall(1), Results(3, {{5.0, "PLATEAU"}, {7.0, "ROAD"}})});
+    const auto judged = [&](const ordered_json& run, std::vector<std::string> alerts) {
+        return Judge(Runs(before, clean, run, {}, std::move(alerts)).Case());
+    };
+    for (const auto& rows :
+         std::vector<std::vector<std::pair<double, std::string>>>{{{5.0, "PLATEAU"}}, {{7.0, "ROAD"}}}) {
+        const Verdict v = judged(Project({Wall(1), Results(3, rows)}), {LeftOutAlert("ROAD")});
+        EXPECT_EQ(v.outcome, "measured in part") << v.fault;
+    }
+    // None measured: the one empty row the part holds (here as the project held it before: taken back, told).
+    const Judged none =
+        Runs(Project({Wall(1)}), clean, Project({Wall(1), Results(3, {})}), {}, {LeftOutAlert("PLATEAU, ROAD")});
+    EXPECT_TRUE(OutcomeNamed("measured in part").meets(none.Case()));
+    EXPECT_EQ(judged(Project({Wall(1), Results(3, {{6.0, "PLATEAU"}})}), {LeftOutAlert("ROAD")}).outcome, "");
+    EXPECT_EQ(judged(Project({Wall(1), Results(3, {{7.0, "ROAD"}, {5.0, "PLATEAU"}})}), {LeftOutAlert("ROAD")}).outcome,
+              "");
+    ordered_json moved = Project({Wall(1), Results(3, {{5.0, "PLATEAU"}})});
+    moved["elements"][0]["height"] = 4.0;
+    EXPECT_EQ(judged(moved, {LeftOutAlert("ROAD")}).outcome, "");
+    EXPECT_EQ(judged(Project({Wall(1), Results(3, {{5.0, "PLATEAU"}})}), {Failed}).outcome, "");
+}
+
 // The outcomes are one table: each named once, with its reason; a value a failed read left behind is a fault in an
 // outcome that keeps part of the run's own project, never in one that ends as the clean run (the value is its own).
 TEST(SweepJudge, TheOutcomesAreOneTableAndOnlyPartialOnesAreSearchedForUnreadValues) {
@@ -891,6 +940,21 @@ TEST(SweepJudgePlantedFaults, EveryFaultInWhatTheUserIsToldIsCaught) {
         const Verdict v = judged(t.clean, t.run, t.function);
         EXPECT_EQ(v.outcome, "") << t.fault;
         EXPECT_NE(v.fault, "") << t.fault;
+    }
+}
+
+// A volume calculation's result table with rows left out, untold (or told only that a read failed), is a fault.
+TEST(SweepJudgePlantedFaults, ResultRowsLeftOutUntoldAreCaught) {
+    const ordered_json before = Surrounded({Wall(1), Results(2, {})}, {"Place"});
+    const ordered_json clean =
+        Surrounded({Wall(1), Results(3, {{5.0, "PLATEAU"}, {7.0, "ROAD"}})}, {"Place", "External command"});
+    const ordered_json run = Surrounded({Wall(1), Results(3, {{5.0, "PLATEAU"}})}, {"Place", "External command"});
+    ASSERT_EQ(Judge(Runs(before, clean, run, {}, {LeftOutAlert("ROAD")}).Case()).outcome, "measured in part");
+    for (const std::vector<std::string>& alerts :
+         {std::vector<std::string>{}, std::vector<std::string>{JudgedTexts().findingData + " [OK] {kind -1}"}}) {
+        const Verdict v = Judge(Runs(before, clean, run, {}, alerts).Case());
+        EXPECT_EQ(v.outcome, "") << alerts.size();
+        EXPECT_NE(v.fault, "") << alerts.size();
     }
 }
 

@@ -2,6 +2,7 @@
 // z = 100 + 0.05x + 0.02y remove and add prisms whose volumes are area x (height at the centre - bottom) and
 // area x (top - height at the centre); and the totals of all features add up to the terrain's volume with all
 // links minus its volume without; a calculation the host fails changes nothing.
+#include "AlertLog.hpp"
 #include "LibraryHost.hpp"
 
 #include "foundation/GuidText.hpp"
@@ -176,6 +177,43 @@ TEST_F(VolumeCalculationTest, ALinkListTheHostRefusesIsNoEmptyOneAndAFailedStepC
 
 int heardFailures = 0;
 void HeardFailure(const char*, int64_t) { ++heardFailures; }
+
+// A feature whose body the host would not give is left out of the results, never listed as 0 / 0, and named; the
+// warning says that its body could not be read, which is all the module knows: the host refuses a read and a body
+// its parameters do not build alike.
+TEST_F(VolumeCalculationTest, AFeatureWhoseBodyIsNotReadIsLeftOutAndToldAsAFailedRead) {
+    API_Guid first = {}, second = {};
+    first.time_low = 21;
+    second.time_low = 22;
+    const API_Guid cut = FeatureObject("cut", Box(40, 30, 60, 50, 101.0, 110.0), first, {});
+    const API_Guid fill = FeatureObject("fill", Box(80, 50, 100, 70, 104.0, 109.0), first, cut);
+    const API_Guid lone = FeatureObject("cut", Box(25, 70, 35, 80, 100.0, 120.0), second, {});
+    ASSERT_EQ(Link(cut, APISolid_SubtractUpwards), NoError);
+    ASSERT_EQ(Link(fill, APISolid_Add), NoError);
+    ASSERT_EQ(Link(lone, APISolid_SubtractUpwards), NoError);
+    CalculationCls clean;
+    ASSERT_EQ(clean.Run(Get(terrain.header.guid)), 0);
+    ASSERT_EQ(clean.volumes.GetCount(), 2);
+    EXPECT_TRUE(clean.unmeasured.empty());
+
+    // The newest feature's body read refused: the other one's row alone, as the clean run measured it.
+    ASSERT_TRUE(host->FailCallAfter("Element_Get3DInfo", -1, APIERR_GENERAL, 0, 1));
+    CalculationCls cls;
+    const int32_t code = cls.Run(Get(terrain.header.guid));
+    host->ClearFailures();
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(cls.volumes.GetCount(), 1);
+    EXPECT_EQ(cls.volumes[0].firstDifference, clean.volumes[1].firstDifference);
+    EXPECT_EQ(cls.volumes[0].secondDifference, clean.volumes[1].secondDifference);
+    ASSERT_EQ(cls.unmeasured.size(), 1u);
+    const size_t from = DGDriver::Log().size();
+    ShowAlert(cls.UnmeasuredAlert());
+    ASSERT_EQ(AlertsSince(from), 1u);
+    const DGDriver::LogRecord& told = DGDriver::Log().back();
+    ASSERT_EQ(told.texts.size(), 2u);
+    EXPECT_EQ(told.texts[0], "These earthworks could not be measured and are left out of the results.");
+    EXPECT_EQ(told.texts[1].rfind("Not measured, their bodies could not be read: ", 0), 0u) << told.texts[1];
+}
 
 // Any one read of the calculation refused, whichever it is: the calculation answers its error, records nothing
 // and leaves the project as it was; never a result whose rows are paired or signed by guess, never a silent zero.

@@ -105,7 +105,11 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
         return false;
     }
     std::string subtype;
-    GetLibPartUniqueId(QV_String(GISSubtypeName), APILib_ObjectID, subtype);
+    // Without the subtype's id the dialog would offer every part, not the GIS objects alone.
+    if (!GetLibPartUniqueId(QV_String(GISSubtypeName), APILib_ObjectID, subtype)) {
+        ShowAlert(alerts::SettingsWarning());
+        return false;
+    }
     GSHandle params = nullptr;
     const GSErrCode err =
         ChangeLibPartParamsEx(libIndex, &params, subtype.c_str(), API_ObjectID, int32_t(GISVariation), true);
