@@ -7,6 +7,8 @@
 # Prints executions (and their rate) and findings per target; exits non-zero when any target found something.
 # $LODRAVIX_FUZZ_MAX_LEN bounds an input (default 65536): a reader's time grows with its input, so a smaller bound
 # runs more inputs a second, at the price of the paths only long files reach.
+# $LODRAVIX_FUZZ_CPUS (a taskset list, e.g. 3) pins the targets to those cores, for rates that compare between runs;
+# a target under $LODRAVIX_FUZZ_MIN_RATE inputs a second of its processor time (default 500) is marked "slow".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -14,6 +16,8 @@ jobs=${LODRAVIX_FUZZ_JOBS:-2}
 max_len=${LODRAVIX_FUZZ_MAX_LEN:-65536}
 build=${LODRAVIX_BUILD_DIR:-build}
 out=build-fuzz
+cpus=${LODRAVIX_FUZZ_CPUS:-}
+min_rate=${LODRAVIX_FUZZ_MIN_RATE:-500}
 targets=(asc xyz dxf shp dbf sosi prefs config elemdata script libpart)
 
 bash scripts/setup.sh fuzz
@@ -53,16 +57,25 @@ run() {
     mkdir -p "$out/corpus/$t" "$out/findings/$t"
     local extra
     extra=$(seeds "$t")
-    "$out/${t}_fuzz" "$out/corpus/$t" fuzz/corpus/$t fuzz/regressions/$t $extra \
+    local -a pin=()
+    [ -n "$cpus" ] && pin=(taskset -c "$cpus")
+    # The processor time it had, besides libFuzzer's rate by the clock: on a shared machine the clock also counts
+    # the others' turns on the core, the processor time only the target's own.
+    local cpu TIMEFORMAT='%U %S'
+    cpu=$({ time "${pin[@]}" "$out/${t}_fuzz" "$out/corpus/$t" fuzz/corpus/$t fuzz/regressions/$t $extra \
         -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
-        -artifact_prefix="$out/findings/$t/" >"$out/$t.log" 2>&1 || true
-    local execs rate findings slow
+        -artifact_prefix="$out/findings/$t/" >"$out/$t.log" 2>&1 || true; } 2>&1)
+    local execs rate per_cpu findings slow
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$t.log" | grep -o '[0-9]*$' || echo 0)
     rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$out/$t.log" | grep -o '[0-9]*$' || echo 0)
+    per_cpu=$(echo "${execs:-0} $cpu" | awk '{ t = $2 + $3; printf "%d", (t > 0 ? $1 / t : 0) }')
     findings=$(find "$out/findings/$t" -type f ! -name 'slow-unit-*' | wc -l)
     # An input over 10 s: on a busy machine often the machine, so told apart; replay it alone to judge.
     slow=$(find "$out/findings/$t" -type f -name 'slow-unit-*' | wc -l)
-    printf '%-9s executions %10s (%6s/s)  findings %s  slow inputs %s\n' "$t" "${execs:-0}" "${rate:-0}" "$findings" "$slow"
+    local mark=""
+    [ "${per_cpu:-0}" -lt "$min_rate" ] && mark="  slow (under $min_rate/s)"
+    printf '%-9s executions %10s (%6s/s by the clock, %6s/s of processor time)  findings %s  slow inputs %s%s\n' "$t" \
+        "${execs:-0}" "${rate:-0}" "$per_cpu" "$findings" "$slow" "$mark"
 }
 
 running=0

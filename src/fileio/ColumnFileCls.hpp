@@ -88,14 +88,14 @@ protected:
     // in the report.
     bool LoadLines(bool keepLines);
     // Where the line starting at p ends (its CR or LF, or end); a text without CR has its lines end at the next LF,
-    // which memchr finds fastest.
+    // which memchr finds fastest. With CR, the first CR before that LF, found by memchr too: a byte-by-byte walk
+    // cost several times the two.
     const char* LineEnd(const char* p, const char* end) const {
-        if (!textHasCR) {
-            const void* lf = std::memchr(p, '\n', size_t(end - p));
-            return lf != nullptr ? static_cast<const char*>(lf) : end;
-        }
-        while (p < end && *p != '\n' && *p != '\r') ++p;
-        return p;
+        const void* lf = std::memchr(p, '\n', size_t(end - p));
+        const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
+        if (!textHasCR) return lineEnd;
+        const void* cr = std::memchr(p, '\r', size_t(lineEnd - p));
+        return cr != nullptr ? static_cast<const char*>(cr) : lineEnd;
     }
     // Calls `each(line)` for every line LoadLines counted, in order, while it answers true. The lines are views
     // into `text`, which may be released behind the walk.

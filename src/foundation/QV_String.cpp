@@ -18,6 +18,25 @@ constexpr uint32_t kMaxUnits = 0x3FFFFFFF;  // keeps unit and byte counts inside
 constexpr uint32_t kMaxFormatField = 400;   // width and precision cap of the number formatters
 constexpr double kNoNumber = DBL_MAX;       // 1.7976931348623157e308: "no number"
 
+// Encodings whose bytes 1 to 0x7F are those characters (UTF-7 is not: its '+' starts a run of others).
+bool KeepsAscii(int32_t encoding) {
+    switch (encoding) {
+        case Encoding_System:
+        case Encoding_UTF8:
+        case Encoding_USASCII:
+        case Encoding_MacRoman:
+        case Encoding_Windows1252:
+        case Encoding_ISO8859_1: return true;
+        default: return false;
+    }
+}
+
+bool AllAscii(const unsigned char* bytes, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (bytes[i] == 0 || bytes[i] >= 0x80) return false;
+    return true;
+}
+
 bool IsDigit(uint32_t c) { return c >= '0' && c <= '9'; }
 
 GS::UniChar Identity(GS::UniChar u) { return u; }
@@ -135,6 +154,20 @@ QV_String& QV_String::operator=(const char* bytes) {
 bool QV_String::SetBytes(const void* bytes, uint32_t byteCount, int32_t encoding) {
     if (bytes == nullptr) {
         Clear();
+        return true;
+    }
+    const auto* ascii = static_cast<const unsigned char*>(bytes);
+    if (byteCount != 0 && byteCount < kMaxUnits && KeepsAscii(encoding) && AllAscii(ascii, byteCount)) {
+        // Plain ASCII is its own UTF-16: widened here, not measured and converted by the code page twice (a
+        // point file's codes and comments come this way, one string a point).
+        if (buffer == nullptr || capacity < byteCount + 1) {
+            GS::UniChar* block = nullptr;
+            if (!AllocateExactly(byteCount + 1, block)) return false;
+            Adopt(block, 0, byteCount + 1);
+        }
+        for (uint32_t i = 0; i < byteCount; ++i) buffer[i] = GS::UniChar(ascii[i]);
+        length = byteCount;
+        buffer[length] = 0;
         return true;
     }
     const int32_t size = ConvertEncoding(encoding, bytes, byteCount, Encoding_UTF16LE, nullptr, 0, true);

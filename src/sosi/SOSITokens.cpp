@@ -8,11 +8,20 @@ SOSITokens::SOSITokens(const QV_String& text)
 
 SOSITokens::SOSITokens(const SOSILine& text) : line(text) {
     const uint32_t n = line.narrow != nullptr || line.wide != nullptr ? line.length : 0;
+    // The units read directly, not through GetAt: its bounds and kind tests per unit were most of a line's split.
+    if (line.narrow != nullptr)
+        Split(line.narrow, n);
+    else if (line.wide != nullptr)
+        Split(line.wide, n);
+}
+
+template <typename Unit>
+void SOSITokens::Split(const Unit* units, uint32_t n) {
     uint32_t i = 0;
     while (i < n) {
-        while (i < n && line.GetAt(i) == u' ') ++i;
+        while (i < n && units[i] == Unit(' ')) ++i;
         const uint32_t start = i;
-        while (i < n && line.GetAt(i) != u' ') ++i;
+        while (i < n && units[i] != Unit(' ')) ++i;
         if (i == start) continue;
         if (count < InlineCount)
             inlineRanges[count] = Range{start, i - start};

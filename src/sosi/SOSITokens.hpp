@@ -30,6 +30,9 @@ private:
     };
     static constexpr int32_t InlineCount = 16;
     const Range& Get(int32_t i) const { return i < InlineCount ? inlineRanges[i] : more[size_t(i - InlineCount)]; }
+    // Keeps the ranges of the words of `units`, split at spaces.
+    template <typename Unit>
+    void Split(const Unit* units, uint32_t n);
 
     SOSILine line;
     int32_t count = 0;

@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 // --- words and numbers ---------------------------------------------------------------------------------------
 
@@ -64,7 +66,7 @@ bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>* token
                 tok.text += line[i++];
             }
         }
-        tokens->push_back(tok);
+        tokens->push_back(std::move(tok));
     }
     return true;
 }
@@ -143,6 +145,35 @@ size_t EditDistance(const std::string& a, const std::string& b) {
         }
     }
     return row[b.size()];
+}
+
+// Whether at most `limit` edits turn one word into the other. Only the band of `limit` letters either side of the
+// diagonal can stay within it, and a row past it ends the walk: a suggestion looks at every command word for every
+// unknown one, so the full table of two long words is not made.
+bool WithinEdits(const std::string& a, const std::string& b, size_t limit) {
+    const size_t n = a.size(), m = b.size();
+    if ((n > m ? n - m : m - n) > limit) return false;
+    const size_t far = limit + 1;  // any cost past the limit
+    std::vector<size_t> row(m + 1, far);
+    for (size_t j = 0; j <= std::min(m, limit); ++j) row[j] = j;
+    for (size_t i = 1; i <= n; ++i) {
+        const size_t from = i > limit ? i - limit : 1, to = std::min(m, i + limit);
+        size_t diagonal = row[from - 1];
+        row[from - 1] = from == 1 && i <= limit ? i : far;
+        size_t best = row[from - 1];
+        for (size_t j = from; j <= to; ++j) {
+            const size_t above = row[j];
+            size_t cost = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+            if (above + 1 < cost) cost = above + 1;
+            if (row[j - 1] + 1 < cost) cost = row[j - 1] + 1;
+            row[j] = cost < far ? cost : far;
+            diagonal = above;
+            if (row[j] < best) best = row[j];
+        }
+        if (to < m) row[to + 1] = far;
+        if (best > limit) return false;
+    }
+    return row[m] <= limit;
 }
 }  // namespace
 
@@ -233,12 +264,31 @@ void ScriptLanguage::Add(const std::string& pattern, bool isCheck, ScriptHandler
         }
         form.slots.push_back(slot);
     }
+    const size_t index = forms_.size();
+    if (!form.slots.empty() && form.slots[0].literal) {
+        const std::string& command = form.slots[0].text;
+        std::vector<size_t>& forms = byCommand_[command];
+        if (forms.empty()) commandWords_.push_back(command);
+        forms.push_back(index);
+    } else {
+        open_.push_back(index);
+    }
     forms_.push_back(std::move(form));
+}
+
+std::vector<size_t> ScriptLanguage::FormsFor(const ScriptToken& first) const {
+    const auto it = first.quoted ? byCommand_.end() : byCommand_.find(first.text);
+    if (it == byCommand_.end()) return open_;
+    std::vector<size_t> forms;
+    forms.reserve(it->second.size() + open_.size());
+    std::merge(it->second.begin(), it->second.end(), open_.begin(), open_.end(), std::back_inserter(forms));
+    return forms;
 }
 
 namespace {
 // Matches tokens against a form; `matched` counts the leading tokens that fit, and `why` (when given) says why
-// the form does not fit: its texts cost more than the match, so they are made only when asked for.
+// the form does not fit: its texts cost more than the match, so they are made only when asked for; so are the
+// arguments (`args` may be null), which most forms tried do not fit.
 bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>& tokens, ScriptArgs* args,
                size_t* matched, std::string* why) {
     using Slot = ScriptLanguage::Slot;
@@ -264,7 +314,7 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
                         "-2147483648 to 0xFFFFFFFF)";
                 return false;
             }
-            args->Set(slot.text, tok.text, v);
+            if (args != nullptr) args->Set(slot.text, tok.text, v);
         } else if (slot.kind == Slot::Number) {
             double v = 0.0;
             if (!ParseScriptReal(tok.text, &v)) {
@@ -273,7 +323,7 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
                         ">: a decimal number such as 2.5 or -300)";
                 return false;
             }
-            args->Set(slot.text, tok.text, 0);
+            if (args != nullptr) args->Set(slot.text, tok.text, 0);
         } else if (slot.kind == Slot::Point || slot.kind == Slot::Points) {
             std::istringstream words(tok.text);
             std::string word;
@@ -297,14 +347,14 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
                 if (why != nullptr) *why = "<" + slot.text + "> holds no point";
                 return false;
             }
-            args->Set(slot.text, tok.text, 0);
+            if (args != nullptr) args->Set(slot.text, tok.text, 0);
         } else if (slot.kind == Slot::Dialog) {
             int16_t dialog = 0, tab = 0, page = 0;
             int64_t number = 0;
             // A whole number outside the dialogs' range is a dialog the names check refuses, with the nearest.
             if (!tok.quoted && !ParseScriptDialogRef(tok.text, &dialog, &tab, &page) &&
                 ParseScriptInt(tok.text, &number)) {
-                args->Set(slot.text, tok.text, number);
+                if (args != nullptr) args->Set(slot.text, tok.text, number);
                 *matched = i + 1;
                 continue;
             }
@@ -314,7 +364,7 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
                         ">: a dialog id, or dialog/tab control/page, each 1 to 32767)";
                 return false;
             }
-            args->Set(slot.text, tok.text, dialog);
+            if (args != nullptr) args->Set(slot.text, tok.text, dialog);
         } else if (slot.kind == Slot::Choice) {
             bool ok = false;
             for (const std::string& c : slot.choices) ok = ok || (!tok.quoted && c == tok.text);
@@ -324,9 +374,9 @@ bool MatchForm(const ScriptLanguage::Form& form, const std::vector<ScriptToken>&
                 if (why != nullptr) *why = "'" + tok.text + "' is not one of " + list;
                 return false;
             }
-            args->Set(slot.text, tok.text, 0);
+            if (args != nullptr) args->Set(slot.text, tok.text, 0);
         } else {
-            args->Set(slot.text, tok.text, 0);
+            if (args != nullptr) args->Set(slot.text, tok.text, 0);
         }
         *matched = i + 1;
     }
@@ -342,14 +392,15 @@ std::string ScriptLanguage::ClosestForms(const std::vector<ScriptToken>& tokens,
     // The forms that go as far as the line did before it went wrong; when there are many, those whose next word
     // is a letter or two from the line's.
     std::vector<const Form*> reach, near;
-    for (const Form& fm : forms_) {
-        ScriptArgs ignored;
+    // Only the forms of the line's first word (and those starting with a slot) match a word or more of it.
+    for (const size_t s : FormsFor(tokens[0])) {
+        const Form& fm = forms_[s];
         size_t m = 0;
-        MatchForm(fm, tokens, &ignored, &m, nullptr);
+        MatchForm(fm, tokens, nullptr, &m, nullptr);
         if (m != matched) continue;
         reach.push_back(&fm);
         if (matched < fm.slots.size() && matched < tokens.size() && fm.slots[matched].literal &&
-            EditDistance(fm.slots[matched].text, tokens[matched].text) <= 2)
+            WithinEdits(fm.slots[matched].text, tokens[matched].text, 2))
             near.push_back(&fm);
     }
     const size_t kMany = 6;
@@ -473,16 +524,16 @@ bool ScriptLanguage::Parse(const std::string& text, std::vector<ScriptCommand>* 
         std::string bestWhy, nameWhy;
         bool bestLiteral = false;
         bool done = false;
-        for (size_t s = 0; s < forms_.size() && !done; ++s) {
-            // A form whose first word is another fails at it and tells nothing (it matched nothing): passed over before
-            // its texts are made.
-            const std::vector<Slot>& slots = forms_[s].slots;
-            if (!slots.empty() && slots[0].literal && (tokens[0].quoted || tokens[0].text != slots[0].text)) continue;
+        // A form whose first word is another fails at it and tells nothing (it matched nothing): not tried.
+        const std::vector<size_t> candidates = FormsFor(tokens[0]);
+        for (size_t c = 0; c < candidates.size() && !done; ++c) {
+            const size_t s = candidates[c];
             ScriptArgs args;
             size_t matched = 0;
             std::string w;
             // The texts of why a form fails are made only for the one that goes farthest, asked again below.
-            if (MatchForm(forms_[s], tokens, &args, &matched, nullptr)) {
+            if (MatchForm(forms_[s], tokens, nullptr, &matched, nullptr)) {
+                MatchForm(forms_[s], tokens, &args, &matched, nullptr);
                 // A line that fits a form but names what is not there may still fit a later form.
                 if (!CheckNames(forms_[s], args, known, &w)) {
                     if (nameWhy.empty()) nameWhy = w;
@@ -497,15 +548,14 @@ bool ScriptLanguage::Parse(const std::string& text, std::vector<ScriptCommand>* 
                 while (!cmd.source.empty() && (cmd.source.back() == '\r' || cmd.source.back() == ' '))
                     cmd.source.pop_back();
                 cmd.form = s;
-                cmd.args = args;
-                commands->push_back(cmd);
+                cmd.args = std::move(args);
+                commands->push_back(std::move(cmd));
                 done = true;
             } else {
                 // A bad argument tells more than a word that belongs to another form.
                 const bool literal = matched < forms_[s].slots.size() && forms_[s].slots[matched].literal;
                 if (matched > bestMatched || (matched == bestMatched && bestLiteral && !literal)) {
-                    ScriptArgs again;
-                    MatchForm(forms_[s], tokens, &again, &matched, &w);
+                    MatchForm(forms_[s], tokens, nullptr, &matched, &w);
                     bestMatched = matched;
                     bestWhy = w;
                     bestLiteral = literal;
@@ -525,8 +575,9 @@ bool ScriptLanguage::Parse(const std::string& text, std::vector<ScriptCommand>* 
         if (bestMatched == 0) {
             // A mistyped command word: the words a letter or two away.
             std::string near;
-            for (const std::string& word : tokens[0].quoted ? std::vector<std::string>() : CommandWords())
-                if (EditDistance(word, tokens[0].text) <= std::max<size_t>(1, std::min<size_t>(2, word.size() / 3)))
+            for (const std::string& word : commandWords_)
+                if (!tokens[0].quoted &&
+                    WithinEdits(word, tokens[0].text, std::max<size_t>(1, std::min<size_t>(2, word.size() / 3))))
                     near += (near.empty() ? "" : ", ") + ("'" + word + "'");
             errors->push_back("line " + std::to_string(lineNo) + ": unknown command '" + tokens[0].text + "'" +
                               (near.empty() ? "" : "; did you mean " + near + "?"));
@@ -561,14 +612,7 @@ std::string ScriptLanguage::WordsUsage() const {
     return out;
 }
 
-std::vector<std::string> ScriptLanguage::CommandWords() const {
-    std::vector<std::string> words;
-    for (const Form& f : forms_)
-        if (!f.slots.empty() && f.slots[0].literal &&
-            std::find(words.begin(), words.end(), f.slots[0].text) == words.end())
-            words.push_back(f.slots[0].text);
-    return words;
-}
+std::vector<std::string> ScriptLanguage::CommandWords() const { return commandWords_; }
 
 std::string WrittenScriptToken(const ScriptToken& token) {
     if (!token.quoted) return token.text;

@@ -124,6 +124,13 @@ private:
     // After a line's error: the forms whose first `matched` words fit the line, as few as tell the user enough.
     std::string ClosestForms(const std::vector<ScriptToken>& tokens, size_t matched) const;
 
+    // The forms a line starting with `first` may fit, in the order added: those of its first word and those that
+    // start with a slot. A line is matched only against these, not against every form.
+    std::vector<size_t> FormsFor(const ScriptToken& first) const;
+
     std::vector<Form> forms_;
     std::map<std::string, WordList> words_;
+    std::map<std::string, std::vector<size_t>> byCommand_;  // the forms of each first word
+    std::vector<size_t> open_;                              // the forms that start with a slot, or are empty
+    std::vector<std::string> commandWords_;                 // each first word once, in the order added
 };
