@@ -50,12 +50,16 @@ QV_String ReadReport::Describe() const {
         const ReadIssue issue = static_cast<ReadIssue>(i);
         QV_String line;
         GetResString(line, ErrorTableBase + LanguageIndex, ReadIssueText(issue));
+        // A note whose words could not be read leaves the whole text unread: told as such, never as the marker
+        // of a missing text with a count beside it.
+        if (!IsResText(line)) return line;
         if (!words[i].IsEmpty()) line = FillArguments(line, {words[i]});
         if (counts[i] > 1 || issue == ReadIssue::MixedHeights || issue == ReadIssue::SpotHeightOnLine ||
             issue == ReadIssue::NoTableRow || issue == ReadIssue::CodePageMismatch || issue == ReadIssue::EmptyParts ||
             issue == ReadIssue::CrossingBreakLines || issue == ReadIssue::CrossingBreakLinesOf)
             line = AlertWords(AlertText{ErrorTableBase, CountedText},
                               {line, QV_String(std::to_string(counts[i]).c_str())});
+        if (!IsResText(line)) return line;
         if (!text.IsEmpty()) text += "\n";
         text += line;
     }
@@ -70,7 +74,9 @@ void ShowReadReport(const ReadReport& report) {
         }
         // The error with its reason beneath it, in one alert.
         const Alert alert(report.error, AlertKind::Warning);
-        ShowAlertBox(alert.kind, AlertWords(alert.title, {}), AlertWords(alert.message, {}), report.Describe());
+        const QV_String reason = report.Describe();
+        ShowAlertBox(alert.kind, AlertWords(alert.title, {}), AlertWords(alert.message, {}),
+                     IsResText(reason) ? reason : QV_String());
         return;
     }
     if (!report.HasIssues()) return;

@@ -82,7 +82,8 @@ struct ReadReport {
     // Whether a file was refused because it could not be opened at all (missing, a folder, a pipe, no permission, a
     // name too long).
     bool NotOpened() const;
-    // One line per issue noted: its text and, above one, how many.
+    // One line per issue noted: its text and, above one, how many; the marker of a missing text alone when a
+    // note's words could not be read.
     QV_String Describe() const;
 
 private:
