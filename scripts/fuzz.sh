@@ -5,15 +5,15 @@
 # ../shared/testdata when it is there) of the target's kind. New inputs go to build-fuzz/corpus/<target>/; a
 # finding leaves its input as build-fuzz/findings/<target>/crash-*, to be kept under fuzz/regressions/<target>/.
 # Prints executions (and their rate) and findings per target; exits non-zero when any target found something.
-# $LODRAVIX_FUZZ_MAX_LEN bounds an input (default 65536): a reader's time grows with its input, so a smaller bound
-# runs more inputs a second, at the price of the paths only long files reach.
+# $LODRAVIX_FUZZ_MAX_LEN bounds an input (default 65536; SOSI 16384): a reader's time grows with its input, so a
+# smaller bound runs more inputs a second, at the price of the paths only long files reach. SOSI's grammar (heads,
+# objects, their groups and references) fits in 16 KB, and at 64 KB its target ran about 350 inputs a second.
 # $LODRAVIX_FUZZ_CPUS (a taskset list, e.g. 3) pins the targets to those cores, for rates that compare between runs;
 # a target under $LODRAVIX_FUZZ_MIN_RATE inputs a second of its processor time (default 500) is marked "slow".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${LODRAVIX_FUZZ_JOBS:-2}
-max_len=${LODRAVIX_FUZZ_MAX_LEN:-65536}
 build=${LODRAVIX_BUILD_DIR:-build}
 out=build-fuzz
 cpus=${LODRAVIX_FUZZ_CPUS:-}
@@ -57,6 +57,8 @@ run() {
     mkdir -p "$out/corpus/$t" "$out/findings/$t"
     local extra
     extra=$(seeds "$t")
+    local max_len=${LODRAVIX_FUZZ_MAX_LEN:-65536}
+    [ "$t" = sosi ] && max_len=${LODRAVIX_FUZZ_MAX_LEN:-16384}
     local -a pin=()
     [ -n "$cpus" ] && pin=(taskset -c "$cpus")
     # The processor time it had, besides libFuzzer's rate by the clock: on a shared machine the clock also counts
