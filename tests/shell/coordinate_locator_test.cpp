@@ -49,6 +49,17 @@ protected:
         EXPECT_EQ(ACAPI_Automate(APIDo_ChangeWindowID, &w), NoError);
         return d;
     }
+    // Worksheet "VY-01" with a locator at (100, 200) whose real-world point is (1000, 5000), and the plan in front.
+    API_DatabaseInfo SheetWithLocatorBehindThePlan() {
+        const API_DatabaseInfo sheet = OpenWorksheet(u"VY-01");
+        AnswerSettings(CoordinateLocatorPartName, "X_origo_mondo=1000; Y_origo_mondo=5000");
+        host->Input().QueuePoint(100, 200);
+        InsertCoordinateLocator();
+        API_WindowInfo plan = {};
+        plan.typeID = APIWind_FloorPlanID;
+        EXPECT_EQ(ACAPI_Automate(APIDo_ChangeWindowID, &plan), NoError);
+        return sheet;
+    }
     void AnswerSettings(const std::string& part, const std::string& values) {
         SettingsDialogAnswer a;
         a.libPart = part;
@@ -165,13 +176,7 @@ TEST_F(CoordinateLocatorTest, AnotherPartIsRefusedAndACancelPlacesNothing) {
 }
 
 TEST_F(CoordinateLocatorTest, TheOffsetBringsTheRealWorldPointOntoTheLocator) {
-    const API_DatabaseInfo sheet = OpenWorksheet(u"VY-01");
-    AnswerSettings(CoordinateLocatorPartName, "X_origo_mondo=1000; Y_origo_mondo=5000");
-    host->Input().QueuePoint(100, 200);
-    InsertCoordinateLocator();
-    API_WindowInfo plan = {};
-    plan.typeID = APIWind_FloorPlanID;
-    ASSERT_EQ(ACAPI_Automate(APIDo_ChangeWindowID, &plan), NoError);
+    const API_DatabaseInfo sheet = SheetWithLocatorBehindThePlan();
 
     API_Coord offset = {1, 1};
     ASSERT_TRUE(GetCoordinateLocatorOffset(sheet.databaseUnId, locator, &offset));
@@ -197,13 +202,7 @@ TEST_F(CoordinateLocatorTest, TheOffsetBringsTheRealWorldPointOntoTheLocator) {
 // The database the offset was read from is never left current: a refused way back goes through the window in front,
 // which shows the plan; refused that way too, the offset is not given (the caller tells the user).
 TEST_F(CoordinateLocatorTest, TheOffsetsWorksheetIsNotLeftCurrentWhenTheWayBackIsRefused) {
-    const API_DatabaseInfo sheet = OpenWorksheet(u"VY-01");
-    AnswerSettings(CoordinateLocatorPartName, "X_origo_mondo=1000; Y_origo_mondo=5000");
-    host->Input().QueuePoint(100, 200);
-    InsertCoordinateLocator();
-    API_WindowInfo plan = {};
-    plan.typeID = APIWind_FloorPlanID;
-    ASSERT_EQ(ACAPI_Automate(APIDo_ChangeWindowID, &plan), NoError);
+    const API_DatabaseInfo sheet = SheetWithLocatorBehindThePlan();
     const auto current = [] {
         API_DatabaseInfo db = {};
         EXPECT_EQ(ACAPI_Database(APIDb_GetCurrentDatabaseID, &db), NoError);

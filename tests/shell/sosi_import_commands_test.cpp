@@ -101,6 +101,30 @@ protected:
         return n;
     }
 
+    // Imports `file` into the terrain, every type's lines as constraints: the alert and the log count `segments`
+    // break-line segments left out for crossing earlier constraints, of the break lines `named`.
+    void ExpectCrossingsTold(const char* file, const std::string& named, const std::string& segments) {
+        LoadSosiParts();
+        host->ClearModuleReports();
+        asks.options = [](SOSIFileCls& reader, SOSIOptionChoices&) {
+            for (SOSIOType& row : reader.scan.types) {
+                row.import = 1;
+                row.secondSwitch[0] = 1;  // every type's lines as constraints
+            }
+            return true;
+        };
+        DGDriver::QueueFileAnswer({Sosi(file)});
+        RunSOSIImport(GlobalSettings, SOSIModeTerrain, asks);
+        EXPECT_EQ(AlertTexts(),
+                  std::vector<std::string>{"Break-line segments that cross earlier ones were left out, of " + named +
+                                           " (" + segments + ")"});
+        int told = 0;
+        for (const std::string& line : host->ModuleReports())
+            told += line ==
+                "import: " + segments + " break-line segments cross earlier constraints and are left out, of " + named;
+        EXPECT_EQ(told, 1);
+        EXPECT_TRUE(DGDriver::Errors().empty());
+    }
     SOSIImportAsks asks;
 };
 
@@ -449,54 +473,18 @@ TEST_F(SosiImportCommandsTest, TheLogCountsObjectsAndWhatWasMadeAndANothingImpor
 // one goes): the import counts those segments and names their objects as the file gives them, to the user and in
 // the log; a break line that crosses nothing is not named.
 TEST_F(SosiImportCommandsTest, BreakLinesCrossingEarlierOnesAreCountedAndNamed) {
-    LoadSosiParts();
-    host->ClearModuleReports();
-    asks.options = [](SOSIFileCls& reader, SOSIOptionChoices&) {
-        for (SOSIOType& row : reader.scan.types) {
-            row.import = 1;
-            row.secondSwitch[0] = 1;  // every type's lines as constraints
-        }
-        return true;
-    };
-    DGDriver::QueueFileAnswer({Sosi("crossing_break_lines.sos")});
-    RunSOSIImport(GlobalSettings, SOSIModeTerrain, asks);
-    const std::string named =
-        "2 break lines: KURVE 7 (Terrengkant), all its 2 segments; KURVE 9 (Terrengkant), its one segment";
-    EXPECT_EQ(
-        AlertTexts(),
-        std::vector<std::string>{"Break-line segments that cross earlier ones were left out, of " + named + " (3)"});
-    int told = 0;
-    for (const std::string& line : host->ModuleReports())
-        told += line == "import: 3 break-line segments cross earlier constraints and are left out, of " + named;
-    EXPECT_EQ(told, 1);
-    EXPECT_TRUE(DGDriver::Errors().empty());
+    ExpectCrossingsTold(
+        "crossing_break_lines.sos",
+        "2 break lines: KURVE 7 (Terrengkant), all its 2 segments; KURVE 9 (Terrengkant), its one segment", "3");
 }
 
 // A break line drawn over contour lines read before it loses every segment that crosses one, and with them all of
 // its constraints when each segment crosses: the import tells how many break lines lose segments, and of each how
 // much, so that a line gone from the terrain is not gone unnoticed.
 TEST_F(SosiImportCommandsTest, ABreakLineCrossingContoursIsToldAsLosingAllItsSegments) {
-    LoadSosiParts();
-    host->ClearModuleReports();
-    asks.options = [](SOSIFileCls& reader, SOSIOptionChoices&) {
-        for (SOSIOType& row : reader.scan.types) {
-            row.import = 1;
-            row.secondSwitch[0] = 1;  // every type's lines as constraints
-        }
-        return true;
-    };
-    DGDriver::QueueFileAnswer({Sosi("break_line_over_contours.sos")});
-    RunSOSIImport(GlobalSettings, SOSIModeTerrain, asks);
-    const std::string named =
-        "2 break lines: KURVE 21 (Bruddlinje), all its 3 segments; KURVE 22 (Bruddlinje), 1 of its 2 segments";
-    EXPECT_EQ(
-        AlertTexts(),
-        std::vector<std::string>{"Break-line segments that cross earlier ones were left out, of " + named + " (4)"});
-    int told = 0;
-    for (const std::string& line : host->ModuleReports())
-        told += line == "import: 4 break-line segments cross earlier constraints and are left out, of " + named;
-    EXPECT_EQ(told, 1);
-    EXPECT_TRUE(DGDriver::Errors().empty());
+    ExpectCrossingsTold(
+        "break_line_over_contours.sos",
+        "2 break lines: KURVE 21 (Bruddlinje), all its 3 segments; KURVE 22 (Bruddlinje), 1 of its 2 segments", "4");
 }
 
 }  // namespace sosi_import_commands_test
