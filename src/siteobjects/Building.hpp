@@ -38,7 +38,7 @@ class BuildingCls : public BaseCls {
 public:
     BuildingCls();
 
-    // Each answers the code for ShowErrorMessage (0: nothing to show): 43 when the object cannot be read, made or
+    // Each answers the code of the error alert (alerts::ResultError) (0: nothing to show): 43 when the object cannot be read, made or
     // changed, 42 when the floor plan's database cannot be reached. A missing "VY_BUILDING" or a cancelled
     // dialog answers 0. They ask the user through `dialogs` (siteobjects/SiteObjectDialogs).
     int32_t Create(Settings& store, SiteObjectDialogs& dialogs, const API_Element& fill, const API_Element& terrain);

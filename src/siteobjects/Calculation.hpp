@@ -42,7 +42,7 @@ int32_t FindFeaturePartner(const QV_List<CalculationData>& entries, int32_t firs
 
 class CalculationCls : public BaseCls {
 public:
-    // The whole calculation; 0, 41 or 42 for ShowErrorMessage. On 0 `volumes` holds the results, which the
+    // The whole calculation; 0, 41 or 42 for the error alert (alerts::ResultError). On 0 `volumes` holds the results, which the
     // caller hands to the contour-line regeneration.
     int32_t Run(const API_Element& terrain);
 

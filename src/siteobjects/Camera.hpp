@@ -15,7 +15,7 @@ class SiteObjectDialogs;
 
 class CameraCls : public BaseCls {
 public:
-    // The whole command, the distance asked through `dialogs`; an error code for ShowErrorMessage (0 also when the
+    // The whole command, the distance asked through `dialogs`; an error code for the error alert (alerts::ResultError) (0 also when the
     // dialog was cancelled).
     int32_t Create(Settings& store, SiteObjectDialogs& dialogs, const API_Element& polyline,
                    const API_Element& terrain);

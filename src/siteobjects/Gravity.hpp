@@ -12,7 +12,7 @@
 class GravityCls : public BaseCls {
 public:
     // Selection mode: each element inside a terrain's outline gets the terrain's height at its position as its
-    // level; the others keep theirs. An error code for ShowErrorMessage (0 on success).
+    // level; the others keep theirs. An error code for the error alert (alerts::ResultError) (0 on success).
     int32_t Run(const QV_List<API_Element>& objects);
     // Point mode: places one default object per click, on `terrain` when there is one (none: on the current story
     // at level 0), until the input is cancelled.

@@ -60,7 +60,7 @@ public:
     // The record at its defaults, its texts in `font` (the marker defaults'; "Arial" when they name none).
     explicit MarkerCls(const QV_String& font);
 
-    // Each answers the code for ShowErrorMessage (0: nothing to show). The settings dialog and the grid's question
+    // Each answers the code of the error alert (alerts::ResultError) (0: nothing to show). The settings dialog and the grid's question
     // are asked through `dialogs` (siteobjects/SiteObjectDialogs).
     int32_t PlacePointMarker(Settings& store, SiteObjectDialogs& dialogs);
     int32_t PlaceLevelMarker(Settings& store, SiteObjectDialogs& dialogs, const API_Element& terrain);

@@ -35,7 +35,7 @@ class PaintCls : public BaseCls {
 public:
     PaintCls();
 
-    // Each answers the code for ShowErrorMessage (0: nothing to show); they ask the user through `dialogs`.
+    // Each answers the code of the error alert (alerts::ResultError) (0: nothing to show); they ask the user through `dialogs`.
     int32_t Create(Settings& store, SiteObjectDialogs& dialogs, ContourLineRefresh& contours,
                    const QV_List<API_Element>& elements, const API_Element& terrain);
     int32_t EditSettings(Settings& store, SiteObjectDialogs& dialogs);

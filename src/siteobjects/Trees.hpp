@@ -22,7 +22,7 @@ DialogAnswer EditTreeSettings(TreeSettings& stored, SiteObjectDialogs& dialogs, 
 
 // Places trees, on `terrain` when there is one (null: none in the project), inside the caller's undoable command.
 // A point input that fails, a layer refused and a tree the host does not create are shown here, and the trees
-// placed stay. Answers 0, or the code (for ShowErrorMessage, not shown here) of a failure that must take the
+// placed stay. Answers 0, or the code (for alerts::ResultError, not shown here) of a failure that must take the
 // whole command back: the terrain's story, outline or height at a clicked point, or the defaults the trees are
 // made from, that the host cannot give.
 int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Element* terrain);

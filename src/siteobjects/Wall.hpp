@@ -27,7 +27,7 @@ class WallCls : public BaseCls {
 public:
     WallCls();
 
-    // Each answers the code for ShowErrorMessage (0: nothing to show): 43 when the object cannot be read, made or
+    // Each answers the code of the error alert (alerts::ResultError) (0: nothing to show): 43 when the object cannot be read, made or
     // changed, 42 when the floor plan's database cannot be reached, 45 for a closed polyline. A missing
     // "VY_WALL" or a cancelled dialog answers 0. They ask the user through `dialogs`.
     int32_t Place(Settings& store, SiteObjectDialogs& dialogs, const API_Element& polyline, const API_Element& terrain);

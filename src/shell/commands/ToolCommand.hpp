@@ -4,7 +4,7 @@
 //
 // A command has the form `void Run<Tool>(Settings&)`; it starts with BeginToolCommand, asks the element class
 // for one operation and hands the operation's code to ReportToolResult. Codes are the error table's
-// (ShowErrorMessage); 0 shows nothing, and a cancelled settings dialog ends an operation with 0.
+// (shown as alerts::ResultError); 0 shows nothing, and a cancelled settings dialog ends an operation with 0.
 #include "foundation/ErrorCode.hpp"
 #include "foundation/QV_List.hpp"
 #include "settings/Settings.hpp"
