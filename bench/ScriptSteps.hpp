@@ -10,6 +10,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,6 +39,10 @@ inline const ScriptLanguage& Language() {
         ScriptLanguage l = StandardScriptLanguage();
         l.Add("bench mark", false, [](ScriptContext& r, const ScriptArgs&, std::string*) {
             const auto now = std::chrono::steady_clock::now();
+            // For lining a profile up with the steps: perf record -k CLOCK_MONOTONIC, then perf report --time.
+            if (std::getenv("LODRAVIX_BENCH_MARKS") != nullptr)
+                std::fprintf(stderr, "bench mark %d at %.6f\n", Current->marks,
+                             std::chrono::duration<double>(now.time_since_epoch()).count());
             ScriptSteps& s = *Current;
             if (s.marks == 0) {
                 BaseKiB = StatusKiB("VmRSS:");

@@ -93,8 +93,6 @@ SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& fa
             const auto& tri = old.triangles[t];
             const ModelPoint &a = old.points[size_t(tri[0])], &b = old.points[size_t(tri[1])],
                              &c = old.points[size_t(tri[2])];
-            Plane ground;
-            if (!PlaneOf(a, b, c, &ground)) return;
             Ring piece = Corners(a, b, c);
             // Most triangles the box finds lie wholly beside a long face, and most under it wholly within it: the
             // triangle is cut only by the face's sides it lies across.
@@ -114,6 +112,9 @@ SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& fa
             for (size_t i = 0; i < 3 && piece.n >= 3; ++i)
                 if (across[i]) piece = ClipLeft(piece, face.p[i], face.p[(i + 1) % 3]);
             if (piece.n < 3) return;
+            // The ground's plane only for the triangles under the face: most the box finds lie beside it.
+            Plane ground;
+            if (!PlaneOf(a, b, c, &ground)) return;
             const Plane lower = {ground.a - top.a, ground.b - top.b, ground.c - top.c};
             const Plane higher = {-lower.a, -lower.b, -lower.c};
             change.removed += PositivePart(piece, lower);
