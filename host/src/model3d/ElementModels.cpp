@@ -164,6 +164,7 @@ bool BuildMeshSurface(const StoredElement& mesh, double storyLevel, MeshSurfaceM
     out->surface.ZRange(&zMin, &zMax);
     // The skirt reaches its depth below the mesh's level, and never stops above the surface's lowest point.
     out->floorZ = std::min(base - std::max(r.skirtLevel, 0.0), zMin);
+    out->zMin = zMin;
     out->zMax = zMax;
     out->index.reset(new SurfaceIndex(out->surface));
     return true;

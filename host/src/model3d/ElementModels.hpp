@@ -26,8 +26,8 @@ struct Model3D {
 struct MeshSurfaceModel {
     Surface surface;
     std::unique_ptr<SurfaceIndex> index;
-    double floorZ = 0.0;  // the skirt goes down to here
-    double zMax = 0.0;
+    double floorZ = 0.0;            // the skirt goes down to here
+    double zMin = 0.0, zMax = 0.0;  // the surface's lowest and highest point: every earthwork asks them
 };
 
 // The outline of a polygon element as rings in plan (arcs cut into short chords): the memo's contours in order,

@@ -504,7 +504,8 @@ std::shared_ptr<const MeshSurfaceModel> ModelStore::GroundBefore(const API_Guid&
         if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0.0) continue;
         ground->surface.triangles.push_back({v[0] - 1, v[1] - 1, v[2] - 1});
     }
-    ground->surface.ZRange(&ground->floorZ, &ground->zMax);
+    ground->surface.ZRange(&ground->zMin, &ground->zMax);
+    ground->floorZ = ground->zMin;
     ground->index = std::make_unique<SurfaceIndex>(ground->surface);
     return ground;
 }
@@ -554,6 +555,7 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
     const Surface* surface = mesh ? &mesh->surface : nullptr;
     Surface clipped;
     double surfaceTop = mesh ? mesh->zMax : 0.0;
+    bool topKnown = true;  // of a clipped surface, asked only when another slab comes
     std::vector<LinkStep> steps;
     std::vector<Model3D> added;
     std::vector<API_Guid> grounds;  // terrains that subtract downwards from an object
@@ -576,6 +578,11 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
         }
         const bool slab = op->record.header.typeID == API_SlabID;
         const double slabTop = StoryLevel(db_, op->record.header.floorInd) + op->record.Get().slab.level;
+        if (mesh && l.operation == APISolid_SubtractDownwards && slab && !topKnown) {
+            double zMin;
+            clipped.ZRange(&zMin, &surfaceTop);
+            topKnown = true;
+        }
         if (mesh && l.operation == APISolid_SubtractDownwards && slab && slabTop >= surfaceTop) {
             ModelBody slabBody;
             std::vector<PlanRing> footprint;
@@ -599,8 +606,7 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
             if (untouched) continue;
             clipped = std::move(next);
             surface = &clipped;
-            double zMin;
-            clipped.ZRange(&zMin, &surfaceTop);
+            topKnown = false;
             continue;
         }
         if (!mesh && l.operation == APISolid_SubtractDownwards && op->record.header.typeID == API_MeshID) {

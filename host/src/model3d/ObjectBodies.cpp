@@ -29,8 +29,7 @@ struct Earthwork {
 // The height a cut's slopes reach up to, or a fill's down to: a metre past every ground they may meet, the terrain's
 // and what the other earthworks on it leave.
 double ReachHeight(const EarthworkGround& ground, bool cut) {
-    double zMin = 0.0, zMax = 0.0;
-    ground.mesh->surface.ZRange(&zMin, &zMax);
+    double zMin = ground.mesh->zMin, zMax = ground.mesh->zMax;
     for (const EarthworkReach& o : ground.others) {
         if (cut && o.adds) zMax = std::max(zMax, o.high);
         if (!cut && !o.adds) zMin = std::min(zMin, o.low);
@@ -144,8 +143,7 @@ bool PlatformBodies(const Earthwork& e, const LibBodyItem& item, std::vector<Mod
             *why = "the outline " + item.params[0] + " reaches off the terrain";
             return false;
         }
-    double zMin = 0.0, zMax = 0.0;
-    ground.mesh->surface.ZRange(&zMin, &zMax);
+    const double zMin = ground.mesh->zMin, zMax = ground.mesh->zMax;
     double low = 1e300, high = -1e300;
     for (const ModelPoint& p : plane.outline) {
         low = std::min(low, plane.At(p.x, p.y));
@@ -226,8 +224,8 @@ bool StripBodies(const Earthwork& e, const LibBodyItem& item, std::vector<ModelB
     ModelBody body;
     if (!BuildStripBody(sides, ReachHeight(ground, cut), ExtremeOf(ground), cut, e.obstacles, &body, why)) return false;
     if (body.vertices.empty()) return true;
-    double zMin = 0.0, zMax = 0.0, high = -1e300;
-    ground.mesh->surface.ZRange(&zMin, &zMax);
+    const double zMin = ground.mesh->zMin, zMax = ground.mesh->zMax;
+    double high = -1e300;
     double low = 1e300;
     for (const ModelPoint& p : body.vertices) high = std::max(high, p.z), low = std::min(low, p.z);
     // Always through the clip: the solid comes back closed and oriented outward. Its heights pass the body's: a
@@ -317,8 +315,7 @@ bool EarthworkReachOf(const StoredElement& object, double storyLevel, const std:
     for (const ModelPoint& p : points) reach->low = std::min(reach->low, p.z), reach->high = std::max(reach->high, p.z);
     reach->low -= std::max(depth, 0.0);
     reach->adds = adds;
-    double zMin = 0.0, zMax = 0.0;
-    ground.mesh->surface.ZRange(&zMin, &zMax);
+    const double zMin = ground.mesh->zMin, zMax = ground.mesh->zMax;
     // As far as its slopes can run before they are clear of the terrain's heights.
     const double d =
         tangent > 0.0 ? std::max(0.0, adds ? reach->high - zMin + 1.0 : zMax + 1.0 - reach->low) / tangent : 0.0;

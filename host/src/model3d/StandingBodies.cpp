@@ -334,7 +334,7 @@ bool BuildStandingBodies(const StoredElement& object, double storyLevel, const s
     Standing s{object, object.record.Get().object, items};
     s.base = storyLevel + s.o.level;
     s.ground = ground.mesh != nullptr && !ground.mesh->surface.Empty();
-    if (s.ground) ground.mesh->surface.ZRange(&s.groundLow, &s.groundHigh);
+    if (s.ground) s.groundLow = ground.mesh->zMin, s.groundHigh = ground.mesh->zMax;
     for (const LibBodyItem& item : items) {
         const StandingBuilder build = BuilderOf(item.kind);
         if (build == nullptr) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 double Surface::HeightOn(size_t t, double x, double y) const {
     const ModelPoint& a = points[size_t(triangles[t][0])];
@@ -68,4 +69,23 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     cellStart_ = count;
     cellTriangles_.resize(size_t(count.back()));
     for (size_t t = 0; t < n; ++t) forCells(t, [&](size_t c) { cellTriangles_[size_t(count[c]++)] = int32_t(t); });
+}
+
+void SurfaceIndex::BuildBlocks() const {
+    blocksX_ = (nx_ + kBlock - 1) / kBlock;
+    const int32_t blocksY = (ny_ + kBlock - 1) / kBlock;
+    const double far = std::numeric_limits<double>::infinity();
+    blockLow_.assign(size_t(blocksX_) * size_t(blocksY), far);
+    blockHigh_.assign(blockLow_.size(), -far);
+    for (int32_t cy = 0; cy < ny_; ++cy)
+        for (int32_t cx = 0; cx < nx_; ++cx) {
+            const size_t b = size_t(cy / kBlock) * size_t(blocksX_) + size_t(cx / kBlock);
+            const size_t c = size_t(cy) * size_t(nx_) + size_t(cx);
+            for (int32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
+                for (const int32_t v : surface_.triangles[size_t(cellTriangles_[size_t(k)])]) {
+                    const double z = surface_.points[size_t(v)].z;
+                    blockLow_[b] = std::min(blockLow_[b], z);
+                    blockHigh_[b] = std::max(blockHigh_[b], z);
+                }
+        }
 }

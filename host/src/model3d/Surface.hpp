@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct Surface {
@@ -36,8 +37,17 @@ public:
     // Each triangle listed in a cell that the segment passes (it may not touch the segment itself).
     template <typename F>
     void ForTrianglesAlong(double x0, double y0, double x1, double y1, F&& visit) const;
+    // As ForTrianglesNear, by blocks of cells: first the block whose triangles reach highest (`highest`) or lowest,
+    // and from the first block that `passBy(its extreme)` on, no more. A surface's extreme over a large region thus
+    // reads the few blocks that can hold it, not every triangle under the region.
+    template <typename PassBy, typename F>
+    void ForTrianglesNearByHeight(const PlanBox& box, bool highest, PassBy&& passBy, F&& visit) const;
 
 private:
+    static constexpr int32_t kBlock = 16;  // cells a side
+    // The extremes of the corners of the triangles listed in each block; made when first asked.
+    void BuildBlocks() const;
+
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
     template <typename F>
@@ -51,6 +61,8 @@ private:
     std::vector<int32_t> cellTriangles_;
     mutable std::vector<uint32_t> seen_;  // per triangle: the call that visited it last
     mutable uint32_t call_ = 0;
+    mutable int32_t blocksX_ = 0;
+    mutable std::vector<double> blockLow_, blockHigh_;
 };
 
 // The cell of a place (floor, kept inside the grid); inline, as building the index asks it for every triangle.
@@ -81,6 +93,28 @@ void SurfaceIndex::ForTrianglesNear(const PlanBox& box, F&& visit) const {
     const int32_t x0 = CellX(box.xMin), x1 = CellX(box.xMax), y0 = CellY(box.yMin), y1 = CellY(box.yMax);
     for (int32_t cy = y0; cy <= y1; ++cy)
         for (int32_t cx = x0; cx <= x1; ++cx) VisitCell(cx, cy, visit);
+}
+
+template <typename PassBy, typename F>
+void SurfaceIndex::ForTrianglesNearByHeight(const PlanBox& box, bool highest, PassBy&& passBy, F&& visit) const {
+    if (nx_ == 0 || !box.Meets(box_)) return;
+    if (blockHigh_.empty()) BuildBlocks();
+    ++call_;
+    const int32_t x0 = CellX(box.xMin), x1 = CellX(box.xMax), y0 = CellY(box.yMin), y1 = CellY(box.yMax);
+    std::vector<std::pair<double, int32_t>> blocks;  // the extreme (negated when highest) and the block
+    for (int32_t by = y0 / kBlock; by <= y1 / kBlock; ++by)
+        for (int32_t bx = x0 / kBlock; bx <= x1 / kBlock; ++bx) {
+            const int32_t b = by * blocksX_ + bx;
+            blocks.emplace_back(highest ? -blockHigh_[size_t(b)] : blockLow_[size_t(b)], b);
+        }
+    std::sort(blocks.begin(), blocks.end());
+    for (const auto& [key, b] : blocks) {
+        if (passBy(highest ? -key : key)) break;
+        const int32_t bx = b % blocksX_, by = b / blocksX_;
+        for (int32_t cy = std::max(y0, by * kBlock); cy <= std::min(y1, by * kBlock + kBlock - 1); ++cy)
+            for (int32_t cx = std::max(x0, bx * kBlock); cx <= std::min(x1, bx * kBlock + kBlock - 1); ++cx)
+                VisitCell(cx, cy, visit);
+    }
 }
 
 template <typename F>

@@ -60,7 +60,11 @@ bool SurfaceExtremeOver(const Surface& surface, const SurfaceIndex& index, const
                std::max(box.yMax, p.second)};
     bool found = false;
     std::vector<XY> corners(3);
-    index.ForTrianglesNear(box, [&](size_t t) {
+    // A block whose triangles reach no further than the extreme found cannot change it.
+    const auto passBy = [&](double blockExtreme) {
+        return found && (highest ? blockExtreme <= *z : blockExtreme >= *z);
+    };
+    index.ForTrianglesNearByHeight(box, highest, passBy, [&](size_t t) {
         const auto& tri = surface.triangles[t];
         double extreme = 0.0;
         for (size_t k = 0; k < 3; ++k) {
