@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -211,8 +212,14 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
     std::vector<PlanRing> rings;
     std::vector<std::vector<int32_t>> ids;
     {
-        std::vector<std::vector<size_t>> outgoing(static_cast<size_t>(n));
-        for (size_t k = 0; k < border.size(); ++k) outgoing[size_t(border[k].first)].push_back(k);
+        // The border is sorted: the sides leaving a point follow each other.
+        const auto outgoing = [&](int32_t v) {
+            const auto from =
+                std::lower_bound(border.begin(), border.end(), std::make_pair(v, std::numeric_limits<int32_t>::min()));
+            size_t k = size_t(from - border.begin()), to = k;
+            while (to < border.size() && border[to].first == v) ++to;
+            return std::make_pair(k, to);
+        };
         std::vector<bool> used(border.size(), false);
         for (size_t s = 0; s < border.size(); ++s) {
             if (used[s]) continue;
@@ -225,7 +232,7 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
                 ring.points.push_back(surface.points[size_t(v)]);
                 ringIds.push_back(floorOf[size_t(v)]);
                 size_t next = k;
-                for (size_t cand : outgoing[size_t(border[k].second)])
+                for (auto [cand, end] = outgoing(border[k].second); cand < end; ++cand)
                     if (!used[cand]) {
                         next = cand;
                         break;

@@ -77,15 +77,20 @@ void SurfaceIndex::BuildBlocks() const {
     const double far = std::numeric_limits<double>::infinity();
     blockLow_.assign(size_t(blocksX_) * size_t(blocksY), far);
     blockHigh_.assign(blockLow_.size(), -far);
-    for (int32_t cy = 0; cy < ny_; ++cy)
-        for (int32_t cx = 0; cx < nx_; ++cx) {
-            const size_t b = size_t(cy / kBlock) * size_t(blocksX_) + size_t(cx / kBlock);
-            const size_t c = size_t(cy) * size_t(nx_) + size_t(cx);
-            for (int32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
-                for (const int32_t v : surface_.triangles[size_t(cellTriangles_[size_t(k)])]) {
-                    const double z = surface_.points[size_t(v)].z;
-                    blockLow_[b] = std::min(blockLow_[b], z);
-                    blockHigh_[b] = std::max(blockHigh_[b], z);
-                }
-        }
+    // A triangle is listed in the cells from its corners' lowest to their highest: in the blocks that hold those.
+    for (const auto& tri : surface_.triangles) {
+        const ModelPoint &a = surface_.points[size_t(tri[0])], &b = surface_.points[size_t(tri[1])],
+                         &c = surface_.points[size_t(tri[2])];
+        const int32_t x0 = std::min({CellX(a.x), CellX(b.x), CellX(c.x)}) / kBlock;
+        const int32_t x1 = std::max({CellX(a.x), CellX(b.x), CellX(c.x)}) / kBlock;
+        const int32_t y0 = std::min({CellY(a.y), CellY(b.y), CellY(c.y)}) / kBlock;
+        const int32_t y1 = std::max({CellY(a.y), CellY(b.y), CellY(c.y)}) / kBlock;
+        const double low = std::min({a.z, b.z, c.z}), high = std::max({a.z, b.z, c.z});
+        for (int32_t by = y0; by <= y1; ++by)
+            for (int32_t bx = x0; bx <= x1; ++bx) {
+                const size_t k = size_t(by) * size_t(blocksX_) + size_t(bx);
+                blockLow_[k] = std::min(blockLow_[k], low);
+                blockHigh_[k] = std::max(blockHigh_[k], high);
+            }
+    }
 }

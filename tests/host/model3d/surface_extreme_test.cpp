@@ -37,13 +37,14 @@ bool Meet(const std::vector<XY>& a, const std::vector<XY>& b) {
         const std::vector<XY>& other = p == &a ? b : a;
         double turn = 0.0;
         for (size_t i = 0; i < poly.size(); ++i)
-            turn += poly[i].first * poly[(i + 1) % poly.size()].second -
-                poly[(i + 1) % poly.size()].first * poly[i].second;
+            turn +=
+                poly[i].first * poly[(i + 1) % poly.size()].second - poly[(i + 1) % poly.size()].first * poly[i].second;
         for (size_t i = 0; i < poly.size(); ++i) {
             const XY &u = poly[i], &v = poly[(i + 1) % poly.size()];
             bool out = true;
             for (const XY& q : other) {
-                const double side = (v.first - u.first) * (q.second - u.second) - (v.second - u.second) * (q.first - u.first);
+                const double side =
+                    (v.first - u.first) * (q.second - u.second) - (v.second - u.second) * (q.first - u.first);
                 out = out && (turn >= 0 ? side < 0 : side > 0);
             }
             if (out) return false;
