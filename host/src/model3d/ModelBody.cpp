@@ -93,6 +93,7 @@ ModelBody BodyBuilder::Finish() {
     // Edge numbers in the order of first use, so that the numbering follows the polygons.
     std::vector<int32_t> groupOf;
     const size_t groups = GroupEqualSides(sides, &groupOf);
+    std::vector<std::pair<int32_t, int32_t>>().swap(sides);  // not needed past here: the body's peak is lower
     std::vector<int32_t> edgeOfGroup(groups, 0);
     body_.pedges.resize(nSides);
     body_.edges.reserve(groups);
