@@ -64,28 +64,23 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
         for (int32_t cy = y0; cy <= y1; ++cy)
             for (int32_t cx = x0; cx <= x1; ++cx) f(size_t(cy) * size_t(nx_) + size_t(cx));
     };
-    for (size_t t = 0; t < n; ++t) forCells(t, [&](size_t c) { ++count[c + 1]; });
-    for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
-    cellStart_ = count;
-    cellTriangles_.resize(size_t(count.back()));
-    for (size_t t = 0; t < n; ++t) forCells(t, [&](size_t c) { cellTriangles_[size_t(count[c]++)] = int32_t(t); });
-}
-
-void SurfaceIndex::BuildBlocks() const {
+    // The blocks' extremes: a triangle is listed in the cells from its corners' lowest to their highest, in the
+    // blocks that hold those.
     blocksX_ = (nx_ + kBlock - 1) / kBlock;
-    const int32_t blocksY = (ny_ + kBlock - 1) / kBlock;
     const double far = std::numeric_limits<double>::infinity();
-    blockLow_.assign(size_t(blocksX_) * size_t(blocksY), far);
+    blockLow_.assign(size_t(blocksX_) * size_t((ny_ + kBlock - 1) / kBlock), far);
     blockHigh_.assign(blockLow_.size(), -far);
-    // A triangle is listed in the cells from its corners' lowest to their highest: in the blocks that hold those.
-    for (const auto& tri : surface_.triangles) {
-        const ModelPoint &a = surface_.points[size_t(tri[0])], &b = surface_.points[size_t(tri[1])],
-                         &c = surface_.points[size_t(tri[2])];
-        const int32_t x0 = std::min({CellX(a.x), CellX(b.x), CellX(c.x)}) / kBlock;
-        const int32_t x1 = std::max({CellX(a.x), CellX(b.x), CellX(c.x)}) / kBlock;
-        const int32_t y0 = std::min({CellY(a.y), CellY(b.y), CellY(c.y)}) / kBlock;
-        const int32_t y1 = std::max({CellY(a.y), CellY(b.y), CellY(c.y)}) / kBlock;
-        const double low = std::min({a.z, b.z, c.z}), high = std::max({a.z, b.z, c.z});
+    for (const auto& tri : surface.triangles) {
+        const auto& a = cellOf[size_t(tri[0])];
+        const auto& b = cellOf[size_t(tri[1])];
+        const auto& c = cellOf[size_t(tri[2])];
+        const int32_t x0 = std::min({a.first, b.first, c.first}) / kBlock;
+        const int32_t x1 = std::max({a.first, b.first, c.first}) / kBlock;
+        const int32_t y0 = std::min({a.second, b.second, c.second}) / kBlock;
+        const int32_t y1 = std::max({a.second, b.second, c.second}) / kBlock;
+        const double za = surface.points[size_t(tri[0])].z, zb = surface.points[size_t(tri[1])].z,
+                     zc = surface.points[size_t(tri[2])].z;
+        const double low = std::min({za, zb, zc}), high = std::max({za, zb, zc});
         for (int32_t by = y0; by <= y1; ++by)
             for (int32_t bx = x0; bx <= x1; ++bx) {
                 const size_t k = size_t(by) * size_t(blocksX_) + size_t(bx);
@@ -93,4 +88,9 @@ void SurfaceIndex::BuildBlocks() const {
                 blockHigh_[k] = std::max(blockHigh_[k], high);
             }
     }
+    for (size_t t = 0; t < n; ++t) forCells(t, [&](size_t c) { ++count[c + 1]; });
+    for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+    cellStart_ = count;
+    cellTriangles_.resize(size_t(count.back()));
+    for (size_t t = 0; t < n; ++t) forCells(t, [&](size_t c) { cellTriangles_[size_t(count[c]++)] = int32_t(t); });
 }

@@ -45,8 +45,6 @@ public:
 
 private:
     static constexpr int32_t kBlock = 16;  // cells a side
-    // The extremes of the corners of the triangles listed in each block; made when first asked.
-    void BuildBlocks() const;
 
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
@@ -61,8 +59,9 @@ private:
     std::vector<int32_t> cellTriangles_;
     mutable std::vector<uint32_t> seen_;  // per triangle: the call that visited it last
     mutable uint32_t call_ = 0;
-    mutable int32_t blocksX_ = 0;
-    mutable std::vector<double> blockLow_, blockHigh_;
+    // Per block of cells: the lowest and highest corner of the triangles listed in its cells.
+    int32_t blocksX_ = 0;
+    std::vector<double> blockLow_, blockHigh_;
 };
 
 // The cell of a place (floor, kept inside the grid); inline, as building the index asks it for every triangle.
@@ -98,7 +97,6 @@ void SurfaceIndex::ForTrianglesNear(const PlanBox& box, F&& visit) const {
 template <typename PassBy, typename F>
 void SurfaceIndex::ForTrianglesNearByHeight(const PlanBox& box, bool highest, PassBy&& passBy, F&& visit) const {
     if (nx_ == 0 || !box.Meets(box_)) return;
-    if (blockHigh_.empty()) BuildBlocks();
     ++call_;
     const int32_t x0 = CellX(box.xMin), x1 = CellX(box.xMax), y0 = CellY(box.yMin), y1 = CellY(box.yMax);
     std::vector<std::pair<double, int32_t>> blocks;  // the extreme (negated when highest) and the block
