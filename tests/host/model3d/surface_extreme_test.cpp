@@ -30,27 +30,33 @@ Surface RoughSurface(int n, std::mt19937* rng) {
     return s;
 }
 
-// Whether two convex polygons meet: no side of either has the other wholly on its outer side.
-bool Meet(const std::vector<XY>& a, const std::vector<XY>& b) {
-    for (const std::vector<XY>* p : {&a, &b}) {
-        const std::vector<XY>& poly = *p;
-        const std::vector<XY>& other = p == &a ? b : a;
-        double turn = 0.0;
-        for (size_t i = 0; i < poly.size(); ++i)
-            turn +=
-                poly[i].first * poly[(i + 1) % poly.size()].second - poly[(i + 1) % poly.size()].first * poly[i].second;
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const XY &u = poly[i], &v = poly[(i + 1) % poly.size()];
-            bool out = true;
-            for (const XY& q : other) {
-                const double side =
-                    (v.first - u.first) * (q.second - u.second) - (v.second - u.second) * (q.first - u.first);
-                out = out && (turn >= 0 ? side < 0 : side > 0);
-            }
-            if (out) return false;
-        }
+double Cross(const XY& o, const XY& a, const XY& b) {
+    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+}
+
+// Whether a point lies in a convex polygon (either way round) or on its border.
+bool InConvex(const std::vector<XY>& poly, const XY& p) {
+    bool left = true, right = true;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const double c = Cross(poly[i], poly[(i + 1) % poly.size()], p);
+        left = left && c >= 0;
+        right = right && c <= 0;
     }
-    return true;
+    return left || right;
+}
+
+// Whether two convex polygons meet: a corner of one in the other, or two sides crossing.
+bool Meet(const std::vector<XY>& a, const std::vector<XY>& b) {
+    for (const XY& p : a)
+        if (InConvex(b, p)) return true;
+    for (const XY& p : b)
+        if (InConvex(a, p)) return true;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j) {
+            const XY &p = a[i], &q = a[(i + 1) % a.size()], &r = b[j], &s = b[(j + 1) % b.size()];
+            if (Cross(p, q, r) * Cross(p, q, s) < 0 && Cross(r, s, p) * Cross(r, s, q) < 0) return true;
+        }
+    return false;
 }
 
 std::optional<double> EveryTriangle(const Surface& s, const std::vector<XY>& region, bool highest) {
