@@ -1,6 +1,7 @@
 #pragma once
 // Closed solids with exact coordinates (CGAL's surface mesh over an exact-constructions kernel), on which the
 // solid links are computed: made from a model body, extruded up or down, measured exactly, and read back.
+#include "model3d/ExactProjectedPredicates.hpp"
 #include "model3d/ModelBody.hpp"
 #include "model3d/NumberedBoxes.hpp"
 
