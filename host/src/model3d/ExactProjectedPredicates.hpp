@@ -71,6 +71,19 @@ inline CGAL::Sign Determinant4(const std::array<std::array<mpz_class, 4>, 4>& m)
     return SignOf(d);
 }
 
+// The sign of (b - a) x (c - a) in plan: the z of a triangle's normal.
+inline CGAL::Sign PlanTurn(const Exact::Point_3& a, const Exact::Point_3& b, const Exact::Point_3& c) {
+    Integers A, B, C;
+    ToIntegers(a, &A);
+    ToIntegers(b, &B);
+    ToIntegers(c, &C);
+    std::array<mpz_class, 3> u, v;
+    mpz_class w;
+    Difference(B, A, &u, &w);
+    Difference(C, A, &v, &w);
+    return SignOf(mpz_class(u[0] * v[1] - u[1] * v[0]));
+}
+
 // The sign of CGAL's orientation(q - p, r - p, n).
 inline CGAL::Sign Orientation(const Exact::Point_3& p, const Exact::Point_3& q, const Exact::Point_3& r,
                               const Integers& n) {

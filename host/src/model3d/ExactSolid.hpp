@@ -47,5 +47,8 @@ double RoundedWithin(const ExactSolid& solid, const ExactKernel::FT::ET& rest, V
 // The same from the solid alone.
 double RoundedVolumeOf(const ExactSolid& solid, const ExactKernel::FT::ET& rest);
 
+// The sign of the z of a face's normal (CGAL's compute_face_normal): of a triangle's, the turn of its corners in
+// plan, told by intervals and else exactly, without the lazy normal's divisions.
+int FaceUpSign(const ExactSolid& solid, ExactSolid::Face_index f);
 // Whether a face looks up (its normal's z above 0).
 bool FacesUp(const ExactSolid& solid, ExactSolid::Face_index f);

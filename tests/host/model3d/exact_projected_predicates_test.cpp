@@ -1,8 +1,11 @@
 // The cut faces' triangulations ask the exact kernel for a point's turn and its side of a circle, seen along the
 // face's normal, and the triangles follow those signs: in integers they must be the signs the rationals give, on
 // points in general position and on the degenerate ones the operations meet (points on a line, on a circle, equal).
+#include "model3d/BoxBody.hpp"
 #include "model3d/ExactSolid.hpp"
+#include "model3d/SolidBooleans.hpp"
 
+#include <CGAL/Polygon_mesh_processing/compute_normal.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -132,5 +135,36 @@ TEST(ExactProjectedPredicates, GivesTheRationalsSignsOnDoubles) {
         EXPECT_EQ(Turned(p, q, s, n), Turn(p, q, s, n));
         EXPECT_EQ(Circled(p, q, s, t, n), Circle(p, q, s, t, n));
     }
+}
+// A box whose top (or bottom) is the plane z = level + sx x + sy y.
+ModelBody SlopedBox(double x0, double x1, double y0, double y1, double z0, double z1, bool top, double sx, double sy) {
+    ModelBody b = box_body::Box(x0, x1, y0, y1, z0, z1);
+    for (ModelPoint& p : b.vertices)
+        if ((p.z == z1) == top) p.z += sx * p.x + sy * p.y;
+    return b;
+}
+
+// A face looks up as CGAL's normal says, on faces the operations made (their corners cut points) and on walls.
+TEST(ExactProjectedPredicates, FaceUpSignIsTheNormalsOnMadeFaces) {
+    ExactSolid a, b, c, d;
+    ASSERT_TRUE(SolidFromBody(SlopedBox(0, 10, 0, 10, 0, 10, true, 0.3, 0.1), &a));
+    ASSERT_TRUE(SolidFromBody(SlopedBox(3, 13, -2, 7, 4, 20, false, 0.0, 0.2), &b));
+    ASSERT_TRUE(SolidFromBody(SlopedBox(3, 13, -2, 7, 4, 20, false, 0.0, 0.2), &d));
+    ExactSolid cut, joined;
+    ASSERT_TRUE(Combine(a, b, SolidOperation::Difference, cut));
+    c = cut;
+    ASSERT_TRUE(Combine(c, d, SolidOperation::Union, joined));
+    int seen[3] = {0, 0, 0};
+    for (const ExactSolid* solid : {&cut, &joined})
+        for (ExactSolid::Face_index f : solid->faces()) {
+            const ExactKernel::FT z = CGAL::Polygon_mesh_processing::compute_face_normal(f, *solid).z();
+            const int expected = z > 0 ? 1 : z < 0 ? -1 : 0;
+            EXPECT_EQ(FaceUpSign(*solid, f), expected);
+            EXPECT_EQ(FacesUp(*solid, f), expected > 0);
+            ++seen[expected + 1];
+        }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
 }
 }  // namespace exact_projected_predicates_test
