@@ -1,10 +1,11 @@
 #pragma once
 // The corefinement triangulates each cut face in its own plane, and where the interval filter cannot tell a turn or a
 // circle (points on a face's sides, faces that lie on each other) it asks the exact kernel, whose rationals reduce
-// every product by a gcd: that was most of a terrain's union with a fill body. The same two predicates here bring
-// each point to integers over one positive denominator and take the sign of the same determinant in integers, with
-// every row scaled by a positive factor: the same signs, so the same triangulations. Included by every unit that
-// may instantiate them (through ExactSolid.hpp), before CGAL's algorithms.
+// every product by a gcd: that was most of a terrain's union with a fill body; the orientation of four points, which
+// it asks where faces meet at their corners, came next. The same predicates here bring each point to integers over
+// one positive denominator and take the sign of the same determinant in integers, with every row scaled by a
+// positive factor: the same signs, so the same triangulations. Included by every unit that may instantiate them
+// (through ExactSolid.hpp), before CGAL's algorithms.
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Kernel_23/internal/Projection_traits_base_3.h>
 
@@ -125,6 +126,28 @@ inline CGAL::Sign SideOfCircle(const Exact::Point_3& p, const Exact::Point_3& q,
     return Determinant4(m);
 }
 }  // namespace ExactProjected
+
+// The exact kernel's orientation of four points, which the corefinement asks where faces meet at their corners or
+// lie on each other: the sign of det(q - p, r - p, s - p), each row in integers over a positive denominator.
+namespace CGAL {
+template <>
+inline Orientation orientationC3<mpq_class>(const mpq_class& px, const mpq_class& py, const mpq_class& pz,
+                                            const mpq_class& qx, const mpq_class& qy, const mpq_class& qz,
+                                            const mpq_class& rx, const mpq_class& ry, const mpq_class& rz,
+                                            const mpq_class& sx, const mpq_class& sy, const mpq_class& sz) {
+    ExactProjected::Integers P, Q, R, S;
+    ExactProjected::ToIntegers(px, py, pz, &P);
+    ExactProjected::ToIntegers(qx, qy, qz, &Q);
+    ExactProjected::ToIntegers(rx, ry, rz, &R);
+    ExactProjected::ToIntegers(sx, sy, sz, &S);
+    std::array<std::array<mpz_class, 3>, 3> m;
+    mpz_class w;
+    ExactProjected::Difference(Q, P, &m[0], &w);
+    ExactProjected::Difference(R, P, &m[1], &w);
+    ExactProjected::Difference(S, P, &m[2], &w);
+    return ExactProjected::Determinant3(m);
+}
+}  // namespace CGAL
 
 namespace CGAL::TriangulationProjectionTraitsCartesianFunctors {
 template <>

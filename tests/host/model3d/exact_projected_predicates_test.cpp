@@ -1,6 +1,7 @@
 // The cut faces' triangulations ask the exact kernel for a point's turn and its side of a circle, seen along the
-// face's normal, and the triangles follow those signs: in integers they must be the signs the rationals give, on
-// points in general position and on the degenerate ones the operations meet (points on a line, on a circle, equal).
+// face's normal, and the corefinement for four points' orientation; the triangles follow those signs: in integers
+// they must be the signs the rationals give, on points in general position and on the degenerate ones the
+// operations meet (points on a line, in a plane, on a circle, equal).
 #include "model3d/BoxBody.hpp"
 #include "model3d/ExactSolid.hpp"
 #include "model3d/SolidBooleans.hpp"
@@ -53,6 +54,10 @@ int Circle(const Point& p, const Point& q, const Point& r, const Point& t, const
     return SignOf(det);
 }
 
+int Oriented(const Point& p, const Point& q, const Point& r, const Point& s) {
+    return SignOf(Det3(q - p, r - p, s - p));
+}
+
 int Turned(const Point& p, const Point& q, const Point& r, const Vector& n) {
     return int(Traits(n).orientation_2_object()(p, q, r));
 }
@@ -91,6 +96,7 @@ TEST(ExactProjectedPredicates, GivesTheRationalsSignsInGeneralPosition) {
             const Vector n(r.Next(bits), r.Next(bits), r.Next(bits));
             EXPECT_EQ(Turned(p, q, s, n), Turn(p, q, s, n));
             EXPECT_EQ(Circled(p, q, s, t, n), Circle(p, q, s, t, n));
+            EXPECT_EQ(int(CGAL::orientation(p, q, s, t)), Oriented(p, q, s, t));
         }
 }
 
@@ -106,6 +112,11 @@ TEST(ExactProjectedPredicates, GivesZeroOnALineAndOnACircle) {
         collinear += Turned(a, c, d, n) == 0 ? 1 : 0;
         EXPECT_EQ(Turned(a, c, d, n), Turn(a, c, d, n));
         EXPECT_EQ(Turned(c, d, b, n), Turn(c, d, b, n));
+        const Point e = r.NextPoint(64), f = a + (b - a) * s + (e - a) * t;
+        EXPECT_EQ(int(CGAL::orientation(a, b, e, f)), 0);
+        EXPECT_EQ(int(CGAL::orientation(a, b, e, d)), 0);
+        const Point g(f.x(), f.y(), f.z() + mpq_class(1, 1 << 30));
+        EXPECT_EQ(int(CGAL::orientation(a, b, e, g)), Oriented(a, b, e, g));
         const mpq_class slope = r.Next(24), w = r.Next(24), h = r.Next(24), z0 = r.Next(24);
         const Point o = r.NextPoint(24);
         const Point p0(o.x(), o.y(), z0), p1(o.x() + w, o.y(), z0), p2(o.x() + w, o.y() + h, z0 + slope * h),
@@ -134,6 +145,7 @@ TEST(ExactProjectedPredicates, GivesTheRationalsSignsOnDoubles) {
         const Vector n(at(gen), at(gen), at(gen));
         EXPECT_EQ(Turned(p, q, s, n), Turn(p, q, s, n));
         EXPECT_EQ(Circled(p, q, s, t, n), Circle(p, q, s, t, n));
+        EXPECT_EQ(int(CGAL::orientation(p, q, s, t)), Oriented(p, q, s, t));
     }
 }
 // A box whose top (or bottom) is the plane z = level + sx x + sy y.
