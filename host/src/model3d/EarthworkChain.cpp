@@ -9,8 +9,6 @@
 #include "model3d/TerrainColumns.hpp"
 #include "project/Guids.hpp"
 
-#include <CGAL/Polygon_mesh_processing/compute_normal.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,8 +16,6 @@
 #include <map>
 #include <optional>
 #include <set>
-
-namespace PMP = CGAL::Polygon_mesh_processing;
 
 namespace {
 using ET = ExactKernel::FT::ET;
@@ -363,8 +359,7 @@ bool EarthworkChain::SurfaceCounts(int64_t* points, int64_t* triangles) const {
     }
     std::vector<ExactSolid::Face_index> candidates;
     for (ExactSolid::Face_index f : solid.faces()) {
-        const ExactKernel::FT nz = PMP::compute_face_normal(f, solid).z();
-        if (nz > 0)
+        if (FaceUpSign(solid, f) > 0)
             for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid.halfedge(f), solid))
                 onSurface[size_t(v)] = 1;
         candidates.push_back(f);
@@ -382,7 +377,7 @@ bool EarthworkChain::SurfaceCounts(int64_t* points, int64_t* triangles) const {
         if (corners != 3 || !surface) continue;
         // A vertical face whose corners all lie round the border is a wall between the part and the columns left
         // out, which the body read back leaves out.
-        if (chain.partial && sharedCorners == corners && PMP::compute_face_normal(f, solid).z() == 0) continue;
+        if (chain.partial && sharedCorners == corners && FaceUpSign(solid, f) == 0) continue;
         ++*triangles;
     }
     return true;
@@ -642,7 +637,7 @@ bool EarthworkChain::ReadBack(ModelBody* out, int32_t* surfaceVertices, std::str
             const int64_t r = restOf[size_t(v)];
             over.insert(r < 0 ? -1 : rest.from[size_t(r)] >= 0 ? rest.from[size_t(r)] : -1 - rest.from[size_t(r)]);
         }
-        const ExactKernel::FT nz = PMP::compute_face_normal(f, solid).z();
+        const int nz = FaceUpSign(solid, f);
         if (nz == 0 && over.size() == 2 && *over.begin() >= 0 && innerSides.count({*over.begin(), *over.rbegin()}) != 0)
             wall[size_t(f)] = 1;
         if (nz > 0)

@@ -89,7 +89,27 @@ ModelBody BodyFromSolid(const ExactSolid& solid) {
     return b.Finish();
 }
 
-bool FacesUp(const ExactSolid& solid, ExactSolid::Face_index f) { return PMP::compute_face_normal(f, solid).z() > 0; }
+int FaceUpSign(const ExactSolid& solid, ExactSolid::Face_index f) {
+    const ExactSolid::Halfedge_index h = solid.halfedge(f);
+    const ExactSolid::Halfedge_index n = solid.next(h);
+    if (solid.next(n) != solid.prev(h)) {
+        const ExactKernel::FT z = PMP::compute_face_normal(f, solid).z();
+        return z > 0 ? 1 : z < 0 ? -1 : 0;
+    }
+    // The normal of a triangle p0 p1 p2 is (p2 - p1) x (p0 - p1) over a positive length: its z turns as p0 p1 p2 do.
+    const ExactPoint &a = solid.point(solid.source(h)), &b = solid.point(solid.target(h)),
+                     &c = solid.point(solid.target(n));
+    {
+        CGAL::Protect_FPU_rounding<true> rounding;
+        const auto &pa = CGAL::approx(a), &pb = CGAL::approx(b), &pc = CGAL::approx(c);
+        const CGAL::Interval_nt<false> turn =
+            (pb.x() - pa.x()) * (pc.y() - pa.y()) - (pb.y() - pa.y()) * (pc.x() - pa.x());
+        if (CGAL::is_certain(CGAL::sign(turn))) return int(CGAL::get_certain(CGAL::sign(turn)));
+    }
+    return int(ExactProjected::PlanTurn(CGAL::exact(a), CGAL::exact(b), CGAL::exact(c)));
+}
+
+bool FacesUp(const ExactSolid& solid, ExactSolid::Face_index f) { return FaceUpSign(solid, f) > 0; }
 
 bool Extruded(const ExactSolid& body, Extrusion direction, double level, ExactSolid* out) {
     const bool upward = direction == Extrusion::Upward;
@@ -109,7 +129,7 @@ bool Extruded(const ExactSolid& body, Extrusion direction, double level, ExactSo
     std::map<std::pair<ExactSolid::Vertex_index, ExactSolid::Vertex_index>, int> edges;
     for (ExactSolid::Face_index f : body.faces()) {
         // Upward, the faces that look down bound what lies above; downward, those that look up.
-        const ExactKernel::FT nz = PMP::compute_face_normal(f, body).z();
+        const int nz = FaceUpSign(body, f);
         if (!(upward ? nz < 0 : nz > 0)) continue;
         std::vector<ExactSolid::Vertex_index> vs;
         for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(body.halfedge(f), body)) vs.push_back(v);

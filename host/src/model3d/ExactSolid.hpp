@@ -1,6 +1,7 @@
 #pragma once
 // Closed solids with exact coordinates (CGAL's surface mesh over an exact-constructions kernel), on which the
 // solid links are computed: made from a model body, extruded up or down, measured exactly, and read back.
+#include "model3d/ExactProjectedPredicates.hpp"
 #include "model3d/ModelBody.hpp"
 #include "model3d/NumberedBoxes.hpp"
 
@@ -46,5 +47,8 @@ double RoundedWithin(const ExactSolid& solid, const ExactKernel::FT::ET& rest, V
 // The same from the solid alone.
 double RoundedVolumeOf(const ExactSolid& solid, const ExactKernel::FT::ET& rest);
 
+// The sign of the z of a face's normal (CGAL's compute_face_normal): of a triangle's, the turn of its corners in
+// plan, told by intervals and else exactly, without the lazy normal's divisions.
+int FaceUpSign(const ExactSolid& solid, ExactSolid::Face_index f);
 // Whether a face looks up (its normal's z above 0).
 bool FacesUp(const ExactSolid& solid, ExactSolid::Face_index f);
