@@ -132,11 +132,16 @@ bool CollectTerrainPointsFrom(TerrainRecord& record, const QV_Poly& outline, con
 
     for (int32_t k = 0; k < points.GetCount(); ++k) {
         const API_Coord3D& p = points[k];
+        // The first corner near the point not yet taken. Only the cells that the square of the tolerance touches
+        // can hold a near corner (nearly always one cell, not the nine around); the margin covers the rounding of
+        // the square's sides.
         bool onCorner = false;
-        const int32_t corner = grid.First(p.x, p.y, [&](int32_t i) {
-            if (!Near(record.boundary[i], p.x, p.y, CornerTolerance)) return false;
+        int32_t corner = -1;
+        const double reach = 2.0 * CornerTolerance + 1e-12 * (std::fabs(p.x) + std::fabs(p.y));
+        grid.Near(p.x, p.y, reach, [&](int32_t i) {
+            if (!Near(record.boundary[i], p.x, p.y, CornerTolerance)) return;
             onCorner = true;
-            return taken[size_t(i)] == 0;
+            if (taken[size_t(i)] == 0 && (corner < 0 || i < corner)) corner = i;
         });
         if (corner >= 0) {
             record.boundary[corner].z = p.z;
