@@ -12,7 +12,6 @@
 #include <array>
 #include <cmath>
 #include <deque>
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -142,21 +141,23 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     points.reserve(levelCount + more);
     CDT cdt;
     // Level points in one go, spatially sorted as CGAL sorts a range with its infos, without its three copies of
-    // the range; the outline and level lines one by one after, so their vertices can be linked by constraints.
+    // the range; the outline and level lines one by one after, so their vertices can be linked by constraints. Each
+    // place is sorted beside its number, so the sort reads the place it compares where it moves it: the order is
+    // that of sorting the numbers by their places, found without a look elsewhere per comparison.
     {
-        std::vector<Point> plan;
+        using Numbered = std::pair<Point, std::size_t>;
+        std::vector<Numbered> plan;
         plan.reserve(levelCount);
-        for (size_t i = 0; i < levelCount; ++i) plan.emplace_back(points[i].x, points[i].y);
-        std::vector<std::size_t> order(levelCount);
-        std::iota(order.begin(), order.end(), std::size_t(0));
-        using Traits = CGAL::Spatial_sort_traits_adapter_2<K, CGAL::Pointer_property_map<Point>::type>;
-        CGAL::spatial_sort(order.begin(), order.end(), Traits(CGAL::make_property_map(plan), cdt.geom_traits()));
+        for (size_t i = 0; i < levelCount; ++i) plan.emplace_back(Point(points[i].x, points[i].y), i);
+        using Traits = CGAL::Spatial_sort_traits_adapter_2<K, CGAL::First_of_pair_property_map<Numbered>>;
+        CGAL::spatial_sort(plan.begin(), plan.end(),
+                           Traits(CGAL::First_of_pair_property_map<Numbered>(), cdt.geom_traits()));
         CDT::Face_handle hint;
-        for (const std::size_t i : order) {
-            const VH v = cdt.insert(plan[i], hint);
+        for (const Numbered& at : plan) {
+            const VH v = cdt.insert(at.first, hint);
             if (v == VH()) continue;
             VertexInfo info;
-            info.id = int32_t(i);
+            info.id = int32_t(at.second);
             v->info() = info;
             hint = v->face();
         }
