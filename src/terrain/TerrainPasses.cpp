@@ -1,5 +1,6 @@
 #include "terrain/TerrainPasses.hpp"
 
+#include "geometry/PlaceCover.hpp"
 #include "geometry/PointGrid.hpp"
 #include "geometry/PolygonTests.hpp"
 
@@ -129,20 +130,25 @@ bool CollectTerrainPointsFrom(TerrainRecord& record, const QV_Poly& outline, con
     const OutlineTester inside(outline);
     PointGrid grid(1e-4);
     for (int32_t i = 0; i < corners; ++i) grid.Add(record.boundary[i].x, record.boundary[i].y, i);
+    const PlaceCover nearCorner(
+        size_t(corners),
+        [&](size_t i, double& x, double& y) { x = record.boundary[int32_t(i)].x, y = record.boundary[int32_t(i)].y; },
+        CornerTolerance);
 
     for (int32_t k = 0; k < points.GetCount(); ++k) {
         const API_Coord3D& p = points[k];
-        // The first corner near the point not yet taken. Only the cells that the square of the tolerance touches
-        // can hold a near corner (nearly always one cell, not the nine around); the margin covers the rounding of
-        // the square's sides.
+        // The first corner near the point not yet taken. A point far from every corner (nearly all) looks for none;
+        // only the cells that the square of the tolerance touches can hold a near corner (nearly always one cell,
+        // not the nine around); the margin covers the rounding of the square's sides.
         bool onCorner = false;
         int32_t corner = -1;
         const double reach = 2.0 * CornerTolerance + 1e-12 * (std::fabs(p.x) + std::fabs(p.y));
-        grid.Near(p.x, p.y, reach, [&](int32_t i) {
-            if (!Near(record.boundary[i], p.x, p.y, CornerTolerance)) return;
-            onCorner = true;
-            if (taken[size_t(i)] == 0 && (corner < 0 || i < corner)) corner = i;
-        });
+        if (nearCorner.MayBeNear(p.x, p.y))
+            grid.Near(p.x, p.y, reach, [&](int32_t i) {
+                if (!Near(record.boundary[i], p.x, p.y, CornerTolerance)) return;
+                onCorner = true;
+                if (taken[size_t(i)] == 0 && (corner < 0 || i < corner)) corner = i;
+            });
         if (corner >= 0) {
             record.boundary[corner].z = p.z;
             taken[size_t(corner)] = 1;
