@@ -248,6 +248,8 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
             }
             surface->triangles.push_back(t);
         }
+    // The triangulation is done with: its blocks go back to the heap before the surface's points take theirs.
+    cdt.clear();
     surface->points.reserve(used);
     // Outline points first (they were numbered after the level points), then level points and lines.
     size_t outlineCount = 0;
