@@ -54,8 +54,8 @@ bool OnOrInsideOutline(const QV_Poly& outline, double x, double y) {
 }
 
 namespace {
-bool OnStraightEdge(const API_Coord& a, const API_Coord& b, double x, double y) {
-    const double ab = std::hypot(b.x - a.x, b.y - a.y);
+// `ab`: the edge's length, std::hypot(b.x - a.x, b.y - a.y).
+bool OnStraightEdge(const API_Coord& a, const API_Coord& b, double ab, double x, double y) {
     return std::hypot(x - a.x, y - a.y) + std::hypot(x - b.x, y - b.y) - ab < 1e-7;
 }
 // Wider than both tests' tolerances, so that no edge a test would take is missing from a point's band.
@@ -85,12 +85,16 @@ OutlineTester::OutlineTester(const QV_Poly& outline) : outline_(outline) {
         const int64_t b1 = std::min<int64_t>(bands - 1, int64_t(std::floor((hi - yMin_) / bandHeight_)));
         for (int64_t b = b0; b <= b1; ++b) into[size_t(b)].push_back(edge);
     };
+    lengths_.assign(size_t(edges), 0.0);
     for (int32_t i = 0; i < edges; ++i) {
         if (outline.EdgeArc(i) != nullptr) {
             arcs_.push_back(i);
             continue;
         }
-        place(onBands_, i, outline.vertices[i].y, outline.vertices[outline.EdgeEnd(i)].y);
+        const API_Coord& a = outline.vertices[i];
+        const API_Coord& b = outline.vertices[outline.EdgeEnd(i)];
+        lengths_[size_t(i)] = std::hypot(b.x - a.x, b.y - a.y);
+        place(onBands_, i, a.y, b.y);
     }
     for (int32_t k = 1; k <= n; ++k) place(rayBands_, k, outline.vertices[k - 1].y, outline.vertices[k % n].y);
 }
@@ -106,7 +110,8 @@ bool OutlineTester::OnOrInside(double x, double y) const {
     for (int32_t i : arcs_)
         if (OnArc(*outline_.EdgeArc(i), x, y)) return true;
     for (int32_t i : Band(y))
-        if (OnStraightEdge(outline_.vertices[i], outline_.vertices[outline_.EdgeEnd(i)], x, y)) return true;
+        if (OnStraightEdge(outline_.vertices[i], outline_.vertices[outline_.EdgeEnd(i)], lengths_[size_t(i)], x, y))
+            return true;
     const int32_t n = outline_.VertexCount();
     if (n == 0 || &Band(y) == &none_) return false;  // beyond the outline's heights: outside
     const std::vector<int32_t>& ray = rayBands_[size_t(&Band(y) - onBands_.data())];
