@@ -5,6 +5,7 @@
 #include "foundation/ACAPI.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "foundation/OwnedMemo.hpp"
+#include "geometry/PlaceCover.hpp"
 #include "geometry/PointGrid.hpp"
 #include "geometry/project/CurveDivision.hpp"
 
@@ -91,33 +92,49 @@ QV_List<API_Coord3D> TerrainPoints() {
     return points;
 }
 
-// The terrain points by place: an outline has a vertex at each of its points, so a scan of the list per vertex
-// would cost the outline's length times the survey's size. A few look-ups (an outline drawn round a survey by its
-// corners) scan the list instead: a grid of a million points costs far more than a few walks along them.
-class PointsByPlace {
+// The first terrain point at each of the given places: an outline has a vertex at each of its points, so a scan of
+// the list per vertex would cost the outline's length times the survey's size. A few places (an outline drawn round
+// a survey by its corners) scan the list each; more are put in a grid of their own and the list is walked once, each
+// point looking only in the cells that the tolerance reaches around it, so the first point at a place is the one a
+// scan would find. A grid of the outline's vertices costs far less than one of a million points.
+class PointsAtPlaces {
 public:
-    PointsByPlace(const QV_List<API_Coord3D>& points, int32_t lookups)
-        : points_(points), grid_(4.0 * kSamePoint), scan_(lookups <= kScanLookups) {
-        if (scan_) return;
-        for (int32_t i = 0; i < points.GetCount(); ++i) grid_.Add(points[i].x, points[i].y, i);
-    }
-    // The first point of the list at (x, y), as a scan would find it; null when none.
-    const API_Coord3D* At(double x, double y) const {
-        const auto same = [&](int32_t k) { return Near(points_[k].x, x) && Near(points_[k].y, y); };
-        if (scan_) {
-            for (int32_t k = 0; k < points_.GetCount(); ++k)
-                if (same(k)) return &points_[k];
-            return nullptr;
+    PointsAtPlaces(const QV_List<API_Coord3D>& points, const std::vector<API_Coord>& places)
+        : points_(points), first_(places.size(), -1) {
+        const auto same = [&](int32_t k, const API_Coord& at) {
+            return Near(points[k].x, at.x) && Near(points[k].y, at.y);
+        };
+        if (places.size() <= kScanLookups) {
+            for (size_t i = 0; i < places.size(); ++i)
+                for (int32_t k = 0; k < points.GetCount(); ++k)
+                    if (same(k, places[i])) {
+                        first_[i] = k;
+                        break;
+                    }
+            return;
         }
-        const int32_t i = grid_.First(x, y, same);
-        return i < 0 ? nullptr : &points_[i];
+        PointGrid grid(4.0 * kSamePoint);
+        grid.Reserve(places.size());
+        for (size_t i = 0; i < places.size(); ++i) grid.Add(places[i].x, places[i].y, int32_t(i));
+        const PlaceCover cover(
+            places.size(), [&](size_t i, double& x, double& y) { x = places[i].x, y = places[i].y; }, kSamePoint);
+        for (int32_t k = 0; k < points.GetCount(); ++k) {
+            const API_Coord3D& p = points[k];
+            if (!cover.MayBeNear(p.x, p.y)) continue;
+            // The margin covers the rounding of the square's sides.
+            const double reach = 2.0 * kSamePoint + 1e-12 * (std::fabs(p.x) + std::fabs(p.y));
+            grid.Near(p.x, p.y, reach, [&](int32_t i) {
+                if (first_[size_t(i)] < 0 && same(k, places[size_t(i)])) first_[size_t(i)] = k;
+            });
+        }
     }
+    // The first point of the list at place i, as a scan would find it; null when none.
+    const API_Coord3D* At(size_t i) const { return first_[i] < 0 ? nullptr : &points_[first_[i]]; }
 
 private:
-    static constexpr int32_t kScanLookups = 16;
+    static constexpr size_t kScanLookups = 16;
     const QV_List<API_Coord3D>& points_;
-    PointGrid grid_;
-    bool scan_;
+    std::vector<int32_t> first_;
 };
 }  // namespace
 
@@ -239,10 +256,13 @@ void KeepOutlineVerticesAtPoints3D(QV_List<API_Coord3D>& outline, const QV_List<
         outline.Clear();
         return;
     }
-    const PointsByPlace byPlace(points, outline.GetCount() - 1);
-    QV_List<API_Coord3D> kept;
+    std::vector<API_Coord> places;
     for (int32_t i = 0; i + 1 < outline.GetCount(); ++i)  // the last point repeats the first
-        if (const API_Coord3D* p = byPlace.At(outline[i].x, outline[i].y)) kept.Insert(*p);
+        places.push_back({outline[i].x, outline[i].y});
+    const PointsAtPlaces found(points, places);
+    QV_List<API_Coord3D> kept;
+    for (size_t i = 0; i < places.size(); ++i)
+        if (const API_Coord3D* p = found.At(i)) kept.Insert(*p);
     if (kept.GetCount() > 0) kept.Insert(API_Coord3D(kept[0]));
     outline = kept;
 }
@@ -252,9 +272,11 @@ void KeepOutlineVerticesAtPoints(QV_Poly& poly) {
     const int32_t n = poly.VertexCount();
     std::vector<int32_t> keep;
     if (points.GetCount() > 0) {
-        const PointsByPlace byPlace(points, n);
+        std::vector<API_Coord> places;
+        for (int32_t i = 0; i < n; ++i) places.push_back(poly.vertices[i]);
+        const PointsAtPlaces found(points, places);
         for (int32_t i = 0; i < n; ++i)
-            if (byPlace.At(poly.vertices[i].x, poly.vertices[i].y) != nullptr) keep.push_back(i);
+            if (found.At(size_t(i)) != nullptr) keep.push_back(i);
     }
     if (keep.empty()) {
         poly.Clear();

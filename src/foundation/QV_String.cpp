@@ -81,12 +81,6 @@ void QV_String::Adopt(GS::UniChar* block, uint32_t newLength, uint32_t newCapaci
     capacity = newCapacity;
 }
 
-void QV_String::Swap(QV_String& other) noexcept {
-    std::swap(buffer, other.buffer);
-    std::swap(length, other.length);
-    std::swap(capacity, other.capacity);
-}
-
 // Builds `out` from `count` units (which may lie inside `out` itself): always with a buffer.
 static void SetFromUnits(QV_String& out, const GS::UniChar* units, uint32_t count) {
     QV_String result;
@@ -106,24 +100,9 @@ QV_String::QV_String(const QV_String& other) {
     Adopt(block, other.length, other.length + 1);
 }
 
-QV_String::QV_String(QV_String&& other) noexcept { Swap(other); }
-
 QV_String::QV_String(const void* bytes, uint32_t byteCount, int32_t encoding) { SetBytes(bytes, byteCount, encoding); }
 
 QV_String::QV_String(const char* bytes, int32_t encoding) { SetBytes(bytes, 0, encoding); }
-
-QV_String::~QV_String() { Clear(); }
-
-void QV_String::Clear() {
-    GS::MemoryManager::Free(buffer);
-    InitEmpty();
-}
-
-void QV_String::InitEmpty() {
-    buffer = nullptr;
-    length = 0;
-    capacity = 0;
-}
 
 QV_String& QV_String::operator=(const QV_String& other) {
     if (this == &other) return *this;
@@ -135,14 +114,6 @@ QV_String& QV_String::operator=(const QV_String& other) {
     std::memmove(buffer, other.buffer, size_t(other.length) * sizeof(GS::UniChar));
     length = other.length;
     buffer[length] = 0;
-    return *this;
-}
-
-QV_String& QV_String::operator=(QV_String&& other) noexcept {
-    if (this != &other) {
-        Clear();
-        Swap(other);
-    }
     return *this;
 }
 

@@ -34,22 +34,39 @@ public:
     // ---- construction, assignment, destruction ----
     QV_String() = default;
     QV_String(const QV_String& other);
-    QV_String(QV_String&& other) noexcept;
+    QV_String(QV_String&& other) noexcept { Swap(other); }
     // From a byte range; `byteCount` 0 means NUL-terminated; null `bytes` gives an empty string without buffer.
     QV_String(const void* bytes, uint32_t byteCount, int32_t encoding);
     // From NUL-terminated bytes (every literal: selector 2). Null gives an empty string without buffer.
     QV_String(const char* bytes, int32_t encoding = Encoding_System);
-    ~QV_String();
+    // Inline, and no call to the memory manager without a buffer: a record read per point of a survey makes and
+    // drops a dozen strings, nearly all of them without one.
+    ~QV_String() {
+        if (buffer != nullptr) GS::MemoryManager::Free(buffer);
+    }
 
     // Frees the buffer: no buffer, length and capacity 0.
-    void Clear();
+    void Clear() {
+        if (buffer != nullptr) GS::MemoryManager::Free(buffer);
+        InitEmpty();
+    }
     // Sets no buffer, length and capacity 0 WITHOUT freeing (for raw memory that is to hold a string).
-    void InitEmpty();
+    void InitEmpty() {
+        buffer = nullptr;
+        length = 0;
+        capacity = 0;
+    }
 
     // Deep copy. A source without buffer frees the target's buffer; the target's buffer is reused when large
     // enough (never shrunk). On allocation failure the target ends without buffer.
     QV_String& operator=(const QV_String& other);
-    QV_String& operator=(QV_String&& other) noexcept;
+    QV_String& operator=(QV_String&& other) noexcept {
+        if (this != &other) {
+            Clear();
+            Swap(other);
+        }
+        return *this;
+    }
     QV_String& Assign(const QV_String& other) { return *this = other; }
     // From NUL-terminated bytes in selector 2; null clears.
     QV_String& operator=(const char* bytes);
@@ -180,7 +197,16 @@ public:
     // The text converted into a std::string without terminator (UTF-8 by default); "" on failure.
     std::string ToStdString(int32_t encoding = Encoding_UTF8) const;
 
-    void Swap(QV_String& other) noexcept;
+    void Swap(QV_String& other) noexcept {
+        GS::UniChar* b = buffer;
+        buffer = other.buffer;
+        other.buffer = b;
+        const uint32_t l = length, c = capacity;
+        length = other.length;
+        capacity = other.capacity;
+        other.length = l;
+        other.capacity = c;
+    }
 
 private:
     bool AllocateExactly(uint32_t units, GS::UniChar*& block) const;

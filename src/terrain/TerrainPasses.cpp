@@ -1,5 +1,6 @@
 #include "terrain/TerrainPasses.hpp"
 
+#include "geometry/PlaceCover.hpp"
 #include "geometry/PointGrid.hpp"
 #include "geometry/PolygonTests.hpp"
 
@@ -53,8 +54,8 @@ bool OnOrInsideOutline(const QV_Poly& outline, double x, double y) {
 }
 
 namespace {
-bool OnStraightEdge(const API_Coord& a, const API_Coord& b, double x, double y) {
-    const double ab = std::hypot(b.x - a.x, b.y - a.y);
+// `ab`: the edge's length, std::hypot(b.x - a.x, b.y - a.y).
+bool OnStraightEdge(const API_Coord& a, const API_Coord& b, double ab, double x, double y) {
     return std::hypot(x - a.x, y - a.y) + std::hypot(x - b.x, y - b.y) - ab < 1e-7;
 }
 // Wider than both tests' tolerances, so that no edge a test would take is missing from a point's band.
@@ -84,12 +85,16 @@ OutlineTester::OutlineTester(const QV_Poly& outline) : outline_(outline) {
         const int64_t b1 = std::min<int64_t>(bands - 1, int64_t(std::floor((hi - yMin_) / bandHeight_)));
         for (int64_t b = b0; b <= b1; ++b) into[size_t(b)].push_back(edge);
     };
+    lengths_.assign(size_t(edges), 0.0);
     for (int32_t i = 0; i < edges; ++i) {
         if (outline.EdgeArc(i) != nullptr) {
             arcs_.push_back(i);
             continue;
         }
-        place(onBands_, i, outline.vertices[i].y, outline.vertices[outline.EdgeEnd(i)].y);
+        const API_Coord& a = outline.vertices[i];
+        const API_Coord& b = outline.vertices[outline.EdgeEnd(i)];
+        lengths_[size_t(i)] = std::hypot(b.x - a.x, b.y - a.y);
+        place(onBands_, i, a.y, b.y);
     }
     for (int32_t k = 1; k <= n; ++k) place(rayBands_, k, outline.vertices[k - 1].y, outline.vertices[k % n].y);
 }
@@ -105,7 +110,8 @@ bool OutlineTester::OnOrInside(double x, double y) const {
     for (int32_t i : arcs_)
         if (OnArc(*outline_.EdgeArc(i), x, y)) return true;
     for (int32_t i : Band(y))
-        if (OnStraightEdge(outline_.vertices[i], outline_.vertices[outline_.EdgeEnd(i)], x, y)) return true;
+        if (OnStraightEdge(outline_.vertices[i], outline_.vertices[outline_.EdgeEnd(i)], lengths_[size_t(i)], x, y))
+            return true;
     const int32_t n = outline_.VertexCount();
     if (n == 0 || &Band(y) == &none_) return false;  // beyond the outline's heights: outside
     const std::vector<int32_t>& ray = rayBands_[size_t(&Band(y) - onBands_.data())];
@@ -129,15 +135,25 @@ bool CollectTerrainPointsFrom(TerrainRecord& record, const QV_Poly& outline, con
     const OutlineTester inside(outline);
     PointGrid grid(1e-4);
     for (int32_t i = 0; i < corners; ++i) grid.Add(record.boundary[i].x, record.boundary[i].y, i);
+    const PlaceCover nearCorner(
+        size_t(corners),
+        [&](size_t i, double& x, double& y) { x = record.boundary[int32_t(i)].x, y = record.boundary[int32_t(i)].y; },
+        CornerTolerance);
 
     for (int32_t k = 0; k < points.GetCount(); ++k) {
         const API_Coord3D& p = points[k];
+        // The first corner near the point not yet taken. A point far from every corner (nearly all) looks for none;
+        // only the cells that the square of the tolerance touches can hold a near corner (nearly always one cell,
+        // not the nine around); the margin covers the rounding of the square's sides.
         bool onCorner = false;
-        const int32_t corner = grid.First(p.x, p.y, [&](int32_t i) {
-            if (!Near(record.boundary[i], p.x, p.y, CornerTolerance)) return false;
-            onCorner = true;
-            return taken[size_t(i)] == 0;
-        });
+        int32_t corner = -1;
+        const double reach = 2.0 * CornerTolerance + 1e-12 * (std::fabs(p.x) + std::fabs(p.y));
+        if (nearCorner.MayBeNear(p.x, p.y))
+            grid.Near(p.x, p.y, reach, [&](int32_t i) {
+                if (!Near(record.boundary[i], p.x, p.y, CornerTolerance)) return;
+                onCorner = true;
+                if (taken[size_t(i)] == 0 && (corner < 0 || i < corner)) corner = i;
+            });
         if (corner >= 0) {
             record.boundary[corner].z = p.z;
             taken[size_t(corner)] = 1;

@@ -36,6 +36,7 @@ private:
     double yMin_ = 0.0, bandHeight_ = 1.0;
     std::vector<std::vector<int32_t>> onBands_;   // straight edges (CodeCount numbering) by band
     std::vector<std::vector<int32_t>> rayBands_;  // polygon-test edges (vertex k-1 to k % n) by band
+    std::vector<double> lengths_;                 // each straight edge's length, measured once, not per point
     std::vector<int32_t> none_;
 };
 

@@ -150,8 +150,11 @@ bool BuildMeshSurface(const StoredElement& mesh, double storyLevel, MeshSurfaceM
             else if (line.size() > 1)
                 levelLines.push_back(std::move(line));
         };
-        // A survey's points stand alone, each its own line: room for all of them at once.
-        levelPoints.reserve(size_t(std::max(n, 0)));
+        // A survey's points stand alone, each its own line: room for all of them at once, and for the outline's
+        // points that the triangulation numbers behind them, so that it never moves the million points to grow.
+        size_t outlinePoints = 0;
+        for (const PlanRing& ring : outline) outlinePoints += ring.points.size();
+        levelPoints.reserve(size_t(std::max(n, 0)) + outlinePoints);
         for (size_t k = 0; k < endCount; ++k) {
             const int32_t to = std::clamp(allEnds[k], from, n);
             take(from, to);

@@ -12,15 +12,14 @@
 #include <array>
 #include <cmath>
 #include <deque>
-#include <numeric>
 #include <utility>
 
 namespace {
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+// A vertex keeps its number alone (a million vertices are 8 MB smaller for it): an outline point's ring and place
+// follow from its number, as OutlinePlaces tells.
 struct VertexInfo {
-    int32_t id = -1;    // the input point's number; -1 for a point where two constraints cross
-    int32_t ring = -1;  // outline ring and place in it (-1 when not an outline point)
-    int32_t pos = -1;
+    int32_t id = -1;  // the input point's number; -1 for a point where two constraints cross
 };
 struct FaceInfo {
     int32_t nesting = -1;
@@ -34,10 +33,24 @@ using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predi
 using Point = CDT::Point;
 using VH = CDT::Vertex_handle;
 
-// Faces get their nesting: 0 outside everything, then one more past each border edge. Odd = inside.
+// The outline's points are numbered behind the level points, ring by ring: a number tells the ring and the place in
+// it of the outline point that carries it.
+struct OutlinePlaces {
+    std::vector<int32_t> starts;  // each ring's first number, then the number behind the last ring
+    // The ring of the point numbered `id`; -1 when it is no outline point.
+    int32_t Ring(int32_t id) const {
+        if (starts.empty() || id < starts.front()) return -1;
+        for (size_t r = 0; r + 1 < starts.size(); ++r)
+            if (id < starts[r + 1]) return int32_t(r);
+        return -1;
+    }
+    int32_t Pos(int32_t id, int32_t ring) const { return id - starts[size_t(ring)]; }
+};
+
+// Faces get their nesting: 0 outside everything, then one more past each border edge. Odd = inside. Every face of
+// the triangulation is unmarked (-1) as CGAL makes it, and nothing marks one before: no walk over them clears it.
 template <typename IsBorder>
 void MarkDomains(CDT& cdt, IsBorder&& isBorder) {
-    for (CDT::Face_handle f : cdt.all_face_handles()) f->info().nesting = -1;
     std::deque<CDT::Edge> borders;
     const auto flood = [&](CDT::Face_handle start, int32_t nesting) {
         if (start->info().nesting != -1) return;
@@ -74,11 +87,11 @@ std::pair<VH, VH> Ends(const CDT& cdt, const CDT::Edge& e) {
 
 // A point where constraints cross takes its height between two of its constrained neighbours that lie on
 // opposite sides of it; a pair that is not an outline edge pair (a level line) is preferred.
-void HeightsAtCrossings(CDT& cdt, std::vector<ModelPoint>* points) {
+void HeightsAtCrossings(CDT& cdt, const OutlinePlaces& places, std::vector<ModelPoint>* points) {
     std::vector<VH> open;
     for (VH v : cdt.finite_vertex_handles())
         if (v->info().id < 0) open.push_back(v);
-    const auto onOutline = [&](VH a, VH b) { return a->info().ring >= 0 && b->info().ring >= 0; };
+    const auto onOutline = [&](VH a, VH b) { return places.Ring(a->info().id) >= 0 && places.Ring(b->info().id) >= 0; };
     for (int round = 0; round < 8 && !open.empty(); ++round) {
         std::vector<VH> left;
         for (VH v : open) {
@@ -142,25 +155,30 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     points.reserve(levelCount + more);
     CDT cdt;
     // Level points in one go, spatially sorted as CGAL sorts a range with its infos, without its three copies of
-    // the range; the outline and level lines one by one after, so their vertices can be linked by constraints.
+    // the range; the outline and level lines one by one after, so their vertices can be linked by constraints. Each
+    // place is sorted beside its number, so the sort reads the place it compares where it moves it: the order is
+    // that of sorting the numbers by their places, found without a look elsewhere per comparison.
     {
-        std::vector<Point> plan;
+        using Numbered = std::pair<Point, std::size_t>;
+        std::vector<Numbered> plan;
         plan.reserve(levelCount);
-        for (size_t i = 0; i < levelCount; ++i) plan.emplace_back(points[i].x, points[i].y);
-        std::vector<std::size_t> order(levelCount);
-        std::iota(order.begin(), order.end(), std::size_t(0));
-        using Traits = CGAL::Spatial_sort_traits_adapter_2<K, CGAL::Pointer_property_map<Point>::type>;
-        CGAL::spatial_sort(order.begin(), order.end(), Traits(CGAL::make_property_map(plan), cdt.geom_traits()));
+        for (size_t i = 0; i < levelCount; ++i) plan.emplace_back(Point(points[i].x, points[i].y), i);
+        using Traits = CGAL::Spatial_sort_traits_adapter_2<K, CGAL::First_of_pair_property_map<Numbered>>;
+        CGAL::spatial_sort(plan.begin(), plan.end(),
+                           Traits(CGAL::First_of_pair_property_map<Numbered>(), cdt.geom_traits()));
         CDT::Face_handle hint;
-        for (const std::size_t i : order) {
-            const VH v = cdt.insert(plan[i], hint);
+        for (const Numbered& at : plan) {
+            const VH v = cdt.insert(at.first, hint);
             if (v == VH()) continue;
             VertexInfo info;
-            info.id = int32_t(i);
+            info.id = int32_t(at.second);
             v->info() = info;
             hint = v->face();
         }
     }
+    OutlinePlaces places;
+    places.starts.push_back(int32_t(points.size()));
+    for (const PlanRing& r : outline) places.starts.push_back(places.starts.back() + int32_t(r.points.size()));
     std::vector<std::vector<VH>> ringVertices(outline.size());
     for (size_t r = 0; r < outline.size(); ++r) {
         VH hint;
@@ -169,8 +187,6 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
             VH v = cdt.insert(Point(p.x, p.y), hint == VH() ? CDT::Face_handle() : hint->face());
             // An outline point wins over a level point at the same place.
             v->info().id = int32_t(points.size());
-            v->info().ring = int32_t(r);
-            v->info().pos = int32_t(k);
             points.push_back(p);
             ringVertices[r].push_back(v);
             hint = v;
@@ -191,7 +207,7 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     for (const std::vector<VH>& ring : ringVertices)
         for (size_t k = 0; k < ring.size(); ++k)
             if (ring[k] != ring[(k + 1) % ring.size()]) cdt.insert_constraint(ring[k], ring[(k + 1) % ring.size()]);
-    HeightsAtCrossings(cdt, &points);
+    HeightsAtCrossings(cdt, places, &points);
 
     // An outline edge joins two points that follow each other in a ring, or lies on such a stretch (a level point
     // or a crossing on the outline splits it).
@@ -212,14 +228,14 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     MarkDomains(cdt, [&](const CDT::Edge& e) {
         if (!cdt.is_constrained(e)) return false;
         const auto ends = Ends(cdt, e);
-        const VertexInfo& a = ends.first->info();
-        const VertexInfo& b = ends.second->info();
-        if (a.ring >= 0 && a.ring == b.ring) {
-            const int32_t n = int32_t(outline[size_t(a.ring)].points.size());
-            const int32_t d = std::abs(a.pos - b.pos);
+        const int32_t a = ends.first->info().id, b = ends.second->info().id;
+        const int32_t ra = places.Ring(a), rb = places.Ring(b);
+        if (ra >= 0 && ra == rb) {
+            const int32_t n = int32_t(outline[size_t(ra)].points.size());
+            const int32_t d = std::abs(places.Pos(a, ra) - places.Pos(b, rb));
             if (d == 1 || d == n - 1) return true;
         }
-        if (a.ring >= 0 && b.ring >= 0) return false;
+        if (ra >= 0 && rb >= 0) return false;
         const Point& p = ends.first->point();
         const Point& q = ends.second->point();
         return onOutlineSegment(Point((p.x() + q.x()) / 2, (p.y() + q.y()) / 2));
@@ -247,6 +263,8 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
             }
             surface->triangles.push_back(t);
         }
+    // The triangulation is done with: its blocks go back to the heap before the surface's points take theirs.
+    cdt.clear();
     surface->points.reserve(used);
     // Outline points first (they were numbered after the level points), then level points and lines.
     size_t outlineCount = 0;

@@ -107,6 +107,22 @@ std::vector<API_Guid> ElementStore::Merged(const std::vector<const CreationOrder
     // One pass over all lists at once, the next serial taken from a heap of the lists' heads: a type's million
     // points are read once, however many small lists stand beside them.
     using Item = std::pair<uint64_t, API_Guid>;
+    // One list with elements (a survey's points of one type in one database): read straight into the answer, with
+    // no copy of the million serials beside it to merge.
+    const CreationOrder* only = nullptr;
+    size_t filled = 0;
+    for (const CreationOrder* list : lists)
+        if (!list->Empty()) {
+            only = list;
+            ++filled;
+        }
+    if (filled <= 1) {
+        std::vector<API_Guid> out;
+        if (only == nullptr) return out;
+        out.reserve(only->Count());
+        only->ForEach([&](uint64_t, const API_Guid& g) { out.push_back(g); });
+        return out;
+    }
     std::vector<std::vector<Item>> items(lists.size());
     size_t total = 0;
     for (size_t i = 0; i < lists.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "project/StoredElement.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -81,7 +82,7 @@ public:
 
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, table_.capacity()); }
-    const_iterator find(const API_Guid& guid) const { return const_iterator(this, table_.IndexOf(guid)); }
+    const_iterator find(const API_Guid& guid) const { return const_iterator(this, SlotOf(guid)); }
     // Calls f(guid, element) for each element in the table's order, reading ahead: the elements' blocks, then the
     // record and user data each points to, are asked for some elements before f reads them, so that a walk over
     // millions of elements waits for memory a few times over, not once an element and block.
@@ -107,7 +108,7 @@ public:
     size_t size() const { return table_.size(); }
     size_t capacity() const { return table_.capacity(); }
     bool empty() const { return table_.empty(); }
-    size_t count(const API_Guid& guid) const { return table_.IndexOf(guid) < table_.capacity() ? 1 : 0; }
+    size_t count(const API_Guid& guid) const { return SlotOf(guid) < table_.capacity() ? 1 : 0; }
 
     StoredElement* FindMutable(const API_Guid& guid);
     // Stores the element under the GUID (in place of the one stored there); the GUID is not null.
@@ -133,6 +134,29 @@ public:
     const NameIndex& Names() const { return byName_; }
 
 private:
+    // The slot of the element found last, tried first: the module asks for a listed element's filter, record and
+    // user data one call after another, and each call finds it again. Checked against the slot's key, so a table
+    // changed since answers as the table does; atomic, as ranges of a walk may look elements up at once. A copy of
+    // the store starts without one.
+    class LastSlot {
+    public:
+        LastSlot() = default;
+        LastSlot(const LastSlot&) {}
+        LastSlot& operator=(const LastSlot&) { return *this; }
+        size_t Get() const { return slot_.load(std::memory_order_relaxed); }
+        void Set(size_t slot) const { slot_.store(slot, std::memory_order_relaxed); }
+
+    private:
+        mutable std::atomic<size_t> slot_{SIZE_MAX};
+    };
+    size_t SlotOf(const API_Guid& guid) const {
+        const size_t last = last_.Get();
+        if (last < table_.capacity() && table_.SlotAt(last).key == guid && !GuidTable<void>::IsNull(guid)) return last;
+        const size_t slot = table_.IndexOf(guid);
+        if (slot < table_.capacity()) last_.Set(slot);
+        return slot;
+    }
+
     void Index(const API_Guid& guid, const StoredElement& e);
     void Unindex(const API_Guid& guid, const StoredElement& e);
     void UnindexName(const API_Guid& guid, const std::string& name);
@@ -148,4 +172,5 @@ private:
     // them would cost an import's million points 24 bytes more each).
     std::map<std::pair<API_Guid, API_ElemTypeID>, CreationOrder, GuidTypeLess> byType_;
     NameIndex byName_;
+    LastSlot last_;
 };
