@@ -92,6 +92,7 @@ inline ScriptSteps RunScriptSteps(const std::string& script, const std::string& 
         script_steps::Runner runner(host, log, folder);
         out->passed = runner.RunText(script, logName) && out->marks == steps + 1;
         log.close();
-        if (out->passed) std::filesystem::remove(logPath);
+        // LODRAVIX_BENCH_KEEP_LOG keeps it anyway: the answers at size, to hold a change's against the last.
+        if (out->passed && std::getenv("LODRAVIX_BENCH_KEEP_LOG") == nullptr) std::filesystem::remove(logPath);
     });
 }

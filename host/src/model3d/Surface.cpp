@@ -94,3 +94,54 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     cellTriangles_.resize(size_t(count.back()));
     for (size_t t = 0; t < n; ++t) forCells(t, [&](size_t c) { cellTriangles_[size_t(count[c]++)] = int32_t(t); });
 }
+
+const std::vector<int32_t>& SurfaceIndex::TrianglesUnder(const std::array<std::pair<double, double>, 3>& c) const {
+    under_.clear();
+    keyed_.clear();
+    const PlanBox box = {
+        std::min({c[0].first, c[1].first, c[2].first}), std::min({c[0].second, c[1].second, c[2].second}),
+        std::max({c[0].first, c[1].first, c[2].first}), std::max({c[0].second, c[1].second, c[2].second})};
+    if (nx_ == 0 || !box.Meets(box_)) return under_;
+    ++call_;
+    const int32_t x0 = CellX(box.xMin), x1 = CellX(box.xMax), y0 = CellY(box.yMin), y1 = CellY(box.yMax);
+    for (int32_t cy = y0; cy <= y1; ++cy) {
+        // The triangle's reach across this row, the row widened by half a cell and the reach by a cell each way:
+        // a triangle that meets it, even by a rounding, lies in the cells taken.
+        const double lo = box_.yMin + (cy - 0.5) * cell_, hi = box_.yMin + (cy + 1.5) * cell_;
+        double xa = std::numeric_limits<double>::infinity(), xb = -xa;
+        for (size_t i = 0; i < 3; ++i) {
+            const auto &p = c[i], &q = c[(i + 1) % 3];
+            if (p.second >= lo && p.second <= hi) xa = std::min(xa, p.first), xb = std::max(xb, p.first);
+            for (const double y : {lo, hi})
+                if ((p.second - y) * (q.second - y) < 0) {
+                    const double x = p.first + (q.first - p.first) * (y - p.second) / (q.second - p.second);
+                    xa = std::min(xa, x), xb = std::max(xb, x);
+                }
+        }
+        if (!(xa <= xb)) continue;
+        const int32_t from = std::max(x0, CellX(xa) - 1), to = std::min(x1, CellX(xb) + 1);
+        for (int32_t cx = from; cx <= to; ++cx) {
+            const size_t cell = size_t(cy) * size_t(nx_) + size_t(cx);
+            for (int32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                const int32_t t = cellTriangles_[size_t(k)];
+                if (seen_[size_t(t)] == call_) continue;
+                seen_[size_t(t)] = call_;
+                // The box's walk, row by row, meets a triangle first in the lowest row and leftmost column of its
+                // cells inside the box, at its place in that cell's list.
+                const auto& tri = surface_.triangles[size_t(t)];
+                int32_t tx = nx_, ty = ny_;
+                for (const int32_t v : tri) {
+                    tx = std::min(tx, CellX(surface_.points[size_t(v)].x));
+                    ty = std::min(ty, CellY(surface_.points[size_t(v)].y));
+                }
+                const size_t first = size_t(std::max(ty, y0)) * size_t(nx_) + size_t(std::max(tx, x0));
+                int32_t at = cellStart_[first];
+                while (at < cellStart_[first + 1] && cellTriangles_[size_t(at)] != t) ++at;
+                keyed_.emplace_back(at, t);
+            }
+        }
+    }
+    std::sort(keyed_.begin(), keyed_.end());
+    for (const auto& [at, t] : keyed_) under_.push_back(t);
+    return under_;
+}

@@ -37,6 +37,10 @@ public:
     // Each triangle listed in a cell that the segment passes (it may not touch the segment itself).
     template <typename F>
     void ForTrianglesAlong(double x0, double y0, double x1, double y1, F&& visit) const;
+    // The triangles that ForTrianglesNear over the plan box of the triangle `corners` visits, in its order, but only
+    // those listed in the cells near the triangle itself: a long thin face's box holds many times the cells it
+    // crosses, and a sum over what lies under it keeps its order, and so its last bit.
+    const std::vector<int32_t>& TrianglesUnder(const std::array<std::pair<double, double>, 3>& corners) const;
     // As ForTrianglesNear, by blocks of cells: first the block whose triangles reach highest (`highest`) or lowest,
     // and from the first block that `passBy(its extreme)` on, no more. A surface's extreme over a large region thus
     // reads the few blocks that can hold it, not every triangle under the region.
@@ -59,6 +63,8 @@ private:
     std::vector<int32_t> cellTriangles_;
     mutable std::vector<uint32_t> seen_;  // per triangle: the call that visited it last
     mutable uint32_t call_ = 0;
+    mutable std::vector<std::pair<int32_t, int32_t>> keyed_;  // TrianglesUnder's: where the box's walk meets each
+    mutable std::vector<int32_t> under_;
     // Per block of cells: the lowest and highest corner of the triangles listed in its cells.
     int32_t blocksX_ = 0;
     std::vector<double> blockLow_, blockHigh_;

@@ -87,9 +87,7 @@ SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& fa
         Plane top;
         if (!PlaneOf(f[0], f[1], f[2], &top)) continue;
         const Ring face = Corners(f[0], f[1], f[2]);
-        const PlanBox box = {std::min({f[0].x, f[1].x, f[2].x}), std::min({f[0].y, f[1].y, f[2].y}),
-                             std::max({f[0].x, f[1].x, f[2].x}), std::max({f[0].y, f[1].y, f[2].y})};
-        index.ForTrianglesNear(box, [&](size_t t) {
+        const auto under = [&](size_t t) {
             const auto& tri = old.triangles[t];
             const ModelPoint &a = old.points[size_t(tri[0])], &b = old.points[size_t(tri[1])],
                              &c = old.points[size_t(tri[2])];
@@ -119,7 +117,8 @@ SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& fa
             const Plane higher = {-lower.a, -lower.b, -lower.c};
             change.removed += PositivePart(piece, lower);
             change.added += PositivePart(piece, higher);
-        });
+        };
+        for (const int32_t t : index.TrianglesUnder({face.p[0], face.p[1], face.p[2]})) under(size_t(t));
     }
     return change;
 }
