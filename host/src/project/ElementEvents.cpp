@@ -204,7 +204,7 @@ int ElementEvents::Deliver() {
         API_ElementEventHandlerProc* const newHandler = s.newElementHandler;
         API_ElementEventHandlerProc* const observer = s.elementObserver;
         if (newHandler != nullptr && newHandler == observer) {
-            DeliverSeries(newHandler, false, std::move(batch));
+            DeliverSeries(newHandler, std::move(batch));
             ++seriesNow;
             continue;
         }
@@ -212,11 +212,11 @@ int ElementEvents::Deliver() {
         for (Pending& p : batch) (p.code == 1 || p.code == 2 ? created : others).push_back(std::move(p));
         batch.clear();
         if (newHandler != nullptr && !created.empty()) {
-            DeliverSeries(newHandler, false, std::move(created));
+            DeliverSeries(newHandler, std::move(created));
             ++seriesNow;
         }
         if (observer != nullptr && !others.empty()) {
-            DeliverSeries(observer, true, std::move(others));
+            DeliverSeries(observer, std::move(others));
             ++seriesNow;
         }
     }
@@ -226,9 +226,9 @@ int ElementEvents::Deliver() {
     return seriesNow;
 }
 
-void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, bool toObserver, PendingList&& events) {
+void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, PendingList&& events) {
     ModuleCall call(*this);
-    const int32_t series = ++series_;
+    ++series_;
     const auto send = [&](int32_t code, const API_Elem_Head& head) {
         API_NotifyElementType record = {};
         record.notifID = code;
@@ -236,9 +236,6 @@ void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, bool toO
         DeliveredEvent d;
         d.code = code;
         d.guid = head.guid;
-        d.type = head.typeID;
-        d.series = series;
-        d.toObserver = toObserver;
         delivered_.push_back(d);
         const GSErrCode err = handler(&record);
         if (host_.GetLogLevel() == LogLevel::Verbose)

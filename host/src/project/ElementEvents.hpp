@@ -90,15 +90,13 @@ public:
     GSErrCode GetParentElement(API_Element* element, API_ElementMemo* memo, uint64_t mask,
                                API_ElementUserData* userData) const;
 
-    // What was delivered: -1 and -2 too, each with the number of its series (from 1, counted over the host's
-    // life).
+    // What was delivered, -1 and -2 too (with the null GUID): each event's code and element, twenty bytes, as an
+    // import's million events are kept.
     struct DeliveredEvent {
         int32_t code = 0;
         API_Guid guid = {};
-        API_ElemTypeID type = 0;
-        int32_t series = 0;
-        bool toObserver = false;  // the element observer (else the new-element handler)
     };
+    static_assert(sizeof(DeliveredEvent) == 20, "a delivered event is its code and GUID");
     const std::deque<DeliveredEvent>& Delivered() const { return delivered_; }
     void ClearDelivered() { delivered_.clear(); }
     int32_t SeriesCount() const { return series_; }
@@ -136,7 +134,7 @@ private:
     PendingList::iterator WaitingEvent(const API_Guid& guid, uint64_t serial);
     bool Receives(int32_t code, const API_Elem_Head& head) const;
     // Each event is dropped once delivered: when the series' end reaches the module, the host no longer holds it.
-    void DeliverSeries(API_ElementEventHandlerProc* handler, bool toObserver, PendingList&& events);
+    void DeliverSeries(API_ElementEventHandlerProc* handler, PendingList&& events);
     GSErrCode AfterUserAction(GSErrCode err);
 
     HostCalls& host_;
