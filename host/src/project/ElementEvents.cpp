@@ -117,7 +117,7 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
         Pending p;
         p.code = code;
         p.guid = head.guid;
-        p.order = code <= 2 ? after.serial : pending_.empty() ? 0 : pending_.back().order;
+        p.order = code <= 2 ? uint32_t(after.serial) : pending_.empty() ? 0 : pending_.back().order;
         if (code >= 3) {
             auto change = std::make_shared<Change>();
             change->head = head;
@@ -150,9 +150,10 @@ ElementEvents::PendingList::iterator ElementEvents::WaitingEvent(const API_Guid&
     const auto isCreation = [&](const Pending& p) { return (p.code == 1 || p.code == 2) && p.guid == guid; };
     if (!pending_.empty() && isCreation(pending_.back())) return std::prev(pending_.end());
     // A creation is the first event of its serial's order.
-    const auto at = std::lower_bound(pending_.begin(), pending_.end(), serial,
-                                     [](const Pending& p, uint64_t s) { return p.order < s; });
-    return at != pending_.end() && at->order == serial && isCreation(*at) ? at : pending_.end();
+    const uint32_t order = uint32_t(serial);
+    const auto at = std::lower_bound(pending_.begin(), pending_.end(), order,
+                                     [](const Pending& p, uint32_t o) { return p.order < o; });
+    return at != pending_.end() && at->order == order && isCreation(*at) ? at : pending_.end();
 }
 
 API_Elem_Head ElementEvents::HeadOf(const Pending& event) const {

@@ -112,11 +112,12 @@ private:
     // A waiting event names its element: the head delivered is the project's own as the series starts. A waiting
     // creation is its code, GUID and the element's serial alone (an import's million of them would cost 112 bytes
     // more each). `order` is a creation's serial, and for any other event the order of the event before it: the
-    // serials only go up, so the list runs in order of it and a creation is found by its element's serial.
+    // serials only go up, so the list runs in order of it and a creation is found by its element's serial. It is
+    // kept in four bytes, as the GUIDs keep the serial, so that a waiting creation is forty bytes.
     struct Pending {
         int32_t code = 0;
+        uint32_t order = 0;
         API_Guid guid = {};
-        uint64_t order = 0;
         // Codes 3, 4 and 5, shared by the copies a delivery makes; null for creations and copies.
         std::shared_ptr<const Change> change;
     };
