@@ -2,6 +2,7 @@
 // The retaining wall's element class: one "VY_RETAINING_WALL" object standing on the terrain along an open
 // polyline, on the side the user clicks, its two faces split where the terrain breaks under them; the same wall
 // registered as an obstacle of a road or plateau object, and such an obstacle removed again.
+#include "foundation/ElementHeads.hpp"
 #include "elements/BaseCls.hpp"
 #include "foundation/QV_List.hpp"
 #include "foundation/DialogAnswer.hpp"
@@ -60,7 +61,7 @@ public:
     int32_t Rebuild(const Settings& store, ContourLineRefresh& contours, const API_Element& wall);
     // New (1) and copied (2) wall objects: record refreshed, solid links removed. 1 when every element was
     // handled or the code is ignored, 0 when the walk stopped.
-    static int32_t OnElementEvent(int32_t code, const QV_List<API_Elem_Head>& heads);
+    static int32_t OnElementEvent(int32_t code, const ElementHeads& heads);
 
     // The wall origin: the near face's first vertex on the left, the far face's on the right.
     API_Coord Origin() const;

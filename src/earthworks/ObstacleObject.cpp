@@ -231,7 +231,7 @@ int32_t ObstacleCls::Rebuild(const Settings& store, ContourLineRefresh& contours
     return back(ok ? 0 : ErrModifying);
 }
 
-int32_t ObstacleCls::OnElementEvent(int32_t code, const QV_List<API_Elem_Head>& heads) {
+int32_t ObstacleCls::OnElementEvent(int32_t code, const ElementHeads& heads) {
     if (code == ElementNew && AddOnWroteElements()) return 1;
     if (code != 1 && code != 2) return 1;
     const bool in3D = IsCurrentWindow3D();

@@ -117,11 +117,11 @@ int32_t SectionCls::CreateFromRoad(Settings& store, EarthworkDialogs& dialogs, c
     return 0;
 }
 
-int32_t SectionCls::OnElementEvent(int32_t code, const QV_List<API_Elem_Head>& heads) {
+int32_t SectionCls::OnElementEvent(int32_t code, const ElementHeads& heads) {
     return code == ElementNew ? TagNewSectionObjects(heads) : 1;
 }
 
-int32_t SectionCls::TagNewSectionObjects(const QV_List<API_Elem_Head>& heads) {
+int32_t SectionCls::TagNewSectionObjects(const ElementHeads& heads) {
     if (heads.GetCount() == 0) return 1;
     API_LibPart part;
     const GSErrCode found = LibPart_SearchByName(QV_String("VY_ROAD"), APILib_ObjectID, part);

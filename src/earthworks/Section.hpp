@@ -2,6 +2,7 @@
 // The road section's element class (kind 16): a "VY_ROAD" object with "sezione" 1 that shows a road in section.
 // It is prepared as the object tool's default from a road object, tagged with its road when placed, and its
 // drawing settings are edited on placed sections.
+#include "foundation/ElementHeads.hpp"
 #include "elements/BaseCls.hpp"
 #include "elements/WholeCommand.hpp"
 #include "elements/RoadSectionObjects.hpp"
@@ -39,7 +40,7 @@ public:
     // is told. 0 or 43.
     int32_t Rebuild(EarthworkDialogs& dialogs, ContourLineRefresh& contours, const API_Element& section);
     // Element event: code 1 tags newly placed sections with their road; any other code answers 1.
-    static int32_t OnElementEvent(int32_t code, const QV_List<API_Elem_Head>& heads);
+    static int32_t OnElementEvent(int32_t code, const ElementHeads& heads);
     // Confirmed: settings and flags taken over.
     DialogAnswer RunSettingsDialog(EarthworkDialogs& dialogs, SettingsMode mode);
 
@@ -47,7 +48,7 @@ public:
     uint8_t changed[SectionFieldCount];
 
 private:
-    static int32_t TagNewSectionObjects(const QV_List<API_Elem_Head>& heads);
+    static int32_t TagNewSectionObjects(const ElementHeads& heads);
     bool ApplyToSelected(QV_List<API_Element>& sections);
     CommandEnd TransferToRoad(const API_Element& section, const API_WindowInfo& window, API_Element& terrain,
                               bool& rebuilt);

@@ -7,13 +7,13 @@
 #include "elements/UpdatedElements.hpp"
 #include "foundation/ACAPI.hpp"
 
-bool RefreshTerrainCutObjects(int32_t kind, int32_t mode, const QV_List<API_Elem_Head>& heads) {
+bool RefreshTerrainCutObjects(int32_t kind, int32_t mode, const ElementHeads& heads) {
     if (mode != ElementNew && mode != ElementCopied) return true;
     if (mode == ElementNew && AddOnWroteElements()) return true;
     return UnlinkObjectsOfKind(kind, heads);
 }
 
-bool UnlinkObjectsOfKind(int32_t kind, const QV_List<API_Elem_Head>& heads) {
+bool UnlinkObjectsOfKind(int32_t kind, const ElementHeads& heads) {
     return InFloorPlanDatabase([&] {
         for (const API_Elem_Head& head : heads) {
             API_Element e;

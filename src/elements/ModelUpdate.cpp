@@ -348,11 +348,11 @@ bool HasObjectSets(int32_t kind) {
 
 ModelUpdateSteps FrameworkModelUpdateSteps() {
     ModelUpdateSteps s;
-    s.handleCopiedObjects = [](int32_t kind, const QV_List<API_Elem_Head>& heads) {
+    s.handleCopiedObjects = [](int32_t kind, const ElementHeads& heads) {
         LogModelUpdateStep("HandleCopiedObjects", kind);
         return HandleCopiedObjects(kind, heads);
     };
-    s.syncChangedObjects = [](int32_t kind, const QV_List<API_Elem_Head>& heads) {
+    s.syncChangedObjects = [](int32_t kind, const ElementHeads& heads) {
         LogModelUpdateStep("SyncChangedObjects", kind);
         return SyncChangedObjects(kind, heads);
     };
@@ -391,7 +391,7 @@ bool Dispatch(PendingModelUpdate& record, const ModelUpdateSteps& steps, QV_List
         if (!FilterWallsByChangedTerrain(record, walls)) return false;
     }
 
-    const QV_List<API_Elem_Head>& heads = record.heads;
+    const ElementHeads& heads = record.heads;
     const QV_List<API_Element>& parents = record.parents;
     // The step of the cut, fill and result sets of one kind.
     const auto sets = [&](int32_t kind) {

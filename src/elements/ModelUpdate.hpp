@@ -3,6 +3,7 @@
 // `PendingUpdate`, bring the add-on's objects back in step when the series ends (cut, fill and result sets, the
 // element kinds' own upkeep), and report the changes the add-on cannot follow.
 #include "foundation/Alert.hpp"
+#include "foundation/ElementHeads.hpp"
 #include "foundation/QV_List.hpp"
 
 #include "APIInteraction.hpp"
@@ -32,7 +33,7 @@ constexpr bool HasParentElement(int32_t code) { return code == ElementChanged ||
 // The element events of one series.
 struct PendingModelUpdate {
     ElementEvent mode;             // code of the last event (NoElementEvent when idle)
-    QV_List<API_Elem_Head> heads;  // the reported elements, in report order
+    ElementHeads heads;            // the reported elements, in report order
     QV_List<API_Element> parents;  // change and edit events: the elements as they were, in report order (zero
                                    // where the host could not give one)
     uint8_t skirtForced;           // the terrain had to make a skirt visible (message 30)
@@ -90,14 +91,14 @@ bool FilterWallsByChangedTerrain(const PendingModelUpdate& pending, QV_List<API_
 struct ModelUpdateEvent {
     ElementEvent mode;
     bool userNew;  // elements the user made: a copy, or a new element the add-on did not write itself
-    const QV_List<API_Elem_Head>& heads;
+    const ElementHeads& heads;
     const QV_List<API_Element>& parents;  // changes and edits: the elements as they were
 };
 
 // The steps the dispatcher runs; each answers false when it failed, which ends the dispatch. They change the model
 // inside the dispatcher's undoable command and open none of their own.
 struct ModelUpdateSteps {
-    using HeadsStep = std::function<bool(int32_t kind, const QV_List<API_Elem_Head>& heads)>;
+    using HeadsStep = std::function<bool(int32_t kind, const ElementHeads& heads)>;
     using KindStep = std::function<bool(const ModelUpdateEvent& event)>;
 
     // The cut, fill and result sets of a kind.

@@ -281,7 +281,7 @@ int32_t SyncSiblingObjects(const API_Elem_Head& head, int32_t kind, bool switchT
     return layers.Restore() ? 1 : 0;
 }
 
-bool SyncChangedObjects(int32_t kind, const QV_List<API_Elem_Head>& heads) {
+bool SyncChangedObjects(int32_t kind, const ElementHeads& heads) {
     if (heads.GetCount() == 0) return true;
     FloorPlanScope plan;
     if (plan.Failed()) return false;
@@ -383,7 +383,7 @@ bool ResetTerrainLevels(int32_t kind, const QV_List<API_Element>& objects) {
     return true;
 }
 
-bool HandleCopiedObjects(int32_t kind, const QV_List<API_Elem_Head>& heads) {
+bool HandleCopiedObjects(int32_t kind, const ElementHeads& heads) {
     if (heads.GetCount() == 0) return true;
     FloorPlanScope plan;
     if (plan.Failed()) return false;

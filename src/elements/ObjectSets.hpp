@@ -8,6 +8,7 @@
 // parameters reach its two partners, the rest of a broken set goes, and copies of cut and fill objects are
 // removed while a copied result object loses its links. None shows a message; each answers false (or 0) and
 // leaves the model as far as it got. Layer states and the current database are put back on every path.
+#include "foundation/ElementHeads.hpp"
 #include "elements/BaseCls.hpp"
 #include "foundation/QV_List.hpp"
 #include "foundation/QV_String.hpp"
@@ -42,7 +43,7 @@ bool WriteLinkPresenceParams(const API_Elem_Head& head, const API_Guid& resultGu
 int32_t SyncSiblingObjects(const API_Elem_Head& head, int32_t kind, bool switchToPlan);
 // SyncSiblingObjects for each changed object of the kind that names both partners. Heads whose record is of
 // another kind (or none) are skipped; false when an element, its record or its parameters cannot be read.
-bool SyncChangedObjects(int32_t kind, const QV_List<API_Elem_Head>& heads);
+bool SyncChangedObjects(int32_t kind, const ElementHeads& heads);
 // Deletes every object of the kind whose set lacks a member, together with the members still present; then
 // ResetTerrainLevels over the objects left.
 bool DeleteBrokenSets(int32_t kind);
@@ -52,7 +53,7 @@ bool DeleteBrokenSets(int32_t kind);
 bool ResetTerrainLevels(int32_t kind, const QV_List<API_Element>& objects);
 // The user's copies of objects of the kind: copies of cut and fill objects are deleted (in one call); a copied
 // result object is observed and loses its links. Heads that are no objects of the kind are skipped.
-bool HandleCopiedObjects(int32_t kind, const QV_List<API_Elem_Head>& heads);
+bool HandleCopiedObjects(int32_t kind, const ElementHeads& heads);
 
 // Appends to `elements` the partners its entries (those present at the call) name and that it does not hold yet.
 bool CollectPartners(QV_List<API_Element>& elements, int32_t kind);

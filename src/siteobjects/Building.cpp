@@ -278,11 +278,11 @@ int32_t BuildingCls::Rebuild(const API_Element& building) {
     return ok ? 0 : ErrModifying;
 }
 
-int32_t BuildingCls::RefreshObjects(const QV_List<API_Elem_Head>& heads) {
+int32_t BuildingCls::RefreshObjects(const ElementHeads& heads) {
     return RemoveLinksOfKind(heads, ElemKind_Building) ? 1 : 0;
 }
 
-int32_t BuildingCls::OnElementEvent(int32_t mode, const QV_List<API_Elem_Head>& heads) {
+int32_t BuildingCls::OnElementEvent(int32_t mode, const ElementHeads& heads) {
     if (mode == ElementNew && AddOnWroteElements()) return 1;
     if (mode == ElementNew || mode == ElementCopied) return RefreshObjects(heads);
     return 1;

@@ -2,6 +2,7 @@
 // The building's element class: a "VY_BUILDING" object made from the outline of a fill, standing on the terrain
 // at the lowest height of its outline and linked to the terrain mesh (the mesh subtracts downwards from it), its
 // settings edited in the two-layout building settings dialog.
+#include "foundation/ElementHeads.hpp"
 #include "elements/BaseCls.hpp"
 #include "foundation/QV_List.hpp"
 #include "foundation/DialogAnswer.hpp"
@@ -51,10 +52,10 @@ public:
 
     // Model-update hook: mode 1 (new) is ignored while the add-on writes elements; modes 1 and 2 refresh the
     // buildings among the heads. 1 when done.
-    static int32_t OnElementEvent(int32_t mode, const QV_List<API_Elem_Head>& heads);
+    static int32_t OnElementEvent(int32_t mode, const ElementHeads& heads);
     // Copies of buildings must not cut the terrain their original cuts: every solid link of each building among
     // the heads goes. 1 when done.
-    static int32_t RefreshObjects(const QV_List<API_Elem_Head>& heads);
+    static int32_t RefreshObjects(const ElementHeads& heads);
 
     // Mode 1: the outer ring of the outline (up to the first code -1) gets the terrain's heights; mode 0: the
     // whole outline.

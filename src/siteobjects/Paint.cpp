@@ -345,7 +345,7 @@ int32_t PaintCls::Rebuild(ContourLineRefresh& contours, const API_Element& objec
     return ok ? 0 : ErrModifying;
 }
 
-int32_t PaintCls::OnElementEvent(int32_t mode, const QV_List<API_Elem_Head>& heads) {
+int32_t PaintCls::OnElementEvent(int32_t mode, const ElementHeads& heads) {
     if (mode == ElementNew && AddOnWroteElements()) return 1;
     if (mode != ElementNew && mode != ElementCopied) return 1;
     const bool ok = InFloorPlanDatabase([&] {

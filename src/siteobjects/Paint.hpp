@@ -2,6 +2,7 @@
 // The coloured areas: regions of a terrain drawn as 2D elements, all of one terrain kept in one "VY_PAINTER"
 // object (their outlines relative to the terrain box's lower left corner, with their pens, fill, material and
 // level difference), edited in the two-layout coloured area settings dialog with one row per area.
+#include "foundation/ElementHeads.hpp"
 #include "elements/BaseCls.hpp"
 #include "elements/PaintInfo.hpp"
 #include "foundation/QV_List.hpp"
@@ -43,7 +44,7 @@ public:
     // The terrain's contour lines made again ("Data update").
     int32_t Rebuild(ContourLineRefresh& contours, const API_Element& object);
     // Model-update hook: a user's edit of a coloured-area object keeps it observed and its terrain readable.
-    static int32_t OnElementEvent(int32_t mode, const QV_List<API_Elem_Head>& heads);
+    static int32_t OnElementEvent(int32_t mode, const ElementHeads& heads);
 
     // Slot 0: the "VY_PAINTER" object of the terrain with every area.
     bool CreateObject(const QV_String& partName, int16_t placeCode, uint16_t value, void* list,

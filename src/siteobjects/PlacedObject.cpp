@@ -52,7 +52,7 @@ bool UnlinkFromTerrain(const API_Element& object, const API_Element& terrain) {
     return err == NoError || err == APIERR_LINKEXIST || err == APIERR_LINKNOTEXIST;
 }
 
-bool RemoveLinksOfKind(const QV_List<API_Elem_Head>& heads, int32_t kind) {
+bool RemoveLinksOfKind(const ElementHeads& heads, int32_t kind) {
     return heads.IsEmpty() || UnlinkObjectsOfKind(kind, heads);
 }
 

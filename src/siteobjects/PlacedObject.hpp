@@ -1,6 +1,7 @@
 #pragma once
 // What the site objects placed on a terrain share: a new object record, the object created with its record and
 // its link to the terrain, its parameters read and changed, its link removed and put back.
+#include "foundation/ElementHeads.hpp"
 #include "elements/BaseCls.hpp"
 #include "elements/BaseLP.hpp"
 #include "foundation/QV_List.hpp"
@@ -45,7 +46,7 @@ bool TakeFromTerrain(BaseCls& cls, BaseLP& probe, int32_t kind, const API_Elemen
 
 // Every solid link of each element among `heads` carrying a record of `kind` goes, as the terrain-cut objects'
 // refresh does it (earthworks/TerrainCutRefresh: UnlinkObjectsOfKind). An empty list: true without work.
-bool RemoveLinksOfKind(const QV_List<API_Elem_Head>& heads, int32_t kind);
+bool RemoveLinksOfKind(const ElementHeads& heads, int32_t kind);
 
 // One placed object's memo (its parameters and ID text), read, viewed, changed and released.
 class PlacedParams {

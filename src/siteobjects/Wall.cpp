@@ -180,11 +180,9 @@ bool WallCls::RebuildObject(const API_Element& wall) {
     return LinkElementGuids(element, wall);
 }
 
-int32_t WallCls::RefreshObjects(const QV_List<API_Elem_Head>& heads) {
-    return RemoveLinksOfKind(heads, ElemKind_Wall) ? 1 : 0;
-}
+int32_t WallCls::RefreshObjects(const ElementHeads& heads) { return RemoveLinksOfKind(heads, ElemKind_Wall) ? 1 : 0; }
 
-int32_t WallCls::OnElementEvent(int32_t mode, const QV_List<API_Elem_Head>& heads) {
+int32_t WallCls::OnElementEvent(int32_t mode, const ElementHeads& heads) {
     if (mode == ElementNew && AddOnWroteElements()) return 1;
     if (mode == ElementNew || mode == ElementCopied) return RefreshObjects(heads);
     return 1;

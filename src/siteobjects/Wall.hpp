@@ -1,6 +1,7 @@
 #pragma once
 // The wall's element class: a "VY_WALL" object along an open polyline, its base line at the terrain's heights and
 // linked to the terrain mesh as a building is, its settings edited in the two-layout wall settings dialog.
+#include "foundation/ElementHeads.hpp"
 #include "elements/BaseCls.hpp"
 #include "foundation/QV_List.hpp"
 #include "foundation/DialogAnswer.hpp"
@@ -37,8 +38,8 @@ public:
     bool RebuildObject(const API_Element& wall);
 
     // As the building's hook, for walls.
-    static int32_t OnElementEvent(int32_t mode, const QV_List<API_Elem_Head>& heads);
-    static int32_t RefreshObjects(const QV_List<API_Elem_Head>& heads);
+    static int32_t OnElementEvent(int32_t mode, const ElementHeads& heads);
+    static int32_t RefreshObjects(const ElementHeads& heads);
 
     // Confirmed: settings and changed flags taken over.
     DialogAnswer RunSettingsDialog(SiteObjectDialogs& dialogs, SettingsMode mode);

@@ -247,7 +247,7 @@ int32_t ConstraintInput::Modify(const QV_List<API_Element>& constraints) {
     return ok ? NoErrorCode : ErrModifying;
 }
 
-bool ConstraintInput::RefreshOnUpdateA(const QV_List<API_Elem_Head>& heads) {
+bool ConstraintInput::RefreshOnUpdateA(const ElementHeads& heads) {
     if (!IsFloorPlanWindow()) return true;
     // The points (the whole survey) are read once a new constraint is met, not for every new element.
     QV_List<API_Element> points;
@@ -270,7 +270,7 @@ bool ConstraintInput::RefreshOnUpdateA(const QV_List<API_Elem_Head>& heads) {
     return true;
 }
 
-bool ConstraintInput::RefreshOnUpdateB(const QV_List<API_Elem_Head>& heads, const QV_List<API_Element>& parents) {
+bool ConstraintInput::RefreshOnUpdateB(const ElementHeads& heads, const QV_List<API_Element>& parents) {
     // The points (the whole survey, a kilobyte each) are read once an edited constraint is met: a moved point
     // alone needs none of them.
     QV_List<API_Element> points;

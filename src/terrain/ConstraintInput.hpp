@@ -2,6 +2,7 @@
 // Terrain constraints: break lines of the terrain, drawn as host lines between two terrain points and marked by
 // the element data record of kind 2. The input draws chains of them between points, the edit changes pen, line
 // type and layer of selected ones, and three upkeep passes keep them on their points and uncrossed after edits.
+#include "foundation/ElementHeads.hpp"
 #include "foundation/QV_List.hpp"
 #include "foundation/DialogAnswer.hpp"
 #include "foundation/SettingsMode.hpp"
@@ -39,8 +40,8 @@ public:
     // B: an end dragged off its point goes back to where it was. C: of two crossing constraints the later one
     // goes. A and C work in the floor plan only. Each answers false when the host failed it (B also for an
     // edited constraint whose element before the edit the host could not give).
-    static bool RefreshOnUpdateA(const QV_List<API_Elem_Head>& heads);
-    static bool RefreshOnUpdateB(const QV_List<API_Elem_Head>& heads, const QV_List<API_Element>& parents);
+    static bool RefreshOnUpdateA(const ElementHeads& heads);
+    static bool RefreshOnUpdateB(const ElementHeads& heads, const QV_List<API_Element>& parents);
     static bool RefreshOnUpdateC();
     // The constraints C deletes, by index into `constraints`, in the order it deletes them.
     static std::vector<int32_t> CrossedConstraints(const QV_List<API_Element>& constraints);

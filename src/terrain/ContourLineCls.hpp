@@ -3,6 +3,7 @@
 // object's element data record; its settings are written into the object's parameters, whose script draws the
 // lines. The class lives for one command. It also turns drawn contour lines into terrain input (points and
 // constraints at one altitude) and regenerates the object after the terrain changed.
+#include "foundation/ElementHeads.hpp"
 #include "elements/BaseCls.hpp"
 #include "elements/CalculationVolume.hpp"
 #include "foundation/QV_List.hpp"
@@ -76,7 +77,7 @@ public:
     int32_t UpdateAfterTerrainChange();
     int32_t RefreshForNewTerrain(const API_Element& terrain);
     // The model update's pass over the updated elements: copied contour objects lose their part name and go.
-    static bool RefreshOnUpdate(const QV_List<API_Elem_Head>& heads);
+    static bool RefreshOnUpdate(const ElementHeads& heads);
 
     // --- drawn contour lines into terrain input (ContourLineInput.cpp)
     int32_t DigitizeContour(Settings& store, TerrainDialogs& dialogs, QV_List<PlanSegment>& segments,

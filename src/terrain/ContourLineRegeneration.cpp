@@ -151,7 +151,7 @@ int32_t ContourLineCls::RefreshForNewTerrain(const API_Element& terrain) {
     return CreateGradientObject();
 }
 
-bool ContourLineCls::RefreshOnUpdate(const QV_List<API_Elem_Head>& heads) {
+bool ContourLineCls::RefreshOnUpdate(const ElementHeads& heads) {
     return InFloorPlanDatabase([&] {
         GS::Array<API_Guid> copies;
         for (const API_Elem_Head& head : heads) {

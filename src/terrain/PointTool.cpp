@@ -71,7 +71,8 @@ bool DeleteOne(const API_Guid& guid) {
 }
 
 // A copied or pasted point: deleted when it lands on another point, else it becomes a new point of the tool.
-bool AdoptCopiedPoints(PointSettings& defaults, const API_Elem_Head* heads, int32_t count) {
+bool AdoptCopiedPoints(PointSettings& defaults, const ElementHeads& heads) {
+    const int32_t count = heads.GetCount();
     return InFloorPlanDatabase([&] {
         bool ok = true;
         // The points are read once, not once per copy (a paste of many points into a large survey); a copy
@@ -122,7 +123,8 @@ struct PointPlace {
 
 // A dragged point: back to where it was when it landed on another point, else its constraints' ends follow it.
 // The survey's points are kept as places only (not a kilobyte-record each): every drag reads all of them.
-bool FollowDraggedPoints(const API_Elem_Head* heads, int32_t count, const API_Element* parents, int32_t parentCount) {
+bool FollowDraggedPoints(const ElementHeads& heads, const API_Element* parents, int32_t parentCount) {
+    const int32_t count = heads.GetCount();
     return InFloorPlanDatabase([&] {
         std::vector<PointPlace> points;
         QV_List<API_Element> constraints;
@@ -132,7 +134,7 @@ bool FollowDraggedPoints(const API_Elem_Head* heads, int32_t count, const API_El
         };
         if (!VisitTerrainPoints(keep) || !CollectConstraints(constraints)) return false;
         for (int32_t i = 0; i < count; ++i) {
-            const API_Guid& guid = heads[i].guid;
+            const API_Guid guid = heads[i].guid;
             const auto p =
                 std::find_if(points.begin(), points.end(), [&](const PointPlace& q) { return q.guid == guid; });
             const API_Element* before = ParentOf(guid, parents, parentCount);
@@ -344,13 +346,20 @@ int32_t PointTool::PlaceFromHotspots(const QV_List<API_Element>& points) {
 
 bool PointTool::OnElementEvent(PointSettings& defaults, int32_t mode, const API_Elem_Head* heads, int32_t headCount,
                                const API_Element* parents, int32_t parentCount) {
+    ElementHeads list;
+    for (int32_t i = 0; i < headCount; ++i) list.Insert(heads[i]);
+    return OnElementEvent(defaults, mode, list, parents, parentCount);
+}
+
+bool PointTool::OnElementEvent(PointSettings& defaults, int32_t mode, const ElementHeads& heads,
+                               const API_Element* parents, int32_t parentCount) {
     ModuleLog::LogCall("PointTool::OnElementEvent");
     switch (mode) {
         case ElementNew:
             if (AddOnWroteElements()) return true;
-            return AdoptCopiedPoints(defaults, heads, headCount);
-        case ElementCopied: return AdoptCopiedPoints(defaults, heads, headCount);
-        case ElementEdited: return FollowDraggedPoints(heads, headCount, parents, parentCount);
+            return AdoptCopiedPoints(defaults, heads);
+        case ElementCopied: return AdoptCopiedPoints(defaults, heads);
+        case ElementEdited: return FollowDraggedPoints(heads, parents, parentCount);
         case ElementDeleted: return IsCurrentWindow3D() || DropOrphanConstraints();
         default: return true;
     }

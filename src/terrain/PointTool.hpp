@@ -2,6 +2,7 @@
 // The terrain-point tool: terrain points are hotspots carrying the element data record of kind 1 (height above
 // project zero, code text, code number, comment). The tool places them by clicks, edits selected ones, and keeps
 // points and constraints in step after the user's copies, drags and deletions.
+#include "foundation/ElementHeads.hpp"
 #include "foundation/QV_List.hpp"
 #include "foundation/DialogAnswer.hpp"
 #include "foundation/SettingsMode.hpp"
@@ -33,6 +34,8 @@ public:
     // The points' share of an element event (1 new, 2 copy, 3 change, 4 edit, 5 delete) for the given element
     // heads; for an edit, `parents` are the elements as they were. A new or copied point takes the code and
     // next number of `defaults`, which advances. True on success.
+    static bool OnElementEvent(PointSettings& defaults, int32_t mode, const ElementHeads& heads,
+                               const API_Element* parents = nullptr, int32_t parentCount = 0);
     static bool OnElementEvent(PointSettings& defaults, int32_t mode, const API_Elem_Head* heads, int32_t headCount,
                                const API_Element* parents = nullptr, int32_t parentCount = 0);
 

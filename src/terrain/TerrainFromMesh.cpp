@@ -347,7 +347,7 @@ bool UpdateLinkedColouredAreas(const QV_List<API_Element>& terrains, const QV_Li
 
 // Mode 4: the linked objects take the same edit as their terrain, but for the result objects of the sets and
 // the objects that took it already; each moved set then brings its result object along.
-bool MoveLinkedObjects(ElementEditor& editor, const QV_List<API_Element>& terrains, const QV_List<API_Elem_Head>& heads,
+bool MoveLinkedObjects(ElementEditor& editor, const QV_List<API_Element>& terrains, const ElementHeads& heads,
                        const QV_List<ElemEntry>& objects) {
     QV_List<ElemEntry> moving;
     for (int32_t k = 0; k < objects.GetCount(); ++k) {
@@ -378,7 +378,7 @@ bool MoveLinkedObjects(ElementEditor& editor, const QV_List<API_Element>& terrai
     return RestoreLayerStates(VY_Operators, states) && ok;
 }
 
-bool UpdateMovedTerrains(ElementEditor& editor, QV_List<API_Element>& terrains, const QV_List<API_Elem_Head>& heads) {
+bool UpdateMovedTerrains(ElementEditor& editor, QV_List<API_Element>& terrains, const ElementHeads& heads) {
     if (terrains.GetCount() == 0) return true;
     if (PendingUpdate.editUnread != 0) return false;  // how the terrain moved is not known: nothing can follow it
     if (PendingUpdate.editPars.typeID == APIEdit_General) return true;
@@ -399,7 +399,7 @@ bool UpdateMovedTerrains(ElementEditor& editor, QV_List<API_Element>& terrains, 
 
 }  // namespace
 
-bool CollectTerrainElements(ElementEditor& editor, int32_t mode, const QV_List<API_Elem_Head>& heads,
+bool CollectTerrainElements(ElementEditor& editor, int32_t mode, const ElementHeads& heads,
                             const QV_List<API_Element>& parents) {
     if (mode == ElementNew && AddOnWroteElements()) return true;  // the add-on made it itself
     if (mode == ElementDeleted) return DeleteOrphanedObjects();

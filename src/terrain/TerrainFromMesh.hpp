@@ -2,6 +2,7 @@
 // A host mesh made the terrain, the terrains rebuilt, and the terrain's share of the model update: after the user
 // changes, edits or deletes meshes, the terrain's own rules hold again and the add-on objects linked to a terrain
 // (their data record names the terrain's GUID) follow it or, when their terrain is gone, go.
+#include "foundation/ElementHeads.hpp"
 #include "foundation/QV_List.hpp"
 
 #include "APIElements.hpp"
@@ -36,7 +37,7 @@ int32_t RebuildTerrain(ContourLineRefresh& contours, const QV_List<API_Element>&
 // The terrain's handler of the model update (1 new, 2 copy, 3 change, 4 edit, 5 delete) over the pending
 // elements and, for changes and edits, the elements as they were; the linked objects follow a lifted or dragged
 // terrain through `editor`. True when nothing failed.
-bool CollectTerrainElements(ElementEditor& editor, int32_t mode, const QV_List<API_Elem_Head>& heads,
+bool CollectTerrainElements(ElementEditor& editor, int32_t mode, const ElementHeads& heads,
                             const QV_List<API_Element>& parents);
 
 // Orphan removal: deletes the add-on objects whose linked terrain is none of the project's terrain meshes. An

@@ -14,8 +14,8 @@ bool KeepTerrainObjectsInStep(ElementEditor& editor, const ModelUpdateEvent& eve
 }
 
 bool KeepPointsInStep(PointSettings& defaults, const ModelUpdateEvent& event) {
-    return PointTool::OnElementEvent(defaults, event.mode, event.heads.begin(), event.heads.GetCount(),
-                                     event.parents.begin(), event.parents.GetCount());
+    return PointTool::OnElementEvent(defaults, event.mode, event.heads, event.parents.begin(),
+                                     event.parents.GetCount());
 }
 
 bool KeepConstraintsOnTheirPoints(const ModelUpdateEvent& event) {

@@ -45,7 +45,7 @@ protected:
     // Stub steps that note their calls; `fail` names a step that answers false.
     ModelUpdateSteps Stubs(const std::string& fail = "", bool filterKeeps = true) {
         ModelUpdateSteps s;
-        using Heads = QV_List<API_Elem_Head>;
+        using Heads = ElementHeads;
         const auto note = [fail](const std::string& name) {
             g_calls.push_back(name);
             return name != fail;
@@ -276,7 +276,7 @@ TEST_F(ModelUpdateTest, AFailedStepTakesTheWholeAnswerBackAndTellsOnce) {
     const auto stubs = [&](const std::string& fail) {
         ModelUpdateSteps s = Stubs(fail);
         // The first step changes the model, as the real ones do: a record on the copied element.
-        s.handleCopiedObjects = [fail](int32_t kind, const QV_List<API_Elem_Head>& heads) {
+        s.handleCopiedObjects = [fail](int32_t kind, const ElementHeads& heads) {
             const std::string name = "copied " + std::to_string(kind);
             g_calls.push_back(name);
             ElemDescriptor d;

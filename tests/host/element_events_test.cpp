@@ -423,4 +423,60 @@ TEST_F(ElementEventsTest, ForgottenWithTheModule) {
     EXPECT_EQ(Ev().PendingCount(), 0u);
 }
 
+TEST_F(ElementEventsTest, AnEarlyCreationAmongManyStillMergesItsChangeAndItsDeletion) {
+    CatchAll();
+    const API_Guid kept = PlaceLineAt("K", 0);
+    ASSERT_EQ(ACAPI_Element_AttachObserver(kept), NoError);
+    Ev().Deliver();
+    g_seen.clear();
+    Ev().BeginModuleCall();
+    std::vector<API_Guid> made;
+    ASSERT_EQ(Command([&] {
+                  API_Element mask = {};
+                  mask.hotspot.pen = -1;
+                  for (int i = 0; i < 40; ++i) {
+                      API_Element n = {};
+                      n.header.typeID = API_HotspotID;
+                      ACAPI_Element_GetDefaults(&n, nullptr);
+                      n.hotspot.pos = {double(i), 0.0};
+                      if (ACAPI_Element_Create(&n, nullptr) != NoError) return APIERR_GENERAL;
+                      made.push_back(n.header.guid);
+                      // A change of an older element among the creations.
+                      if (i == 20) {
+                          API_Element k = Record(kept);
+                          API_Element lineMask = {};
+                          k.line.pen = 6;
+                          lineMask.line.pen = -1;
+                          if (ACAPI_Element_Change(&k, &lineMask, nullptr, 0) != NoError) return APIERR_GENERAL;
+                      }
+                  }
+                  // An early creation changed, another deleted: the first stays a creation, the second is no news.
+                  API_Element third = Record(made[3]);
+                  third.hotspot.pen = 5;
+                  if (ACAPI_Element_Change(&third, &mask, nullptr, 0) != NoError) return APIERR_GENERAL;
+                  GS::Array<API_Guid> del;
+                  del.Push(made[10]);
+                  del.Push(made[30]);
+                  return ACAPI_Element_Delete(del);
+              }),
+              NoError);
+    Ev().EndModuleCall();
+    std::vector<API_Guid> told;
+    for (const Seen& s : g_seen)
+        if (s.code > 0) told.push_back(s.guid);
+    std::vector<API_Guid> expected;
+    for (int i = 0; i < 40; ++i) {
+        if (i != 10 && i != 30) expected.push_back(made[size_t(i)]);
+        if (i == 20) expected.push_back(kept);
+    }
+    EXPECT_EQ(told, expected);
+    for (const Seen& s : g_seen) {
+        if (s.code <= 0) continue;
+        EXPECT_EQ(s.code, s.guid == kept ? 3 : 1);
+        if (s.guid == made[3]) {
+            EXPECT_EQ(s.now.hotspot.pen, 5);
+        }
+    }
+}
+
 }  // namespace element_events_test

@@ -93,18 +93,12 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
     const API_Elem_Head& head = after.record.header;
     if (seriesOpen_ && kind != ProjectDatabase::ChangeKind::Created)
         seriesHeads_.emplace(head.guid, before.record.header);
-    // The latest event of an element is looked for from the end: it is mostly the last one. A new element's GUID
-    // was never given before (the serials only go up), so no event waits for it: an import of millions of points
-    // asks the set for none of them.
+    // A new element's GUID was never given before (the serials only go up), so no event waits for it: an import of
+    // millions of points looks for none of them.
     auto waiting = pending_.end();
-    if (kind != ProjectDatabase::ChangeKind::Created && waiting_.count(head.guid) != 0) {
-        const auto last =
-            std::find_if(pending_.rbegin(), pending_.rend(), [&](const Pending& p) { return p.guid == head.guid; });
-        if (last != pending_.rend()) waiting = std::prev(last.base());
-    }
+    if (kind != ProjectDatabase::ChangeKind::Created) waiting = WaitingEvent(head.guid, after.serial);
     const bool creation = waiting != pending_.end() && (waiting->code == 1 || waiting->code == 2);
     if (creation && code == 5) {
-        waiting_.erase(head.guid);
         pending_.erase(waiting);  // came and went before anyone was told
     } else if (waiting != pending_.end() && !creation) {
         // A change is made anew, not changed in place: the copies of the list share it.
@@ -123,6 +117,7 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
         Pending p;
         p.code = code;
         p.guid = head.guid;
+        p.order = code <= 2 ? uint32_t(after.serial) : pending_.empty() ? 0 : pending_.back().order;
         if (code >= 3) {
             auto change = std::make_shared<Change>();
             change->head = head;
@@ -131,7 +126,7 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
             p.change = std::move(change);
         }
         pending_.push_back(std::move(p));
-        waiting_.insert(head.guid);
+        if (code >= 3) waiting_.insert(head.guid);
     }
     if (code == 5 && observed_.erase(head.guid) != 0) {
         ++observerChanges_;
@@ -142,7 +137,23 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
 void ElementEvents::NoteGone(const StoredElement& element) {
     const API_Elem_Head& head = element.record.header;
     if (seriesOpen_) seriesHeads_.emplace(head.guid, head);
-    if (waiting_.count(head.guid) != 0) goneHeads_[head.guid] = head;
+    if (WaitingEvent(head.guid, element.serial) != pending_.end()) goneHeads_[head.guid] = head;
+}
+
+ElementEvents::PendingList::iterator ElementEvents::WaitingEvent(const API_Guid& guid, uint64_t serial) {
+    // Any other event is looked for from the end: it is mostly the last one.
+    if (waiting_.count(guid) != 0) {
+        const auto last =
+            std::find_if(pending_.rbegin(), pending_.rend(), [&](const Pending& p) { return p.guid == guid; });
+        return last != pending_.rend() ? std::prev(last.base()) : pending_.end();
+    }
+    const auto isCreation = [&](const Pending& p) { return (p.code == 1 || p.code == 2) && p.guid == guid; };
+    if (!pending_.empty() && isCreation(pending_.back())) return std::prev(pending_.end());
+    // A creation is the first event of its serial's order.
+    const uint32_t order = uint32_t(serial);
+    const auto at = std::lower_bound(pending_.begin(), pending_.end(), order,
+                                     [](const Pending& p, uint32_t o) { return p.order < o; });
+    return at != pending_.end() && at->order == order && isCreation(*at) ? at : pending_.end();
 }
 
 API_Elem_Head ElementEvents::HeadOf(const Pending& event) const {
@@ -194,7 +205,7 @@ int ElementEvents::Deliver() {
         API_ElementEventHandlerProc* const newHandler = s.newElementHandler;
         API_ElementEventHandlerProc* const observer = s.elementObserver;
         if (newHandler != nullptr && newHandler == observer) {
-            DeliverSeries(newHandler, false, std::move(batch));
+            DeliverSeries(newHandler, std::move(batch));
             ++seriesNow;
             continue;
         }
@@ -202,11 +213,11 @@ int ElementEvents::Deliver() {
         for (Pending& p : batch) (p.code == 1 || p.code == 2 ? created : others).push_back(std::move(p));
         batch.clear();
         if (newHandler != nullptr && !created.empty()) {
-            DeliverSeries(newHandler, false, std::move(created));
+            DeliverSeries(newHandler, std::move(created));
             ++seriesNow;
         }
         if (observer != nullptr && !others.empty()) {
-            DeliverSeries(observer, true, std::move(others));
+            DeliverSeries(observer, std::move(others));
             ++seriesNow;
         }
     }
@@ -216,9 +227,9 @@ int ElementEvents::Deliver() {
     return seriesNow;
 }
 
-void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, bool toObserver, PendingList&& events) {
+void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, PendingList&& events) {
     ModuleCall call(*this);
-    const int32_t series = ++series_;
+    ++series_;
     const auto send = [&](int32_t code, const API_Elem_Head& head) {
         API_NotifyElementType record = {};
         record.notifID = code;
@@ -226,9 +237,6 @@ void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, bool toO
         DeliveredEvent d;
         d.code = code;
         d.guid = head.guid;
-        d.type = head.typeID;
-        d.series = series;
-        d.toObserver = toObserver;
         delivered_.push_back(d);
         const GSErrCode err = handler(&record);
         if (host_.GetLogLevel() == LogLevel::Verbose)

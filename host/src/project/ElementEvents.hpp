@@ -90,15 +90,13 @@ public:
     GSErrCode GetParentElement(API_Element* element, API_ElementMemo* memo, uint64_t mask,
                                API_ElementUserData* userData) const;
 
-    // What was delivered: -1 and -2 too, each with the number of its series (from 1, counted over the host's
-    // life).
+    // What was delivered, -1 and -2 too (with the null GUID): each event's code and element, twenty bytes, as an
+    // import's million events are kept.
     struct DeliveredEvent {
         int32_t code = 0;
         API_Guid guid = {};
-        API_ElemTypeID type = 0;
-        int32_t series = 0;
-        bool toObserver = false;  // the element observer (else the new-element handler)
     };
+    static_assert(sizeof(DeliveredEvent) == 20, "a delivered event is its code and GUID");
     const std::deque<DeliveredEvent>& Delivered() const { return delivered_; }
     void ClearDelivered() { delivered_.clear(); }
     int32_t SeriesCount() const { return series_; }
@@ -112,9 +110,13 @@ private:
         API_ActTranPars tranPars = {};                // code 4
     };
     // A waiting event names its element: the head delivered is the project's own as the series starts. A waiting
-    // creation is its code and GUID alone (an import's million of them would cost 112 bytes more each).
+    // creation is its code, GUID and the element's serial alone (an import's million of them would cost 112 bytes
+    // more each). `order` is a creation's serial, and for any other event the order of the event before it: the
+    // serials only go up, so the list runs in order of it and a creation is found by its element's serial. It is
+    // kept in four bytes, as the GUIDs keep the serial, so that a waiting creation is forty bytes.
     struct Pending {
         int32_t code = 0;
+        uint32_t order = 0;
         API_Guid guid = {};
         // Codes 3, 4 and 5, shared by the copies a delivery makes; null for creations and copies.
         std::shared_ptr<const Change> change;
@@ -129,9 +131,11 @@ private:
     void NoteGone(const StoredElement& element);
     // The head an event tells of: as the series started, or as last noted for an element gone.
     API_Elem_Head HeadOf(const Pending& event) const;
+    // The waiting event of the element (its GUID and serial), or pending_.end().
+    PendingList::iterator WaitingEvent(const API_Guid& guid, uint64_t serial);
     bool Receives(int32_t code, const API_Elem_Head& head) const;
     // Each event is dropped once delivered: when the series' end reaches the module, the host no longer holds it.
-    void DeliverSeries(API_ElementEventHandlerProc* handler, bool toObserver, PendingList&& events);
+    void DeliverSeries(API_ElementEventHandlerProc* handler, PendingList&& events);
     GSErrCode AfterUserAction(GSErrCode err);
 
     HostCalls& host_;
@@ -139,7 +143,9 @@ private:
     GuidSet observed_;
     uint64_t observerChanges_ = 0;
     PendingList pending_;
-    GuidSet waiting_;  // the elements of pending_: a new element is not looked for in it
+    // The elements of pending_ whose event is no creation: a waiting creation is found by its serial (an import's
+    // million creations fill no set).
+    GuidSet waiting_;
     // As they were when the running undoable command started, for when it is taken back; and the elements whose
     // observer its deletions dropped.
     PendingList pendingAtCommand_;

@@ -44,18 +44,20 @@ void CreationOrder::Remove(uint64_t serial) {
 }
 
 StoredElement* ElementStore::FindMutable(const API_Guid& guid) {
-    std::unique_ptr<value_type>* found = table_.Find(guid);
-    return found != nullptr ? &(*found)->second : nullptr;
+    value_type* found = table_.Find(guid);
+    return found != nullptr ? &found->second : nullptr;
 }
 
 StoredElement& ElementStore::Put(const API_Guid& guid, StoredElement element) {
-    const auto slot = table_.Insert(guid);
-    std::unique_ptr<value_type>& node = *slot.first;
-    if (!slot.second) {
+    bool moved = false;
+    const auto slot = table_.Insert(guid, [&] {
+        moved = true;
+        return std::make_unique<value_type>(guid, std::move(element));
+    });
+    value_type* node = slot.first;
+    if (!moved) {
         Unindex(guid, node->second);
         node->second = std::move(element);
-    } else {
-        node = std::make_unique<value_type>(guid, std::move(element));
     }
     Index(guid, node->second);
     return node->second;

@@ -47,10 +47,32 @@ size_t GetNumber(const uint8_t*& p) {
 
 }  // namespace
 
+const uint8_t* PackedBytes::Form() const {
+    if (words_[1] >> 56 != 0) return reinterpret_cast<const uint8_t*>(words_);
+    return reinterpret_cast<const uint8_t*>(uintptr_t(words_[0]));
+}
+
+void PackedBytes::Release() {
+    if (words_[1] >> 56 == 0) delete[] reinterpret_cast<uint8_t*>(uintptr_t(words_[0]));
+    words_[0] = words_[1] = 0;
+}
+
+void PackedBytes::Store(const uint8_t* form, size_t length) {
+    Release();
+    if (length <= kInline) {
+        std::memcpy(words_, form, length);
+        words_[1] |= uint64_t(length) << 56;
+        return;
+    }
+    uint8_t* block = new uint8_t[length];
+    std::memcpy(block, form, length);
+    words_[0] = uint64_t(reinterpret_cast<uintptr_t>(block));
+}
+
 PackedBytes::Head PackedBytes::ReadHead() const {
     Head h;
-    if (!block_) return h;
-    const uint8_t* p = block_.get();
+    const uint8_t* p = Form();
+    if (p == nullptr) return h;
     h.size = GetNumber(p);
     h.packedLength = GetNumber(p);
     h.packed = p;
@@ -58,12 +80,10 @@ PackedBytes::Head PackedBytes::ReadHead() const {
 }
 
 PackedBytes::PackedBytes(const PackedBytes& other) {
-    if (other.block_) {
-        const Head h = other.ReadHead();
-        const size_t n = size_t(h.packed - other.block_.get()) + h.packedLength;
-        block_ = std::make_unique<uint8_t[]>(n);
-        std::memcpy(block_.get(), other.block_.get(), n);
-    }
+    const uint8_t* form = other.Form();
+    if (form == nullptr) return;
+    const Head h = other.ReadHead();
+    Store(form, size_t(h.packed - form) + h.packedLength);
 }
 
 PackedBytes& PackedBytes::operator=(const PackedBytes& other) {
@@ -74,7 +94,7 @@ PackedBytes& PackedBytes::operator=(const PackedBytes& other) {
 size_t PackedBytes::size() const { return ReadHead().size; }
 
 void PackedBytes::assign(const void* data, size_t size) {
-    block_.reset();
+    Release();
     if (size == 0) return;
     const uint8_t* in = static_cast<const uint8_t*>(data);
     static thread_local std::vector<uint8_t> packed;
@@ -104,17 +124,16 @@ void PackedBytes::assign(const void* data, size_t size) {
         packed.insert(packed.end(), in + literalFrom, in + end);
         i = end;
     }
-    // The two numbers in front, ten bytes each at most, written where they go.
+    // The two numbers in front, ten bytes each at most.
     uint8_t head[20];
     const size_t headSize = PutNumber(head, size) - head;
     const size_t headLength = PutNumber(head + headSize, packed.size()) - head;
-    block_ = std::make_unique<uint8_t[]>(headLength + packed.size());
-    std::memcpy(block_.get(), head, headLength);
-    if (!packed.empty()) std::memcpy(block_.get() + headLength, packed.data(), packed.size());
+    packed.insert(packed.begin(), head, head + headLength);
+    Store(packed.data(), packed.size());
 }
 
 void PackedBytes::CopyTo(void* out, size_t count) const {
-    if (!block_) return;
+    if (Form() == nullptr) return;
     uint8_t* o = static_cast<uint8_t*>(out);
     const Head h = ReadHead();
     const size_t total = std::min(count, h.size);

@@ -1,10 +1,10 @@
 #pragma once
 // A byte string kept with its runs of zeros left out: the module's user-data records are fixed-width texts that
-// are mostly zeros (a terrain point's 650 bytes pack into a few dozen). It reads back byte for byte; one pointer
-// wide, and an empty string allocates nothing.
+// are mostly zeros (a terrain point's 650 bytes pack into a dozen). It reads back byte for byte. Sixteen bytes
+// wide: a packed form of at most fifteen bytes stands in the object itself (an import's million points allocate
+// nothing for their records), a longer one in a block of its own; an empty string allocates nothing.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,9 +15,16 @@ public:
     PackedBytes(std::string_view bytes) { assign(bytes.data(), bytes.size()); }
     PackedBytes(const std::string& bytes) { assign(bytes.data(), bytes.size()); }
     PackedBytes(const PackedBytes& other);
-    PackedBytes(PackedBytes&& other) noexcept = default;
+    PackedBytes(PackedBytes&& other) noexcept { Take(other); }
     PackedBytes& operator=(const PackedBytes& other);
-    PackedBytes& operator=(PackedBytes&& other) noexcept = default;
+    PackedBytes& operator=(PackedBytes&& other) noexcept {
+        if (this != &other) {
+            Release();
+            Take(other);
+        }
+        return *this;
+    }
+    ~PackedBytes() { Release(); }
 
     void assign(const void* data, size_t size);
     size_t size() const;
@@ -29,7 +36,9 @@ public:
     void CopyTo(void* out, size_t count) const;
     std::string str() const;
     // Asks the processor for the block ahead of a read.
-    void Prefetch() const { __builtin_prefetch(block_.get()); }
+    void Prefetch() const {
+        if (words_[1] >> 56 == 0) __builtin_prefetch(Form());
+    }
 
     friend bool operator==(const PackedBytes& a, const PackedBytes& b);
     friend bool operator!=(const PackedBytes& a, const PackedBytes& b) { return !(a == b); }
@@ -48,5 +57,17 @@ private:
         const uint8_t* packed = nullptr;
     };
     Head ReadHead() const;
-    std::unique_ptr<uint8_t[]> block_;
+    // The packed form with its two numbers: in the object (its length in the last byte) or in the block.
+    const uint8_t* Form() const;
+    void Store(const uint8_t* form, size_t length);
+    void Release();
+    void Take(PackedBytes& other) {
+        words_[0] = other.words_[0];
+        words_[1] = other.words_[1];
+        other.words_[0] = other.words_[1] = 0;
+    }
+    static constexpr size_t kInline = 15;
+    // The form's bytes and its length in the last byte (1 to 15), or the block's address in the first word and a
+    // zero last byte (a null address: empty).
+    uint64_t words_[2] = {0, 0};
 };
