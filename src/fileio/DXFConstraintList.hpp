@@ -3,6 +3,7 @@
 // vertices, so it keeps the two vertex indices with the layer and group (16 bytes) rather than six coordinates; a
 // constraint handed in whole (by a caller of AddConstraint or an assignment) keeps its record aside. Reading gives
 // the whole record, built from the vertices, so callers see a list of constraints either way.
+#include "foundation/IndexIterator.hpp"
 #include "foundation/PrefetchLine.hpp"
 
 #include <cstddef>
@@ -91,23 +92,9 @@ public:
     void MoveTo(size_t to, size_t from) { refs_[to] = refs_[from]; }
     void resize(size_t count) { refs_.resize(count); }
 
-    class const_iterator {
-    public:
-        const_iterator(const DXFConstraintList& list, size_t at) : list_(&list), at_(at) {}
-        DXFFileConstraint operator*() const { return (*list_)[at_]; }
-        const_iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
-        bool operator==(const const_iterator& o) const { return at_ == o.at_; }
-
-    private:
-        const DXFConstraintList* list_;
-        size_t at_;
-    };
-    const_iterator begin() const { return const_iterator(*this, 0); }
-    const_iterator end() const { return const_iterator(*this, size()); }
+    using const_iterator = IndexIterator<DXFConstraintList, DXFFileConstraint, size_t>;
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
 
 private:
     struct Ref {

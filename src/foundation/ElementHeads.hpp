@@ -3,6 +3,7 @@
 // shape (the rest of its 112 bytes), the shapes kept once. The elements of one series of events differ mostly in
 // those two fields alone, so that an import's million heads take 28 bytes each, not 112, and grow in chunks that
 // are never copied whole. A head reads back byte for byte, by value.
+#include "foundation/IndexIterator.hpp"
 #include "foundation/QV_List.hpp"
 
 #include "APIDefs.hpp"
@@ -40,21 +41,7 @@ public:
     QV_List<API_Elem_Head> ToList() const;
 
     // Walks the heads in order, each read by value.
-    class const_iterator {
-    public:
-        const_iterator(const ElementHeads* heads, int32_t i) : heads_(heads), i_(i) {}
-        API_Elem_Head operator*() const { return (*heads_)[i_]; }
-        const_iterator& operator++() {
-            ++i_;
-            return *this;
-        }
-        bool operator!=(const const_iterator& other) const { return i_ != other.i_; }
-        bool operator==(const const_iterator& other) const { return i_ == other.i_; }
-
-    private:
-        const ElementHeads* heads_;
-        int32_t i_;
-    };
+    using const_iterator = IndexIterator<ElementHeads, API_Elem_Head, int32_t>;
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, GetCount()); }
 

@@ -76,6 +76,14 @@ protected:
         EXPECT_EQ(Db().PlaceLine({x, 0}, {x, 5}, 1, name, &g), NoError);
         return g;
     }
+    // A line placed and observed, its creation delivered and forgotten.
+    API_Guid ObservedLine(const std::string& name, double x) {
+        const API_Guid g = PlaceLineAt(name, x);
+        EXPECT_EQ(ACAPI_Element_AttachObserver(g), NoError);
+        Ev().Deliver();
+        g_seen.clear();
+        return g;
+    }
     API_Element Record(const API_Guid& g) { return Db().Find(g)->record; }
 };
 
@@ -170,10 +178,7 @@ TEST_F(ElementEventsTest, OnlyObservedElementsReportChangesAndDeletion) {
 
 TEST_F(ElementEventsTest, ACommandTakenBackIsNoNewsAndKeepsItsElementsObserved) {
     CatchAll();
-    const API_Guid a = PlaceLineAt("A", 0);
-    ASSERT_EQ(ACAPI_Element_AttachObserver(a), NoError);
-    Ev().Deliver();
-    g_seen.clear();
+    const API_Guid a = ObservedLine("A", 0);
     Ev().BeginModuleCall();
     const API_Guid b = PlaceLineAt("B", 1);  // a command of its own, kept
     // A command that makes a line and deletes the observed one, then reports an error.
@@ -239,10 +244,7 @@ TEST_F(ElementEventsTest, CopyIsReportedAsCopyWithItsUserDataAndIsNotObserved) {
 
 TEST_F(ElementEventsTest, ChangesOfOneElementMergeIntoOneEvent) {
     CatchAll();
-    const API_Guid kept = PlaceLineAt("K", 0);
-    ASSERT_EQ(ACAPI_Element_AttachObserver(kept), NoError);
-    Ev().Deliver();
-    g_seen.clear();
+    const API_Guid kept = ObservedLine("K", 0);
     Ev().BeginModuleCall();
     API_Guid made = {};
     ASSERT_EQ(Command([&] {
@@ -327,10 +329,7 @@ TEST_F(ElementEventsTest, AnElementUndoneBeforeItsEventIsToldAsItWasLast) {
 
 TEST_F(ElementEventsTest, NewElementsAndObservedChangesGoToTheirOwnHandlers) {
     CatchAll(Observer);
-    const API_Guid a = PlaceLineAt("A", 0);
-    ASSERT_EQ(ACAPI_Element_AttachObserver(a), NoError);
-    Ev().Deliver();
-    g_seen.clear();
+    const API_Guid a = ObservedLine("A", 0);
     Ev().BeginModuleCall();
     PlaceLineAt("B", 1);
     API_ActTranPars t = {};
@@ -425,10 +424,7 @@ TEST_F(ElementEventsTest, ForgottenWithTheModule) {
 
 TEST_F(ElementEventsTest, AnEarlyCreationAmongManyStillMergesItsChangeAndItsDeletion) {
     CatchAll();
-    const API_Guid kept = PlaceLineAt("K", 0);
-    ASSERT_EQ(ACAPI_Element_AttachObserver(kept), NoError);
-    Ev().Deliver();
-    g_seen.clear();
+    const API_Guid kept = ObservedLine("K", 0);
     Ev().BeginModuleCall();
     std::vector<API_Guid> made;
     ASSERT_EQ(Command([&] {
