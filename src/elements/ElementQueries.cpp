@@ -273,6 +273,7 @@ void KeepOutlineVerticesAtPoints(QV_Poly& poly) {
     std::vector<int32_t> keep;
     if (points.GetCount() > 0) {
         std::vector<API_Coord> places;
+        places.reserve(size_t(std::max(n, 0)));
         for (int32_t i = 0; i < n; ++i) places.push_back(poly.vertices[i]);
         const PointsAtPlaces found(points, places);
         for (int32_t i = 0; i < n; ++i)
