@@ -152,10 +152,7 @@ private:
     };
     size_t SlotOf(const API_Guid& guid) const {
         const size_t last = last_.Get();
-        if (last < table_.capacity()) {
-            const auto* node = table_.NodeAt(last);
-            if (node != nullptr && node->first == guid) return last;
-        }
+        if (last < table_.capacity() && table_.SlotAt(last).key == guid && !GuidTable<void>::IsNull(guid)) return last;
         const size_t slot = table_.IndexOf(guid);
         if (slot < table_.capacity()) last_.Set(slot);
         return slot;
