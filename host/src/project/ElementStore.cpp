@@ -44,20 +44,18 @@ void CreationOrder::Remove(uint64_t serial) {
 }
 
 StoredElement* ElementStore::FindMutable(const API_Guid& guid) {
-    value_type* found = table_.Find(guid);
-    return found != nullptr ? &found->second : nullptr;
+    std::unique_ptr<value_type>* found = table_.Find(guid);
+    return found != nullptr ? &(*found)->second : nullptr;
 }
 
 StoredElement& ElementStore::Put(const API_Guid& guid, StoredElement element) {
-    bool moved = false;
-    const auto slot = table_.Insert(guid, [&] {
-        moved = true;
-        return std::make_unique<value_type>(guid, std::move(element));
-    });
-    value_type* node = slot.first;
-    if (!moved) {
+    const auto slot = table_.Insert(guid);
+    std::unique_ptr<value_type>& node = *slot.first;
+    if (!slot.second) {
         Unindex(guid, node->second);
         node->second = std::move(element);
+    } else {
+        node = std::make_unique<value_type>(guid, std::move(element));
     }
     Index(guid, node->second);
     return node->second;

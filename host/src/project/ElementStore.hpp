@@ -7,7 +7,6 @@
 // nothing.
 #include "APIDefs.hpp"
 #include "project/GuidTable.hpp"
-#include "project/NodeTable.hpp"
 #include "project/Guids.hpp"
 #include "project/StoredElement.hpp"
 
@@ -63,8 +62,8 @@ public:
     class const_iterator {
     public:
         const_iterator(const ElementStore* store, size_t slot) : store_(store), slot_(slot) { Skip(); }
-        const value_type& operator*() const { return *store_->table_.NodeAt(slot_); }
-        const value_type* operator->() const { return store_->table_.NodeAt(slot_); }
+        const value_type& operator*() const { return *store_->table_.SlotAt(slot_).value; }
+        const value_type* operator->() const { return store_->table_.SlotAt(slot_).value.get(); }
         const_iterator& operator++() {
             ++slot_;
             Skip();
@@ -75,7 +74,7 @@ public:
 
     private:
         void Skip() {
-            while (slot_ < store_->table_.capacity() && store_->table_.NodeAt(slot_) == nullptr) ++slot_;
+            while (slot_ < store_->table_.capacity() && !store_->table_.SlotAt(slot_).value) ++slot_;
         }
         const ElementStore* store_;
         size_t slot_;
@@ -97,13 +96,13 @@ public:
         constexpr size_t kNode = 16, kParts = 8;  // how far ahead each level is asked for
         const size_t n = std::min(to, table_.capacity());
         for (size_t i = from; i < n; ++i) {
-            if (i + kNode < n) __builtin_prefetch(table_.NodeAt(i + kNode));
+            if (i + kNode < n) __builtin_prefetch(table_.SlotAt(i + kNode).value.get());
             if (i + kParts < n)
-                if (const value_type* ahead = table_.NodeAt(i + kParts)) {
+                if (const value_type* ahead = table_.SlotAt(i + kParts).value.get()) {
                     ahead->second.record.Prefetch();
                     if (ahead->second.userData) ahead->second.userData->bytes.Prefetch();
                 }
-            if (const value_type* v = table_.NodeAt(i)) f(v->first, v->second);
+            if (const value_type* v = table_.SlotAt(i).value.get()) f(v->first, v->second);
         }
     }
     size_t size() const { return table_.size(); }
@@ -168,7 +167,7 @@ private:
     std::vector<const CreationOrder*> ListsOf(const API_Guid& database) const;
 
     // Each element in a block of its own, so that it stays where it is while the table grows.
-    NodeTable<value_type> table_;
+    GuidTable<std::unique_ptr<value_type>> table_;
     // By database, then type: a database's elements are its types' lists merged (a list of every element beside
     // them would cost an import's million points 24 bytes more each).
     std::map<std::pair<API_Guid, API_ElemTypeID>, CreationOrder, GuidTypeLess> byType_;
