@@ -24,7 +24,8 @@ TEST(SurfaceUnder, EveryFaceFindsWhatMeetsItInTheBoxWalksOrder) {
         const double length = std::pow(10.0, -1.0 + 3.0 * unit(rng)), angle = 2.0 * M_PI * unit(rng);
         const XY b = {a.first + length * std::cos(angle), a.second + length * std::sin(angle)};
         const double width = length * std::pow(10.0, -3.0 * unit(rng)) * (k % 2 == 0 ? 1.0 : -1.0);
-        const XY c = {(a.first + b.first) / 2 - width * std::sin(angle), (a.second + b.second) / 2 + width * std::cos(angle)};
+        const XY c = {(a.first + b.first) / 2 - width * std::sin(angle),
+                      (a.second + b.second) / 2 + width * std::cos(angle)};
         const std::array<XY, 3> face = {a, b, c};
         std::vector<int32_t> walk;
         const PlanBox box = {std::min({a.first, b.first, c.first}), std::min({a.second, b.second, c.second}),
