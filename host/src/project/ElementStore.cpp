@@ -44,13 +44,15 @@ void CreationOrder::Remove(uint64_t serial) {
 }
 
 StoredElement* ElementStore::FindMutable(const API_Guid& guid) {
-    std::unique_ptr<value_type>* found = table_.Find(guid);
-    return found != nullptr ? &(*found)->second : nullptr;
+    const size_t slot = SlotOf(guid);
+    return slot < table_.capacity() ? &(*table_.ValueAt(slot))->second : nullptr;
 }
 
-StoredElement& ElementStore::Put(const API_Guid& guid, StoredElement element) {
-    const auto slot = table_.Insert(guid);
-    std::unique_ptr<value_type>& node = *slot.first;
+StoredElement& ElementStore::Put(const API_Guid& guid, StoredElement&& element) {
+    const auto slot = table_.InsertSlot(guid);
+    std::unique_ptr<value_type>& node = *table_.ValueAt(slot.first);
+    // The element made is the one the next calls ask for (its observer, its user data).
+    last_.Set(slot.first);
     if (!slot.second) {
         Unindex(guid, node->second);
         node->second = std::move(element);

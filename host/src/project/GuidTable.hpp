@@ -54,13 +54,18 @@ public:
     }
     // The value of the key, made (V()) when it is absent, and whether it was made. The key is not null.
     std::pair<V*, bool> Insert(const API_Guid& key) {
+        const std::pair<size_t, bool> made = InsertSlot(key);
+        return {ValueAt(made.first), made.second};
+    }
+    // The same answering the key's slot (valid until the next insertion or erasure).
+    std::pair<size_t, bool> InsertSlot(const API_Guid& key) {
         if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
         size_t i = Home(key);
         for (; !IsNull(slots_[i].key); i = (i + 1) & Mask())
-            if (slots_[i].key == key) return {ValueAt(i), false};
+            if (slots_[i].key == key) return {i, false};
         slots_[i].key = key;
         ++size_;
-        return {ValueAt(i), true};
+        return {i, true};
     }
     // False when the key is absent. Slots after it may move back.
     bool Erase(const API_Guid& key) {
@@ -84,6 +89,13 @@ public:
     // The slots in array order, for walks: empty ones have a null key.
     size_t capacity() const { return slots_.size(); }
     const Slot& SlotAt(size_t i) const { return slots_[i]; }
+    // The value in a slot that holds a key.
+    V* ValueAt(size_t i) {
+        if constexpr (std::is_void_v<V>)
+            return nullptr;
+        else
+            return &slots_[i].value;
+    }
     static bool IsNull(const API_Guid& g) {
         uint64_t x[2];
         std::memcpy(x, &g, sizeof x);
@@ -91,12 +103,6 @@ public:
     }
 
 private:
-    V* ValueAt(size_t i) {
-        if constexpr (std::is_void_v<V>)
-            return nullptr;
-        else
-            return &slots_[i].value;
-    }
     size_t Mask() const { return slots_.size() - 1; }
     size_t Home(const API_Guid& key) const { return GuidHash()(key) & Mask(); }
     void Grow() {
