@@ -120,7 +120,7 @@ GSErrCode HostCalls::RefuseSelector(const char* family, uint32_t selector) {
 }
 
 SelectorHandler HostCalls::FindSelector(SelectorFamily family, uint32_t selector) const {
-    const auto it = selectors_.find({family, selector});
+    const auto it = selectors_.find(SelectorKey(family, selector));
     return it != selectors_.end() ? it->second : nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <set>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -195,7 +196,9 @@ private:
     void (*failureHeard_)(const char* function, int64_t selector) = nullptr;
     void (*callHeard_)(const char* function, int64_t selector) = nullptr;
     std::vector<Refusal> refusals_;
-    std::map<std::pair<SelectorFamily, uint32_t>, SelectorHandler> selectors_;
+    // By SelectorKey: found at every selector call, in constant time.
+    static uint64_t SelectorKey(SelectorFamily family, uint32_t selector) { return uint64_t(family) << 32 | selector; }
+    std::unordered_map<uint64_t, SelectorHandler> selectors_;
     std::vector<std::string> reports_;
     std::vector<std::string> errors_;
     std::vector<std::string> refusedSelectors_;
@@ -214,7 +217,7 @@ public:
         names_.push_back(name);
     }
     void AddSelector(SelectorFamily family, uint32_t selector, SelectorHandler handler) {
-        if (host_ != nullptr) host_->selectors_[{family, selector}] = handler;
+        if (host_ != nullptr) host_->selectors_[HostCalls::SelectorKey(family, selector)] = handler;
     }
     const std::vector<std::string>& Names() const { return names_; }
 
