@@ -112,7 +112,7 @@ public:
 
     StoredElement* FindMutable(const API_Guid& guid);
     // Stores the element under the GUID (in place of the one stored there); the GUID is not null.
-    StoredElement& Put(const API_Guid& guid, StoredElement element);
+    StoredElement& Put(const API_Guid& guid, StoredElement&& element);
     void Erase(const API_Guid& guid);
     void Erase(const_iterator it);
 

@@ -256,7 +256,8 @@ GSErrCode ProjectElements::CreateElement(API_Element* element, const API_Element
     if (element == nullptr) return APIERR_BADPARS;
     GSErrCode err = CheckModelChange();
     if (err != NoError) return err;
-    API_Element rec = *element;
+    // The caller's record is checked and completed in place: a refusal leaves it as it was.
+    API_Element& rec = *element;
     StoredMemo m = memo != nullptr ? ReadApiMemo(*memo, APIMemoMask_All) : StoredMemo();
     const API_ElemTypeID t = rec.header.typeID;
     if ((t == API_ObjectID || t == API_LampID || t == API_WindowID || t == API_DoorID) && !m.params &&
@@ -295,7 +296,6 @@ GSErrCode ProjectElements::CreateElement(API_Element* element, const API_Element
     e.memo = std::move(m);
     if (inCommand_) ++pending_.made;
     const StoredElement& made = model_.elements.Put(rec.header.guid, std::move(e));
-    *element = rec;
     Changed();
     NoteChange(ChangeKind::Created, made, made);
     return NoError;
