@@ -5,8 +5,14 @@
 
 namespace {
 // The length up to the last byte that is not zero. Most of a record is zeros behind a few dozen bytes: the zeros
-// are passed eight at a time.
+// are passed thirty-two and then eight at a time.
 size_t KeptLength(const uint8_t* bytes, size_t size) {
+    while (size >= 32) {
+        uint64_t words[4];
+        std::memcpy(words, bytes + size - 32, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
+        size -= 32;
+    }
     while (size >= 8) {
         uint64_t word;
         std::memcpy(&word, bytes + size - 8, sizeof word);

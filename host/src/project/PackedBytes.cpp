@@ -26,8 +26,13 @@ uint8_t* PutNumber(uint8_t* out, size_t n) {
     return out;
 }
 
-// The first byte from `i` on that is not zero (`size` when none), eight at a time over the long runs of zeros.
+// The first byte from `i` on that is not zero (`size` when none), thirty-two and then eight at a time over the long
+// runs of zeros.
 size_t SkipZeros(const uint8_t* in, size_t i, size_t size) {
+    for (uint64_t w[4]; i + 32 <= size; i += 32) {
+        std::memcpy(w, in + i, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3]) != 0) break;
+    }
     for (uint64_t w; i + 8 <= size; i += 8) {
         std::memcpy(&w, in + i, sizeof w);
         if (w != 0) break;
@@ -97,8 +102,11 @@ void PackedBytes::assign(const void* data, size_t size) {
     Release();
     if (size == 0) return;
     const uint8_t* in = static_cast<const uint8_t*>(data);
+    // The two numbers go in front of the pieces, ten bytes each at most: room for them is left there, so that the
+    // pieces are not moved to make it.
+    constexpr size_t kHeadRoom = 20;
     static thread_local std::vector<uint8_t> packed;
-    packed.clear();
+    packed.assign(kHeadRoom, 0);
     size_t i = 0;
     while (i < size) {
         const size_t zerosFrom = i;
@@ -124,12 +132,12 @@ void PackedBytes::assign(const void* data, size_t size) {
         packed.insert(packed.end(), in + literalFrom, in + end);
         i = end;
     }
-    // The two numbers in front, ten bytes each at most.
-    uint8_t head[20];
+    uint8_t head[kHeadRoom];
     const size_t headSize = PutNumber(head, size) - head;
-    const size_t headLength = PutNumber(head + headSize, packed.size()) - head;
-    packed.insert(packed.begin(), head, head + headLength);
-    Store(packed.data(), packed.size());
+    const size_t headLength = PutNumber(head + headSize, packed.size() - kHeadRoom) - head;
+    uint8_t* form = packed.data() + kHeadRoom - headLength;
+    std::memcpy(form, head, headLength);
+    Store(form, packed.size() - (kHeadRoom - headLength));
 }
 
 void PackedBytes::CopyTo(void* out, size_t count) const {
