@@ -230,6 +230,11 @@ int ElementEvents::Deliver() {
 void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, PendingList&& events) {
     ModuleCall call(*this);
     ++series_;
+    // The count's text of the event before: a series' events are mostly of one code and answer, and an import's
+    // million would each make the same text again.
+    int32_t countedCode = 0;
+    GSErrCode countedErr = NoError;
+    std::string countedText;
     const auto send = [&](int32_t code, const API_Elem_Head& head) {
         API_NotifyElementType record = {};
         record.notifID = code;
@@ -241,8 +246,14 @@ void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, PendingL
         const GSErrCode err = handler(&record);
         if (host_.GetLogLevel() == LogLevel::Verbose)
             host_.LogDetail("  host: element event " + EventText(code, head) + " -> " + ErrorText(err));
-        else if (code > 0)
-            host_.CountEvent(EventCountText(code, err));
+        else if (code > 0) {
+            if (countedText.empty() || code != countedCode || err != countedErr) {
+                countedCode = code;
+                countedErr = err;
+                countedText = EventCountText(code, err);
+            }
+            host_.CountEvent(countedText);
+        }
     };
     const API_Elem_Head none = {};
     seriesOpen_ = true;
