@@ -179,4 +179,41 @@ TEST(GuidTable, FindsWhatAnOrderedMapFindsThroughInsertionsAndDeletions) {
     }
 }
 
+// Keys that all share their lowest four bits fall in one lane of the table: it must grow when the lane fills,
+// however empty the rest, and find, erase and answer absent keys as a map does.
+TEST(GuidTable, KeysOfOneLaneAreFoundAndErasedAsInAnOrderedMap) {
+    std::mt19937 random(11);
+    GuidTable<int> table;
+    std::map<API_Guid, int, GuidLess> expected;
+    const auto key = [&]() {
+        API_Guid g = {};
+        g.time_low = (uint32_t(random() % 4000) + 1) * 16u + 5u;
+        if (random() % 4 == 0) g.node[0] = uint8_t(random() % 4);
+        return g;
+    };
+    for (int step = 0; step < 40000; ++step) {
+        const API_Guid g = key();
+        if (random() % 4 != 0) {
+            const auto made = table.Insert(g);
+            ASSERT_EQ(made.second, expected.count(g) == 0) << step;
+            *made.first = step;
+            expected[g] = step;
+        } else {
+            ASSERT_EQ(table.Erase(g), expected.erase(g) == 1) << step;
+        }
+        if (step % 1999 == 0 || step == 39999) {
+            ASSERT_EQ(table.size(), expected.size());
+            for (uint32_t k = 0; k < 4002 * 16; k += 8) {
+                API_Guid probe = {};
+                probe.time_low = k + 5u;
+                const int* found = table.Find(probe);
+                ASSERT_EQ(found != nullptr, expected.count(probe) == 1) << k;
+                if (found != nullptr) {
+                    ASSERT_EQ(*found, expected.at(probe));
+                }
+            }
+        }
+    }
+}
+
 }  // namespace element_record_test

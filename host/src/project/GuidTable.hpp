@@ -1,11 +1,20 @@
 #pragma once
-// A hash table keyed by GUID with its slots in one array (open addressing, linear probing, a deletion shifts the
-// slots after it back): a lookup reads one slot or a few next to it, not a chain of nodes spread over the heap,
-// and growing walks that one array. The null GUID marks an empty slot and is never a key (GuidSet keeps it apart).
+// A hash table keyed by GUID with its slots in one array (open addressing, a deletion shifts the slots after it
+// back): a lookup reads one slot or a few, not a chain of nodes spread over the heap, and growing walks that one
+// array. The null GUID marks an empty slot and is never a key (GuidSet keeps it apart).
+//
+// The hash keeps a GUID's lowest four bits as the slot's (GuidHash): this host's serials fill the sixteen slots of
+// a block side by side. A key whose slot is taken tries the same place in the next block, and so on: the slots of
+// one place in every block are a lane of their own. Probed slot by slot instead, a run that found its block taken
+// passed the other run's sixteen keys first, and a new key passed every key up to the end of the blocks filled
+// one after another, tens of them. A table grows when it is three quarters full, and also when a lane is full
+// (keys that share their lowest bits), so that every lane keeps an empty slot.
 #include "APIDefs.hpp"
 #include "project/Guids.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -33,13 +42,14 @@ public:
     bool empty() const { return size_ == 0; }
     void clear() {
         std::vector<Slot>().swap(slots_);
+        std::fill(std::begin(lanes_), std::end(lanes_), size_t(0));
         size_ = 0;
     }
 
     // The slot of the key, or capacity() when it is absent.
     size_t IndexOf(const API_Guid& key) const {
         if (slots_.empty() || IsNull(key)) return slots_.size();
-        for (size_t i = Home(key);; i = (i + 1) & Mask()) {
+        for (size_t i = Home(key);; i = Next(i)) {
             if (IsNull(slots_[i].key)) return slots_.size();
             if (slots_[i].key == key) return i;
         }
@@ -61,9 +71,15 @@ public:
     std::pair<size_t, bool> InsertSlot(const API_Guid& key) {
         if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
         size_t i = Home(key);
-        for (; !IsNull(slots_[i].key); i = (i + 1) & Mask())
+        for (; !IsNull(slots_[i].key); i = Next(i))
             if (slots_[i].key == key) return {i, false};
+        // The lane's last empty slot is not taken: it ends the lookups of absent keys.
+        if (lanes_[Lane(key)] + 1 == LaneLength()) {
+            Grow();
+            for (i = Home(key); !IsNull(slots_[i].key);) i = Next(i);
+        }
         slots_[i].key = key;
+        ++lanes_[Lane(key)];
         ++size_;
         return {i, true};
     }
@@ -72,10 +88,11 @@ public:
         size_t hole = IndexOf(key);
         if (hole >= slots_.size()) return false;
         slots_[hole] = Slot();
+        --lanes_[Lane(key)];
         --size_;
-        // Every slot of the run after the hole that may sit in it (its home is not between the hole and it) moves
-        // back, so that no lookup meets an empty slot before its key.
-        for (size_t i = (hole + 1) & Mask(); !IsNull(slots_[i].key); i = (i + 1) & Mask()) {
+        // Every slot of the lane's run after the hole that may sit in it (its home is not between the hole and it)
+        // moves back, so that no lookup meets an empty slot before its key.
+        for (size_t i = Next(hole); !IsNull(slots_[i].key); i = Next(i)) {
             const size_t home = Home(slots_[i].key);
             const bool stays = hole <= i ? (hole < home && home <= i) : (hole < home || home <= i);
             if (stays) continue;
@@ -103,21 +120,32 @@ public:
     }
 
 private:
+    static constexpr size_t kLanes = size_t(1) << GuidHash::kRunBits;
+    static constexpr size_t kLeastCapacity = 4 * kLanes;
+    static size_t Lane(const API_Guid& key) { return GuidHash()(key) & (kLanes - 1); }
     size_t Mask() const { return slots_.size() - 1; }
     size_t Home(const API_Guid& key) const { return GuidHash()(key) & Mask(); }
+    size_t Next(size_t i) const { return (i + kLanes) & Mask(); }
+    size_t LaneLength() const { return slots_.size() / kLanes; }
+    // Twice the room, or more while a lane would have no empty slot after one more key.
     void Grow() {
+        size_t capacity = slots_.empty() ? kLeastCapacity : slots_.size() * 2;
+        size_t fullest = 0;
+        for (size_t n : lanes_) fullest = std::max(fullest, n);
+        while (fullest + 2 > capacity / kLanes) capacity *= 2;
         std::vector<Slot> old;
         old.swap(slots_);
-        slots_.resize(old.empty() ? 16 : old.size() * 2);
+        slots_.resize(capacity);
         for (Slot& s : old) {
             if (IsNull(s.key)) continue;
             size_t i = Home(s.key);
-            while (!IsNull(slots_[i].key)) i = (i + 1) & Mask();
+            while (!IsNull(slots_[i].key)) i = Next(i);
             slots_[i] = std::move(s);
         }
     }
 
-    std::vector<Slot> slots_;  // a power of two of them, at most three quarters used
+    std::vector<Slot> slots_;    // a power of two of them, at most three quarters used
+    size_t lanes_[kLanes] = {};  // keys in each lane
     size_t size_ = 0;
 };
 
