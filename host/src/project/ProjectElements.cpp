@@ -269,7 +269,7 @@ GSErrCode ProjectElements::CreateElement(API_Element* element, const API_Element
     if (err != NoError) return err;
 
     StoredElement e;
-    e.serial = nextSerial_;
+    e.serial = uint32_t(nextSerial_);
     rec.header.guid = NewGuid();
     rec.header.modiStamp = int64_t(++changes_);
     rec.header.hasMemo = m.IsEmpty() ? 0 : 1;

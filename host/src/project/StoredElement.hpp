@@ -2,6 +2,7 @@
 // One element as the project database stores it: its record, memo, user data and what the host keeps beside them.
 #include "APIDefs.hpp"
 #include "APIElements.hpp"
+#include "project/DatabaseRef.hpp"
 #include "project/ElementMemo.hpp"
 #include "project/MemoPart.hpp"
 #include "project/ElementRecord.hpp"
@@ -121,8 +122,8 @@ struct StoredElement {
     ElementRecord record;
     StoredMemoBox memo;
     std::optional<StoredUserData> userData;
-    API_Guid database = {};  // the database the element lives in
-    uint64_t serial = 0;     // creation order
-    ElementName name;        // a name given by a script or test ("" none)
-    StoredBodies bodies;     // given 3D bodies (library-part objects)
+    DatabaseRef database;  // the database the element lives in
+    uint32_t serial = 0;   // creation order (as the GUIDs this host makes keep it)
+    ElementName name;      // a name given by a script or test ("" none)
+    StoredBodies bodies;   // given 3D bodies (library-part objects)
 };
