@@ -2,6 +2,7 @@
 // slab from a mesh, its numbering of bodies, polygons, polygon edges, edges and vertices, and how it follows the
 // project's changes.
 #include "ProjectHost.hpp"
+#include "model3d/ElementModels.hpp"
 #include "model3d/ModelBody.hpp"
 #include "model3d/ModelStore.hpp"
 #include "model3d/PlanTriangulation.hpp"
@@ -429,6 +430,81 @@ TEST(GroupEqualSides, GroupsExactlyTheEqualSides) {
             EXPECT_EQ(found.first->second, groupOf[i]) << "round " << round << " side " << i;
         }
         EXPECT_EQ(groupOfSide.size(), groups) << "round " << round;
+    }
+}
+
+// A body's edges are its polygons' sides, each once, numbered in the order the polygons first meet them and run
+// forwards by the first; each polygon edge names its edge, negative when the polygon runs it backwards. Checked
+// against a map over polygons of dense vertex numbers, of a vertex many sides leave (a fan), and of vertex numbers
+// spread wide.
+TEST(BodyBuilder, NumbersEdgesInTheOrderOfFirstUse) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        const int32_t vertices = round % 3 == 2 ? 20000 : 2 + round % 50;
+        BodyBuilder b;
+        for (int32_t v = 0; v < vertices; ++v) b.AddVertex({double(v), 0.0, 0.0});
+        std::uniform_int_distribution<int32_t> vertex(1, vertices);
+        std::vector<std::vector<int32_t>> rings(size_t(1 + round % 40));
+        for (auto& ring : rings) {
+            ring.resize(size_t(3 + random() % 3));
+            for (int32_t& v : ring) v = round % 3 == 1 && random() % 2 == 0 ? 1 : vertex(random);
+            if (ring.size() == 3 && random() % 2 == 0)
+                b.AddTriangle(ring[0], ring[1], ring[2]);
+            else
+                b.AddPolygon(ring);
+        }
+        const ModelBody body = b.Finish();
+        std::map<std::pair<int32_t, int32_t>, int32_t> edgeOf;
+        std::vector<std::pair<int32_t, int32_t>> edges;
+        std::vector<int32_t> pedges;
+        for (const auto& ring : rings)
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const int32_t u = ring[i], v = ring[(i + 1) % ring.size()];
+                const auto found = edgeOf.emplace(std::make_pair(std::min(u, v), std::max(u, v)), 0);
+                if (found.second) {
+                    edges.push_back({u, v});
+                    found.first->second = int32_t(edges.size());
+                }
+                const int32_t e = found.first->second;
+                pedges.push_back(edges[size_t(e - 1)].first == u ? e : -e);
+            }
+        ASSERT_EQ(body.edges, edges) << "round " << round;
+        ASSERT_EQ(body.pedges, pedges) << "round " << round;
+        ASSERT_EQ(body.pgons.size(), rings.size()) << "round " << round;
+    }
+}
+
+// A surface's solid is closed: its top, a skirt down from the top's border and a floor under it run every edge
+// twice, once each way. Grids of triangles, numbered and listed in shuffled orders.
+TEST(BuildSolidBody, ClosesEverySurface) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 40; ++round) {
+        const int32_t nx = 2 + round % 7, ny = 2 + round / 7 % 5;
+        std::vector<int32_t> number(size_t(nx * ny));
+        for (size_t i = 0; i < number.size(); ++i) number[i] = int32_t(i);
+        std::shuffle(number.begin(), number.end(), random);
+        Surface surface;
+        surface.points.resize(number.size());
+        for (int32_t y = 0; y < ny; ++y)
+            for (int32_t x = 0; x < nx; ++x)
+                surface.points[size_t(number[size_t(y * nx + x)])] = {double(x), double(y), double(random() % 10)};
+        const auto at = [&](int32_t x, int32_t y) { return number[size_t(y * nx + x)]; };
+        for (int32_t y = 0; y + 1 < ny; ++y)
+            for (int32_t x = 0; x + 1 < nx; ++x) {
+                surface.triangles.push_back({at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+                surface.triangles.push_back({at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+            }
+        std::shuffle(surface.triangles.begin(), surface.triangles.end(), random);
+        ModelBody body;
+        std::string why;
+        ASSERT_TRUE(BuildSolidBody(surface, -1.0, &body, &why)) << why;
+        std::vector<int32_t> forwards(body.edges.size(), 0), backwards(body.edges.size(), 0);
+        for (int32_t e : body.pedges) ++(e > 0 ? forwards : backwards)[size_t(std::abs(e) - 1)];
+        for (size_t e = 0; e < body.edges.size(); ++e) {
+            EXPECT_EQ(forwards[e], 1) << "round " << round << " edge " << e + 1;
+            EXPECT_EQ(backwards[e], 1) << "round " << round << " edge " << e + 1;
+        }
+        EXPECT_EQ(body.vertices.size(), surface.points.size() + size_t(2 * (nx + ny) - 4)) << "round " << round;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "model3d/ElementModels.hpp"
 
 #include "APIElements.hpp"
+#include "model3d/SideSlots.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,38 @@ bool BuildMeshSurface(const StoredElement& mesh, double storyLevel, MeshSurfaceM
     return true;
 }
 
+namespace {
+// The border sides of a surface's triangles, each run from its triangle's side (in no order), found with SideSlots:
+// false (nothing found) where those are not used (vertex numbers spread wide, a fan).
+bool BorderBySlots(const Surface& surface, std::vector<std::pair<int32_t, int32_t>>* border) {
+    const size_t n = surface.points.size();
+    const size_t most = size_t(std::numeric_limits<int32_t>::max());
+    if (n == 0 || n > most || surface.triangles.size() > most / 3) return false;
+    for (const auto& t : surface.triangles)
+        for (int32_t v : t)
+            if (v < 0 || size_t(v) >= n) return false;
+    SideSlots slots(0, n);
+    for (const auto& t : surface.triangles)
+        for (size_t k = 0; k < 3; ++k) slots.Count(std::min(t[k], t[(k + 1) % 3]));
+    if (!slots.Ready(BodyBuilder::kFewSides)) return false;
+    // Each side keeps the first side that ran it, or -1 once another runs it too.
+    for (size_t t = 0; t < surface.triangles.size(); ++t)
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t u = surface.triangles[t][k], v = surface.triangles[t][(k + 1) % 3];
+            bool added = false;
+            int32_t& first = slots.Find(std::min(u, v), std::max(u, v), int32_t(3 * t + k), &added);
+            if (!added) first = -1;
+        }
+    slots.ForEachValue([&](int32_t side) {
+        if (side < 0) return;
+        const auto& t = surface.triangles[size_t(side) / 3];
+        const size_t k = size_t(side) % 3;
+        border->push_back({t[k], t[(k + 1) % 3]});
+    });
+    return true;
+}
+}  // namespace
+
 bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std::string* why) {
     BodyBuilder b;
     const int32_t n = int32_t(surface.points.size());
@@ -182,7 +215,7 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
     // Border sides: a side of one triangle that no other triangle runs the other way. What finds them is gone
     // before the body numbers its edges: a survey's surface has millions of sides.
     std::vector<std::pair<int32_t, int32_t>> border;  // from, to (the surface on the left)
-    {
+    if (!BorderBySlots(surface, &border)) {
         std::vector<std::pair<int32_t, int32_t>> sides;  // (low, high) of side k of triangle t at [3 t + k]
         sides.reserve(surface.triangles.size() * 3);
         for (const auto& t : surface.triangles)

@@ -114,15 +114,16 @@ public:
             levels.emplace_back(z, std::vector<int32_t>(side * side, 0));
             return &levels.back().second;
         };
+        // A polygon's vertices are where its edges start, as it runs them: a body's polygons are closed rings.
         const auto boxOf = [&](size_t p, Box3* box) {
             const auto [first, last] = solid.pgons[p];
             bool surface = false;
             for (int32_t e = first; e <= last; ++e) {
-                const auto& edge = solid.edges[size_t(std::abs(solid.pedges[size_t(e - 1)]) - 1)];
-                for (int32_t v : {edge.first, edge.second}) {
-                    box->Add(solid.vertices[size_t(v - 1)]);
-                    surface = surface || v <= surfaceVertices;
-                }
+                const int32_t pedge = solid.pedges[size_t(e - 1)];
+                const auto& edge = solid.edges[size_t(std::abs(pedge) - 1)];
+                const int32_t v = pedge > 0 ? edge.first : edge.second;
+                box->Add(solid.vertices[size_t(v - 1)]);
+                surface = surface || v <= surfaceVertices;
             }
             return surface;
         };

@@ -1,5 +1,7 @@
 #include "model3d/ModelBody.hpp"
 
+#include "model3d/SideSlots.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -77,9 +79,52 @@ void BodyBuilder::AddTriangle(int32_t a, int32_t b, int32_t c) {
     rings_.push_back(c);
 }
 
+bool BodyBuilder::NumberEdgesBySlots() {
+    const size_t nSides = rings_.size();
+    const size_t nRings = ringStarts_.size();
+    if (nSides == 0) return false;
+    const auto [lowest, highest] = std::minmax_element(rings_.begin(), rings_.end());
+    const int64_t range = int64_t(*highest) - int64_t(*lowest) + 1;
+    if (range > int64_t(2 * nSides) + 1024) return false;
+    SideSlots slots(*lowest, size_t(range));
+    const auto forEachSide = [&](auto&& f) {
+        for (size_t r = 0; r < nRings; ++r) {
+            const size_t b = size_t(ringStarts_[r]);
+            const size_t e = r + 1 < nRings ? size_t(ringStarts_[r + 1]) : nSides;
+            for (size_t i = b; i < e; ++i) f(i, rings_[i], rings_[i + 1 < e ? i + 1 : b]);
+        }
+    };
+    forEachSide([&](size_t, int32_t u, int32_t v) { slots.Count(std::min(u, v)); });
+    if (!slots.Ready(kFewSides)) return false;
+    body_.pedges.resize(nSides);
+    body_.edges.reserve(nSides / 2);  // a closed body's sides run each edge twice
+    forEachSide([&](size_t i, int32_t u, int32_t v) {
+        // Each slot keeps its edge's number, negative when the edge runs from the high vertex to the low one.
+        const int32_t low = std::min(u, v), high = std::max(u, v);
+        bool added = false;
+        int32_t& kept = slots.Find(low, high, int32_t(body_.edges.size() + 1), &added);
+        if (added) {
+            // The polygon that meets the edge first runs it forwards.
+            body_.edges.push_back({u, v});
+            if (u != low) kept = -kept;
+        }
+        const int32_t edge = std::abs(kept);
+        const int32_t first = kept > 0 ? low : high;
+        body_.pedges[i] = first == u ? edge : -edge;
+    });
+    if (body_.edges.capacity() != body_.edges.size()) body_.edges.shrink_to_fit();
+    return true;
+}
+
 ModelBody BodyBuilder::Finish() {
     const size_t nSides = rings_.size();
     const size_t nRings = ringStarts_.size();
+    if (NumberEdgesBySlots()) {
+        FinishPolygons();
+        ModelBody out;
+        std::swap(out, body_);
+        return out;
+    }
     std::vector<std::pair<int32_t, int32_t>> sides(nSides);  // every polygon side as (low vertex, high vertex)
     for (size_t r = 0; r < nRings; ++r) {
         const size_t b = size_t(ringStarts_[r]);
@@ -112,6 +157,15 @@ ModelBody BodyBuilder::Finish() {
             body_.pedges[i] = body_.edges[size_t(edge - 1)].first == u ? edge : -edge;
         }
     }
+    FinishPolygons();
+    ModelBody out;
+    std::swap(out, body_);
+    return out;
+}
+
+void BodyBuilder::FinishPolygons() {
+    const size_t nSides = rings_.size();
+    const size_t nRings = ringStarts_.size();
     body_.pgons.reserve(nRings);
     for (size_t r = 0; r < nRings; ++r) {
         const int32_t b = ringStarts_[r];
@@ -120,7 +174,4 @@ ModelBody BodyBuilder::Finish() {
     }
     rings_.clear();
     ringStarts_.clear();
-    ModelBody out;
-    std::swap(out, body_);
-    return out;
 }

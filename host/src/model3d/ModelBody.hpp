@@ -44,7 +44,15 @@ public:
     void AddTriangle(int32_t a, int32_t b, int32_t c);
     ModelBody Finish();
 
+    // Sides of one vertex beyond which the slots are not used: looking among a fan's sides costs their number.
+    static constexpr int32_t kFewSides = 32;
+
 private:
+    // The edges numbered with SideSlots in one pass over the polygons; false (nothing done) when the vertex
+    // numbers spread far wider than the sides or a vertex has many sides, for the bucketed grouping.
+    bool NumberEdgesBySlots();
+    // The polygons' ranges of polygon edges, and the rings let go.
+    void FinishPolygons();
     ModelBody body_;
     std::vector<int32_t> rings_;       // the rings' vertex numbers, one after the other
     std::vector<int32_t> ringStarts_;  // where each ring starts in rings_

@@ -57,10 +57,9 @@ bool CheckJson(const nlohmann::ordered_json& doc, const std::string& pointer, co
 nlohmann::ordered_json ObjectsJson(ScriptContext& r) {
     nlohmann::ordered_json doc;
     doc["elements"] = nlohmann::ordered_json::array();
-    for (const API_Guid& g : Db(r).AllElements()) {
-        const StoredElement* e = Db(r).Find(g);
-        if (e != nullptr && e->record.header.typeID == API_ObjectID) doc["elements"].push_back(Db(r).ElementJson(g));
-    }
+    // The objects' own creation-order lists: a walk of every element would read the million points to skip them.
+    const auto objects = [](API_ElemTypeID type) { return type == API_ObjectID; };
+    for (const API_Guid& g : Db(r).Model().elements.OfTypes(objects)) doc["elements"].push_back(Db(r).ElementJson(g));
     return doc;
 }
 
