@@ -78,19 +78,22 @@ bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid&
         a = std::move(at.first);
         b = std::move(at.second);
     };
+    // A result that replaces `a` is made in a's mesh: CGAL then takes out and puts in only the patches the operation
+    // changes, where a new mesh would take a copy of all a large terrain's untouched faces too.
+    ExactSolid& result = &out == &a ? at.first : at.result;
     SettleMadePoints(at.first);
     SettleMadePoints(at.second);
     bool ok = false;
     try {
-        ok = CombineInPlace(at.first, at.second, operation, at.result);
+        ok = CombineInPlace(at.first, at.second, operation, result);
     } catch (...) {
         giveBack();
         throw;
     }
-    SettleMadePoints(at.result);
-    PutInCanonicalOrder(at.result);
+    SettleMadePoints(result);
+    PutInCanonicalOrder(result);
     giveBack();
-    out = std::move(at.result);
+    if (&result == &at.result) out = std::move(at.result);
     return ok;
 }
 
