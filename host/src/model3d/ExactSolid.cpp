@@ -176,13 +176,14 @@ struct Homogeneous {
     mpz_class d;
 };
 
-Homogeneous HomogeneousOf(const std::array<mpq_class, 3>& q) {
+Homogeneous HomogeneousOf(const mpq_class& x, const mpq_class& y, const mpq_class& z) {
+    const mpq_class* q[3] = {&x, &y, &z};
     Homogeneous h;
-    mpz_lcm(h.d.get_mpz_t(), q[0].get_den_mpz_t(), q[1].get_den_mpz_t());
-    mpz_lcm(h.d.get_mpz_t(), h.d.get_mpz_t(), q[2].get_den_mpz_t());
+    mpz_lcm(h.d.get_mpz_t(), x.get_den_mpz_t(), y.get_den_mpz_t());
+    mpz_lcm(h.d.get_mpz_t(), h.d.get_mpz_t(), z.get_den_mpz_t());
     for (size_t k = 0; k < 3; ++k) {
-        mpz_divexact(h.c[k].get_mpz_t(), h.d.get_mpz_t(), q[k].get_den_mpz_t());
-        h.c[k] *= q[k].get_num();
+        mpz_divexact(h.c[k].get_mpz_t(), h.d.get_mpz_t(), q[k]->get_den_mpz_t());
+        h.c[k] *= q[k]->get_num();
     }
     return h;
 }
@@ -190,17 +191,17 @@ Homogeneous HomogeneousOf(const std::array<mpq_class, 3>& q) {
 // det(a, b, c) as the six products of one coordinate of each.
 constexpr int kTerms[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {1, 0, 2}, {2, 1, 0}};
 
-// A solid's points: their doubles where those are exact (dyadic), else their exact coordinates.
+// A solid's points: their doubles where those are exact (dyadic), else their exact coordinates, which the solid
+// keeps (read in place: a copy of each would cost allocations by the thousand).
 struct VolumeVertex {
     bool dyadic = true;
-    std::array<double, 3> c{};  // dyadic: the point
-    double magnitude = 0.0;     // at least the largest absolute coordinate
-    size_t exact = 0;           // not dyadic: where its exact coordinates are
+    std::array<double, 3> c{};                                  // dyadic: the point
+    double magnitude = 0.0;                                     // at least the largest absolute coordinate
+    const ExactKernel::Exact_kernel::Point_3* exact = nullptr;  // not dyadic
 };
 
 struct VolumeVertices {
     std::vector<VolumeVertex> vertices;
-    std::vector<std::array<mpq_class, 3>> exact;
 };
 
 VolumeVertices VerticesOf(const ExactSolid& solid) {
@@ -215,10 +216,7 @@ VolumeVertices VerticesOf(const ExactSolid& solid) {
             x.c[size_t(k)] = approx[k].inf();
             x.magnitude = std::max({x.magnitude, std::abs(approx[k].inf()), std::abs(approx[k].sup())});
         }
-        if (x.dyadic) continue;
-        const auto e = CGAL::exact(p);
-        x.exact = out.exact.size();
-        out.exact.push_back({mpq_class(e[0]), mpq_class(e[1]), mpq_class(e[2])});
+        if (!x.dyadic) x.exact = &CGAL::exact(p);
     }
     return out;
 }
@@ -254,9 +252,8 @@ ET ExactVolumeOf(const ExactSolid& solid, const VolumeVertices& t) {
         if (homogeneousAt[v] < 0) {
             const VolumeVertex& x = t.vertices[v];
             homogeneousAt[v] = int64_t(homogeneous.size());
-            homogeneous.push_back(HomogeneousOf(
-                x.dyadic ? std::array<mpq_class, 3>{mpq_class(x.c[0]), mpq_class(x.c[1]), mpq_class(x.c[2])}
-                         : t.exact[x.exact]));
+            homogeneous.push_back(x.dyadic ? HomogeneousOf(mpq_class(x.c[0]), mpq_class(x.c[1]), mpq_class(x.c[2]))
+                                           : HomogeneousOf(x.exact->x(), x.exact->y(), x.exact->z()));
         }
         return size_t(homogeneousAt[v]);
     };
@@ -309,6 +306,10 @@ VolumeBounds VolumeBoundsOf(const ExactSolid& solid) {
     std::vector<std::array<mpz_class, 3>> fixed(t.vertices.size());
     std::vector<char> hasFixed(t.vertices.size(), 0);
     mpz_class fixedSum, product, scaled;
+    const auto toFixed = [&](const mpq_class& q, mpz_class* out) {
+        mpz_mul_2exp(scaled.get_mpz_t(), q.get_num_mpz_t(), kBits);
+        mpz_fdiv_q(out->get_mpz_t(), scaled.get_mpz_t(), q.get_den_mpz_t());
+    };
     double squares = 0.0;
     bool anyRational = false;
     for (ExactSolid::Face_index f : solid.faces()) {
@@ -325,9 +326,10 @@ VolumeBounds VolumeBoundsOf(const ExactSolid& solid) {
             if (hasFixed[v]) continue;
             hasFixed[v] = 1;
             for (size_t k = 0; k < 3; ++k) {
-                const mpq_class q = x.dyadic ? mpq_class(x.c[k]) : t.exact[x.exact][k];
-                mpz_mul_2exp(scaled.get_mpz_t(), q.get_num_mpz_t(), kBits);
-                mpz_fdiv_q(fixed[v][k].get_mpz_t(), scaled.get_mpz_t(), q.get_den_mpz_t());
+                if (x.dyadic)
+                    toFixed(mpq_class(x.c[k]), &fixed[v][k]);
+                else
+                    toFixed((*x.exact)[int(k)], &fixed[v][k]);
             }
         }
         squares += m * m;

@@ -30,10 +30,28 @@ void SettleMadePoints(const ExactSolid& solid) {
 void PutInCanonicalOrder(ExactSolid& solid) {
     using Vertex = ExactSolid::Vertex_index;
     std::vector<Vertex> order(solid.vertices().begin(), solid.vertices().end());
-    std::stable_sort(order.begin(), order.end(), [&solid](Vertex a, Vertex b) {
+    // Most points are doubles exactly (their approximations single numbers): two such are compared as doubles, the
+    // others as CGAL compares them. The order is the same, without a filtered predicate's call per comparison.
+    struct Key {
+        std::array<double, 3> c;
+        bool exact;
+    };
+    std::vector<Key> keys(solid.number_of_vertices() + solid.number_of_removed_vertices());
+    for (const Vertex v : order) {
+        const auto approx = CGAL::approx(solid.point(v));
+        Key& key = keys[size_t(v)];
+        key.exact = true;
+        for (int k = 0; k < 3; ++k) {
+            key.c[size_t(k)] = approx[k].inf();
+            key.exact = key.exact && approx[k].inf() == approx[k].sup();
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&solid, &keys](Vertex a, Vertex b) {
+        const Key &p = keys[size_t(a)], &q = keys[size_t(b)];
+        if (p.exact && q.exact) return p.c < q.c;
         return CGAL::compare_xyz(solid.point(a), solid.point(b)) == CGAL::SMALLER;
     });
-    std::vector<uint32_t> rank(solid.number_of_vertices() + solid.number_of_removed_vertices());
+    std::vector<uint32_t> rank(keys.size());
     for (size_t i = 0; i < order.size(); ++i) rank[size_t(order[i])] = uint32_t(i);
     std::vector<std::array<uint32_t, 3>> triangles;
     triangles.reserve(solid.number_of_faces());
@@ -78,19 +96,22 @@ bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid&
         a = std::move(at.first);
         b = std::move(at.second);
     };
+    // A result that replaces `a` is made in a's mesh: CGAL then takes out and puts in only the patches the operation
+    // changes, where a new mesh would take a copy of all a large terrain's untouched faces too.
+    ExactSolid& result = &out == &a ? at.first : at.result;
     SettleMadePoints(at.first);
     SettleMadePoints(at.second);
     bool ok = false;
     try {
-        ok = CombineInPlace(at.first, at.second, operation, at.result);
+        ok = CombineInPlace(at.first, at.second, operation, result);
     } catch (...) {
         giveBack();
         throw;
     }
-    SettleMadePoints(at.result);
-    PutInCanonicalOrder(at.result);
+    SettleMadePoints(result);
+    PutInCanonicalOrder(result);
     giveBack();
-    out = std::move(at.result);
+    if (&result == &at.result) out = std::move(at.result);
     return ok;
 }
 

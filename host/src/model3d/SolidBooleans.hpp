@@ -5,8 +5,8 @@
 
 enum class SolidOperation { Union, Difference, Intersection };
 
-// `out` (which may be `a` or `b`) becomes a `operation` b; false when the result bounds no volume. Both inputs are
-// refined along their intersection. Throws as CGAL throws on a degenerate input.
+// `out` (which may be `a` or `b`) becomes a `operation` b; false when the result bounds no volume. The inputs are
+// refined along their intersection (`a` only when it is not `out`). Throws as CGAL throws on a degenerate input.
 bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid& out);
 
 // Whether the solid's boundary meets itself anywhere but at its shared edges and corners.

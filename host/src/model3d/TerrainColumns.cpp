@@ -145,15 +145,19 @@ public:
         }
         for (size_t k = 0; k < nS; ++k)
             if (polygonOf_[k] == -1) return false;
+        // Each side runs an edge forwards from its first vertex or backwards from its second: a vertex's first
+        // corner is the least of the sides that run its edges away from it.
+        const auto corner = [this](int32_t v, int32_t k) {
+            int32_t& f = first_[size_t(v - 1)];
+            if (f == -1 || k < f) f = k;
+        };
         for (size_t e = 0; e < nE; ++e) {
             const auto& ed = b_.edges[e];
             if (forward_[e] == -1 || backward_[e] == -1 || ed.first < 1 || size_t(ed.first) > nV || ed.second < 1 ||
                 size_t(ed.second) > nV)
                 return false;
-        }
-        for (int32_t k = 0; k < int32_t(nS); ++k) {
-            int32_t& f = first_[size_t(Corner(k))];
-            if (f == -1) f = k;
+            corner(ed.first, forward_[e]);
+            corner(ed.second, backward_[e]);
         }
         return true;
     }
