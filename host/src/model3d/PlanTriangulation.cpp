@@ -52,22 +52,28 @@ struct OutlinePlaces {
 template <typename IsBorder>
 void MarkDomains(CDT& cdt, IsBorder&& isBorder) {
     std::deque<CDT::Edge> borders;
+    // A flood takes the whole region of unmarked faces that `start` reaches without crossing a border, in whatever
+    // order it walks them. A face's neighbours are asked for when it leaves the queue, long after it entered:
+    // fetched into the cache as it enters, they are there by then.
+    std::deque<CDT::Face_handle> queue;
+    const auto enqueue = [&](CDT::Face_handle f, int32_t nesting) {
+        f->info().nesting = nesting;
+        for (int i = 0; i < 3; ++i) __builtin_prefetch(&f->neighbor(i)->info());
+        queue.push_back(f);
+    };
     const auto flood = [&](CDT::Face_handle start, int32_t nesting) {
         if (start->info().nesting != -1) return;
-        std::deque<CDT::Face_handle> queue{start};
-        start->info().nesting = nesting;
+        enqueue(start, nesting);
         while (!queue.empty()) {
             CDT::Face_handle f = queue.front();
             queue.pop_front();
             for (int i = 0; i < 3; ++i) {
                 CDT::Face_handle n = f->neighbor(i);
                 if (n->info().nesting != -1) continue;
-                if (isBorder(CDT::Edge(f, i))) {
+                if (isBorder(CDT::Edge(f, i)))
                     borders.push_back(CDT::Edge(f, i));
-                } else {
-                    n->info().nesting = nesting;
-                    queue.push_back(n);
-                }
+                else
+                    enqueue(n, nesting);
             }
         }
     };
