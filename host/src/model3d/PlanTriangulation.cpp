@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <deque>
 #include <utility>
+#include <vector>
 
 namespace {
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -247,10 +249,10 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
         return onOutlineSegment(Point((p.x() + q.x()) / 2, (p.y() + q.y()) / 2));
     });
 
-    // One walk over the faces: the inside triangles by input number, then renumbered in place to the vertices in the
-    // order of the input points (outline, level points and lines as the caller numbers them through `points`), only
-    // those that a triangle uses.
-    std::vector<int32_t> newIndex(points.size(), -1);
+    // One walk over the faces: the inside triangles by input number, then renumbered to the vertices in the order of
+    // the input points (outline, level points and lines as the caller numbers them through `points`), only those
+    // that a triangle uses.
+    std::vector<uint8_t> usedPoint(points.size(), 0);
     size_t used = 0;
     surface->triangles.reserve(cdt.number_of_faces());
     for (CDT::Face_handle f : cdt.finite_face_handles())
@@ -263,30 +265,43 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
                     *why = "a crossing of level lines has no height";
                     return false;
                 }
-                used += newIndex[size_t(id)] < 0 ? 1 : 0;
-                newIndex[size_t(id)] = 0;
+                used += usedPoint[size_t(id)] == 0 ? 1 : 0;
+                usedPoint[size_t(id)] = 1;
                 t[size_t(i)] = id;
             }
             surface->triangles.push_back(t);
         }
     // The triangulation is done with: its blocks go back to the heap before the surface's points take theirs.
     cdt.clear();
-    surface->points.reserve(used);
     // Outline points first (they were numbered after the level points), then level points and lines.
     size_t outlineCount = 0;
     for (const PlanRing& r : outline) outlineCount += r.points.size();
-    const auto take = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            if (newIndex[i] == 0) {
-                newIndex[i] = int32_t(surface->points.size());
-                surface->points.push_back(points[i]);
-            }
-    };
-    take(levelCount, levelCount + outlineCount);
-    take(0, levelCount);
-    take(levelCount + outlineCount, points.size());
-    for (std::array<int32_t, 3>& t : surface->triangles)
-        for (int32_t& id : t) id = newIndex[size_t(id)];
+    const size_t linesFrom = levelCount + outlineCount;
+    if (used == points.size()) {
+        // Every point is a corner (a survey's points inside their outline): the outline's block moves before the
+        // level points in place, and a number's new place follows from its block.
+        std::rotate(points.begin(), points.begin() + std::ptrdiff_t(levelCount),
+                    points.begin() + std::ptrdiff_t(linesFrom));
+        surface->points = std::move(points);
+        const int32_t levels = int32_t(levelCount), outlines = int32_t(outlineCount), lines = int32_t(linesFrom);
+        for (std::array<int32_t, 3>& t : surface->triangles)
+            for (int32_t& id : t) id = id < levels ? id + outlines : id < lines ? id - levels : id;
+    } else {
+        std::vector<int32_t> newIndex(points.size(), -1);
+        surface->points.reserve(used);
+        const auto take = [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                if (usedPoint[i] != 0) {
+                    newIndex[i] = int32_t(surface->points.size());
+                    surface->points.push_back(points[i]);
+                }
+        };
+        take(levelCount, linesFrom);
+        take(0, levelCount);
+        take(linesFrom, points.size());
+        for (std::array<int32_t, 3>& t : surface->triangles)
+            for (int32_t& id : t) id = newIndex[size_t(id)];
+    }
     if (surface->triangles.empty()) {
         *why = "the outline encloses no area";
         return false;
