@@ -72,7 +72,14 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     const double far = std::numeric_limits<double>::infinity();
     blockLow_.assign(size_t(blocksX_) * size_t((ny_ + kBlock - 1) / kBlock), far);
     blockHigh_.assign(blockLow_.size(), -far);
+    // The corners' cells and heights lie anywhere in the points' order: asked for a few triangles ahead.
+    constexpr size_t kAhead = 16;
     for (size_t t = 0; t < n; ++t) {
+        if (t + kAhead < n)
+            for (const int32_t v : surface.triangles[t + kAhead]) {
+                __builtin_prefetch(&cellOf[size_t(v)]);
+                __builtin_prefetch(&surface.points[size_t(v)].z);
+            }
         const auto& tri = surface.triangles[t];
         const auto& a = cellOf[size_t(tri[0])];
         const auto& b = cellOf[size_t(tri[1])];
