@@ -74,7 +74,9 @@ bool ShownHere(const API_Element& element, bool* shown) {
 bool ReadListedElement(const API_Guid& guid, API_Element& e, bool& onShown) {
     onShown = ACAPI_Element_Filter(guid, ElementFilter_OnShownLayer | ElementFilter_OnCurrentStory);
     if (!onShown && !ACAPI_Element_Filter(guid, 0)) return false;
-    e = {};
+    // The host reads the head's GUID and fills the whole element: only the head is cleared, not a kilobyte per
+    // element of a million.
+    e.header = {};
     e.header.guid = guid;
     if (ACAPI_Element_Get(&e) != NoError) return false;
     bool shownHere = false;
