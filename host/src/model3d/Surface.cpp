@@ -65,7 +65,8 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     struct Cells {
         uint16_t x0, y0, x1, y1;
     };
-    std::vector<Cells> cells(n);
+    std::vector<Cells> cells;
+    cells.reserve(n);
     const size_t cellCount = size_t(nx_) * size_t(ny_);
     cellStart_.assign(cellCount + 1, 0);
     blocksX_ = (nx_ + kBlock - 1) / kBlock;
@@ -86,7 +87,7 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
         const auto& c = cellOf[size_t(tri[2])];
         const int32_t x0 = std::min({a.first, b.first, c.first}), x1 = std::max({a.first, b.first, c.first});
         const int32_t y0 = std::min({a.second, b.second, c.second}), y1 = std::max({a.second, b.second, c.second});
-        cells[t] = {uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1)};
+        cells.push_back({uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1)});
         for (int32_t cy = y0; cy <= y1; ++cy)
             for (int32_t cx = x0; cx <= x1; ++cx) ++cellStart_[size_t(cy) * size_t(nx_) + size_t(cx)];
         const double za = surface.points[size_t(tri[0])].z, zb = surface.points[size_t(tri[1])].z,
