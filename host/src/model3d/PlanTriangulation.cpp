@@ -143,6 +143,38 @@ void HeightsAtCrossings(CDT& cdt, const OutlinePlaces& places, std::vector<Model
         open.swap(left);
     }
 }
+// The surface's points from the input points (level points, outline, level lines and crossings by number), outline
+// first, then level points and lines, only those `usedPoint` marks (`used` of them); the triangles' input numbers
+// renumbered to them.
+void NumberCorners(std::vector<ModelPoint>&& points, size_t levelCount, size_t outlineCount,
+                   const std::vector<uint8_t>& usedPoint, size_t used, Surface* surface) {
+    const size_t linesFrom = levelCount + outlineCount;
+    if (used == points.size()) {
+        // Every point is a corner (a survey's points inside their outline): the outline's block moves before the
+        // level points in place, and a number's new place follows from its block.
+        std::rotate(points.begin(), points.begin() + std::ptrdiff_t(levelCount),
+                    points.begin() + std::ptrdiff_t(linesFrom));
+        surface->points = std::move(points);
+        const int32_t levels = int32_t(levelCount), outlines = int32_t(outlineCount), lines = int32_t(linesFrom);
+        for (std::array<int32_t, 3>& t : surface->triangles)
+            for (int32_t& id : t) id = id < levels ? id + outlines : id < lines ? id - levels : id;
+        return;
+    }
+    std::vector<int32_t> newIndex(points.size(), -1);
+    surface->points.reserve(used);
+    const auto take = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (usedPoint[i] != 0) {
+                newIndex[i] = int32_t(surface->points.size());
+                surface->points.push_back(points[i]);
+            }
+    };
+    take(levelCount, linesFrom);
+    take(0, levelCount);
+    take(linesFrom, points.size());
+    for (std::array<int32_t, 3>& t : surface->triangles)
+        for (int32_t& id : t) id = newIndex[size_t(id)];
+}
 }  // namespace
 
 bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<ModelPoint> levelPoints,
@@ -276,32 +308,7 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     // Outline points first (they were numbered after the level points), then level points and lines.
     size_t outlineCount = 0;
     for (const PlanRing& r : outline) outlineCount += r.points.size();
-    const size_t linesFrom = levelCount + outlineCount;
-    if (used == points.size()) {
-        // Every point is a corner (a survey's points inside their outline): the outline's block moves before the
-        // level points in place, and a number's new place follows from its block.
-        std::rotate(points.begin(), points.begin() + std::ptrdiff_t(levelCount),
-                    points.begin() + std::ptrdiff_t(linesFrom));
-        surface->points = std::move(points);
-        const int32_t levels = int32_t(levelCount), outlines = int32_t(outlineCount), lines = int32_t(linesFrom);
-        for (std::array<int32_t, 3>& t : surface->triangles)
-            for (int32_t& id : t) id = id < levels ? id + outlines : id < lines ? id - levels : id;
-    } else {
-        std::vector<int32_t> newIndex(points.size(), -1);
-        surface->points.reserve(used);
-        const auto take = [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i)
-                if (usedPoint[i] != 0) {
-                    newIndex[i] = int32_t(surface->points.size());
-                    surface->points.push_back(points[i]);
-                }
-        };
-        take(levelCount, linesFrom);
-        take(0, levelCount);
-        take(linesFrom, points.size());
-        for (std::array<int32_t, 3>& t : surface->triangles)
-            for (int32_t& id : t) id = newIndex[size_t(id)];
-    }
+    NumberCorners(std::move(points), levelCount, outlineCount, usedPoint, used, surface);
     if (surface->triangles.empty()) {
         *why = "the outline encloses no area";
         return false;
