@@ -75,8 +75,9 @@ uint8_t PolygonSelfIntersects(const QV_Poly& source) {
     }
     const size_t m = edges.size();
     for (size_t i = 0; i < m; ++i) {
+        const Edge& e = edges[i];
+        const double ex = e.to.x - e.from.x, ey = e.to.y - e.from.y;
         for (size_t j = i + 1; j < m; ++j) {
-            const Edge& e = edges[i];
             const Edge& f = edges[j];
             // Neighbours share a vertex: consecutive edges, and in a ring the last edge and the first one.
             if (j == i + 1) {
@@ -87,6 +88,12 @@ uint8_t PolygonSelfIntersects(const QV_Poly& source) {
                 if (FoldsBack(Sub(e.to, e.from), Sub(f.from, f.to))) return 1;
                 continue;
             }
+            // Both ends of f off e's line and on one side of it: the crossing test's first answer, 0, found
+            // with its own products and without its call (nearly every pair of a long outline).
+            const double d1 = (f.from.y - e.from.y) * ex - (f.from.x - e.from.x) * ey;
+            const double d2 = (f.to.y - e.from.y) * ex - (f.to.x - e.from.x) * ey;
+            if (std::fabs(d1) >= kTolerance && std::fabs(d2) >= kTolerance && d1 * d2 >= kTolerance * kTolerance)
+                continue;
             if (TestSegmentCrossing(e.from.x, e.from.y, e.to.x, e.to.y, f.from.x, f.from.y, f.to.x, f.to.y,
                                     kTolerance) > 0)
                 return 1;

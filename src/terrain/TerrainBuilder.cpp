@@ -74,7 +74,9 @@ bool ShownHere(const API_Element& element, bool* shown) {
 bool ReadListedElement(const API_Guid& guid, API_Element& e, bool& onShown) {
     onShown = ACAPI_Element_Filter(guid, ElementFilter_OnShownLayer | ElementFilter_OnCurrentStory);
     if (!onShown && !ACAPI_Element_Filter(guid, 0)) return false;
-    e = {};
+    // The host reads the head's GUID and fills the whole element: only the head is cleared, not a kilobyte per
+    // element of a million.
+    e.header = {};
     e.header.guid = guid;
     if (ACAPI_Element_Get(&e) != NoError) return false;
     bool shownHere = false;
@@ -82,11 +84,12 @@ bool ReadListedElement(const API_Guid& guid, API_Element& e, bool& onShown) {
 }
 
 // Every element of the type the host lists, one progress step each, to `visit(element, onShown)`; false when the
-// list or an element cannot be read or `visit` answers false.
-template <typename Visit>
-bool ForEachListed(API_ElemTypeID type, Visit&& visit) {
+// list or an element cannot be read or `visit` answers false. `listed(count)` hears how many there are first.
+template <typename Listed, typename Visit>
+bool ForEachListed(API_ElemTypeID type, Listed&& listed, Visit&& visit) {
     GS::Array<API_Guid> guids;
     if (ACAPI_Element_GetElemList(type, &guids) != NoError) return false;
+    listed(int32_t(guids.GetSize()));
     PassProgress progress(int32_t(guids.GetSize()));
     for (const API_Guid& guid : guids) {
         progress.Step();
@@ -101,14 +104,16 @@ bool ForEachListed(API_ElemTypeID type, Visit&& visit) {
 // to `take`.
 template <typename Take>
 bool ForEachRecorded(API_ElemTypeID type, int32_t kind, Take&& take) {
-    return ForEachListed(type, [&](const API_Element& e, bool onShown) {
-        if (!onShown) return true;
-        ElemDescriptor d;
-        const RecordRead read = ElemUserData_ReadChecked(d, kind, e.header);
-        if (read == RecordRead::Failed) return false;
-        if (read == RecordRead::Found) take(e, d);
-        return true;
-    });
+    return ForEachListed(
+        type, [](int32_t) {},
+        [&](const API_Element& e, bool onShown) {
+            if (!onShown) return true;
+            ElemDescriptor d;
+            const RecordRead read = ElemUserData_ReadChecked(d, kind, e.header);
+            if (read == RecordRead::Failed) return false;
+            if (read == RecordRead::Found) take(e, d);
+            return true;
+        });
 }
 
 QV_Poly OutlineOf(const TerrainRecord& record) {
@@ -154,7 +159,12 @@ bool ReadTerrainPoints(QV_List<API_Coord3D>& points) {
 bool ReadTerrainPointSets(QV_List<API_Coord3D>& shown, QV_List<API_Coord3D>& anywhere) {
     shown.Clear();
     anywhere.Clear();
-    return ForEachListed(API_HotspotID, [&](const API_Element& e, bool onShown) {
+    // Room for every hotspot at once: a survey's million points are not grown into place twice over.
+    const auto listed = [&](int32_t count) {
+        anywhere.Reserve(count);
+        shown.Reserve(count);
+    };
+    return ForEachListed(API_HotspotID, listed, [&](const API_Element& e, bool onShown) {
         ElemDescriptor d;
         bool tagged = false, refused = false;
         // A hotspot whose record the host would not give may be a terrain point: the terrain would lack it.

@@ -85,7 +85,7 @@ OutlineTester::OutlineTester(const QV_Poly& outline) : outline_(outline) {
         const int64_t b1 = std::min<int64_t>(bands - 1, int64_t(std::floor((hi - yMin_) / bandHeight_)));
         for (int64_t b = b0; b <= b1; ++b) into[size_t(b)].push_back(edge);
     };
-    lengths_.assign(size_t(edges), 0.0);
+    reaches_.assign(size_t(edges), EdgeReach{0.0, 0.0, 0.0, 0.0, 0.0});
     for (int32_t i = 0; i < edges; ++i) {
         if (outline.EdgeArc(i) != nullptr) {
             arcs_.push_back(i);
@@ -93,7 +93,13 @@ OutlineTester::OutlineTester(const QV_Poly& outline) : outline_(outline) {
         }
         const API_Coord& a = outline.vertices[i];
         const API_Coord& b = outline.vertices[outline.EdgeEnd(i)];
-        lengths_[size_t(i)] = std::hypot(b.x - a.x, b.y - a.y);
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        // |PA| + |PB| < |AB| + e holds only within max(sqrt(|AB| e / 2 + e^2 / 4), e) of the edge; e widened by
+        // what the places' roundings can add, and twice that, leaves both tests' roundings far behind.
+        const double e = 1e-7 + 1e-12 * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) + length);
+        const double margin = 2.0 * std::fmax(std::sqrt(length * e / 2.0 + e * e / 4.0), e);
+        reaches_[size_t(i)] = {length, std::fmin(a.x, b.x) - margin, std::fmin(a.y, b.y) - margin,
+                               std::fmax(a.x, b.x) + margin, std::fmax(a.y, b.y) + margin};
         place(onBands_, i, a.y, b.y);
     }
     for (int32_t k = 1; k <= n; ++k) place(rayBands_, k, outline.vertices[k - 1].y, outline.vertices[k % n].y);
@@ -109,9 +115,11 @@ const std::vector<int32_t>& OutlineTester::Band(double y) const {
 bool OutlineTester::OnOrInside(double x, double y) const {
     for (int32_t i : arcs_)
         if (OnArc(*outline_.EdgeArc(i), x, y)) return true;
-    for (int32_t i : Band(y))
-        if (OnStraightEdge(outline_.vertices[i], outline_.vertices[outline_.EdgeEnd(i)], lengths_[size_t(i)], x, y))
-            return true;
+    for (int32_t i : Band(y)) {
+        const EdgeReach& r = reaches_[size_t(i)];
+        if (x < r.xMin || x > r.xMax || y < r.yMin || y > r.yMax) continue;
+        if (OnStraightEdge(outline_.vertices[i], outline_.vertices[outline_.EdgeEnd(i)], r.length, x, y)) return true;
+    }
     const int32_t n = outline_.VertexCount();
     if (n == 0 || &Band(y) == &none_) return false;  // beyond the outline's heights: outside
     const std::vector<int32_t>& ray = rayBands_[size_t(&Band(y) - onBands_.data())];

@@ -36,7 +36,12 @@ private:
     double yMin_ = 0.0, bandHeight_ = 1.0;
     std::vector<std::vector<int32_t>> onBands_;   // straight edges (CodeCount numbering) by band
     std::vector<std::vector<int32_t>> rayBands_;  // polygon-test edges (vertex k-1 to k % n) by band
-    std::vector<double> lengths_;                 // each straight edge's length, measured once, not per point
+    // Each straight edge's length, measured once, not per point, and the box that holds every place the on-edge
+    // test can take: a point outside it is no point of the edge without a distance to measure.
+    struct EdgeReach {
+        double length, xMin, yMin, xMax, yMax;
+    };
+    std::vector<EdgeReach> reaches_;
     std::vector<int32_t> none_;
 };
 

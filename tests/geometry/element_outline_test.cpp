@@ -4,6 +4,11 @@
 #include "OffsetTestUtil.hpp"
 #include "geometry/ElementOutline.hpp"
 #include "geometry/OutlineOffset.hpp"
+#include "geometry/QV_Arc.hpp"
+
+#include <cmath>
+#include <random>
+#include <vector>
 
 namespace element_outline_test {
 
@@ -113,6 +118,109 @@ TEST(TranslatePointArray, SubtractsTheOriginEverywhere) {
     EXPECT_EQ(22.0, chainB[0].y);
     EXPECT_EQ(5.0, chainA[0].z);
     EXPECT_EQ(2, chainA[0].code);
+}
+
+// The plain answer: every pair of edges through the crossing test, neighbours through the fold test.
+uint8_t EveryPairCrosses(const std::vector<API_Coord>& v, bool ring) {
+    const double t = 1e-7;
+    struct E {
+        API_Coord from, to;
+    };
+    std::vector<E> edges;
+    const size_t n = ring ? v.size() : v.size() - 1;
+    for (size_t i = 1; i <= n; ++i) {
+        const API_Coord& a = v[(i - 1) % v.size()];
+        const API_Coord& b = v[i % v.size()];
+        if (std::fabs(a.x - b.x) < t && std::fabs(a.y - b.y) < t) continue;
+        edges.push_back({a, b});
+    }
+    const auto folds = [&](const API_Coord& d1, const API_Coord& d2) {
+        double ratio;
+        if (std::fabs(d2.x) < t) {
+            if (std::fabs(d1.x) >= t || std::fabs(d2.y) < t) return false;
+            ratio = d1.y / d2.y;
+        } else if (std::fabs(d2.y) < t) {
+            if (std::fabs(d1.y) >= t) return false;
+            ratio = d1.x / d2.x;
+        } else {
+            if (std::fabs(d1.x / d2.x - d1.y / d2.y) >= t / std::fabs(d2.y)) return false;
+            ratio = d1.x / d2.x;
+        }
+        return ratio > 0.0;
+    };
+    const auto sub = [](const API_Coord& a, const API_Coord& b) { return API_Coord{a.x - b.x, a.y - b.y}; };
+    const size_t m = edges.size();
+    for (size_t i = 0; i < m; ++i)
+        for (size_t j = i + 1; j < m; ++j) {
+            const E &e = edges[i], &f = edges[j];
+            if (j == i + 1) {
+                if (folds(sub(e.from, e.to), sub(f.to, f.from))) return 1;
+            } else if (ring && i == 0 && j == m - 1) {
+                if (folds(sub(e.to, e.from), sub(f.from, f.to))) return 1;
+            } else if (TestSegmentCrossing(e.from.x, e.from.y, e.to.x, e.to.y, f.from.x, f.from.y, f.to.x, f.to.y, t) >
+                       0) {
+                return 1;
+            }
+        }
+    return 0;
+}
+
+// Random rings and chains, simple and crossed, on a grid's straight runs, a hair off them and far from the origin:
+// the outline test answers as every pair tested.
+TEST(PolygonSelfIntersects, AnswersAsEveryPairTested) {
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    int crossed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const double base = round % 3 == 0 ? 6.6e6 : 0.0;
+        const int n = 3 + int(rng() % 40);
+        std::vector<API_Coord> v;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2.0 * M_PI * k / n, r = 20.0 + 80.0 * u(rng);
+            double x = r * std::cos(a), y = r * std::sin(a);
+            if (round % 4 == 1) x = std::round(x / 10) * 10, y = std::round(y / 10) * 10;  // straight runs
+            if (round % 4 == 2) {
+                // A rectangle's sides, with points a hair off them.
+                const int side = k * 4 / n;
+                const double f = double(k * 4 % n) / n;
+                const double hair = (u(rng) - 0.5) * std::pow(10.0, -9.0 + 4.0 * u(rng)) * (k % 3 == 0 ? 1.0 : 0.0);
+                x = side == 0 ? f * 100 : side == 1 ? 100 + hair : side == 2 ? 100 - f * 100 : hair;
+                y = side == 0 ? hair : side == 1 ? f * 100 : side == 2 ? 100 + hair : 100 - f * 100;
+            }
+            v.push_back(P(base + x, base + y));
+        }
+        // Some get a vertex moved across, or one repeated, or one put on another's edge.
+        if (round % 5 == 1) std::swap(v[rng() % v.size()], v[rng() % v.size()]);
+        if (round % 7 == 2) v.insert(v.begin() + std::ptrdiff_t(rng() % v.size()), v[rng() % v.size()]);
+        if (round % 6 == 3) {
+            const size_t k = rng() % v.size(), j = (k + 2 + rng() % (v.size() - 1)) % v.size();
+            const API_Coord &a = v[j], &b = v[(j + 1) % v.size()];
+            // On it, or a hair to either side of it.
+            const double len = std::hypot(b.x - a.x, b.y - a.y),
+                         off = (u(rng) - 0.5) * std::pow(10.0, -12.0 + 6.0 * u(rng));
+            v[k] =
+                P(a.x + 0.5 * (b.x - a.x) - off * (b.y - a.y) / len, a.y + 0.5 * (b.y - a.y) + off * (b.x - a.x) / len);
+        }
+        const bool ring = round % 8 != 7;
+        QV_List<API_Coord> list;
+        for (const API_Coord& p : v) list.Insert(p);
+        QV_Poly poly;
+        poly.SetFromCoords(list, ring);
+        const uint8_t expected = EveryPairCrosses(v, ring);
+        crossed += expected;
+        ASSERT_EQ(expected, PolygonSelfIntersects(poly)) << "round " << round;
+    }
+    EXPECT_GT(crossed, 300);
+    EXPECT_LT(crossed, 2700);
+    // A notch whose tip comes down onto the first edge, on it, a hair above or a hair across.
+    for (const double h : {0.0, 1e-12, -1e-12, 1e-10, -1e-10, 3e-9, -3e-9, 1e-7, -1e-7, 1e-5, -1e-5, 1e-3}) {
+        const std::vector<API_Coord> v = {P(0, 0), P(100, 0), P(100, 100), P(60, 100), P(50, h), P(40, 100), P(0, 100)};
+        QV_List<API_Coord> list;
+        for (const API_Coord& p : v) list.Insert(p);
+        QV_Poly poly;
+        poly.SetFromCoords(list, true);
+        EXPECT_EQ(EveryPairCrosses(v, true), PolygonSelfIntersects(poly)) << "tip at " << h;
+    }
 }
 
 }  // namespace element_outline_test

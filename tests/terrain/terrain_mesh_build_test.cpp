@@ -169,6 +169,14 @@ TEST(TerrainPasses, TheBandedOutlineTestAnswersAsThePlainOne) {
                 y = a.y + f * (b.y - a.y) - off;
             }
             if (pick == 4) y = a.y;  // level with a corner: the ray passes through it
+            if (pick == 5 && k % 2 == 0) {
+                // Beside the edge's middle or past its end, about as far as the on-edge test still reaches.
+                const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+                const double side = std::sqrt(length * 1e-7 / 2.0) * 2.0 * t(rng);
+                const double f = k % 4 == 0 ? 0.5 : 1.0 + 2e-7 * (t(rng) - 0.5) / length;
+                x = a.x + f * dx - side * (k % 4 == 0 ? dy / length : 0.0);
+                y = a.y + f * dy + side * (k % 4 == 0 ? dx / length : 0.0);
+            }
             ASSERT_EQ(tester.OnOrInside(x, y), OnOrInsideOutline(outline, x, y)) << shape << " " << k;
         }
     }

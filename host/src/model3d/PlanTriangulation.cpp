@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <deque>
 #include <utility>
+#include <vector>
 
 namespace {
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -52,22 +54,28 @@ struct OutlinePlaces {
 template <typename IsBorder>
 void MarkDomains(CDT& cdt, IsBorder&& isBorder) {
     std::deque<CDT::Edge> borders;
+    // A flood takes the whole region of unmarked faces that `start` reaches without crossing a border, in whatever
+    // order it walks them. A face's neighbours are asked for when it leaves the queue, long after it entered:
+    // fetched into the cache as it enters, they are there by then.
+    std::deque<CDT::Face_handle> queue;
+    const auto enqueue = [&](CDT::Face_handle f, int32_t nesting) {
+        f->info().nesting = nesting;
+        for (int i = 0; i < 3; ++i) __builtin_prefetch(&f->neighbor(i)->info());
+        queue.push_back(f);
+    };
     const auto flood = [&](CDT::Face_handle start, int32_t nesting) {
         if (start->info().nesting != -1) return;
-        std::deque<CDT::Face_handle> queue{start};
-        start->info().nesting = nesting;
+        enqueue(start, nesting);
         while (!queue.empty()) {
             CDT::Face_handle f = queue.front();
             queue.pop_front();
             for (int i = 0; i < 3; ++i) {
                 CDT::Face_handle n = f->neighbor(i);
                 if (n->info().nesting != -1) continue;
-                if (isBorder(CDT::Edge(f, i))) {
+                if (isBorder(CDT::Edge(f, i)))
                     borders.push_back(CDT::Edge(f, i));
-                } else {
-                    n->info().nesting = nesting;
-                    queue.push_back(n);
-                }
+                else
+                    enqueue(n, nesting);
             }
         }
     };
@@ -134,6 +142,38 @@ void HeightsAtCrossings(CDT& cdt, const OutlinePlaces& places, std::vector<Model
         if (left.size() == open.size()) break;
         open.swap(left);
     }
+}
+// The surface's points from the input points (level points, outline, level lines and crossings by number), outline
+// first, then level points and lines, only those `usedPoint` marks (`used` of them); the triangles' input numbers
+// renumbered to them.
+void NumberCorners(std::vector<ModelPoint>&& points, size_t levelCount, size_t outlineCount,
+                   const std::vector<uint8_t>& usedPoint, size_t used, Surface* surface) {
+    const size_t linesFrom = levelCount + outlineCount;
+    if (used == points.size()) {
+        // Every point is a corner (a survey's points inside their outline): the outline's block moves before the
+        // level points in place, and a number's new place follows from its block.
+        std::rotate(points.begin(), points.begin() + std::ptrdiff_t(levelCount),
+                    points.begin() + std::ptrdiff_t(linesFrom));
+        surface->points = std::move(points);
+        const int32_t levels = int32_t(levelCount), outlines = int32_t(outlineCount), lines = int32_t(linesFrom);
+        for (std::array<int32_t, 3>& t : surface->triangles)
+            for (int32_t& id : t) id = id < levels ? id + outlines : id < lines ? id - levels : id;
+        return;
+    }
+    std::vector<int32_t> newIndex(points.size(), -1);
+    surface->points.reserve(used);
+    const auto take = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (usedPoint[i] != 0) {
+                newIndex[i] = int32_t(surface->points.size());
+                surface->points.push_back(points[i]);
+            }
+    };
+    take(levelCount, linesFrom);
+    take(0, levelCount);
+    take(linesFrom, points.size());
+    for (std::array<int32_t, 3>& t : surface->triangles)
+        for (int32_t& id : t) id = newIndex[size_t(id)];
 }
 }  // namespace
 
@@ -241,10 +281,10 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
         return onOutlineSegment(Point((p.x() + q.x()) / 2, (p.y() + q.y()) / 2));
     });
 
-    // One walk over the faces: the inside triangles by input number, then renumbered in place to the vertices in the
-    // order of the input points (outline, level points and lines as the caller numbers them through `points`), only
-    // those that a triangle uses.
-    std::vector<int32_t> newIndex(points.size(), -1);
+    // One walk over the faces: the inside triangles by input number, then renumbered to the vertices in the order of
+    // the input points (outline, level points and lines as the caller numbers them through `points`), only those
+    // that a triangle uses.
+    std::vector<uint8_t> usedPoint(points.size(), 0);
     size_t used = 0;
     surface->triangles.reserve(cdt.number_of_faces());
     for (CDT::Face_handle f : cdt.finite_face_handles())
@@ -257,30 +297,18 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
                     *why = "a crossing of level lines has no height";
                     return false;
                 }
-                used += newIndex[size_t(id)] < 0 ? 1 : 0;
-                newIndex[size_t(id)] = 0;
+                used += usedPoint[size_t(id)] == 0 ? 1 : 0;
+                usedPoint[size_t(id)] = 1;
                 t[size_t(i)] = id;
             }
             surface->triangles.push_back(t);
         }
     // The triangulation is done with: its blocks go back to the heap before the surface's points take theirs.
     cdt.clear();
-    surface->points.reserve(used);
     // Outline points first (they were numbered after the level points), then level points and lines.
     size_t outlineCount = 0;
     for (const PlanRing& r : outline) outlineCount += r.points.size();
-    const auto take = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            if (newIndex[i] == 0) {
-                newIndex[i] = int32_t(surface->points.size());
-                surface->points.push_back(points[i]);
-            }
-    };
-    take(levelCount, levelCount + outlineCount);
-    take(0, levelCount);
-    take(levelCount + outlineCount, points.size());
-    for (std::array<int32_t, 3>& t : surface->triangles)
-        for (int32_t& id : t) id = newIndex[size_t(id)];
+    NumberCorners(std::move(points), levelCount, outlineCount, usedPoint, used, surface);
     if (surface->triangles.empty()) {
         *why = "the outline encloses no area";
         return false;

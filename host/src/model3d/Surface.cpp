@@ -31,10 +31,16 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     const size_t n = surface.triangles.size();
     seen_.assign(n, 0);
     if (n == 0) return;
-    bool first = true;
-    for (const auto& t : surface.triangles)
-        for (int32_t v : t) {
-            const ModelPoint& p = surface.points[size_t(v)];
+    // The box of the points a triangle uses: marked first, then read in their order, not three times each in the
+    // triangles' order.
+    {
+        std::vector<uint8_t> used(surface.points.size(), 0);
+        for (const auto& t : surface.triangles)
+            for (int32_t v : t) used[size_t(v)] = 1;
+        bool first = true;
+        for (size_t i = 0; i < used.size(); ++i) {
+            if (used[i] == 0) continue;
+            const ModelPoint& p = surface.points[i];
             if (first) box_ = {p.x, p.y, p.x, p.y};
             first = false;
             box_.xMin = std::min(box_.xMin, p.x);
@@ -42,57 +48,70 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
             box_.xMax = std::max(box_.xMax, p.x);
             box_.yMax = std::max(box_.yMax, p.y);
         }
+    }
     // About two triangles per cell.
     const double w = std::max(box_.xMax - box_.xMin, 1e-9), h = std::max(box_.yMax - box_.yMin, 1e-9);
     cell_ = std::max(std::sqrt(w * h * 2.0 / double(n)), 1e-9);
     nx_ = std::clamp(int32_t(std::ceil(w / cell_)), 1, 1 << 15);
     ny_ = std::clamp(int32_t(std::ceil(h / cell_)), 1, 1 << 15);
     cell_ = std::max(w / nx_, h / ny_);
-    // Two passes (count, then fill) keep the cells in one array.
-    std::vector<int32_t> count(size_t(nx_) * size_t(ny_) + 1, 0);
     // Each point's cell once: cells grow with the place, so a triangle's cells run from its corners' lowest to
     // their highest.
     std::vector<std::pair<int32_t, int32_t>> cellOf(surface.points.size());
     for (size_t i = 0; i < cellOf.size(); ++i) cellOf[i] = {CellX(surface.points[i].x), CellY(surface.points[i].y)};
-    const auto forCells = [&](size_t t, auto&& f) {
+    // One walk over the triangles finds each one's cells (kept for the fill: a cell number fits 16 bits), counts
+    // them per cell and widens the blocks' extremes: a triangle is listed in the cells from its corners' lowest to
+    // their highest, in the blocks that hold those.
+    struct Cells {
+        uint16_t x0, y0, x1, y1;
+    };
+    std::vector<Cells> cells;
+    cells.reserve(n);
+    const size_t cellCount = size_t(nx_) * size_t(ny_);
+    cellStart_.assign(cellCount + 1, 0);
+    blocksX_ = (nx_ + kBlock - 1) / kBlock;
+    const double far = std::numeric_limits<double>::infinity();
+    blockLow_.assign(size_t(blocksX_) * size_t((ny_ + kBlock - 1) / kBlock), far);
+    blockHigh_.assign(blockLow_.size(), -far);
+    // The corners' cells and heights lie anywhere in the points' order: asked for a few triangles ahead.
+    constexpr size_t kAhead = 16;
+    for (size_t t = 0; t < n; ++t) {
+        if (t + kAhead < n)
+            for (const int32_t v : surface.triangles[t + kAhead]) {
+                __builtin_prefetch(&cellOf[size_t(v)]);
+                __builtin_prefetch(&surface.points[size_t(v)].z);
+            }
         const auto& tri = surface.triangles[t];
         const auto& a = cellOf[size_t(tri[0])];
         const auto& b = cellOf[size_t(tri[1])];
         const auto& c = cellOf[size_t(tri[2])];
         const int32_t x0 = std::min({a.first, b.first, c.first}), x1 = std::max({a.first, b.first, c.first});
         const int32_t y0 = std::min({a.second, b.second, c.second}), y1 = std::max({a.second, b.second, c.second});
+        cells.push_back({uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1)});
         for (int32_t cy = y0; cy <= y1; ++cy)
-            for (int32_t cx = x0; cx <= x1; ++cx) f(size_t(cy) * size_t(nx_) + size_t(cx));
-    };
-    // The blocks' extremes: a triangle is listed in the cells from its corners' lowest to their highest, in the
-    // blocks that hold those.
-    blocksX_ = (nx_ + kBlock - 1) / kBlock;
-    const double far = std::numeric_limits<double>::infinity();
-    blockLow_.assign(size_t(blocksX_) * size_t((ny_ + kBlock - 1) / kBlock), far);
-    blockHigh_.assign(blockLow_.size(), -far);
-    for (const auto& tri : surface.triangles) {
-        const auto& a = cellOf[size_t(tri[0])];
-        const auto& b = cellOf[size_t(tri[1])];
-        const auto& c = cellOf[size_t(tri[2])];
-        const int32_t x0 = std::min({a.first, b.first, c.first}) / kBlock;
-        const int32_t x1 = std::max({a.first, b.first, c.first}) / kBlock;
-        const int32_t y0 = std::min({a.second, b.second, c.second}) / kBlock;
-        const int32_t y1 = std::max({a.second, b.second, c.second}) / kBlock;
+            for (int32_t cx = x0; cx <= x1; ++cx) ++cellStart_[size_t(cy) * size_t(nx_) + size_t(cx)];
         const double za = surface.points[size_t(tri[0])].z, zb = surface.points[size_t(tri[1])].z,
                      zc = surface.points[size_t(tri[2])].z;
         const double low = std::min({za, zb, zc}), high = std::max({za, zb, zc});
-        for (int32_t by = y0; by <= y1; ++by)
-            for (int32_t bx = x0; bx <= x1; ++bx) {
+        for (int32_t by = y0 / kBlock; by <= y1 / kBlock; ++by)
+            for (int32_t bx = x0 / kBlock; bx <= x1 / kBlock; ++bx) {
                 const size_t k = size_t(by) * size_t(blocksX_) + size_t(bx);
                 blockLow_[k] = std::min(blockLow_[k], low);
                 blockHigh_[k] = std::max(blockHigh_[k], high);
             }
     }
-    for (size_t t = 0; t < n; ++t) forCells(t, [&](size_t c) { ++count[c + 1]; });
-    for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
-    cellStart_ = count;
-    cellTriangles_.resize(size_t(count.back()));
-    for (size_t t = 0; t < n; ++t) forCells(t, [&](size_t c) { cellTriangles_[size_t(count[c]++)] = int32_t(t); });
+    // Each cell's start is its end first (the counts summed up to it), then the fill walks the triangles backwards
+    // and steps each of their cells' ends down to its start: the triangles stay in their order within a cell, in
+    // one array without a second one to count in.
+    for (size_t c = 1; c < cellCount; ++c) cellStart_[c] += cellStart_[c - 1];
+    cellStart_[cellCount] = cellStart_[cellCount - 1];
+    cellTriangles_.resize(size_t(cellStart_[cellCount]));
+    for (size_t t = n; t-- > 0;) {
+        const Cells& k = cells[t];
+        for (int32_t cy = k.y0; cy <= k.y1; ++cy)
+            for (int32_t cx = k.x0; cx <= k.x1; ++cx)
+                cellTriangles_[size_t(--cellStart_[size_t(cy) * size_t(nx_) + size_t(cx)])] = int32_t(t);
+    }
 }
 
 const std::vector<int32_t>& SurfaceIndex::TrianglesUnder(const std::array<std::pair<double, double>, 3>& c) const {

@@ -1,0 +1,88 @@
+// A mesh's surface numbers its points as the caller gave them: the outline's first, then the level points, then
+// the level lines', each only when a triangle uses it, and the triangles name them so: together they cover the
+// outline exactly, whether every point is used or some are left out (outside, or on an outline point).
+#include "model3d/PlanTriangulation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mesh_surface_numbering_test {
+
+TEST(MeshSurfaceNumbering, PointsKeepTheCallersOrderAndTrianglesTheirCorners) {
+    std::mt19937 rng(20261213);
+    for (int round = 0; round < 60; ++round) {
+        const double side = 100.0;
+        const int perSide = 1 + int(rng() % 6);
+        std::uniform_real_distribution<double> height(-5.0, 5.0), inside(1.0, side - 1.0), around(-20.0, side + 20.0);
+        // A square ring, counter-clockwise, with points along its sides.
+        PlanRing ring;
+        const double corners[4][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < perSide; ++k) {
+                const double f = double(k) / perSide;
+                const double x = corners[c][0] + f * (corners[(c + 1) % 4][0] - corners[c][0]);
+                const double y = corners[c][1] + f * (corners[(c + 1) % 4][1] - corners[c][1]);
+                ring.points.push_back({x, y, height(rng)});
+            }
+        // Level points: all inside in even rounds (every one a corner), else some outside and some on the ring's
+        // points (the ring's point wins).
+        std::vector<ModelPoint> level;
+        const int count = 5 + int(rng() % 200);
+        for (int i = 0; i < count; ++i) {
+            const bool odd = round % 2 == 1;
+            if (odd && i % 7 == 3) {
+                const ModelPoint& on = ring.points[rng() % ring.points.size()];
+                level.push_back({on.x, on.y, height(rng)});
+            } else {
+                level.push_back({odd ? around(rng) : inside(rng), odd ? around(rng) : inside(rng), height(rng)});
+            }
+        }
+        std::vector<std::vector<ModelPoint>> lines;
+        if (round % 3 == 0) lines.push_back({{10.5, 20.25, 1.0}, {50.5, 60.75, 2.0}, {80.25, 30.5, 3.0}});
+
+        Surface surface;
+        std::string why;
+        ASSERT_TRUE(TriangulateMeshSurface({ring}, level, lines, &surface, &why)) << round << ": " << why;
+
+        // The caller's order: each surface point is the next of the ring, level or line points it matches.
+        std::vector<ModelPoint> given = ring.points;
+        given.insert(given.end(), level.begin(), level.end());
+        for (const auto& line : lines) given.insert(given.end(), line.begin(), line.end());
+        size_t at = 0;
+        for (const ModelPoint& p : surface.points) {
+            while (at < given.size() && !(given[at].x == p.x && given[at].y == p.y && given[at].z == p.z)) ++at;
+            ASSERT_LT(at, given.size()) << round << ": a point out of the caller's order";
+            ++at;
+        }
+        // Every point used, every level point strictly inside present, and the triangles cover the square.
+        std::vector<int> uses(surface.points.size(), 0);
+        double area = 0.0;
+        for (const auto& t : surface.triangles) {
+            for (const int32_t v : t) ++uses[size_t(v)];
+            const ModelPoint &a = surface.points[size_t(t[0])], &b = surface.points[size_t(t[1])],
+                             &c = surface.points[size_t(t[2])];
+            const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            EXPECT_GT(twice, 0.0) << round;
+            area += twice / 2.0;
+        }
+        for (const int u : uses) ASSERT_GT(u, 0) << round << ": a point no triangle uses";
+        EXPECT_NEAR(area, side * side, 1e-6) << round;
+        std::map<std::pair<double, double>, double> kept;
+        for (const ModelPoint& p : surface.points) kept[{p.x, p.y}] = p.z;
+        for (const ModelPoint& p : level)
+            if (p.x > 0 && p.x < side && p.y > 0 && p.y < side) {
+                const auto found = kept.find({p.x, p.y});
+                ASSERT_NE(found, kept.end()) << round << ": a level point inside is missing";
+                EXPECT_EQ(found->second, p.z) << round;
+            }
+        for (const ModelPoint& p : ring.points) EXPECT_EQ((kept[{p.x, p.y}]), p.z) << round << ": the ring's height";
+    }
+}
+
+}  // namespace mesh_surface_numbering_test
