@@ -19,23 +19,6 @@ struct Edge {
     API_Coord to;
 };
 
-// Whether two edges that share a vertex run back along each other: d1 and d2 are their directions from the
-// shared vertex outwards.
-bool FoldsBack(const API_Coord& d1, const API_Coord& d2) {
-    double ratio;
-    if (std::fabs(d2.x) < kTolerance) {
-        if (std::fabs(d1.x) >= kTolerance || std::fabs(d2.y) < kTolerance) return false;
-        ratio = d1.y / d2.y;
-    } else if (std::fabs(d2.y) < kTolerance) {
-        if (std::fabs(d1.y) >= kTolerance) return false;
-        ratio = d1.x / d2.x;
-    } else {
-        if (std::fabs(d1.x / d2.x - d1.y / d2.y) >= kTolerance / std::fabs(d2.y)) return false;
-        ratio = d1.x / d2.x;
-    }
-    return ratio > 0.0;
-}
-
 API_Coord Sub(const API_Coord& a, const API_Coord& b) { return API_Coord{a.x - b.x, a.y - b.y}; }
 
 void AppendPoint(QV_List<QV_CoordLong>& list, const API_Coord& p, int32_t code) {
@@ -51,6 +34,21 @@ PrimPoly Connector(const API_Coord& from, const API_Coord& to) {
 }
 
 }  // namespace
+
+bool FoldsBack(const API_Coord& d1, const API_Coord& d2) {
+    double ratio;
+    if (std::fabs(d2.x) < kTolerance) {
+        if (std::fabs(d1.x) >= kTolerance || std::fabs(d2.y) < kTolerance) return false;
+        ratio = d1.y / d2.y;
+    } else if (std::fabs(d2.y) < kTolerance) {
+        if (std::fabs(d1.y) >= kTolerance) return false;
+        ratio = d1.x / d2.x;
+    } else {
+        if (std::fabs(d1.x / d2.x - d1.y / d2.y) >= kTolerance / std::fabs(d2.y)) return false;
+        ratio = d1.x / d2.x;
+    }
+    return ratio > 0.0;
+}
 
 uint8_t PolygonSelfIntersects(const QV_Poly& source) {
     QV_Poly segmented;

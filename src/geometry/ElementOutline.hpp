@@ -13,6 +13,10 @@
 // other; edges of no length are left out.
 uint8_t PolygonSelfIntersects(const QV_Poly& poly);
 
+// Whether two edges that share a vertex run back along each other: d1 and d2 are their directions from the
+// shared vertex outwards.
+bool FoldsBack(const API_Coord& d1, const API_Coord& d2);
+
 // Assembles the closed body outline from the two edge chains (rightPrims running backwards): leftPrims, a
 // connector to the start of rightPrims, rightPrims, a connector back. lastSide gets the 1-based position of the
 // first connector, firstSide that of the closing one. Returns 1 when the outline is free of self-crossings, 0

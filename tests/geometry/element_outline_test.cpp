@@ -134,29 +134,15 @@ uint8_t EveryPairCrosses(const std::vector<API_Coord>& v, bool ring) {
         if (std::fabs(a.x - b.x) < t && std::fabs(a.y - b.y) < t) continue;
         edges.push_back({a, b});
     }
-    const auto folds = [&](const API_Coord& d1, const API_Coord& d2) {
-        double ratio;
-        if (std::fabs(d2.x) < t) {
-            if (std::fabs(d1.x) >= t || std::fabs(d2.y) < t) return false;
-            ratio = d1.y / d2.y;
-        } else if (std::fabs(d2.y) < t) {
-            if (std::fabs(d1.y) >= t) return false;
-            ratio = d1.x / d2.x;
-        } else {
-            if (std::fabs(d1.x / d2.x - d1.y / d2.y) >= t / std::fabs(d2.y)) return false;
-            ratio = d1.x / d2.x;
-        }
-        return ratio > 0.0;
-    };
     const auto sub = [](const API_Coord& a, const API_Coord& b) { return API_Coord{a.x - b.x, a.y - b.y}; };
     const size_t m = edges.size();
     for (size_t i = 0; i < m; ++i)
         for (size_t j = i + 1; j < m; ++j) {
             const E &e = edges[i], &f = edges[j];
             if (j == i + 1) {
-                if (folds(sub(e.from, e.to), sub(f.to, f.from))) return 1;
+                if (FoldsBack(sub(e.from, e.to), sub(f.to, f.from))) return 1;
             } else if (ring && i == 0 && j == m - 1) {
-                if (folds(sub(e.to, e.from), sub(f.from, f.to))) return 1;
+                if (FoldsBack(sub(e.to, e.from), sub(f.from, f.to))) return 1;
             } else if (TestSegmentCrossing(e.from.x, e.from.y, e.to.x, e.to.y, f.from.x, f.from.y, f.to.x, f.to.y, t) >
                        0) {
                 return 1;
