@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace terrain_coverage_test {
@@ -181,6 +182,108 @@ TEST_F(StoredCoverageTest, CountsTheSamePointsAsTheListOfTheOutlinesStoryAndData
         EXPECT_FALSE(OutlineCoverage(Db(), mesh, &none, &why));
         EXPECT_FALSE(MeshCoverage(Db(), fill, &none, &why));
     }
+}
+
+// The fill's and the mesh's counts asked one after the other, with the project changed in one way between them
+// (a point made, deleted, moved, given another height, a step undone, or something else than a point made): each
+// answer is that of the points as they are then, never of those counted before.
+TEST_F(StoredCoverageTest, AnswersThePointsAsTheyAreAfterEachChange) {
+    std::mt19937 random(73);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const std::vector<API_Coord3D> corners = {{-50, -40, 0}, {60, -50, 0}, {70, 45, 0}, {-30, 55, 0}};
+    const PlanRing ring = {{{-50, -40, 0}, {60, -50, 0}, {70, 45, 0}, {-30, 55, 0}}};
+    API_Guid fill = {}, mesh = {};
+    ASSERT_EQ(Db().PlacePolygonElement(API_HatchID, corners, true, 1, "F", &fill), NoError);
+    ASSERT_EQ(Db().PlacePolygonElement(API_MeshID, corners, true, 1, "M", &mesh), NoError);
+    const auto somewhere = [&] { return API_Coord{unit(random) * 200 - 100, unit(random) * 200 - 100}; };
+    const auto someHeight = [&] { return std::floor(unit(random) * 2000) / 4; };
+    for (int k = 0; k < 40; ++k) PlaceTerrainPoint(somewhere(), someHeight());
+
+    const auto points = [&] {
+        std::vector<API_Guid> out;
+        for (const API_Guid& g : Db().ElementsHere(API_HotspotID))
+            if (IsAddOnPoint(*Db().Find(g))) out.push_back(g);
+        return out;
+    };
+    const auto fresh = [&] {
+        std::vector<MeasuredPoint> counted;
+        for (const API_Guid& g : points()) {
+            const StoredElement& e = *Db().Find(g);
+            std::optional<double> height;
+            ReadAddOnPoint(e, &height);
+            counted.push_back({e.record.Get().hotspot.pos.x, e.record.Get().hotspot.pos.y, height});
+        }
+        return CoverageOf({ring}, counted);
+    };
+    const auto expectFresh = [&](const API_Guid& polygon, bool isFill, const std::string& after) {
+        TerrainCoverage got;
+        std::string why;
+        ASSERT_TRUE((isFill ? OutlineCoverage : MeshCoverage)(Db(), polygon, &got, &why)) << why;
+        const TerrainCoverage want = fresh();
+        EXPECT_EQ(got.points, want.points) << after;
+        EXPECT_EQ(got.outside, want.outside) << after;
+        EXPECT_EQ(got.highestOutside, want.highestOutside) << after;
+    };
+    const char* const kinds[] = {"made", "deleted", "moved", "height", "undone", "line"};
+    for (int round = 0; round < 300; ++round) {
+        expectFresh(fill, true, "before round " + std::to_string(round));
+        const int kind = round % 6;
+        const std::vector<API_Guid> now = points();
+        API_Guid some = now[size_t(unit(random) * double(now.size()))];
+        switch (kind) {
+            case 0: PlaceTerrainPoint(somewhere(), someHeight()); break;
+            case 1: ASSERT_EQ(Command([&] { return Db().DeleteElements(&some, 1); }), NoError); break;
+            case 2: {
+                API_Element e = Db().Find(some)->record.Get(), mask = {};
+                e.hotspot.pos = somewhere();
+                std::memset(&mask.hotspot.pos, 0xFF, sizeof mask.hotspot.pos);
+                ASSERT_EQ(Command([&] { return Db().ChangeElement(&e, &mask, nullptr, 0); }), NoError);
+                break;
+            }
+            case 3: {
+                ElemDescriptor d;
+                d.Value = someHeight();
+                WriteRecord(some, ElemKind_Point, d);
+                break;
+            }
+            case 4: ASSERT_TRUE(Db().Undo()); break;
+            default: PlaceLine({0, 0}, somewhere(), ""); break;
+        }
+        // The mesh has the fill's rings: the count asked for it right after is the one kept, if any holds.
+        expectFresh(mesh, false, std::string("after ") + kinds[kind] + " in round " + std::to_string(round));
+        expectFresh(mesh, false, std::string("asked again after ") + kinds[kind]);
+    }
+}
+
+// A count is kept with the rings it was made for: the fill and the mesh moved alike after the fill's count, the
+// mesh's count is that of the rings as they are now.
+TEST_F(StoredCoverageTest, ACountOfAPolygonChangedSinceDoesNotAnswer) {
+    std::mt19937 random(79);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const std::vector<API_Coord3D> corners = {{-50, -40, 0}, {60, -50, 0}, {70, 45, 0}, {-30, 55, 0}};
+    API_Guid fill = {}, mesh = {};
+    ASSERT_EQ(Db().PlacePolygonElement(API_HatchID, corners, true, 1, "F", &fill), NoError);
+    ASSERT_EQ(Db().PlacePolygonElement(API_MeshID, corners, true, 1, "M", &mesh), NoError);
+    std::vector<MeasuredPoint> placed;
+    for (int k = 0; k < 200; ++k) {
+        const API_Coord at = {unit(random) * 200 - 100, unit(random) * 200 - 100};
+        const double height = std::floor(unit(random) * 2000) / 4;
+        PlaceTerrainPoint(at, height);
+        placed.push_back({at.x, at.y, height});
+    }
+    TerrainCoverage before, after;
+    std::string why;
+    ASSERT_TRUE(OutlineCoverage(Db(), fill, &before, &why)) << why;
+    for (const API_Guid& g : {fill, mesh})
+        for (API_Coord& c : *Db().FindMutable(g)->memo.Mutable().coords) c.x += 30;
+    ASSERT_TRUE(MeshCoverage(Db(), mesh, &after, &why)) << why;
+    PlanRing moved;
+    for (const API_Coord3D& c : corners) moved.points.push_back({c.x + 30, c.y, 0});
+    const TerrainCoverage want = CoverageOf({moved}, placed);
+    ASSERT_NE(want.outside, before.outside);
+    EXPECT_EQ(after.points, want.points);
+    EXPECT_EQ(after.outside, want.outside);
+    EXPECT_EQ(after.highestOutside, want.highestOutside);
 }
 
 }  // namespace terrain_coverage_test

@@ -5,9 +5,15 @@
 #include "ParallelRanges.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 bool OnEdgeFrom(const PlanRing& ring, size_t i, double x, double y, double tolerance) {
@@ -108,6 +114,75 @@ TerrainCoverage CoverageOf(const std::vector<PlanRing>& outline, const std::vect
 }
 
 namespace {
+// What a count of terrain points against rings read: the points (the hotspots' stamp), which of them (database
+// and story) and the rings.
+struct CountKey {
+    uint64_t hotspots = 0;
+    DatabaseRef database;
+    int16_t floor = 0;
+};
+
+// The last count made, with what it read. The rings are kept in storage of the program's own, not the heap's: a
+// block held from the outline step on keeps the heap from shrinking under the later steps' peaks. Rings beyond
+// its room are not kept, and their count is made again.
+class KeptCount {
+public:
+    bool Find(const CountKey& key, const std::vector<PlanRing>& rings, TerrainCoverage* coverage) const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!kept_ || key_.hotspots != key.hotspots || key_.database != key.database || key_.floor != key.floor ||
+            rings.size() != ringCount_)
+            return false;
+        size_t at = 0;
+        for (size_t r = 0; r < rings.size(); ++r) {
+            if (rings[r].points.size() != ends_[r] - at) return false;
+            for (const ModelPoint& p : rings[r].points) {
+                // Bit for bit: the same input, whatever its zeros' signs or NaNs.
+                if (std::memcmp(&p.x, &xy_[2 * at], sizeof p.x) != 0 ||
+                    std::memcmp(&p.y, &xy_[2 * at + 1], sizeof p.y) != 0)
+                    return false;
+                ++at;
+            }
+        }
+        *coverage = coverage_;
+        return true;
+    }
+    void Keep(const CountKey& key, const std::vector<PlanRing>& rings, const TerrainCoverage& coverage) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        kept_ = false;
+        if (rings.size() > kRings) return;
+        size_t at = 0;
+        for (size_t r = 0; r < rings.size(); ++r) {
+            if (rings[r].points.size() > kPoints - at) return;
+            for (const ModelPoint& p : rings[r].points) {
+                xy_[2 * at] = p.x;
+                xy_[2 * at + 1] = p.y;
+                ++at;
+            }
+            ends_[r] = at;
+        }
+        ringCount_ = rings.size();
+        key_ = key;
+        coverage_ = coverage;
+        kept_ = true;
+    }
+
+private:
+    static constexpr size_t kRings = 1 << 10, kPoints = 1 << 16;
+    mutable std::mutex mutex_;
+    bool kept_ = false;
+    CountKey key_;
+    TerrainCoverage coverage_;
+    size_t ringCount_ = 0;
+    // Not set up front: read only as far as written.
+    std::array<size_t, kRings> ends_;  // each ring's end in xy_, in points
+    std::array<double, 2 * kPoints> xy_;
+};
+
+KeptCount& LastCount() {
+    static KeptCount kept;  // the rings' pages take memory only once written
+    return kept;
+}
+
 // The rings of a mesh or fill against the terrain points of its story in its database.
 bool PolygonCoverage(const ProjectCore& project, const API_Guid& guid, API_ElemTypeID type, TerrainCoverage* coverage,
                      std::string* why) {
@@ -118,11 +193,15 @@ bool PolygonCoverage(const ProjectCore& project, const API_Guid& guid, API_ElemT
         return false;
     }
     if (!ElementRings(*m, 0.0, &outline, why)) return false;
+    const ElementStore& store = project.Model().elements;
+    // The outline step counts the points against the add-on's outline and the summary against the terrain built in
+    // it, with the same rings, while the points have not changed in between: the second count is the first's.
+    const CountKey key{store.TypeStamp(API_HotspotID), m->database, m->record.header.floorInd};
+    if (LastCount().Find(key, outline, coverage)) return true;
     // The counts take no order: the store is walked as it lies, without a lookup a point, and a point's height
     // is read only when it lies outside.
     // Ranges of the store are counted at once and their counts added: nothing here depends on the order.
     const RingsCover covers(outline, kCoverTolerance);
-    const ElementStore& store = project.Model().elements;
     const size_t ranges = RangeCount(store.capacity(), 1 << 16);
     std::vector<TerrainCoverage> counts(ranges);
     ForEachRange(store.capacity(), ranges, [&](size_t r, size_t from, size_t to) {
@@ -148,6 +227,7 @@ bool PolygonCoverage(const ProjectCore& project, const API_Guid& guid, API_ElemT
             all.highestOutside = c.highestOutside;
     }
     *coverage = all;
+    LastCount().Keep(key, outline, all);
     return true;
 }
 }  // namespace

@@ -45,7 +45,10 @@ void CreationOrder::Remove(uint64_t serial) {
 
 StoredElement* ElementStore::FindMutable(const API_Guid& guid) {
     const size_t slot = SlotOf(guid);
-    return slot < table_.capacity() ? &(*table_.ValueAt(slot))->second : nullptr;
+    if (slot >= table_.capacity()) return nullptr;
+    StoredElement& e = (*table_.ValueAt(slot))->second;
+    stamps_.Renew(e.record.header.typeID);
+    return &e;
 }
 
 StoredElement& ElementStore::Put(const API_Guid& guid, StoredElement&& element) {
@@ -75,6 +78,7 @@ void ElementStore::Erase(const_iterator it) {
 }
 
 void ElementStore::Index(const API_Guid& guid, const StoredElement& e) {
+    stamps_.Renew(e.record.header.typeID);
     byType_[{e.database, e.record.header.typeID}].Add(e.serial, guid);
     if (!e.name.empty()) byName_[e.name].insert(guid);
 }
@@ -97,6 +101,7 @@ bool ElementStore::SetName(const API_Guid& guid, const std::string& name) {
 }
 
 void ElementStore::Unindex(const API_Guid& guid, const StoredElement& e) {
+    stamps_.Renew(e.record.header.typeID);
     UnindexName(guid, e.name);
     const auto type = byType_.find({e.database, e.record.header.typeID});
     if (type != byType_.end()) {

@@ -11,6 +11,7 @@
 #include "project/StoredElement.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -110,6 +111,8 @@ public:
     bool empty() const { return table_.empty(); }
     size_t count(const API_Guid& guid) const { return SlotOf(guid) < table_.capacity() ? 1 : 0; }
 
+    // The element to change in place (its type and database left as they are); the change must be made before the
+    // next TypeStamp is asked for.
     StoredElement* FindMutable(const API_Guid& guid);
     // Stores the element under the GUID (in place of the one stored there); the GUID is not null.
     StoredElement& Put(const API_Guid& guid, StoredElement&& element);
@@ -133,7 +136,43 @@ public:
     // Each name the elements carry, with the elements that carry it in GUID order.
     const NameIndex& Names() const { return byName_; }
 
+    // A stamp of the store's elements of one type: a new one whenever one of them is stored, erased or handed out
+    // to be changed (an undo does all three through this store), and two stores show one stamp for a type only when
+    // one holds an unchanged copy of the other's elements of it. A count over a type's elements kept with the stamp
+    // holds while the stamp does: the terrain's million points stay as they are while the road is built.
+    uint64_t TypeStamp(API_ElemTypeID type) const { return stamps_.Of(type); }
+
 private:
+    class TypeStamps {
+    public:
+        TypeStamps() { Fresh(); }
+        TypeStamps(const TypeStamps&) = default;
+        TypeStamps& operator=(const TypeStamps&) = default;
+        // What is left of a store moved from holds no copy of anything: new stamps.
+        TypeStamps(TypeStamps&& other) noexcept : stamps_(other.stamps_) { other.Fresh(); }
+        TypeStamps& operator=(TypeStamps&& other) noexcept {
+            stamps_ = other.stamps_;
+            other.Fresh();
+            return *this;
+        }
+        ~TypeStamps() = default;
+        uint64_t Of(API_ElemTypeID type) const { return stamps_[Slot(type)]; }
+        void Renew(API_ElemTypeID type) { stamps_[Slot(type)] = Next(); }
+
+    private:
+        static constexpr size_t kSlots = 128;  // the types up to API_LastElemTypeID; the last slot for any beyond
+        static size_t Slot(API_ElemTypeID type) {
+            return type >= 0 && size_t(type) < kSlots - 1 ? size_t(type) : kSlots - 1;
+        }
+        // Shared by every store, so that no two stores (or states of one) are ever given the same stamp.
+        static uint64_t Next() {
+            static std::atomic<uint64_t> next{1};
+            return next.fetch_add(1, std::memory_order_relaxed);
+        }
+        void Fresh() { stamps_.fill(Next()); }
+        std::array<uint64_t, kSlots> stamps_{};
+    };
+
     // The slot of the element found last, tried first: the module asks for a listed element's filter, record and
     // user data one call after another, and each call finds it again. Checked against the slot's key, so a table
     // changed since answers as the table does; atomic, as ranges of a walk may look elements up at once. A copy of
@@ -173,4 +212,5 @@ private:
     std::map<std::pair<API_Guid, API_ElemTypeID>, CreationOrder, GuidTypeLess> byType_;
     NameIndex byName_;
     LastSlot last_;
+    TypeStamps stamps_;
 };
