@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace L = ElemRecordLayout;
 
@@ -439,15 +440,20 @@ GSErrCode MakeDatabaseCurrent(int32_t type) {
     return ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &db);
 }
 
-// Runs `body` in the floor plan's database when `switchIf3D` and the 3D window is in front, then makes the 3D
-// model's database current again. False when the first switch fails.
+// Runs `body` in the floor plan's database when `switched` (the 3D window is in front), then makes the 3D model's
+// database current again. False when the first switch fails.
 template <typename Body>
-bool InFloorPlan(bool switchIf3D, Body&& body) {
-    const bool switched = switchIf3D && IsCurrentWindow3D();
+bool InFloorPlanWhen(bool switched, Body&& body) {
     if (switched && MakeDatabaseCurrent(APIWind_FloorPlanID) != NoError) return false;
     const bool result = body();
     if (switched) MakeDatabaseCurrent(APIWind_3DModelID);
     return result;
+}
+
+// The same, asking the front window when `switchIf3D`.
+template <typename Body>
+bool InFloorPlan(bool switchIf3D, Body&& body) {
+    return InFloorPlanWhen(switchIf3D && IsCurrentWindow3D(), std::forward<Body>(body));
 }
 
 // Fetches the element's user data and hands its bytes to `use`; false when the host fails or the element has
@@ -471,13 +477,14 @@ GSHandle RecordHandle(const ElemDataRecord& record) {
     return handle;
 }
 
-bool StoreRecordHandle(GSHandle handle, const API_Elem_Head& head, bool switchIf3D) {
+// Stores the record in the floor plan's database when `switched`.
+bool StoreRecordHandle(GSHandle handle, const API_Elem_Head& head, bool switched) {
     API_ElementUserData data = {};
     data.dataVersion = int16_t(ElemUserDataVersion);
     data.platformSign = ElemUserDataPlatformSign;
     data.flags = ElemUserDataFlags;
     data.dataHdl = handle;
-    return InFloorPlan(switchIf3D, [&] { return ACAPI_Element_SetUserData(&head, &data) == NoError; });
+    return InFloorPlanWhen(switched, [&] { return ACAPI_Element_SetUserData(&head, &data) == NoError; });
 }
 
 // The element's user data (no database switch) read by `parse`, the host's refusal told apart.
@@ -517,11 +524,16 @@ bool ElemDescriptor::FromElementTagged(int32_t kind, const API_Elem_Head& head, 
 }
 
 bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head) {
+    return ElemUserData_WriteRecord(descriptor, kind, head, IsCurrentWindow3D());
+}
+
+bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head,
+                              bool frontIs3D) {
     ElemDataRecord record;
     if (ElemDataRecord_Build(descriptor, kind, record) != ElemRecordStatus::Ok) return false;
     GSHandle handle = RecordHandle(record);
     if (handle == nullptr) return false;
-    const bool stored = StoreRecordHandle(handle, head, true);
+    const bool stored = StoreRecordHandle(handle, head, frontIs3D);
     BMKillHandle(&handle);
     return stored;
 }
@@ -535,7 +547,7 @@ bool ElemUserData_RewriteRecord(const ElemDescriptor& descriptor, int32_t kind, 
     GSHandle handle = RecordHandle(record);
     if (handle == nullptr) return false;
     // Stored over the old record, never after deleting it: a refused store leaves the old one in place.
-    const bool stored = StoreRecordHandle(handle, head, !direct);
+    const bool stored = StoreRecordHandle(handle, head, !direct && IsCurrentWindow3D());
     BMKillHandle(&handle);
     return stored;
 }
