@@ -7,7 +7,6 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,6 +21,13 @@ constexpr uint32_t kNameWithNumberChars = 20;  // characters of the name kept in
 constexpr uint32_t kSerialDigits = 3;
 
 bool IsDigitByte(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// Plain decimal digits, '-' first for a negative.
+std::string DecimalBytes(int32_t value) {
+    char text[16];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, r.ptr);
+}
 
 // The text in the system code page, cut to at most `maxBytes` bytes without splitting a character (a
 // surrogate pair or a multibyte character of the code page stays whole or goes whole).
@@ -281,7 +287,7 @@ std::string TerrainIdBytes(const GS::Guid& ownGuid, int32_t serial) {
     if (ownGuid.ConvertToString(guidText, sizeof guidText) != 0) guidText[0] = 0;
     std::string id(guidText, std::min(std::strlen(guidText), kMaxGuidChars));
     id += '_';
-    const std::string digits = LongToDecimalText(serial).ToStdString(Encoding_System);
+    const std::string digits = DecimalBytes(serial);
     if (digits.size() < kSerialDigits) id.append(kSerialDigits - digits.size(), '\0');
     id += digits.size() > kSerialDigits ? digits.substr(digits.size() - kSerialDigits) : digits;
     return id;
@@ -292,7 +298,7 @@ std::string TerrainIdBytes(const GS::Guid& ownGuid, int32_t serial) {
 std::string PointNameBytes(const ElemDescriptor& e) {
     constexpr uint32_t maxBytes = L::ShortWidth - 1;
     if (!e.AppendNumber) return CodePageBytes(e.Name, maxBytes);
-    const std::string digits = LongToDecimalText(e.Number).ToStdString(Encoding_System);
+    const std::string digits = DecimalBytes(e.Number);
     QV_String head;
     e.Name.Left(head, kNameWithNumberChars);
     return CodePageBytes(head, maxBytes - uint32_t(digits.size())) + digits;
@@ -349,11 +355,7 @@ char ElemKindTag(int32_t kind) {
     return kTags[kind];
 }
 
-QV_String LongToDecimalText(int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", int(value));
-    return QV_String(text);
-}
+QV_String LongToDecimalText(int32_t value) { return QV_String(DecimalBytes(value).c_str()); }
 
 QV_String MakeTerrainId(const GS::Guid& ownGuid, int32_t serial) {
     return QV_String(TerrainIdBytes(ownGuid, serial).c_str());  // the text as read: up to the first NUL
