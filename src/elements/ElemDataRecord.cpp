@@ -7,10 +7,10 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace L = ElemRecordLayout;
 
@@ -21,6 +21,13 @@ constexpr uint32_t kNameWithNumberChars = 20;  // characters of the name kept in
 constexpr uint32_t kSerialDigits = 3;
 
 bool IsDigitByte(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// Plain decimal digits, '-' first for a negative.
+std::string DecimalBytes(int32_t value) {
+    char text[16];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, r.ptr);
+}
 
 // The text in the system code page, cut to at most `maxBytes` bytes without splitting a character (a
 // surrogate pair or a multibyte character of the code page stays whole or goes whole).
@@ -280,7 +287,7 @@ std::string TerrainIdBytes(const GS::Guid& ownGuid, int32_t serial) {
     if (ownGuid.ConvertToString(guidText, sizeof guidText) != 0) guidText[0] = 0;
     std::string id(guidText, std::min(std::strlen(guidText), kMaxGuidChars));
     id += '_';
-    const std::string digits = LongToDecimalText(serial).ToStdString(Encoding_System);
+    const std::string digits = DecimalBytes(serial);
     if (digits.size() < kSerialDigits) id.append(kSerialDigits - digits.size(), '\0');
     id += digits.size() > kSerialDigits ? digits.substr(digits.size() - kSerialDigits) : digits;
     return id;
@@ -291,7 +298,7 @@ std::string TerrainIdBytes(const GS::Guid& ownGuid, int32_t serial) {
 std::string PointNameBytes(const ElemDescriptor& e) {
     constexpr uint32_t maxBytes = L::ShortWidth - 1;
     if (!e.AppendNumber) return CodePageBytes(e.Name, maxBytes);
-    const std::string digits = LongToDecimalText(e.Number).ToStdString(Encoding_System);
+    const std::string digits = DecimalBytes(e.Number);
     QV_String head;
     e.Name.Left(head, kNameWithNumberChars);
     return CodePageBytes(head, maxBytes - uint32_t(digits.size())) + digits;
@@ -348,11 +355,7 @@ char ElemKindTag(int32_t kind) {
     return kTags[kind];
 }
 
-QV_String LongToDecimalText(int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", int(value));
-    return QV_String(text);
-}
+QV_String LongToDecimalText(int32_t value) { return QV_String(DecimalBytes(value).c_str()); }
 
 QV_String MakeTerrainId(const GS::Guid& ownGuid, int32_t serial) {
     return QV_String(TerrainIdBytes(ownGuid, serial).c_str());  // the text as read: up to the first NUL
@@ -439,15 +442,20 @@ GSErrCode MakeDatabaseCurrent(int32_t type) {
     return ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &db);
 }
 
-// Runs `body` in the floor plan's database when `switchIf3D` and the 3D window is in front, then makes the 3D
-// model's database current again. False when the first switch fails.
+// Runs `body` in the floor plan's database when `switched` (the 3D window is in front), then makes the 3D model's
+// database current again. False when the first switch fails.
 template <typename Body>
-bool InFloorPlan(bool switchIf3D, Body&& body) {
-    const bool switched = switchIf3D && IsCurrentWindow3D();
+bool InFloorPlanWhen(bool switched, Body&& body) {
     if (switched && MakeDatabaseCurrent(APIWind_FloorPlanID) != NoError) return false;
     const bool result = body();
     if (switched) MakeDatabaseCurrent(APIWind_3DModelID);
     return result;
+}
+
+// The same, asking the front window when `switchIf3D`.
+template <typename Body>
+bool InFloorPlan(bool switchIf3D, Body&& body) {
+    return InFloorPlanWhen(switchIf3D && IsCurrentWindow3D(), std::forward<Body>(body));
 }
 
 // Fetches the element's user data and hands its bytes to `use`; false when the host fails or the element has
@@ -471,13 +479,14 @@ GSHandle RecordHandle(const ElemDataRecord& record) {
     return handle;
 }
 
-bool StoreRecordHandle(GSHandle handle, const API_Elem_Head& head, bool switchIf3D) {
+// Stores the record in the floor plan's database when `switched`.
+bool StoreRecordHandle(GSHandle handle, const API_Elem_Head& head, bool switched) {
     API_ElementUserData data = {};
     data.dataVersion = int16_t(ElemUserDataVersion);
     data.platformSign = ElemUserDataPlatformSign;
     data.flags = ElemUserDataFlags;
     data.dataHdl = handle;
-    return InFloorPlan(switchIf3D, [&] { return ACAPI_Element_SetUserData(&head, &data) == NoError; });
+    return InFloorPlanWhen(switched, [&] { return ACAPI_Element_SetUserData(&head, &data) == NoError; });
 }
 
 // The element's user data (no database switch) read by `parse`, the host's refusal told apart.
@@ -517,11 +526,16 @@ bool ElemDescriptor::FromElementTagged(int32_t kind, const API_Elem_Head& head, 
 }
 
 bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head) {
+    return ElemUserData_WriteRecord(descriptor, kind, head, IsCurrentWindow3D());
+}
+
+bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head,
+                              bool frontIs3D) {
     ElemDataRecord record;
     if (ElemDataRecord_Build(descriptor, kind, record) != ElemRecordStatus::Ok) return false;
     GSHandle handle = RecordHandle(record);
     if (handle == nullptr) return false;
-    const bool stored = StoreRecordHandle(handle, head, true);
+    const bool stored = StoreRecordHandle(handle, head, frontIs3D);
     BMKillHandle(&handle);
     return stored;
 }
@@ -535,7 +549,7 @@ bool ElemUserData_RewriteRecord(const ElemDescriptor& descriptor, int32_t kind, 
     GSHandle handle = RecordHandle(record);
     if (handle == nullptr) return false;
     // Stored over the old record, never after deleting it: a refused store leaves the old one in place.
-    const bool stored = StoreRecordHandle(handle, head, !direct);
+    const bool stored = StoreRecordHandle(handle, head, !direct && IsCurrentWindow3D());
     BMKillHandle(&handle);
     return stored;
 }

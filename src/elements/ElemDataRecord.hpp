@@ -193,6 +193,9 @@ ElemRecordStatus ElemDataRecord_Upgrade(const void* data, size_t size, int32_t k
 // Builds the record of the kind and stores it. With the 3D window in front it is stored in the floor plan's
 // database, and the 3D model's is made current again afterwards.
 bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head);
+// The same with the front window as the caller asked it once (`frontIs3D`), for a command writing many records.
+bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head,
+                              bool frontIs3D);
 
 // Replaces the element's user data by the record of the kind (the upkeep of old projects): the new record is
 // stored over the old one, so a refused store leaves the old user data as it was; kinds 1 and 4 are stored as

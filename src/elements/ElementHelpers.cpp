@@ -17,6 +17,10 @@ void Rebuild() { ACAPI_Automate(APIDo_RebuildID); }
 }  // namespace
 
 GSErrCode CreateElementWithMemo(API_Element* element, API_ElementMemo* memo, bool disposeMemo) {
+    return CreateElementWithMemo(element, memo, disposeMemo, IsCurrentWindow3D());
+}
+
+GSErrCode CreateElementWithMemo(API_Element* element, API_ElementMemo* memo, bool disposeMemo, bool frontIs3D) {
     const auto dispose = [&]() {
         if (memo != nullptr && disposeMemo) DisposeElemMemo(*memo);
     };
@@ -25,7 +29,7 @@ GSErrCode CreateElementWithMemo(API_Element* element, API_ElementMemo* memo, boo
         dispose();
         return err;
     };
-    if (!IsCurrentWindow3D()) return create();
+    if (!frontIs3D) return create();
 
     GSErrCode err = SwitchDatabase(APIWind_FloorPlanID);
     if (err != NoError) {

@@ -18,6 +18,9 @@ constexpr GSErrCode LodravixErr_StepFailed = -7003;
 // again and the window rebuilt; when something was selected, the floor plan stays current and the new element
 // is added to the selection (-7003 when that fails). -7003 also when the selection cannot be read.
 GSErrCode CreateElementWithMemo(API_Element* element, API_ElementMemo* memo, bool disposeMemo);
+// The same with the front window as the caller asked it once (`frontIs3D`): a command placing many elements asks
+// once, as the front window cannot change while it runs.
+GSErrCode CreateElementWithMemo(API_Element* element, API_ElementMemo* memo, bool disposeMemo, bool frontIs3D);
 
 // Changes the element's parameters: ACAPI_Element_ChangeParameters for its GUID alone.
 GSErrCode ChangeElement(API_Element* element, API_ElementMemo* memo, const API_Element* mask);

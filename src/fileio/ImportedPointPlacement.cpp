@@ -8,6 +8,7 @@
 #include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ObservedElements.hpp"
+#include "foundation/SelectionHelpers.hpp"
 #include "settings/ProjectOffset.hpp"
 
 #include "UniString.hpp"
@@ -57,6 +58,8 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
     bool ran = false;
     const bool done = RunCommand(Uni(undoText), [&] {
         ran = true;
+        // Nothing here brings another window to the front: the front window is asked once.
+        const bool frontIs3D = IsCurrentWindow3D();
         // Every point of a file read whole is placed: the lists that take one entry a point get their room once.
         if (!limited) {
             made.reserve(count);
@@ -84,7 +87,7 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
                 if (!inside(p)) continue;
                 element.hotspot.pos.x = p.x - offsetX;
                 element.hotspot.pos.y = p.y - offsetY;
-                if (CreateElementWithMemo(&element, nullptr, false) != NoError) {
+                if (CreateElementWithMemo(&element, nullptr, false, frontIs3D) != NoError) {
                     failed = true;
                     break;
                 }
@@ -98,7 +101,7 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
                 descriptor.Number = reader.options.codeNumber;
                 descriptor.AppendNumber = reader.overwriteCode;
                 descriptor.Note = ASCFile::PointComment(reader.texts, p);
-                if (!ElemUserData_WriteRecord(descriptor, ElemKind_Point, element.header)) {
+                if (!ElemUserData_WriteRecord(descriptor, ElemKind_Point, element.header, frontIs3D)) {
                     failed = true;
                     break;
                 }

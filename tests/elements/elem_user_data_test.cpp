@@ -144,6 +144,32 @@ TEST_F(ElemUserDataTest, FromThe3DWindowThroughTheFloorPlan) {
     EXPECT_EQ(std::string(Stored(mesh).c_str() + 53), "9A8B7C6D-0000-4000-8000-00000000ABCD_");
 }
 
+TEST_F(ElemUserDataTest, TheFrontWindowAskedOnceByTheCallerDecidesTheSwitch) {
+    const API_Guid mesh = PlaceMesh("terrain");
+    ElemDescriptor d;
+    d.Level1 = 2.5;
+    const API_Elem_Head head = Head(mesh);
+    const auto write = [&](bool frontIs3D) {
+        bool ok = false;
+        Command([&] {
+            ok = ElemUserData_WriteRecord(d, ElemKind_Terrain, head, frontIs3D);
+            return NoError;
+        });
+        return ok;
+    };
+    Window(APIWind_3DModelID);
+    ASSERT_TRUE(write(true));  // stored through the floor plan, as when asked
+    EXPECT_EQ(Db().CurrentDatabaseType(), APIWind_3DModelID);
+    ElemDescriptor back;
+    ASSERT_TRUE(ElemUserData_ReadFromElement(back, ElemKind_Terrain, head, true));
+    EXPECT_EQ(back.Level1, 2.5);
+    // Told the floor plan is in front, no switch is made: the 3D model's database refuses the record.
+    d.Level1 = 7.0;
+    EXPECT_FALSE(write(false));
+    ASSERT_TRUE(ElemUserData_ReadFromElement(back, ElemKind_Terrain, head, true));
+    EXPECT_EQ(back.Level1, 2.5);
+}
+
 TEST_F(ElemUserDataTest, DescriptorFromElement) {
     const API_Guid fill = PlaceFill("f");
     const API_Elem_Head head = Head(fill);

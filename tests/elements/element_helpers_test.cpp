@@ -59,6 +59,24 @@ TEST_F(ElementHelpersTest, In3DWithNothingSelectedTheModelDatabaseIsCurrentAgain
     EXPECT_TRUE(Db().Selection().empty());
 }
 
+TEST_F(ElementHelpersTest, TheFrontWindowAskedOnceByTheCallerActsAsWhenAsked) {
+    Window(APIWind_3DModelID);
+    API_Element e;
+    API_ElementMemo memo;
+    MakeFill(&e, &memo);
+    ASSERT_EQ(Command([&] { return CreateElementWithMemo(&e, &memo, true, true); }), NoError);
+    EXPECT_NE(Db().Find(e.header.guid), nullptr);
+    EXPECT_EQ(Db().CurrentDatabaseType(), APIWind_3DModelID);
+    EXPECT_EQ(Db().RebuildCount(), 1);
+
+    Window(APIWind_FloorPlanID);
+    MakeFill(&e, &memo);
+    ASSERT_EQ(Command([&] { return CreateElementWithMemo(&e, &memo, true, false); }), NoError);
+    EXPECT_NE(Db().Find(e.header.guid), nullptr);
+    EXPECT_EQ(Db().CurrentDatabaseType(), APIWind_FloorPlanID);
+    EXPECT_EQ(Db().RebuildCount(), 1);  // no switch back, no rebuild
+}
+
 TEST_F(ElementHelpersTest, In3DWithASelectionTheFloorPlanStaysAndTheNewElementIsSelected) {
     const API_Guid old = PlaceFill("old");
     Select({old});
