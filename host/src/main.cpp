@@ -2,7 +2,6 @@
 //
 //   standin-host --module <liblodravix.so> --script <file> [--temp-user-folder | --user-folder <dir>]
 //                [--quiet | --verbose] [--seed <n>]
-#include "HugePageHeap.hpp"
 #include "StandinHost.hpp"
 #include "library/BodyWordsReference.hpp"
 #include "module/ModuleInstall.hpp"
@@ -85,7 +84,6 @@ std::string ResourcesBesideProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    RunWithHugePageHeap(argv);
     std::string modulePath, scriptPath, userFolder;
     bool tempUserFolder = false;
     LogLevel logLevel = LogLevel::Normal;
