@@ -224,7 +224,7 @@ bool StripBodies(const Earthwork& e, const LibBodyItem& item, std::vector<ModelB
     ModelBody body;
     if (!BuildStripBody(sides, ReachHeight(ground, cut), ExtremeOf(ground), cut, e.obstacles, &body, why)) return false;
     if (body.vertices.empty()) return true;
-    const double zMin = ground.mesh->zMin, zMax = ground.mesh->zMax;
+    const double zMax = ground.mesh->zMax;
     double high = -1e300;
     double low = 1e300;
     for (const ModelPoint& p : body.vertices) high = std::max(high, p.z), low = std::min(low, p.z);
