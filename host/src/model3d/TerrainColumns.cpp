@@ -215,6 +215,185 @@ private:
 };
 }  // namespace
 
+namespace {
+// What polygon p is, from its corners (its first four in v) and their number: the kinds the columns take, those
+// whose turn doubles could not tell to be asked exactly, or kBad.
+PolygonKind KindOf(const ModelBody& b, const std::array<int32_t, 4>& v, int32_t n, int32_t sv, double floorZ) {
+    const auto onTop = [&](int32_t i) { return v[size_t(i)] < sv; };
+    const ModelPoint &a = b.vertices[size_t(v[0])], &c = b.vertices[size_t(v[1])], &d = b.vertices[size_t(v[2])];
+    bool known = false;
+    if (n == 3 && onTop(0) && onTop(1) && onTop(2)) {
+        const CGAL::Orientation turn = QuickTurn(a, c, d, &known);
+        if ((known && turn != CGAL::LEFT_TURN) || !(a.z > floorZ) || !(c.z > floorZ) || !(d.z > floorZ)) return kBad;
+        return known ? kTop : kTopToTurn;
+    }
+    if (n == 3 && !onTop(0) && !onTop(1) && !onTop(2)) {
+        const CGAL::Orientation turn = QuickTurn(a, c, d, &known);
+        if (!known || turn == CGAL::RIGHT_TURN) return known ? kFloor : kFloorToTurn;
+        return kBad;
+    }
+    if (n == 4 && onTop(0) && !onTop(1) && !onTop(2) && onTop(3)) {
+        const ModelPoint& e = b.vertices[size_t(v[3])];
+        if (SamePlace(a, c) && SamePlace(e, d) && !SamePlace(a, e) && a.z > floorZ && e.z > floorZ) return kSkirt;
+    }
+    return kBad;
+}
+
+// A kind whose turn doubles could not tell, settled exactly: kTop or kFloor, or kBad.
+PolygonKind SettledKind(const ModelBody& b, const std::array<int32_t, 4>& v, PolygonKind kind) {
+    if (kind != kTopToTurn && kind != kFloorToTurn) return kind;
+    const CGAL::Orientation turn =
+        PlanTurn(b.vertices[size_t(v[0])], b.vertices[size_t(v[1])], b.vertices[size_t(v[2])]);
+    if (turn != (kind == kTopToTurn ? CGAL::LEFT_TURN : CGAL::RIGHT_TURN)) return kBad;
+    return kind == kTopToTurn ? kTop : kFloor;
+}
+
+// The columns of a solid whose polygons come as BuildSolidBody makes them: its top triangles first, each polygon's
+// sides following the last one's, then skirt and floor. The checks are those of Sides and the kinds, read from
+// arrays per top triangle instead of per side: each edge's two sides met in one pass over the sides; a vertex with
+// only top triangles round it is one fan when exactly one of its corners holds the direction +x (each fan of
+// triangles counter-clockwise in plan turns round it at least once, and turns are counted exactly from the
+// corners' y); the other vertices, few, are walked round as Sides does. 1: columns made; 0: not of the form (the
+// full check gives null too); -1: not in that order, for the full check.
+int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std::array<int32_t, 3>>* triangles,
+                 std::vector<std::array<int32_t, 3>>* across) {
+    const size_t nV = b.vertices.size(), nE = b.edges.size(), nS = b.pedges.size(), nP = b.pgons.size();
+    int64_t expect = 1;
+    for (const auto& pg : b.pgons) {
+        if (pg.first != expect || pg.second < pg.first + 2) return -1;
+        expect = int64_t(pg.second) + 1;
+    }
+    if (expect != int64_t(nS) + 1) return -1;
+    for (int32_t e : b.pedges)
+        if (e == 0 || size_t(std::abs(e)) > nE) return 0;
+    for (const auto& ed : b.edges)
+        if (ed.first < 1 || size_t(ed.first) > nV || ed.second < 1 || size_t(ed.second) > nV) return 0;
+    const auto corner = [&](size_t k) {
+        const int32_t e = b.pedges[k];
+        const auto& ed = b.edges[size_t(std::abs(e) - 1)];
+        return (e > 0 ? ed.first : ed.second) - 1;
+    };
+    // The top triangles lead: the few others are found from the end, and the tops' corners read in ranges at once,
+    // with whether each lies in the direction +x from the corner (the bits of `turn`).
+    const auto topTriangle = [&](size_t p, std::array<int32_t, 4>* v) {
+        const auto& pg = b.pgons[p];
+        if (pg.second - pg.first != 2) return false;
+        for (int32_t i = 0; i < 3; ++i) (*v)[size_t(i)] = corner(size_t(pg.first - 1 + i));
+        return (*v)[0] < sv && (*v)[1] < sv && (*v)[2] < sv;
+    };
+    size_t nT = nP;
+    for (std::array<int32_t, 4> v = {0, 0, 0, 0}; nT > 0 && !topTriangle(nT - 1, &v);) --nT;
+    if (nT == 0) return 0;
+    triangles->resize(nT);
+    std::vector<uint8_t> turn(nT, 0);
+    const size_t ranges = RangeCount(nT, 1 << 16);
+    std::vector<int> failed(ranges, 0);  // 1: not a top triangle (another order); 2: not of the form
+    ForEachRange(nT, ranges, [&](size_t r, size_t from, size_t to) {
+        for (size_t t = from; t < to; ++t) {
+            std::array<int32_t, 4> v = {0, 0, 0, 0};
+            if (!topTriangle(t, &v)) {
+                failed[r] = 1;
+                return;
+            }
+            if (SettledKind(b, v, KindOf(b, v, 3, sv, floorZ)) != kTop) {
+                failed[r] = 2;
+                return;
+            }
+            (*triangles)[t] = {v[0], v[1], v[2]};
+            uint8_t bits = 0;
+            for (size_t i = 0; i < 3; ++i) {
+                const double y = b.vertices[size_t(v[i])].y;
+                if (b.vertices[size_t(v[(i + 1) % 3])].y <= y && b.vertices[size_t(v[(i + 2) % 3])].y > y)
+                    bits = uint8_t(bits | (1u << i));
+            }
+            turn[t] = bits;
+        }
+    });
+    for (int f : failed)
+        if (f == 1) return -1;
+    for (int f : failed)
+        if (f == 2) return 0;
+    const size_t topSides = 3 * nT;
+    // Each edge's two sides, one each way: a top side keeps the other side in `across` for now; the other sides in
+    // `other`.
+    across->assign(nT, {-1, -1, -1});
+    std::vector<int32_t> other(nS - topSides, -1);
+    {
+        // The side met first, twice over and one more when it runs the edge forwards (sides are fewer than 2^31).
+        constexpr uint32_t kNone = UINT32_MAX, kBoth = UINT32_MAX - 1;
+        std::vector<uint32_t> first(nE, kNone);
+        for (size_t k = 0; k < nS; ++k) {
+            const int32_t e = b.pedges[k];
+            uint32_t& f = first[size_t(std::abs(e) - 1)];
+            if (f == kBoth || (f != kNone && (f & 1u) == uint32_t(e > 0))) return 0;
+            if (f == kNone) {
+                f = uint32_t(2 * k) + uint32_t(e > 0);
+                continue;
+            }
+            const size_t j = size_t(f >> 1);
+            f = kBoth;
+            for (const auto& [x, y] : {std::make_pair(j, k), std::make_pair(k, j)}) {
+                if (x < topSides)
+                    (*across)[x / 3][x % 3] = int32_t(y);
+                else
+                    other[x - topSides] = int32_t(y);
+            }
+        }
+        for (uint32_t f : first)
+            if (f != kBoth) return 0;
+    }
+    // Each vertex's corners, and how many of them hold the direction +x.
+    std::vector<int32_t> corners(nV, 0), anyCorner(nV, -1);
+    std::vector<uint8_t> turns(nV, 0), offTop(nV, 0);
+    for (size_t t = 0; t < nT; ++t)
+        for (size_t i = 0; i < 3; ++i) {
+            const size_t at = size_t((*triangles)[t][i]);
+            ++corners[at];
+            anyCorner[at] = int32_t(3 * t + i);
+            if (turn[t] & (1u << i)) turns[at] = uint8_t(std::min(turns[at] + 1, 2));
+        }
+    // The other polygons: skirt quads and floor triangles.
+    std::vector<int32_t> polygonOf(nS - topSides, -1);
+    for (size_t p = nT; p < nP; ++p) {
+        const auto& pg = b.pgons[p];
+        const int32_t n = pg.second - pg.first + 1;
+        std::array<int32_t, 4> v = {0, 0, 0, 0};
+        for (int32_t i = 0; i < n && i < 4; ++i) v[size_t(i)] = corner(size_t(pg.first - 1 + i));
+        const PolygonKind kind = SettledKind(b, v, KindOf(b, v, n, sv, floorZ));
+        if (kind != kFloor && kind != kSkirt) return 0;
+        for (int32_t k = pg.first - 1; k < pg.second; ++k) {
+            const int32_t at = corner(size_t(k));
+            ++corners[size_t(at)];
+            anyCorner[size_t(at)] = k;
+            offTop[size_t(at)] = 1;
+            polygonOf[size_t(k) - topSides] = int32_t(p);
+        }
+    }
+    const auto acrossSide = [&](size_t k) {
+        return size_t(k < topSides ? (*across)[k / 3][k % 3] : other[k - topSides]);
+    };
+    const auto next = [&](size_t k) {
+        if (k < topSides) return k - k % 3 + (k % 3 + 1) % 3;
+        const auto& pg = b.pgons[size_t(polygonOf[k - topSides])];
+        return int32_t(k) + 1 < pg.second ? k + 1 : size_t(pg.first - 1);
+    };
+    for (size_t v = 0; v < nV; ++v) {
+        if (corners[v] == 0 || (!offTop[v] && turns[v] == 1)) continue;
+        const size_t start = size_t(anyCorner[v]);
+        size_t k = start;
+        int32_t met = 0;
+        do {
+            k = next(acrossSide(k));
+            if (size_t(corner(k)) != v || ++met > corners[v]) return 0;
+        } while (k != start);
+        if (met != corners[v]) return 0;
+    }
+    for (auto& a : *across)
+        for (int32_t& side : a) side = size_t(side) < topSides ? side / 3 : -1;
+    return 1;
+}
+}  // namespace
+
 std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBody> solid, int32_t surfaceVertices) {
     const ModelBody& b = *solid;
     const size_t nV = b.vertices.size(), nS = b.pedges.size(), nP = b.pgons.size();
@@ -227,6 +406,12 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
     columns->floorZ_ = b.vertices[size_t(sv)].z;
     for (size_t v = size_t(sv); v < nV; ++v)
         if (b.vertices[v].z != columns->floorZ_) return nullptr;
+    const int built = OfBuiltOrder(b, sv, columns->floorZ_, &columns->triangles_, &columns->across_);
+    if (built == 0) return nullptr;
+    if (built == 1) {
+        columns->solid_ = std::move(solid);
+        return columns;
+    }
     Sides sides(b);
     if (!sides.Read() || !sides.OneFanEach()) return nullptr;
     // The polygons: top triangles counter-clockwise in plan, floor triangles clockwise, skirt quads; nothing else.
@@ -239,26 +424,8 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
         for (size_t p = from; p < to; ++p) {
             std::array<int32_t, 4> v = {0, 0, 0, 0};
             const int32_t n = cornersOf(p, &v);
-            const auto onTop = [&](int32_t i) { return v[size_t(i)] < sv; };
-            const ModelPoint &a = b.vertices[size_t(v[0])], &c = b.vertices[size_t(v[1])],
-                             &d = b.vertices[size_t(v[2])];
-            bool known = false;
-            if (n == 3 && onTop(0) && onTop(1) && onTop(2)) {
-                const CGAL::Orientation turn = QuickTurn(a, c, d, &known);
-                if ((known && turn != CGAL::LEFT_TURN) || !(a.z > columns->floorZ_) || !(c.z > columns->floorZ_) ||
-                    !(d.z > columns->floorZ_))
-                    continue;
-                kind[p] = known ? kTop : kTopToTurn;
-                ++count;
-            } else if (n == 3 && !onTop(0) && !onTop(1) && !onTop(2)) {
-                const CGAL::Orientation turn = QuickTurn(a, c, d, &known);
-                if (!known || turn == CGAL::RIGHT_TURN) kind[p] = known ? kFloor : kFloorToTurn;
-            } else if (n == 4 && onTop(0) && !onTop(1) && !onTop(2) && onTop(3)) {
-                const ModelPoint& e = b.vertices[size_t(v[3])];
-                if (SamePlace(a, c) && SamePlace(e, d) && !SamePlace(a, e) && a.z > columns->floorZ_ &&
-                    e.z > columns->floorZ_)
-                    kind[p] = kSkirt;
-            }
+            kind[p] = KindOf(b, v, n, sv, columns->floorZ_);
+            if (kind[p] == kTop || kind[p] == kTopToTurn) ++count;
         }
         tops[r] = count;
     });
@@ -270,10 +437,8 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
         if (kind[p] != kTopToTurn && kind[p] != kFloorToTurn) continue;
         std::array<int32_t, 4> v = {0, 0, 0, 0};
         cornersOf(p, &v);
-        const CGAL::Orientation turn =
-            PlanTurn(b.vertices[size_t(v[0])], b.vertices[size_t(v[1])], b.vertices[size_t(v[2])]);
-        if (turn != (kind[p] == kTopToTurn ? CGAL::LEFT_TURN : CGAL::RIGHT_TURN)) return nullptr;
-        kind[p] = kind[p] == kTopToTurn ? kTop : kFloor;
+        kind[p] = SettledKind(b, v, PolygonKind(kind[p]));
+        if (kind[p] == kBad) return nullptr;
     }
     if (topFrom[ranges] == 0) return nullptr;
     std::vector<int32_t> topOf(nP, -1), polygonOfTop(topFrom[ranges], -1);

@@ -2,12 +2,16 @@
 // their triangles written here gives, on heights of both signs and far apart (the size of terrain whose loops run
 // in ranges at once); solids of another form are refused.
 #include "ProjectHost.hpp"
+#include "RoughSurface.hpp"
 #include "assembly/HostProject.hpp"
+#include "model3d/ElementModels.hpp"
 #include "model3d/ModelStore.hpp"
 #include "model3d/TerrainColumns.hpp"
 
 #include <gmpxx.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -110,6 +114,148 @@ TEST_F(TerrainColumnsTest, ASolidOfAnotherFormIsRefused) {
         break;
     }
     refused("a top triangle with no area", turned);
+}
+
+// The same solid with its last polygon (a floor triangle) listed first, sides and all: the top triangles keep their
+// order, but no longer lead, so the columns are found by the check that takes polygons in any order.
+ModelBody LastPolygonFirst(const ModelBody& b) {
+    ModelBody out = b;
+    out.pedges.clear();
+    out.pgons.clear();
+    std::vector<size_t> order = {b.pgons.size() - 1};
+    for (size_t p = 0; p + 1 < b.pgons.size(); ++p) order.push_back(p);
+    for (size_t p : order) {
+        const int32_t first = int32_t(out.pedges.size()) + 1;
+        for (int32_t k = b.pgons[p].first; k <= b.pgons[p].second; ++k) out.pedges.push_back(b.pedges[size_t(k - 1)]);
+        out.pgons.push_back({first, int32_t(out.pedges.size())});
+    }
+    return out;
+}
+
+// Two columns that answer every question alike (or both none): which columns boxes take, their corners, the sides
+// round them, what is left out, and the boundary of the part.
+void ExpectSameColumns(const TerrainColumns* a, const TerrainColumns* b, std::mt19937* rng, const std::string& what) {
+    ASSERT_EQ(a == nullptr, b == nullptr) << what;
+    if (a == nullptr) return;
+    std::uniform_real_distribution<double> at(-10.0, 110.0), size(0.5, 40.0);
+    for (int round = 0; round < 3; ++round) {
+        const double x = at(*rng), y = at(*rng);
+        const std::vector<PlanBox> boxes = {{x, y, x + size(*rng), y + size(*rng)}};
+        std::vector<char> heldA, heldB;
+        const bool near = a->HeldNear(boxes, &heldA);
+        ASSERT_EQ(near, b->HeldNear(boxes, &heldB)) << what;
+        if (!near) continue;  // no column there
+        ASSERT_EQ(heldA, heldB) << what;
+        std::vector<char> usedA, usedB;
+        EXPECT_EQ(a->RestTop(heldA, &usedA), b->RestTop(heldB, &usedB)) << what;
+        EXPECT_EQ(usedA, usedB) << what;
+        EXPECT_EQ(a->Corners(heldA), b->Corners(heldB)) << what;
+        EXPECT_EQ(a->InnerSides(heldA), b->InnerSides(heldB)) << what;
+        TerrainColumns::Part partA, partB;
+        ASSERT_EQ(a->Boundary(heldA, 1, true, TerrainColumns::Floor::Copies, &partA),
+                  b->Boundary(heldB, 1, true, TerrainColumns::Floor::Copies, &partB))
+            << what;
+        EXPECT_EQ(partA.polygons, partB.polygons) << what;
+        EXPECT_EQ(partA.from, partB.from) << what;
+        ASSERT_EQ(partA.points.size(), partB.points.size()) << what;
+        EXPECT_TRUE(partA.points.empty() ||
+                    std::memcmp(partA.points.data(), partB.points.data(), partA.points.size() * sizeof(ModelPoint)) ==
+                        0)
+            << what;
+    }
+}
+
+TEST(TerrainColumnsOrder, ASolidInTheBuildersOrderHasTheColumnsOfAnyOrder) {
+    // Rough surfaces with triangles taken out (holes, islands, corners where the surface touches itself), solids
+    // built under them and spoilt at random: the columns, or none, whichever order the polygons come in.
+    std::mt19937 rng(17);
+    int made = 0, refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        Surface surface = rough_surface::RoughSurface(3 + int(rng() % 14), &rng);
+        const size_t drop = rng() % 2 == 0 ? 0 : rng() % (surface.triangles.size() / 4 + 1);
+        for (size_t d = 0; d < drop && surface.triangles.size() > 1; ++d)
+            surface.triangles.erase(surface.triangles.begin() + std::ptrdiff_t(rng() % surface.triangles.size()));
+        ModelBody body;
+        std::string why;
+        if (!BuildSolidBody(surface, -30.0, &body, &why)) continue;
+        const int32_t sv = int32_t(surface.points.size());
+        const std::string what = "round " + std::to_string(round);
+        std::uniform_int_distribution<size_t> vertex(0, size_t(sv) - 1), side(0, body.pedges.size() - 1);
+        switch (rng() % 10) {
+            case 0: {  // two sides of a polygon out of turn
+                const auto& pg = body.pgons[rng() % body.pgons.size()];
+                std::swap(body.pedges[size_t(pg.first - 1)], body.pedges[size_t(pg.first)]);
+                break;
+            }
+            case 1:  // an edge run twice the same way
+                body.pedges[side(rng)] *= -1;
+                break;
+            case 2:  // a point moved onto another in plan
+                body.vertices[vertex(rng)].x = body.vertices[vertex(rng)].x;
+                break;
+            case 3:  // a point down to the floor
+                body.vertices[vertex(rng)].z = -30.0;
+                break;
+            case 4:  // a floor point off the floor
+                body.vertices[size_t(sv) + rng() % (body.vertices.size() - size_t(sv))].z += 1.0;
+                break;
+            default: break;
+        }
+        const auto shared = std::make_shared<const ModelBody>(body);
+        const std::unique_ptr<TerrainColumns> built = TerrainColumns::Of(shared, sv);
+        const std::unique_ptr<TerrainColumns> any =
+            TerrainColumns::Of(std::make_shared<const ModelBody>(LastPolygonFirst(body)), sv);
+        ExpectSameColumns(built.get(), any.get(), &rng, what);
+        (built ? made : refused) += 1;
+    }
+    // Both outcomes are met often.
+    EXPECT_GT(made, 80) << refused;
+    EXPECT_GT(refused, 80) << made;
+}
+
+TEST(TerrainColumnsOrder, AVertexWithTwoFansIsRefused) {
+    // Two square fans round one point, one turned against the other, each with its own skirt and floor: every edge
+    // is run once each way and every top triangle turns counter-clockwise, but the point's triangles go round it
+    // twice, in two fans. One fan alone is a terrain.
+    for (int fans = 1; fans <= 2; ++fans) {
+        BodyBuilder b;
+        const int32_t centre = b.AddVertex({0.0, 0.0, 5.0});
+        std::vector<std::vector<int32_t>> rings;
+        for (int f = 0; f < fans; ++f) {
+            rings.emplace_back();
+            for (int i = 0; i < 4; ++i) {
+                const double angle = 3.14159265358979323846 * (0.5 * i + 0.25 * f);
+                rings.back().push_back(b.AddVertex({3.0 * std::cos(angle), 3.0 * std::sin(angle), 5.0}));
+            }
+        }
+        const int32_t surfaceVertices = b.VertexCount();
+        std::vector<std::vector<int32_t>> floors;
+        for (const auto& ring : rings) {
+            floors.emplace_back();
+            for (size_t i = 0; i < ring.size(); ++i) floors.back().push_back(b.AddVertex({0.0, 0.0, 0.0}));
+        }
+        for (const auto& ring : rings)
+            for (size_t i = 0; i < 4; ++i) b.AddTriangle(centre, ring[i], ring[(i + 1) % 4]);
+        for (size_t f = 0; f < rings.size(); ++f)
+            for (size_t i = 0; i < 4; ++i)
+                b.AddPolygon({rings[f][i], floors[f][i], floors[f][(i + 1) % 4], rings[f][(i + 1) % 4]});
+        for (const auto& floor : floors) {
+            b.AddTriangle(floor[0], floor[2], floor[1]);
+            b.AddTriangle(floor[0], floor[3], floor[2]);
+        }
+        ModelBody body = b.Finish();
+        for (size_t v = size_t(surfaceVertices); v < body.vertices.size(); ++v) {
+            // Each floor point under its ring's point.
+            const size_t f = (v - size_t(surfaceVertices)) / 4, i = (v - size_t(surfaceVertices)) % 4;
+            body.vertices[v].x = body.vertices[size_t(rings[f][i] - 1)].x;
+            body.vertices[v].y = body.vertices[size_t(rings[f][i] - 1)].y;
+        }
+        const bool one = TerrainColumns::Of(std::make_shared<const ModelBody>(body), surfaceVertices) != nullptr;
+        const bool anyOrder =
+            TerrainColumns::Of(std::make_shared<const ModelBody>(LastPolygonFirst(body)), surfaceVertices) != nullptr;
+        EXPECT_EQ(one, fans == 1) << fans << " fan(s)";
+        EXPECT_EQ(anyOrder, fans == 1) << fans << " fan(s)";
+    }
 }
 
 }  // namespace terrain_columns_test
