@@ -508,6 +508,58 @@ TEST(BuildSolidBody, ClosesEverySurface) {
     }
 }
 
+// A surface's solid is numbered as BodyBuilder numbers its polygons: the same body again from its own rings. Grids
+// with triangles taken out (holes, islands, points where the surface touches itself), numbered and listed in
+// shuffled orders, some round a point with many triangles (a fan).
+TEST(BuildSolidBody, NumbersItsEdgesAsTheBuilderDoes) {
+    std::mt19937 random(11);
+    int built = 0;
+    for (int round = 0; round < 200; ++round) {
+        const int32_t nx = 2 + int32_t(random() % 12), ny = 2 + int32_t(random() % 9);
+        Surface surface;
+        std::vector<int32_t> number(size_t(nx * ny));
+        for (size_t i = 0; i < number.size(); ++i) number[i] = int32_t(i);
+        std::shuffle(number.begin(), number.end(), random);
+        surface.points.resize(number.size());
+        for (int32_t y = 0; y < ny; ++y)
+            for (int32_t x = 0; x < nx; ++x)
+                surface.points[size_t(number[size_t(y * nx + x)])] = {double(x), double(y), double(random() % 10)};
+        const auto at = [&](int32_t x, int32_t y) { return number[size_t(y * nx + x)]; };
+        for (int32_t y = 0; y + 1 < ny; ++y)
+            for (int32_t x = 0; x + 1 < nx; ++x) {
+                surface.triangles.push_back({at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+                surface.triangles.push_back({at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+            }
+        if (round % 5 == 0) {
+            // A fan of 48 triangles round a point beside the grid.
+            const int32_t centre = int32_t(surface.points.size());
+            surface.points.push_back({-10.0, -10.0, 3.0});
+            for (int i = 0; i < 48; ++i) {
+                const double angle = 2.0 * 3.14159265358979323846 * i / 48.0;
+                surface.points.push_back({-10.0 + 4.0 * std::cos(angle), -10.0 + 4.0 * std::sin(angle), 1.0});
+            }
+            for (int32_t i = 0; i < 48; ++i)
+                surface.triangles.push_back({centre, centre + 1 + i, centre + 1 + (i + 1) % 48});
+        }
+        const size_t drop = random() % 2 == 0 ? 0 : random() % (surface.triangles.size() / 4 + 1);
+        for (size_t d = 0; d < drop && surface.triangles.size() > 1; ++d)
+            surface.triangles.erase(surface.triangles.begin() + std::ptrdiff_t(random() % surface.triangles.size()));
+        std::shuffle(surface.triangles.begin(), surface.triangles.end(), random);
+        ModelBody body;
+        std::string why;
+        if (!BuildSolidBody(surface, -1.0, &body, &why)) continue;
+        ++built;
+        BodyBuilder again;
+        for (const ModelPoint& p : body.vertices) again.AddVertex(p);
+        for (int32_t p = 1; p <= int32_t(body.pgons.size()); ++p) again.AddPolygon(body.PolygonVertices(p));
+        const ModelBody rebuilt = again.Finish();
+        EXPECT_TRUE(SameBody(body, rebuilt)) << "round " << round;
+        EXPECT_EQ(body.edges, rebuilt.edges) << "round " << round;
+        EXPECT_EQ(body.pedges, rebuilt.pedges) << "round " << round;
+    }
+    EXPECT_GT(built, 150);
+}
+
 TEST(PlanTriangulation, RegionsWithoutAreaHaveNoTriangles) {
     // No ring, or a ring whose points lie on one line: no triangle, and no crash.
     std::vector<std::array<int32_t, 3>> triangles = {{1, 2, 3}};

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -176,6 +178,80 @@ bool BuildMeshSurface(const StoredElement& mesh, double storyLevel, MeshSurfaceM
 }
 
 namespace {
+// The top of the solid under a surface numbered as BodyBuilder numbers it (edges in the order the triangles first
+// meet them, each run forwards by the first), in one pass over the triangles with SideSlots, and its border (the
+// sides no other triangle runs, as their triangle runs them) from the same pass; `slots` keeps each side's edge for
+// the skirt. False (nothing done) where the slots are not used (vertex numbers out of range, a fan).
+bool NumberTop(const Surface& surface, std::unique_ptr<SideSlots>* slots, ModelBody* body,
+               std::vector<std::pair<int32_t, int32_t>>* border) {
+    const size_t n = surface.points.size(), nT = surface.triangles.size();
+    const size_t most = size_t(std::numeric_limits<int32_t>::max());
+    if (n == 0 || n > most || nT > most / 3) return false;
+    for (const auto& t : surface.triangles)
+        for (int32_t v : t)
+            if (v < 0 || size_t(v) >= n) return false;
+    auto top = std::make_unique<SideSlots>(0, n);
+    for (const auto& t : surface.triangles)
+        for (size_t k = 0; k < 3; ++k) top->Count(std::min(t[k], t[(k + 1) % 3]));
+    if (!top->Ready(BodyBuilder::kFewSides)) return false;
+    body->pedges.resize(3 * nT);
+    body->edges.reserve(3 * nT / 2 + 3);  // a closed top's sides run each edge twice, but at its border
+    std::vector<char> shared;             // per edge: whether a second side runs it
+    shared.reserve(body->edges.capacity());
+    for (size_t t = 0; t < nT; ++t)
+        for (size_t k = 0; k < 3; ++k) {
+            const int32_t u = surface.triangles[t][k], v = surface.triangles[t][(k + 1) % 3];
+            const int32_t low = std::min(u, v), high = std::max(u, v);
+            bool added = false;
+            // Each slot keeps its edge's number, negative when the edge runs from the high vertex to the low one.
+            int32_t& kept = top->Find(low, high, int32_t(body->edges.size() + 1), &added);
+            if (added) {
+                body->edges.push_back({u + 1, v + 1});
+                shared.push_back(0);
+                if (u != low) kept = -kept;
+            } else {
+                shared[size_t(std::abs(kept) - 1)] = 1;
+            }
+            const int32_t edge = std::abs(kept);
+            body->pedges[3 * t + k] = (kept > 0 ? low : high) == u ? edge : -edge;
+        }
+    for (size_t e = 0; e < shared.size(); ++e)
+        if (!shared[e]) border->push_back({body->edges[e].first - 1, body->edges[e].second - 1});
+    *slots = std::move(top);
+    return true;
+}
+
+// The skirt's and the floor's polygons, given as rings of vertex numbers, numbered on from the top's edges as
+// BodyBuilder numbers them: a side between two surface points is a border side the top has numbered.
+void NumberRest(const std::vector<int32_t>& rings, const std::vector<int32_t>& ringStarts, SideSlots* top,
+                ModelBody* body) {
+    std::unordered_map<uint64_t, int32_t> below;  // the other sides' edges, by (low, high), signed as the slots'
+    below.reserve(rings.size());
+    for (size_t r = 0; r < ringStarts.size(); ++r) {
+        const size_t b = size_t(ringStarts[r]);
+        const size_t e = r + 1 < ringStarts.size() ? size_t(ringStarts[r + 1]) : rings.size();
+        body->pgons.push_back({int32_t(body->pedges.size() + 1), int32_t(body->pedges.size() + e - b)});
+        for (size_t i = b; i < e; ++i) {
+            const int32_t u = rings[i], v = rings[i + 1 < e ? i + 1 : b];
+            const int32_t low = std::min(u, v), high = std::max(u, v);
+            int32_t* kept = high <= int32_t(top->Range()) ? top->Found(low - 1, high - 1) : nullptr;
+            if (kept == nullptr) {
+                const auto [at, added] = below.try_emplace((uint64_t(uint32_t(low)) << 32) | uint32_t(high),
+                                                           int32_t(body->edges.size() + 1));
+                kept = &at->second;
+                if (added) {
+                    body->edges.push_back({u, v});
+                    if (u != low) *kept = -*kept;
+                }
+            }
+            // The sign tells whether the edge runs from the low vertex, whichever way the vertices are numbered.
+            const int32_t edge = std::abs(*kept);
+            body->pedges.push_back((*kept > 0 ? low : high) == u ? edge : -edge);
+        }
+    }
+}
+}  // namespace
+namespace {
 // The border sides of a surface's triangles, each run from its triangle's side (in no order), found with SideSlots:
 // false (nothing found) where those are not used (vertex numbers spread wide, a fan).
 bool BorderBySlots(const Surface& surface, std::vector<std::pair<int32_t, int32_t>>* border) {
@@ -208,14 +284,14 @@ bool BorderBySlots(const Surface& surface, std::vector<std::pair<int32_t, int32_
 }  // namespace
 
 bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std::string* why) {
-    BodyBuilder b;
     const int32_t n = int32_t(surface.points.size());
-    for (const ModelPoint& p : surface.points) b.AddVertex(p);
-    for (const auto& t : surface.triangles) b.AddTriangle(t[0] + 1, t[1] + 1, t[2] + 1);
-    // Border sides: a side of one triangle that no other triangle runs the other way. What finds them is gone
-    // before the body numbers its edges: a survey's surface has millions of sides.
+    // The top numbered in one pass that finds its border too; else (a fan, vertex numbers out of range) the border
+    // found on its own and the whole body numbered by BodyBuilder. What finds the border is gone before the body
+    // numbers its edges: a survey's surface has millions of sides.
+    ModelBody solid;
+    std::unique_ptr<SideSlots> top;
     std::vector<std::pair<int32_t, int32_t>> border;  // from, to (the surface on the left)
-    if (!BorderBySlots(surface, &border)) {
+    if (!NumberTop(surface, &top, &solid, &border) && !BorderBySlots(surface, &border)) {
         std::vector<std::pair<int32_t, int32_t>> sides;  // (low, high) of side k of triangle t at [3 t + k]
         sides.reserve(surface.triangles.size() * 3);
         for (const auto& t : surface.triangles)
@@ -233,20 +309,24 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
             }
     }
     // Floor vertices under the border points, in the order of the points.
+    std::vector<ModelPoint> floorPoints;
     std::vector<int32_t> floorOf(size_t(n), 0);
-    std::vector<int32_t> borderPoints;
     for (const auto& e : border) {
         floorOf[size_t(e.first)] = 1;
         floorOf[size_t(e.second)] = 1;
     }
     for (int32_t i = 0; i < n; ++i)
         if (floorOf[size_t(i)] != 0) {
-            floorOf[size_t(i)] = b.AddVertex({surface.points[size_t(i)].x, surface.points[size_t(i)].y, floorZ});
-            borderPoints.push_back(i);
+            floorPoints.push_back({surface.points[size_t(i)].x, surface.points[size_t(i)].y, floorZ});
+            floorOf[size_t(i)] = n + int32_t(floorPoints.size());
         }
+    // The skirt and the floor as rings of vertex numbers, after the top's triangles.
+    std::vector<int32_t> rest, restStarts;
     std::sort(border.begin(), border.end());
-    for (const auto& e : border)
-        b.AddPolygon({e.first + 1, floorOf[size_t(e.first)], floorOf[size_t(e.second)], e.second + 1});
+    for (const auto& e : border) {
+        restStarts.push_back(int32_t(rest.size()));
+        rest.insert(rest.end(), {e.first + 1, floorOf[size_t(e.first)], floorOf[size_t(e.second)], e.second + 1});
+    }
     // The floor: the border's rings, triangulated, seen from below.
     std::vector<PlanRing> rings;
     std::vector<std::vector<int32_t>> ids;
@@ -286,7 +366,31 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
     }
     std::vector<std::array<int32_t, 3>> floor;
     if (!TriangulateRegion(rings, ids, &floor, why)) return false;
-    for (const auto& t : floor) b.AddTriangle(t[0], t[2], t[1]);
+    for (const auto& t : floor) {
+        restStarts.push_back(int32_t(rest.size()));
+        rest.insert(rest.end(), {t[0], t[2], t[1]});
+    }
+    if (top) {
+        solid.vertices.reserve(size_t(n) + floorPoints.size());
+        solid.vertices.assign(surface.points.begin(), surface.points.end());
+        solid.vertices.insert(solid.vertices.end(), floorPoints.begin(), floorPoints.end());
+        solid.pgons.reserve(surface.triangles.size() + restStarts.size());
+        for (int32_t t = 0; t < int32_t(surface.triangles.size()); ++t) solid.pgons.push_back({3 * t + 1, 3 * t + 3});
+        solid.pedges.reserve(solid.pedges.size() + rest.size());
+        NumberRest(rest, restStarts, top.get(), &solid);
+        if (solid.edges.capacity() != solid.edges.size()) solid.edges.shrink_to_fit();
+        *body = std::move(solid);
+        return true;
+    }
+    BodyBuilder b;
+    for (const ModelPoint& p : surface.points) b.AddVertex(p);
+    for (const ModelPoint& p : floorPoints) b.AddVertex(p);
+    for (const auto& t : surface.triangles) b.AddTriangle(t[0] + 1, t[1] + 1, t[2] + 1);
+    for (size_t r = 0; r < restStarts.size(); ++r) {
+        const size_t from = size_t(restStarts[r]);
+        const size_t to = r + 1 < restStarts.size() ? size_t(restStarts[r + 1]) : rest.size();
+        b.AddPolygon(std::vector<int32_t>(rest.begin() + std::ptrdiff_t(from), rest.begin() + std::ptrdiff_t(to)));
+    }
     *body = b.Finish();
     return true;
 }

@@ -33,6 +33,15 @@ public:
         if (*added) slots_[size_t(bucket.second++)] = {high, value};
         return slots_[size_t(k)].second;
     }
+    // The value kept for the side (low, high), null when it has not been met; `low` within the range.
+    int32_t* Found(int32_t low, int32_t high) {
+        const auto& bucket = buckets_[size_t(low - lowest_)];
+        for (int32_t k = bucket.first; k < bucket.second; ++k)
+            if (slots_[size_t(k)].first == high) return &slots_[size_t(k)].second;
+        return nullptr;
+    }
+    // The number of low vertices the slots are for.
+    size_t Range() const { return buckets_.size() - 1; }
     // Calls f(value) for each side met, low vertex by low vertex.
     template <typename F>
     void ForEachValue(F&& f) const {
