@@ -100,8 +100,7 @@ class FaceRaster {
 public:
     FaceRaster(const ModelBody& solid, int32_t surfaceVertices, const Box3& plan)
         : grid_(plan, GridSide(solid.pgons.size(), 1024)) {
-        top_.assign(grid_.Count(), -std::numeric_limits<double>::infinity());
-        low_.assign(grid_.Count(), std::numeric_limits<double>::infinity());
+        cells_.assign(grid_.Count(), kNoFace);
         // The floor's triangles (no surface point) span much of the plan each, all at one height: their cells are
         // counted per height, each rectangle at its four corners, and the top raised once where any lies.
         constexpr size_t kLevels = 4;
@@ -130,15 +129,11 @@ public:
         // The surface's polygons in ranges at once, each raising cells of its own, joined in no order (a highest
         // and a lowest); the floor's few after them, on one thread.
         const size_t ranges = RangeCount(solid.pgons.size(), 1 << 16, 4);
-        std::vector<std::vector<double>> tops(ranges), lows(ranges);
+        std::vector<std::vector<Cell>> cells(ranges);
         std::vector<std::vector<size_t>> floors(ranges);
         ForEachRange(solid.pgons.size(), ranges, [&](size_t r, size_t from, size_t to) {
-            std::vector<double>& top = r == 0 ? top_ : tops[r];
-            std::vector<double>& low = r == 0 ? low_ : lows[r];
-            if (r != 0) {
-                top.assign(grid_.Count(), -std::numeric_limits<double>::infinity());
-                low.assign(grid_.Count(), std::numeric_limits<double>::infinity());
-            }
+            std::vector<Cell>& own = r == 0 ? cells_ : cells[r];
+            if (r != 0) own.assign(grid_.Count(), kNoFace);
             for (size_t p = from; p < to; ++p) {
                 Box3 box;
                 if (!boxOf(p, &box)) {
@@ -146,16 +141,16 @@ public:
                     continue;
                 }
                 grid_.Cells(box, [&](size_t c) {
-                    top[c] = std::max(top[c], box.hi[2]);
-                    low[c] = std::min(low[c], box.lo[2]);
+                    own[c].top = std::max(own[c].top, box.hi[2]);
+                    own[c].low = std::min(own[c].low, box.lo[2]);
                 });
             }
         });
         ForEachRange(grid_.Count(), RangeCount(grid_.Count(), 1 << 16, 4), [&](size_t, size_t from, size_t to) {
             for (size_t r = 1; r < ranges; ++r)
                 for (size_t c = from; c < to; ++c) {
-                    top_[c] = std::max(top_[c], tops[r][c]);
-                    low_[c] = std::min(low_[c], lows[r][c]);
+                    cells_[c].top = std::max(cells_[c].top, cells[r][c].top);
+                    cells_[c].low = std::min(cells_[c].low, cells[r][c].low);
                 }
         });
         for (const std::vector<size_t>& floor : floors)
@@ -172,7 +167,7 @@ public:
                     (*counts)[size_t(y1 + 1) * side + size_t(x1 + 1)] += 1;
                     continue;
                 }
-                grid_.Cells(box, [&](size_t c) { top_[c] = std::max(top_[c], box.hi[2]); });
+                grid_.Cells(box, [&](size_t c) { cells_[c].top = std::max(cells_[c].top, box.hi[2]); });
             }
         const size_t n = side - 1;
         for (auto& [level, counts] : levels) {
@@ -183,24 +178,29 @@ public:
                 for (size_t x = 0; x < n; ++x) counts[y * side + x] += counts[(y - 1) * side + x];
             for (size_t y = 0; y < n; ++y)
                 for (size_t x = 0; x < n; ++x)
-                    if (counts[y * side + x] != 0) top_[y * n + x] = std::max(top_[y * n + x], level);
+                    if (counts[y * side + x] != 0) cells_[y * n + x].top = std::max(cells_[y * n + x].top, level);
         }
     }
     double Top(const Box3& box) const {
         double z = -std::numeric_limits<double>::infinity();
-        grid_.Cells(box, [&](size_t c) { z = std::max(z, top_[c]); });
+        grid_.Cells(box, [&](size_t c) { z = std::max(z, cells_[c].top); });
         return z;
     }
     // Infinite where no face lies.
     double Low(const Box3& box) const {
         double z = std::numeric_limits<double>::infinity();
-        grid_.Cells(box, [&](size_t c) { z = std::min(z, low_[c]); });
+        grid_.Cells(box, [&](size_t c) { z = std::min(z, cells_[c].low); });
         return z;
     }
 
 private:
     PlanCells grid_;
-    std::vector<double> top_, low_;
+    // A cell's highest and lowest side by side: a face raises both at one read.
+    struct Cell {
+        double top, low;
+    };
+    static constexpr Cell kNoFace = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    std::vector<Cell> cells_;
 };
 
 // The faces whose plans cover a closed body's plan: those that look up, or those that look down, whichever have the
