@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 namespace {
 using Plan = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -264,10 +265,22 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
         expect = int64_t(pg.second) + 1;
     }
     if (expect != int64_t(nS) + 1) return -1;
-    for (int32_t e : b.pedges)
-        if (e == 0 || size_t(std::abs(e)) > nE) return 0;
-    for (const auto& ed : b.edges)
-        if (ed.first < 1 || size_t(ed.first) > nV || ed.second < 1 || size_t(ed.second) > nV) return 0;
+    {
+        const size_t sideRanges = RangeCount(nS, 1 << 16), edgeRanges = RangeCount(nE, 1 << 16);
+        std::vector<char> bad(sideRanges + edgeRanges, 0);
+        ForEachRange(nS, sideRanges, [&](size_t r, size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                if (b.pedges[k] == 0 || size_t(std::abs(b.pedges[k])) > nE) bad[r] = 1;
+        });
+        ForEachRange(nE, edgeRanges, [&](size_t r, size_t from, size_t to) {
+            for (size_t e = from; e < to; ++e) {
+                const auto& ed = b.edges[e];
+                if (ed.first < 1 || size_t(ed.first) > nV || ed.second < 1 || size_t(ed.second) > nV)
+                    bad[sideRanges + r] = 1;
+            }
+        });
+        if (std::count(bad.begin(), bad.end(), 1) != 0) return 0;
+    }
     const auto corner = [&](size_t k) {
         const int32_t e = b.pedges[k];
         const auto& ed = b.edges[size_t(std::abs(e) - 1)];
@@ -314,10 +327,11 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
     for (int f : failed)
         if (f == 2) return 0;
     const size_t topSides = 3 * nT;
-    // Each edge's two sides, one each way: a top side keeps the other side in `across` for now; the other sides in
-    // `other`.
+    // Each edge's two sides, one each way: a top side keeps the other side's top triangle in `across`, or the other
+    // side in `toRest`; the other sides keep theirs in `other`.
     across->assign(nT, {-1, -1, -1});
     std::vector<int32_t> other(nS - topSides, -1);
+    std::unordered_map<size_t, int32_t> toRest;
     {
         // The side met first, twice over and one more when it runs the edge forwards (sides are fewer than 2^31).
         constexpr uint32_t kNone = UINT32_MAX, kBoth = UINT32_MAX - 1;
@@ -333,10 +347,12 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
             const size_t j = size_t(f >> 1);
             f = kBoth;
             for (const auto& [x, y] : {std::make_pair(j, k), std::make_pair(k, j)}) {
-                if (x < topSides)
-                    (*across)[x / 3][x % 3] = int32_t(y);
-                else
+                if (x >= topSides)
                     other[x - topSides] = int32_t(y);
+                else if (y < topSides)
+                    (*across)[x / 3][x % 3] = int32_t(y / 3);
+                else
+                    toRest[x] = int32_t(y);
             }
         }
         for (uint32_t f : first)
@@ -349,7 +365,6 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
         for (size_t i = 0; i < 3; ++i) {
             const size_t at = size_t((*triangles)[t][i]);
             ++corners[at];
-            anyCorner[at] = int32_t(3 * t + i);
             if (turn[t] & (1u << i)) turns[at] = uint8_t(std::min(turns[at] + 1, 2));
         }
     // The other polygons: skirt quads and floor triangles.
@@ -369,8 +384,22 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
             polygonOf[size_t(k) - topSides] = int32_t(p);
         }
     }
+    // Vertices to walk round that only top triangles have (none in a terrain): a corner of each.
+    const auto walked = [&](size_t v) { return corners[v] != 0 && (offTop[v] || turns[v] != 1); };
+    bool lonely = false;
+    for (size_t v = 0; v < nV && !lonely; ++v) lonely = walked(v) && anyCorner[v] < 0;
+    for (size_t k = 0; lonely && k < topSides; ++k) {
+        const size_t at = size_t((*triangles)[k / 3][k % 3]);
+        if (walked(at) && anyCorner[at] < 0) anyCorner[at] = int32_t(k);
+    }
+    // The side that runs a side's edge the other way: in a top triangle, the one from the side's second corner.
     const auto acrossSide = [&](size_t k) {
-        return size_t(k < topSides ? (*across)[k / 3][k % 3] : other[k - topSides]);
+        if (k >= topSides) return size_t(other[k - topSides]);
+        const int32_t n = (*across)[k / 3][k % 3];
+        if (n < 0) return size_t(toRest.at(k));
+        const int32_t from = (*triangles)[k / 3][(k % 3 + 1) % 3];
+        const auto& tri = (*triangles)[size_t(n)];
+        return 3 * size_t(n) + (tri[0] == from ? 0 : tri[1] == from ? 1 : 2);
     };
     const auto next = [&](size_t k) {
         if (k < topSides) return k - k % 3 + (k % 3 + 1) % 3;
@@ -378,7 +407,7 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
         return int32_t(k) + 1 < pg.second ? k + 1 : size_t(pg.first - 1);
     };
     for (size_t v = 0; v < nV; ++v) {
-        if (corners[v] == 0 || (!offTop[v] && turns[v] == 1)) continue;
+        if (!walked(v)) continue;
         const size_t start = size_t(anyCorner[v]);
         size_t k = start;
         int32_t met = 0;
@@ -388,8 +417,6 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
         } while (k != start);
         if (met != corners[v]) return 0;
     }
-    for (auto& a : *across)
-        for (int32_t& side : a) side = size_t(side) < topSides ? side / 3 : -1;
     return 1;
 }
 }  // namespace
