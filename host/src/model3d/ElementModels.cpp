@@ -194,9 +194,13 @@ bool NumberTop(const Surface& surface, std::unique_ptr<SideSlots>* slots, ModelB
     for (const auto& t : surface.triangles)
         for (size_t k = 0; k < 3; ++k) top->Count(std::min(t[k], t[(k + 1) % 3]));
     if (!top->Ready(BodyBuilder::kFewSides)) return false;
+    // A closed top's sides run each edge twice, but at its border; room for the border, the skirt and the floor, a
+    // small part of a terrain's sides, so that the millions already there are not moved for them.
+    const size_t room = 3 * nT / 16 + 64;
+    body->pedges.reserve(3 * nT + room);
     body->pedges.resize(3 * nT);
-    body->edges.reserve(3 * nT / 2 + 3);  // a closed top's sides run each edge twice, but at its border
-    std::vector<char> shared;             // per edge: whether a second side runs it
+    body->edges.reserve(3 * nT / 2 + room);
+    std::vector<char> shared;  // per edge: whether a second side runs it
     shared.reserve(body->edges.capacity());
     for (size_t t = 0; t < nT; ++t)
         for (size_t k = 0; k < 3; ++k) {
@@ -376,9 +380,10 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
         solid.vertices.insert(solid.vertices.end(), floorPoints.begin(), floorPoints.end());
         solid.pgons.reserve(surface.triangles.size() + restStarts.size());
         for (int32_t t = 0; t < int32_t(surface.triangles.size()); ++t) solid.pgons.push_back({3 * t + 1, 3 * t + 3});
-        solid.pedges.reserve(solid.pedges.size() + rest.size());
         NumberRest(rest, restStarts, top.get(), &solid);
-        if (solid.edges.capacity() != solid.edges.size()) solid.edges.shrink_to_fit();
+        // Past the room made for them (a surface of long borders), the body keeps no more than it holds.
+        if (solid.edges.capacity() > solid.edges.size() + solid.edges.size() / 8) solid.edges.shrink_to_fit();
+        if (solid.pedges.capacity() > solid.pedges.size() + solid.pedges.size() / 8) solid.pedges.shrink_to_fit();
         *body = std::move(solid);
         return true;
     }
