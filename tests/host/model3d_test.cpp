@@ -6,6 +6,7 @@
 #include "model3d/ModelBody.hpp"
 #include "model3d/ModelStore.hpp"
 #include "model3d/PlanTriangulation.hpp"
+#include "model3d/SideRows.hpp"
 #include "assembly/HostProject.hpp"
 #include "script/ScriptRunner.hpp"
 
@@ -409,6 +410,43 @@ TEST_F(Model3DTest, PointFilesWithBadLinesAreRefusedByLine) {
 
 // Sides fall into the same group exactly when they are equal, whether vertex numbers are dense (bucketed) or
 // spread wide (sorted).
+// Sides kept in rows find the value their first meeting gave, whether their low vertex's row holds them or, past
+// its eight, the map; a side never met is not found. Held against a map of every side met, low vertices with few
+// and with many high ones.
+TEST(SideRows, FindsWhatTheFirstMeetingKept) {
+    std::mt19937 random(23);
+    for (int round = 0; round < 30; ++round) {
+        const int32_t range = 1 + int32_t(random() % 40), spread = 1 + int32_t(random() % 30);
+        SideRows rows{size_t(range)};
+        std::map<std::pair<int32_t, int32_t>, int32_t> kept;
+        for (int32_t k = 0; k < 600; ++k) {
+            const int32_t low = int32_t(random() % uint32_t(range)), high = low + int32_t(random() % uint32_t(spread));
+            if (random() % 4 == 0) {
+                const int32_t* found = rows.Found(low, high);
+                const auto it = kept.find({low, high});
+                ASSERT_EQ(found != nullptr, it != kept.end()) << "round " << round;
+                if (found != nullptr) {
+                    EXPECT_EQ(*found, it->second) << "round " << round;
+                }
+                continue;
+            }
+            bool added = false;
+            int32_t& value = rows.Find(low, high, k, &added);
+            const auto [it, fresh] = kept.try_emplace({low, high}, k);
+            ASSERT_EQ(added, fresh) << "round " << round << " side " << low << "-" << high;
+            ASSERT_EQ(value, it->second) << "round " << round;
+            // What is kept can change, as the builder's signs do.
+            if (random() % 3 == 0) it->second = value = -value - 1;
+        }
+        for (const auto& [side, value] : kept) {
+            const int32_t* found = rows.Found(side.first, side.second);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(*found, value);
+        }
+        EXPECT_EQ(rows.Range(), size_t(range));
+    }
+}
+
 TEST(GroupEqualSides, GroupsExactlyTheEqualSides) {
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {

@@ -1,6 +1,7 @@
 #include "model3d/ElementModels.hpp"
 
 #include "APIElements.hpp"
+#include "model3d/SideRows.hpp"
 #include "model3d/SideSlots.hpp"
 
 #include <algorithm>
@@ -179,21 +180,18 @@ bool BuildMeshSurface(const StoredElement& mesh, double storyLevel, MeshSurfaceM
 
 namespace {
 // The top of the solid under a surface numbered as BodyBuilder numbers it (edges in the order the triangles first
-// meet them, each run forwards by the first), in one pass over the triangles with SideSlots, and its border (the
-// sides no other triangle runs, as their triangle runs them) from the same pass; `slots` keeps each side's edge for
-// the skirt. False (nothing done) where the slots are not used (vertex numbers out of range, a fan).
-bool NumberTop(const Surface& surface, std::unique_ptr<SideSlots>* slots, ModelBody* body,
+// meet them, each run forwards by the first), in one pass over the triangles with SideRows, and its border (the
+// sides no other triangle runs, as their triangle runs them) from the same pass; `rows` keeps each side's edge for
+// the skirt. False (nothing done) when the vertex numbers are out of range or spread far wider than the sides.
+bool NumberTop(const Surface& surface, std::unique_ptr<SideRows>* rows, ModelBody* body,
                std::vector<std::pair<int32_t, int32_t>>* border) {
     const size_t n = surface.points.size(), nT = surface.triangles.size();
     const size_t most = size_t(std::numeric_limits<int32_t>::max());
-    if (n == 0 || n > most || nT > most / 3) return false;
+    if (n == 0 || n > most || nT > most / 3 || n > 6 * nT + 1024) return false;
     for (const auto& t : surface.triangles)
         for (int32_t v : t)
             if (v < 0 || size_t(v) >= n) return false;
-    auto top = std::make_unique<SideSlots>(0, n);
-    for (const auto& t : surface.triangles)
-        for (size_t k = 0; k < 3; ++k) top->Count(std::min(t[k], t[(k + 1) % 3]));
-    if (!top->Ready(BodyBuilder::kFewSides)) return false;
+    auto top = std::make_unique<SideRows>(n);
     // A closed top's sides run each edge twice, but at its border; room for the border, the skirt and the floor, a
     // small part of a terrain's sides, so that the millions already there are not moved for them.
     const size_t room = 3 * nT / 16 + 64;
@@ -221,13 +219,13 @@ bool NumberTop(const Surface& surface, std::unique_ptr<SideSlots>* slots, ModelB
         }
     for (size_t e = 0; e < shared.size(); ++e)
         if (!shared[e]) border->push_back({body->edges[e].first - 1, body->edges[e].second - 1});
-    *slots = std::move(top);
+    *rows = std::move(top);
     return true;
 }
 
 // The skirt's and the floor's polygons, given as rings of vertex numbers, numbered on from the top's edges as
 // BodyBuilder numbers them: a side between two surface points is a border side the top has numbered.
-void NumberRest(const std::vector<int32_t>& rings, const std::vector<int32_t>& ringStarts, SideSlots* top,
+void NumberRest(const std::vector<int32_t>& rings, const std::vector<int32_t>& ringStarts, SideRows* top,
                 ModelBody* body) {
     std::unordered_map<uint64_t, int32_t> below;  // the other sides' edges, by (low, high), signed as the slots'
     below.reserve(rings.size());
@@ -293,7 +291,7 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
     // found on its own and the whole body numbered by BodyBuilder. What finds the border is gone before the body
     // numbers its edges: a survey's surface has millions of sides.
     ModelBody solid;
-    std::unique_ptr<SideSlots> top;
+    std::unique_ptr<SideRows> top;
     std::vector<std::pair<int32_t, int32_t>> border;  // from, to (the surface on the left)
     if (!NumberTop(surface, &top, &solid, &border) && !BorderBySlots(surface, &border)) {
         std::vector<std::pair<int32_t, int32_t>> sides;  // (low, high) of side k of triangle t at [3 t + k]
