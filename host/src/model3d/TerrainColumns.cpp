@@ -7,13 +7,13 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include <unordered_map>
 
 namespace {
 using Plan = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -251,7 +251,7 @@ PolygonKind SettledKind(const ModelBody& b, const std::array<int32_t, 4>& v, Pol
 
 // The columns of a solid whose polygons come as BuildSolidBody makes them: its top triangles first, each polygon's
 // sides following the last one's, then skirt and floor. The checks are those of Sides and the kinds, read from
-// arrays per top triangle instead of per side: each edge's two sides met in one pass over the sides; a vertex with
+// arrays per top triangle instead of per side: each edge's two sides filed under it in ranges at once; a vertex with
 // only top triangles round it is one fan when exactly one of its corners holds the direction +x (each fan of
 // triangles counter-clockwise in plan turns round it at least once, and turns are counted exactly from the
 // corners' y); the other vertices, few, are walked round as Sides does. 1: columns made; 0: not of the form (the
@@ -327,37 +327,38 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
     for (int f : failed)
         if (f == 2) return 0;
     const size_t topSides = 3 * nT;
-    // Each edge's two sides, one each way: a top side keeps the other side's top triangle in `across`, or the other
-    // side in `toRest`; the other sides keep theirs in `other`.
-    across->assign(nT, {-1, -1, -1});
-    std::vector<int32_t> other(nS - topSides, -1);
-    std::unordered_map<size_t, int32_t> toRest;
-    {
-        // The side met first, twice over and one more when it runs the edge forwards (sides are fewer than 2^31).
-        constexpr uint32_t kNone = UINT32_MAX, kBoth = UINT32_MAX - 1;
-        std::vector<uint32_t> first(nE, kNone);
-        for (size_t k = 0; k < nS; ++k) {
-            const int32_t e = b.pedges[k];
-            uint32_t& f = first[size_t(std::abs(e) - 1)];
-            if (f == kBoth || (f != kNone && (f & 1u) == uint32_t(e > 0))) return 0;
-            if (f == kNone) {
-                f = uint32_t(2 * k) + uint32_t(e > 0);
-                continue;
-            }
-            const size_t j = size_t(f >> 1);
-            f = kBoth;
-            for (const auto& [x, y] : {std::make_pair(j, k), std::make_pair(k, j)}) {
-                if (x >= topSides)
-                    other[x - topSides] = int32_t(y);
-                else if (y < topSides)
-                    (*across)[x / 3][x % 3] = int32_t(y / 3);
-                else
-                    toRest[x] = int32_t(y);
-            }
+    // Each edge's two sides, one each way, in ranges at once: every side files itself under its edge and way, then
+    // finds itself there (a way two sides run keeps one of them) and its top triangle takes the triangle of the
+    // side filed the other way; every edge must have both.
+    std::unique_ptr<std::atomic<int32_t>[]> sideOf(new std::atomic<int32_t>[2 * nE]);
+    const auto slotOf = [&](size_t k, bool otherWay) {
+        const int32_t e = b.pedges[k];
+        return 2 * size_t(std::abs(e) - 1) + ((e > 0) != otherWay ? 1 : 0);
+    };
+    const size_t sideRanges = RangeCount(nS, 1 << 16), edgeRanges = RangeCount(nE, 1 << 16);
+    ForEachRange(2 * nE, edgeRanges, [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) sideOf[i].store(-1, std::memory_order_relaxed);
+    });
+    ForEachRange(nS, sideRanges, [&](size_t, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) sideOf[slotOf(k, false)].store(int32_t(k), std::memory_order_relaxed);
+    });
+    across->resize(nT);
+    std::vector<char> unpaired(sideRanges + edgeRanges, 0);
+    ForEachRange(nS, sideRanges, [&](size_t r, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (sideOf[slotOf(k, false)].load(std::memory_order_relaxed) != int32_t(k)) unpaired[r] = 1;
+            if (k >= topSides) continue;
+            const int32_t j = sideOf[slotOf(k, true)].load(std::memory_order_relaxed);
+            (*across)[k / 3][k % 3] = j >= 0 && size_t(j) < topSides ? j / 3 : -1;
         }
-        for (uint32_t f : first)
-            if (f != kBoth) return 0;
-    }
+    });
+    ForEachRange(nE, edgeRanges, [&](size_t r, size_t from, size_t to) {
+        for (size_t e = from; e < to; ++e)
+            if (sideOf[2 * e].load(std::memory_order_relaxed) < 0 ||
+                sideOf[2 * e + 1].load(std::memory_order_relaxed) < 0)
+                unpaired[sideRanges + r] = 1;
+    });
+    if (std::count(unpaired.begin(), unpaired.end(), 1) != 0) return 0;
     // Each vertex's corners, and how many of them hold the direction +x.
     std::vector<int32_t> corners(nV, 0), anyCorner(nV, -1);
     std::vector<uint8_t> turns(nV, 0), offTop(nV, 0);
@@ -392,15 +393,7 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
         const size_t at = size_t((*triangles)[k / 3][k % 3]);
         if (walked(at) && anyCorner[at] < 0) anyCorner[at] = int32_t(k);
     }
-    // The side that runs a side's edge the other way: in a top triangle, the one from the side's second corner.
-    const auto acrossSide = [&](size_t k) {
-        if (k >= topSides) return size_t(other[k - topSides]);
-        const int32_t n = (*across)[k / 3][k % 3];
-        if (n < 0) return size_t(toRest.at(k));
-        const int32_t from = (*triangles)[k / 3][(k % 3 + 1) % 3];
-        const auto& tri = (*triangles)[size_t(n)];
-        return 3 * size_t(n) + (tri[0] == from ? 0 : tri[1] == from ? 1 : 2);
-    };
+    const auto acrossSide = [&](size_t k) { return size_t(sideOf[slotOf(k, true)].load(std::memory_order_relaxed)); };
     const auto next = [&](size_t k) {
         if (k < topSides) return k - k % 3 + (k % 3 + 1) % 3;
         const auto& pg = b.pgons[size_t(polygonOf[k - topSides])];
