@@ -249,6 +249,47 @@ PolygonKind SettledKind(const ModelBody& b, const std::array<int32_t, 4>& v, Pol
     return kind == kTopToTurn ? kTop : kFloor;
 }
 
+// Where side k files itself under its edge (or where the side that runs the edge the other way does): two slots an
+// edge, the second for the way forwards.
+size_t SlotOf(const ModelBody& b, size_t k, bool otherWay) {
+    const int32_t e = b.pedges[k];
+    return 2 * size_t(std::abs(e) - 1) + ((e > 0) != otherWay ? 1 : 0);
+}
+
+// Each edge's two sides, one each way, in ranges at once: every side files itself under its edge and way, then
+// finds itself there (a way two sides run keeps one of them), and a top side's triangle takes the triangle of the
+// side filed the other way (the first `topSides` sides are the top triangles'). Null unless every edge has both.
+std::unique_ptr<std::atomic<int32_t>[]> PairedSides(const ModelBody& b, size_t topSides,
+                                                    std::vector<std::array<int32_t, 3>>* across) {
+    const size_t nE = b.edges.size(), nS = b.pedges.size();
+    std::unique_ptr<std::atomic<int32_t>[]> sideOf(new std::atomic<int32_t>[2 * nE]);
+    const size_t sideRanges = RangeCount(nS, 1 << 16), edgeRanges = RangeCount(nE, 1 << 16);
+    ForEachRange(2 * nE, edgeRanges, [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) sideOf[i].store(-1, std::memory_order_relaxed);
+    });
+    ForEachRange(nS, sideRanges, [&](size_t, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) sideOf[SlotOf(b, k, false)].store(int32_t(k), std::memory_order_relaxed);
+    });
+    across->resize(topSides / 3);
+    std::vector<char> unpaired(sideRanges + edgeRanges, 0);
+    ForEachRange(nS, sideRanges, [&](size_t r, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (sideOf[SlotOf(b, k, false)].load(std::memory_order_relaxed) != int32_t(k)) unpaired[r] = 1;
+            if (k >= topSides) continue;
+            const int32_t j = sideOf[SlotOf(b, k, true)].load(std::memory_order_relaxed);
+            (*across)[k / 3][k % 3] = j >= 0 && size_t(j) < topSides ? j / 3 : -1;
+        }
+    });
+    ForEachRange(nE, edgeRanges, [&](size_t r, size_t from, size_t to) {
+        for (size_t e = from; e < to; ++e)
+            if (sideOf[2 * e].load(std::memory_order_relaxed) < 0 ||
+                sideOf[2 * e + 1].load(std::memory_order_relaxed) < 0)
+                unpaired[sideRanges + r] = 1;
+    });
+    if (std::count(unpaired.begin(), unpaired.end(), 1) != 0) return nullptr;
+    return sideOf;
+}
+
 // The columns of a solid whose polygons come as BuildSolidBody makes them: its top triangles first, each polygon's
 // sides following the last one's, then skirt and floor. The checks are those of Sides and the kinds, read from
 // arrays per top triangle instead of per side: each edge's two sides filed under it in ranges at once; a vertex with
@@ -327,38 +368,8 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
     for (int f : failed)
         if (f == 2) return 0;
     const size_t topSides = 3 * nT;
-    // Each edge's two sides, one each way, in ranges at once: every side files itself under its edge and way, then
-    // finds itself there (a way two sides run keeps one of them) and its top triangle takes the triangle of the
-    // side filed the other way; every edge must have both.
-    std::unique_ptr<std::atomic<int32_t>[]> sideOf(new std::atomic<int32_t>[2 * nE]);
-    const auto slotOf = [&](size_t k, bool otherWay) {
-        const int32_t e = b.pedges[k];
-        return 2 * size_t(std::abs(e) - 1) + ((e > 0) != otherWay ? 1 : 0);
-    };
-    const size_t sideRanges = RangeCount(nS, 1 << 16), edgeRanges = RangeCount(nE, 1 << 16);
-    ForEachRange(2 * nE, edgeRanges, [&](size_t, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) sideOf[i].store(-1, std::memory_order_relaxed);
-    });
-    ForEachRange(nS, sideRanges, [&](size_t, size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) sideOf[slotOf(k, false)].store(int32_t(k), std::memory_order_relaxed);
-    });
-    across->resize(nT);
-    std::vector<char> unpaired(sideRanges + edgeRanges, 0);
-    ForEachRange(nS, sideRanges, [&](size_t r, size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            if (sideOf[slotOf(k, false)].load(std::memory_order_relaxed) != int32_t(k)) unpaired[r] = 1;
-            if (k >= topSides) continue;
-            const int32_t j = sideOf[slotOf(k, true)].load(std::memory_order_relaxed);
-            (*across)[k / 3][k % 3] = j >= 0 && size_t(j) < topSides ? j / 3 : -1;
-        }
-    });
-    ForEachRange(nE, edgeRanges, [&](size_t r, size_t from, size_t to) {
-        for (size_t e = from; e < to; ++e)
-            if (sideOf[2 * e].load(std::memory_order_relaxed) < 0 ||
-                sideOf[2 * e + 1].load(std::memory_order_relaxed) < 0)
-                unpaired[sideRanges + r] = 1;
-    });
-    if (std::count(unpaired.begin(), unpaired.end(), 1) != 0) return 0;
+    const std::unique_ptr<std::atomic<int32_t>[]> sideOf = PairedSides(b, topSides, across);
+    if (!sideOf) return 0;
     // Each vertex's corners, and how many of them hold the direction +x.
     std::vector<int32_t> corners(nV, 0), anyCorner(nV, -1);
     std::vector<uint8_t> turns(nV, 0), offTop(nV, 0);
@@ -393,7 +404,9 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
         const size_t at = size_t((*triangles)[k / 3][k % 3]);
         if (walked(at) && anyCorner[at] < 0) anyCorner[at] = int32_t(k);
     }
-    const auto acrossSide = [&](size_t k) { return size_t(sideOf[slotOf(k, true)].load(std::memory_order_relaxed)); };
+    const auto acrossSide = [&](size_t k) {
+        return size_t(sideOf[SlotOf(b, k, true)].load(std::memory_order_relaxed));
+    };
     const auto next = [&](size_t k) {
         if (k < topSides) return k - k % 3 + (k % 3 + 1) % 3;
         const auto& pg = b.pgons[size_t(polygonOf[k - topSides])];
