@@ -9,9 +9,10 @@
 #include <CGAL/algorithm.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace spatial_order {
@@ -29,11 +30,11 @@ struct Part {
 };
 
 // The comparisons CGAL's median Hilbert sort makes (on the exact coordinates, as its kernel compares doubles);
-// `at(item)` gives the item's place, with x() and y().
-template <typename At>
+// `at(item)` gives the item's place, with x() and y(). The axis and direction are fixed per comparison object, as
+// in CGAL's, so that the selection's inner loops do not test them.
+template <typename At, bool byY, bool up>
 struct Less {
     const At& at;
-    bool byY, up;
     template <typename T>
     bool operator()(const T& a, const T& b) const {
         const auto& p = up ? at(b) : at(a);
@@ -46,65 +47,114 @@ template <typename It, typename At>
 It Split(It begin, It end, const At& at, bool byY, bool up) {
     if (begin >= end) return begin;
     const It middle = begin + (end - begin) / 2;
-    std::nth_element(begin, middle, end, Less<At>{at, byY, up});
+    if (byY)
+        up ? std::nth_element(begin, middle, end, Less<At, true, true>{at})
+           : std::nth_element(begin, middle, end, Less<At, true, false>{at});
+    else
+        up ? std::nth_element(begin, middle, end, Less<At, false, true>{at})
+           : std::nth_element(begin, middle, end, Less<At, false, false>{at});
     return middle;
 }
 
-// One step of the sort: the median split on the first axis, each half's on the second, and the four quarters with
-// the axes and directions the Hilbert curve takes through them. Empty when the part is left as it is.
+// The quarters of a part, as the sort makes them: the median split on the first axis, each half's on the second, and
+// the four quarters with the axes and directions the Hilbert curve takes through them. None when the part is left
+// as it is.
 template <typename It, typename At>
-std::vector<Part<It>> Quarters(const Part<It>& p, const At& at) {
-    if (p.end - p.begin <= kLeaf) return {};
-    const bool x = p.byY, y = !p.byY;
-    const It m2 = Split(p.begin, p.end, at, x, p.upX);
-    const It m1 = Split(p.begin, m2, at, y, p.upY);
-    const It m3 = Split(m2, p.end, at, y, !p.upY);
-    return {{p.begin, m1, y, p.upY, p.upX},
-            {m1, m2, x, p.upX, p.upY},
-            {m2, m3, x, p.upX, p.upY},
-            {m3, p.end, y, !p.upY, !p.upX}};
+int Quarters(const Part<It>& p, const At& at, Part<It>* quarters) {
+    if (p.end - p.begin <= kLeaf) return 0;
+    const It m2 = Split(p.begin, p.end, at, p.byY, p.upX);
+    const It m1 = Split(p.begin, m2, at, !p.byY, p.upY);
+    const It m3 = Split(m2, p.end, at, !p.byY, !p.upY);
+    quarters[0] = {p.begin, m1, !p.byY, p.upY, p.upX};
+    quarters[1] = {m1, m2, p.byY, p.upX, p.upY};
+    quarters[2] = {m2, m3, p.byY, p.upX, p.upY};
+    quarters[3] = {m3, p.end, !p.byY, !p.upY, !p.upX};
+    return 4;
 }
 
 template <typename It, typename At>
 void SortPart(const Part<It>& p, const At& at) {
-    for (const Part<It>& q : Quarters(p, at)) SortPart(q, at);
+    Part<It> quarters[4];
+    const int n = Quarters(p, at, quarters);
+    for (int k = 0; k < n; ++k) SortPart(quarters[k], at);
+}
+
+// A piece of the sort's work on its own items: a part to sort (`half` 0), or the half of a part (1 the lower, 2 the
+// upper) that its first split made, to split on the second axis.
+template <typename It>
+struct Task {
+    Part<It> part;
+    int half;
+    It begin, end;  // the half's items
+};
+
+// Does a task, and gives the tasks it leaves (at most two): a part larger than `share` is split on its first axis
+// into its halves, a half on its second into two quarters; anything else is sorted whole.
+template <typename It, typename At>
+int Do(const Task<It>& t, const At& at, std::ptrdiff_t share, Task<It>* left) {
+    const Part<It>& p = t.part;
+    if (t.half == 0) {
+        if (p.end - p.begin <= std::max(share, kLeaf)) {
+            SortPart(p, at);
+            return 0;
+        }
+        const It m2 = Split(p.begin, p.end, at, p.byY, p.upX);
+        left[0] = {p, 1, p.begin, m2};
+        left[1] = {p, 2, m2, p.end};
+        return 2;
+    }
+    const bool lower = t.half == 1;
+    const It m = Split(t.begin, t.end, at, !p.byY, lower ? p.upY : !p.upY);
+    if (lower) {
+        left[0] = {{t.begin, m, !p.byY, p.upY, p.upX}, 0, {}, {}};
+        left[1] = {{m, t.end, p.byY, p.upX, p.upY}, 0, {}, {}};
+    } else {
+        left[0] = {{t.begin, m, p.byY, p.upX, p.upY}, 0, {}, {}};
+        left[1] = {{m, t.end, !p.byY, !p.upY, !p.upX}, 0, {}, {}};
+    }
+    return 2;
 }
 }  // namespace spatial_order
 
 // Sorts [begin, end) as CGAL::spatial_sort with its default policy and thresholds sorts it (the same order, items
-// equal in place included); `at(item)` gives an item's place (x(), y()). The calls to `at` run on several threads.
+// equal in place included); `at(item)` gives an item's place (x(), y()), and is called on several threads.
 template <typename It, typename At>
 void SpatialSortOnCores(It begin, It end, const At& at) {
     using namespace spatial_order;
     CGAL::cpp98::random_shuffle(begin, end);
     // The scales: each but the smallest sorts the last three quarters of what the one above leaves.
-    std::vector<Part<It>> parts;
+    std::vector<Task<It>> tasks;
     for (It e = end;;) {
         const It m = e - begin >= kScaleLeast ? begin + std::ptrdiff_t(double(e - begin) * kScaleRatio) : begin;
-        parts.push_back({m, e, false, false, false});
+        tasks.push_back({{m, e, false, false, false}, 0, {}, {}});
         if (m == begin) break;
         e = m;
     }
-    // Parts larger than a share of the whole are split (their splits at once) until none is, then sorted at once,
-    // the largest first, each core taking the next part when it is done with one.
-    const std::ptrdiff_t share = std::max<std::ptrdiff_t>((end - begin) / 32, 4096);
-    const size_t cores = UsableCores();
-    for (;;) {
-        std::vector<Part<It>> large, next;
-        for (const Part<It>& p : parts) (p.end - p.begin > share ? large : next).push_back(p);
-        if (large.empty()) break;
-        std::vector<std::vector<Part<It>>> quarters(large.size());
-        ForEachRange(large.size(), std::min(cores, large.size()), [&](size_t, size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k) quarters[k] = Quarters(large[k], at);
-        });
-        for (const std::vector<Part<It>>& q : quarters) next.insert(next.end(), q.begin(), q.end());
-        parts.swap(next);
-    }
-    std::sort(parts.begin(), parts.end(),
-              [](const Part<It>& a, const Part<It>& b) { return a.end - a.begin > b.end - b.begin; });
-    std::atomic<size_t> taken{0};
-    const size_t workers = std::min(cores, parts.size());
+    // Each core takes the next task as it is free, the latest first, until none is left and none is being done. A
+    // split's tasks come after it, so a task finds its items as the whole sort would.
+    const std::ptrdiff_t share = std::max<std::ptrdiff_t>((end - begin) / 64, 4096);
+    // Room for every task there will be (parts above a share: at most 64 a level, four levels, six tasks each), so
+    // that none is added under the lock with an allocation that could fail.
+    tasks.reserve(tasks.size() + 2048);
+    std::mutex guard;
+    std::condition_variable changed;
+    size_t busy = 0;
+    const size_t workers = UsableCores();
     ForEachRange(workers, workers, [&](size_t, size_t, size_t) {
-        for (size_t k; (k = taken.fetch_add(1)) < parts.size();) SortPart(parts[k], at);
+        std::unique_lock<std::mutex> lock(guard);
+        for (;;) {
+            changed.wait(lock, [&] { return !tasks.empty() || busy == 0; });
+            if (tasks.empty()) break;
+            const Task<It> t = tasks.back();
+            tasks.pop_back();
+            ++busy;
+            lock.unlock();
+            Task<It> left[2];
+            const int n = Do(t, at, share, left);
+            lock.lock();
+            --busy;
+            tasks.insert(tasks.end(), left, left + n);
+            changed.notify_all();
+        }
     });
 }

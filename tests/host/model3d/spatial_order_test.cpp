@@ -49,7 +49,8 @@ TEST(SpatialOrder, GivesCgalsOrderItemForItem) {
             std::vector<Numbered> cgal = points, ours = points;
             using Traits = CGAL::Spatial_sort_traits_adapter_2<K, CGAL::First_of_pair_property_map<Numbered>>;
             CGAL::spatial_sort(cgal.begin(), cgal.end(), Traits(CGAL::First_of_pair_property_map<Numbered>(), K()));
-            SpatialSortOnCores(ours.begin(), ours.end(), [](const Numbered& p) -> const K::Point_2& { return p.first; });
+            SpatialSortOnCores(ours.begin(), ours.end(),
+                               [](const Numbered& p) -> const K::Point_2& { return p.first; });
             ASSERT_EQ(cgal.size(), ours.size());
             for (size_t i = 0; i < n; ++i)
                 ASSERT_EQ(cgal[i].second, ours[i].second) << "size " << n << ", shape " << shape << ", place " << i;
