@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <iterator>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace spatial_order {
@@ -114,32 +116,17 @@ int Do(const Task<It>& t, const At& at, std::ptrdiff_t share, Task<It>* left) {
     }
     return 2;
 }
-}  // namespace spatial_order
 
-// Sorts [begin, end) as CGAL::spatial_sort with its default policy and thresholds sorts it (the same order, items
-// equal in place included); `at(item)` gives an item's place (x(), y()), and is called on several threads.
+// Does `tasks` on `workers` threads: each takes the next task as it is free, the latest first, until none is left
+// and none is being done. A split's tasks come after it, so a task finds its items as the whole sort would.
 template <typename It, typename At>
-void SpatialSortOnCores(It begin, It end, const At& at) {
-    using namespace spatial_order;
-    CGAL::cpp98::random_shuffle(begin, end);
-    // The scales: each but the smallest sorts the last three quarters of what the one above leaves.
-    std::vector<Task<It>> tasks;
-    for (It e = end;;) {
-        const It m = e - begin >= kScaleLeast ? begin + std::ptrdiff_t(double(e - begin) * kScaleRatio) : begin;
-        tasks.push_back({{m, e, false, false, false}, 0, {}, {}});
-        if (m == begin) break;
-        e = m;
-    }
-    // Each core takes the next task as it is free, the latest first, until none is left and none is being done. A
-    // split's tasks come after it, so a task finds its items as the whole sort would.
-    const std::ptrdiff_t share = std::max<std::ptrdiff_t>((end - begin) / 64, 4096);
+void DoAll(std::vector<Task<It>> tasks, size_t workers, std::ptrdiff_t share, const At& at) {
     // Room for every task there will be (parts above a share: at most 64 a level, four levels, six tasks each), so
     // that none is added under the lock with an allocation that could fail.
     tasks.reserve(tasks.size() + 2048);
     std::mutex guard;
     std::condition_variable changed;
     size_t busy = 0;
-    const size_t workers = UsableCores();
     ForEachRange(workers, workers, [&](size_t, size_t, size_t) {
         std::unique_lock<std::mutex> lock(guard);
         for (;;) {
@@ -157,4 +144,63 @@ void SpatialSortOnCores(It begin, It end, const At& at) {
             changed.notify_all();
         }
     });
+}
+}  // namespace spatial_order
+
+// Sorts [begin, end) as CGAL::spatial_sort with its default policy and thresholds sorts it (the same order, items
+// equal in place included); `at(item)` gives an item's place (x(), y()), and is called on several threads. The
+// items go to `take(from, to)` in runs that follow each other, each once it holds its final order: the first run
+// (the smaller scales, a quarter of the items) while the largest scale is still being sorted on the other cores,
+// so that the caller's work on it hides that sort.
+template <typename It, typename At, typename Take>
+void SpatialSortAhead(It begin, It end, const At& at, Take&& take) {
+    using namespace spatial_order;
+    CGAL::cpp98::random_shuffle(begin, end);
+    // The scales: each but the smallest sorts the last three quarters of what the one above leaves.
+    std::vector<Task<It>> smaller;
+    It middle = begin;
+    for (It e = end;;) {
+        const It m = e - begin >= kScaleLeast ? begin + std::ptrdiff_t(double(e - begin) * kScaleRatio) : begin;
+        if (e == end)
+            middle = m;
+        else
+            smaller.push_back({{m, e, false, false, false}, 0, {}, {}});
+        if (m == begin) break;
+        e = m;
+    }
+    const std::ptrdiff_t share = std::max<std::ptrdiff_t>((end - begin) / 64, 4096);
+    const size_t cores = UsableCores();
+    const std::vector<Task<It>> largest = {{{middle, end, false, false, false}, 0, {}, {}}};
+    if (cores < 2 || middle == begin) {
+        smaller.insert(smaller.end(), largest.begin(), largest.end());
+        DoAll(std::move(smaller), cores, share, at);
+        take(begin, end);
+        return;
+    }
+    DoAll(std::move(smaller), cores, share, at);
+    std::exception_ptr failed;
+    std::thread sorting;
+    try {
+        sorting = std::thread([&] {
+            try {
+                DoAll(largest, cores - 1, share, at);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    } catch (...) {
+        // No thread to be had: the largest scale is sorted here, before any run is taken.
+        DoAll(largest, 1, share, at);
+        take(begin, end);
+        return;
+    }
+    try {
+        take(begin, middle);
+    } catch (...) {
+        sorting.join();
+        throw;
+    }
+    sorting.join();
+    if (failed) std::rethrow_exception(failed);
+    take(middle, end);
 }

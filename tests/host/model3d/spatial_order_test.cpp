@@ -1,6 +1,7 @@
-// The spatial sort run on several cores puts points in CGAL's own spatial order, item for item: points on a grid
-// (equal coordinates by the thousand), with repeats, scattered or in clusters, of every size around the sort's
-// thresholds and large enough to be split among the cores.
+// The spatial sort run on several cores puts points in CGAL's own spatial order, item for item, and hands them
+// over in runs that hold that order as they are taken: points on a grid (equal coordinates by the thousand), with
+// repeats, scattered or in clusters, of every size around the sort's thresholds and large enough to be split among
+// the cores.
 #include "model3d/SpatialOrder.hpp"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -49,11 +50,20 @@ TEST(SpatialOrder, GivesCgalsOrderItemForItem) {
             std::vector<Numbered> cgal = points, ours = points;
             using Traits = CGAL::Spatial_sort_traits_adapter_2<K, CGAL::First_of_pair_property_map<Numbered>>;
             CGAL::spatial_sort(cgal.begin(), cgal.end(), Traits(CGAL::First_of_pair_property_map<Numbered>(), K()));
-            SpatialSortOnCores(ours.begin(), ours.end(),
-                               [](const Numbered& p) -> const K::Point_2& { return p.first; });
-            ASSERT_EQ(cgal.size(), ours.size());
-            for (size_t i = 0; i < n; ++i)
+            // What each run holds as it is taken, run after run.
+            std::vector<size_t> taken;
+            using It = std::vector<Numbered>::iterator;
+            SpatialSortAhead(
+                ours.begin(), ours.end(), [](const Numbered& p) -> const K::Point_2& { return p.first; },
+                [&](It from, It to) {
+                    ASSERT_EQ(size_t(from - ours.begin()), taken.size()) << "size " << n << ": runs follow each other";
+                    for (; from != to; ++from) taken.push_back(from->second);
+                });
+            ASSERT_EQ(taken.size(), n);
+            for (size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(cgal[i].second, taken[i]) << "size " << n << ", shape " << shape << ", place " << i;
                 ASSERT_EQ(cgal[i].second, ours[i].second) << "size " << n << ", shape " << shape << ", place " << i;
+            }
         }
 }
 
