@@ -193,7 +193,7 @@ void CollectBreakLinesFrom(TerrainRecord& record, const QV_Poly& outline, const 
 void ResolveBreakLineEnds(TerrainRecord& record) {
     const int32_t points = record.levelPoints.GetCount();
     record.used.Clear();
-    for (int32_t i = 0; i < points; ++i) record.used.Insert(false);
+    record.used.SetSize(points);  // every level point unused, in one growth
     if (record.breakLines.GetCount() == 0) return;
 
     PointGrid pointGrid(2e-4), boundaryGrid(2e-4);

@@ -1,10 +1,9 @@
 #include "model3d/PlanTriangulation.hpp"
 
+#include "model3d/SpatialOrder.hpp"
+
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Spatial_sort_traits_adapter_2.h>
-#include <CGAL/property_map.h>
-#include <CGAL/spatial_sort.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
@@ -197,24 +196,26 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     // Level points in one go, spatially sorted as CGAL sorts a range with its infos, without its three copies of
     // the range; the outline and level lines one by one after, so their vertices can be linked by constraints. Each
     // place is sorted beside its number, so the sort reads the place it compares where it moves it: the order is
-    // that of sorting the numbers by their places, found without a look elsewhere per comparison.
+    // that of sorting the numbers by their places, found without a look elsewhere per comparison. The sort's
+    // independent parts run at once on the usable cores, and the first quarter goes in while the rest is sorted.
     {
         using Numbered = std::pair<Point, std::size_t>;
         std::vector<Numbered> plan;
         plan.reserve(levelCount);
         for (size_t i = 0; i < levelCount; ++i) plan.emplace_back(Point(points[i].x, points[i].y), i);
-        using Traits = CGAL::Spatial_sort_traits_adapter_2<K, CGAL::First_of_pair_property_map<Numbered>>;
-        CGAL::spatial_sort(plan.begin(), plan.end(),
-                           Traits(CGAL::First_of_pair_property_map<Numbered>(), cdt.geom_traits()));
         CDT::Face_handle hint;
-        for (const Numbered& at : plan) {
-            const VH v = cdt.insert(at.first, hint);
-            if (v == VH()) continue;
-            VertexInfo info;
-            info.id = int32_t(at.second);
-            v->info() = info;
-            hint = v->face();
-        }
+        const auto insert = [&](std::vector<Numbered>::const_iterator from, std::vector<Numbered>::const_iterator to) {
+            for (; from != to; ++from) {
+                const VH v = cdt.insert(from->first, hint);
+                if (v == VH()) continue;
+                VertexInfo info;
+                info.id = int32_t(from->second);
+                v->info() = info;
+                hint = v->face();
+            }
+        };
+        SpatialSortAhead(
+            plan.begin(), plan.end(), [](const Numbered& n) -> const Point& { return n.first; }, insert);
     }
     OutlinePlaces places;
     places.starts.push_back(int32_t(points.size()));

@@ -1,5 +1,7 @@
 #include "model3d/Surface.hpp"
 
+#include "ParallelRanges.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -56,62 +58,93 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     ny_ = std::clamp(int32_t(std::ceil(h / cell_)), 1, 1 << 15);
     cell_ = std::max(w / nx_, h / ny_);
     // Each point's cell once: cells grow with the place, so a triangle's cells run from its corners' lowest to
-    // their highest.
+    // their highest. A large surface's walks below run in ranges at once: each range's part is its own, or joined
+    // after in the ranges' order, so the index is the one a single walk makes.
+    const size_t ranges = RangeCount(n, size_t(1) << 17);
     std::vector<std::pair<int32_t, int32_t>> cellOf(surface.points.size());
-    for (size_t i = 0; i < cellOf.size(); ++i) cellOf[i] = {CellX(surface.points[i].x), CellY(surface.points[i].y)};
-    // One walk over the triangles finds each one's cells (kept for the fill: a cell number fits 16 bits), counts
-    // them per cell and widens the blocks' extremes: a triangle is listed in the cells from its corners' lowest to
-    // their highest, in the blocks that hold those.
+    ForEachRange(cellOf.size(), ranges, [&](size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) cellOf[i] = {CellX(surface.points[i].x), CellY(surface.points[i].y)};
+    });
+    // One walk over the triangles finds each one's cells (kept for the count and the fill: a cell number fits 16
+    // bits) and widens the blocks' extremes: a triangle is listed in the cells from its corners' lowest to their
+    // highest, in the blocks that hold those. Each range widens blocks of its own, joined in the ranges' order with
+    // the same comparison, so an extreme met twice (a zero of either sign) is the one met first.
     struct Cells {
         uint16_t x0, y0, x1, y1;
     };
-    std::vector<Cells> cells;
-    cells.reserve(n);
+    std::vector<Cells> cells(n);
     const size_t cellCount = size_t(nx_) * size_t(ny_);
-    cellStart_.assign(cellCount + 1, 0);
     blocksX_ = (nx_ + kBlock - 1) / kBlock;
+    const size_t blockCount = size_t(blocksX_) * size_t((ny_ + kBlock - 1) / kBlock);
     const double far = std::numeric_limits<double>::infinity();
-    blockLow_.assign(size_t(blocksX_) * size_t((ny_ + kBlock - 1) / kBlock), far);
-    blockHigh_.assign(blockLow_.size(), -far);
-    // The corners' cells and heights lie anywhere in the points' order: asked for a few triangles ahead.
-    constexpr size_t kAhead = 16;
-    for (size_t t = 0; t < n; ++t) {
-        if (t + kAhead < n)
-            for (const int32_t v : surface.triangles[t + kAhead]) {
-                __builtin_prefetch(&cellOf[size_t(v)]);
-                __builtin_prefetch(&surface.points[size_t(v)].z);
-            }
-        const auto& tri = surface.triangles[t];
-        const auto& a = cellOf[size_t(tri[0])];
-        const auto& b = cellOf[size_t(tri[1])];
-        const auto& c = cellOf[size_t(tri[2])];
-        const int32_t x0 = std::min({a.first, b.first, c.first}), x1 = std::max({a.first, b.first, c.first});
-        const int32_t y0 = std::min({a.second, b.second, c.second}), y1 = std::max({a.second, b.second, c.second});
-        cells.push_back({uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1)});
-        for (int32_t cy = y0; cy <= y1; ++cy)
-            for (int32_t cx = x0; cx <= x1; ++cx) ++cellStart_[size_t(cy) * size_t(nx_) + size_t(cx)];
-        const double za = surface.points[size_t(tri[0])].z, zb = surface.points[size_t(tri[1])].z,
-                     zc = surface.points[size_t(tri[2])].z;
-        const double low = std::min({za, zb, zc}), high = std::max({za, zb, zc});
-        for (int32_t by = y0 / kBlock; by <= y1 / kBlock; ++by)
-            for (int32_t bx = x0 / kBlock; bx <= x1 / kBlock; ++bx) {
-                const size_t k = size_t(by) * size_t(blocksX_) + size_t(bx);
-                blockLow_[k] = std::min(blockLow_[k], low);
-                blockHigh_[k] = std::max(blockHigh_[k], high);
-            }
-    }
+    std::vector<std::vector<double>> lows(ranges, std::vector<double>(blockCount, far));
+    std::vector<std::vector<double>> highs(ranges, std::vector<double>(blockCount, -far));
+    ForEachRange(n, ranges, [&](size_t r, size_t from, size_t to) {
+        std::vector<double>& lowOf = lows[r];
+        std::vector<double>& highOf = highs[r];
+        // The corners' cells and heights lie anywhere in the points' order: asked for a few triangles ahead.
+        constexpr size_t kAhead = 16;
+        for (size_t t = from; t < to; ++t) {
+            if (t + kAhead < to)
+                for (const int32_t v : surface.triangles[t + kAhead]) {
+                    __builtin_prefetch(&cellOf[size_t(v)]);
+                    __builtin_prefetch(&surface.points[size_t(v)].z);
+                }
+            const auto& tri = surface.triangles[t];
+            const auto& a = cellOf[size_t(tri[0])];
+            const auto& b = cellOf[size_t(tri[1])];
+            const auto& c = cellOf[size_t(tri[2])];
+            const int32_t x0 = std::min({a.first, b.first, c.first}), x1 = std::max({a.first, b.first, c.first});
+            const int32_t y0 = std::min({a.second, b.second, c.second}), y1 = std::max({a.second, b.second, c.second});
+            cells[t] = {uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1)};
+            const double za = surface.points[size_t(tri[0])].z, zb = surface.points[size_t(tri[1])].z,
+                         zc = surface.points[size_t(tri[2])].z;
+            const double low = std::min({za, zb, zc}), high = std::max({za, zb, zc});
+            for (int32_t by = y0 / kBlock; by <= y1 / kBlock; ++by)
+                for (int32_t bx = x0 / kBlock; bx <= x1 / kBlock; ++bx) {
+                    const size_t k = size_t(by) * size_t(blocksX_) + size_t(bx);
+                    lowOf[k] = std::min(lowOf[k], low);
+                    highOf[k] = std::max(highOf[k], high);
+                }
+        }
+    });
+    blockLow_.assign(blockCount, far);
+    blockHigh_.assign(blockCount, -far);
+    for (size_t r = 0; r < ranges; ++r)
+        for (size_t k = 0; k < blockCount; ++k) {
+            blockLow_[k] = std::min(blockLow_[k], lows[r][k]);
+            blockHigh_[k] = std::max(blockHigh_[k], highs[r][k]);
+        }
+    // The cells are counted and filled by bands of rows, each band by one range that reads every triangle and
+    // writes only its own rows' cells.
+    const auto byBands = [&](auto&& visit) {
+        ForEachRange(size_t(ny_), ranges, [&](size_t, size_t rowFrom, size_t rowTo) {
+            const int32_t first = int32_t(rowFrom), last = int32_t(rowTo) - 1;
+            visit(first, last);
+        });
+    };
+    cellStart_.assign(cellCount + 1, 0);
+    byBands([&](int32_t first, int32_t last) {
+        for (size_t t = 0; t < n; ++t) {
+            const Cells& k = cells[t];
+            for (int32_t cy = std::max<int32_t>(k.y0, first); cy <= std::min<int32_t>(k.y1, last); ++cy)
+                for (int32_t cx = k.x0; cx <= k.x1; ++cx) ++cellStart_[size_t(cy) * size_t(nx_) + size_t(cx)];
+        }
+    });
     // Each cell's start is its end first (the counts summed up to it), then the fill walks the triangles backwards
     // and steps each of their cells' ends down to its start: the triangles stay in their order within a cell, in
     // one array without a second one to count in.
     for (size_t c = 1; c < cellCount; ++c) cellStart_[c] += cellStart_[c - 1];
     cellStart_[cellCount] = cellStart_[cellCount - 1];
     cellTriangles_.resize(size_t(cellStart_[cellCount]));
-    for (size_t t = n; t-- > 0;) {
-        const Cells& k = cells[t];
-        for (int32_t cy = k.y0; cy <= k.y1; ++cy)
-            for (int32_t cx = k.x0; cx <= k.x1; ++cx)
-                cellTriangles_[size_t(--cellStart_[size_t(cy) * size_t(nx_) + size_t(cx)])] = int32_t(t);
-    }
+    byBands([&](int32_t first, int32_t last) {
+        for (size_t t = n; t-- > 0;) {
+            const Cells& k = cells[t];
+            for (int32_t cy = std::max<int32_t>(k.y0, first); cy <= std::min<int32_t>(k.y1, last); ++cy)
+                for (int32_t cx = k.x0; cx <= k.x1; ++cx)
+                    cellTriangles_[size_t(--cellStart_[size_t(cy) * size_t(nx_) + size_t(cx)])] = int32_t(t);
+        }
+    });
 }
 
 const std::vector<int32_t>& SurfaceIndex::TrianglesUnder(const std::array<std::pair<double, double>, 3>& c) const {
