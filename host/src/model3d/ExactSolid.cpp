@@ -303,12 +303,36 @@ VolumeBounds VolumeBoundsOf(const ExactSolid& solid) {
     // coordinates), a determinant by 42 u M^2.
     constexpr int kBits = 160;
     ExactSum sum;
-    std::vector<std::array<mpz_class, 3>> fixed(t.vertices.size());
-    std::vector<char> hasFixed(t.vertices.size(), 0);
+    // The corners of such faces in fixed point, made once each: a few thousand of a solid's points.
+    std::vector<std::array<mpz_class, 3>> fixed;
+    std::vector<int32_t> fixedAt(t.vertices.size(), -1);
     mpz_class fixedSum, product, scaled;
     const auto toFixed = [&](const mpq_class& q, mpz_class* out) {
         mpz_mul_2exp(scaled.get_mpz_t(), q.get_num_mpz_t(), kBits);
         mpz_fdiv_q(out->get_mpz_t(), scaled.get_mpz_t(), q.get_den_mpz_t());
+    };
+    // A double scaled by a power of two is exact unless it overflows, and so is its floor: the same integer,
+    // without a rational.
+    const auto doubleToFixed = [&](double d, mpz_class* out) {
+        const double floored = std::floor(std::ldexp(d, kBits));
+        if (std::isfinite(floored))
+            mpz_set_d(out->get_mpz_t(), floored);
+        else
+            toFixed(mpq_class(d), out);
+    };
+    const auto fixedOf = [&](size_t v) {
+        if (fixedAt[v] < 0) {
+            const VolumeVertex& x = t.vertices[v];
+            fixedAt[v] = int32_t(fixed.size());
+            std::array<mpz_class, 3>& c = fixed.emplace_back();
+            for (size_t k = 0; k < 3; ++k) {
+                if (x.dyadic)
+                    doubleToFixed(x.c[k], &c[k]);
+                else
+                    toFixed((*x.exact)[int(k)], &c[k]);
+            }
+        }
+        return size_t(fixedAt[v]);
     };
     double squares = 0.0;
     bool anyRational = false;
@@ -320,28 +344,18 @@ VolumeBounds VolumeBoundsOf(const ExactSolid& solid) {
         }
         anyRational = true;
         double m = 1.0;
-        for (size_t v : corner) {
-            const VolumeVertex& x = t.vertices[v];
-            m = std::max(m, x.magnitude + 1.0);
-            if (hasFixed[v]) continue;
-            hasFixed[v] = 1;
-            for (size_t k = 0; k < 3; ++k) {
-                if (x.dyadic)
-                    toFixed(mpq_class(x.c[k]), &fixed[v][k]);
-                else
-                    toFixed((*x.exact)[int(k)], &fixed[v][k]);
-            }
-        }
+        for (size_t v : corner) m = std::max(m, t.vertices[v].magnitude + 1.0);
         squares += m * m;
+        // The pushes may move the table: the three are taken after them.
+        const size_t at[3] = {fixedOf(corner[0]), fixedOf(corner[1]), fixedOf(corner[2])};
+        const std::array<mpz_class, 3>* q[3] = {&fixed[at[0]], &fixed[at[1]], &fixed[at[2]]};
         for (int k = 0; k < 6; ++k) {
-            mpz_mul(product.get_mpz_t(), fixed[corner[0]][size_t(kTerms[k][0])].get_mpz_t(),
-                    fixed[corner[1]][size_t(kTerms[k][1])].get_mpz_t());
+            mpz_mul(product.get_mpz_t(), (*q[0])[size_t(kTerms[k][0])].get_mpz_t(),
+                    (*q[1])[size_t(kTerms[k][1])].get_mpz_t());
             if (k < 3)
-                mpz_addmul(fixedSum.get_mpz_t(), product.get_mpz_t(),
-                           fixed[corner[2]][size_t(kTerms[k][2])].get_mpz_t());
+                mpz_addmul(fixedSum.get_mpz_t(), product.get_mpz_t(), (*q[2])[size_t(kTerms[k][2])].get_mpz_t());
             else
-                mpz_submul(fixedSum.get_mpz_t(), product.get_mpz_t(),
-                           fixed[corner[2]][size_t(kTerms[k][2])].get_mpz_t());
+                mpz_submul(fixedSum.get_mpz_t(), product.get_mpz_t(), (*q[2])[size_t(kTerms[k][2])].get_mpz_t());
         }
     }
     VolumeBounds out;

@@ -1,5 +1,5 @@
 // A solid's rounded volume from its close bound against the rounding of its exact volume, on solids the booleans
-// made (their new points rational), near the origin and far from it, with a rest added.
+// made (their new points rational), near the origin and far from it, with a rest added; and the bounds against the exact volume.
 #include "model3d/ExactSolid.hpp"
 #include "model3d/SolidBooleans.hpp"
 
@@ -52,6 +52,11 @@ TEST(SolidVolumeTest, TheBoundRoundsAsTheExactVolumeDoes) {
             }
         }
         const ExactKernel::FT::ET exact = ExactVolume(out);
+        // The bounds hold the exact volume, far closer than a rounding.
+        const VolumeBounds bounds = VolumeBoundsOf(out);
+        EXPECT_LE(bounds.low, exact) << run;
+        EXPECT_GE(bounds.high, exact) << run;
+        EXPECT_LT(bounds.high - bounds.low, abs(exact) * 1e-20) << run;
         for (const double rest : {0.0, 1.0 / 3.0, 123456789.25, -0.1}) {
             const ExactKernel::FT::ET r(rest);
             EXPECT_EQ(RoundedVolumeOf(out, r), RoundedVolume(exact + r)) << run << " rest " << rest;
