@@ -23,6 +23,10 @@ bool RangeHolds(double lo, double hi, double theta) {
     return v <= hi + e;
 }
 
+// std::fmin and std::fmax, a NaN giving way to the other, without a call into the maths library per edge and point.
+double Least(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : b < a ? b : a; }
+double Most(double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : b > a ? b : a; }
+
 void Widen(API_Box& box, double x, double y) {
     if (x < box.xMin) box.xMin = x;
     if (x > box.xMax) box.xMax = x;
@@ -34,8 +38,8 @@ void Widen(API_Box& box, double x, double y) {
 
 RayStep PointInPolygonStep(const API_Coord& a, const API_Coord& b, double px, double py, double tolerance) {
     const double t = std::fabs(tolerance);
-    const double yLo = std::fmin(a.y, b.y), yHi = std::fmax(a.y, b.y);
-    const double xLo = std::fmin(a.x, b.x), xHi = std::fmax(a.x, b.x);
+    const double yLo = Least(a.y, b.y), yHi = Most(a.y, b.y);
+    const double xLo = Least(a.x, b.x), xHi = Most(a.x, b.x);
     const bool horizontal = std::fabs(a.y - b.y) <= t;
     const bool vertical = std::fabs(a.x - b.x) <= t;
     if (py > yLo + t && py <= yHi + t && px <= xHi + t) {
