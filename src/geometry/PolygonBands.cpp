@@ -30,7 +30,8 @@ PolygonBands::PolygonBands(const QV_Poly& poly, double tolerance) : poly_(poly),
             bands_[0].push_back(k);
             continue;
         }
-        const double from = std::floor((lo[size_t(k)] - y0_) / height_), to = std::floor((hi[size_t(k)] - y0_) / height_);
+        const double from = std::floor((lo[size_t(k)] - y0_) / height_),
+                     to = std::floor((hi[size_t(k)] - y0_) / height_);
         const size_t b0 = from > 0.0 ? std::min(size_t(from), count - 1) : 0;
         const size_t b1 = to > 0.0 ? std::min(size_t(to), count - 1) : 0;
         for (size_t b = b0; b <= b1; ++b) bands_[b].push_back(k);

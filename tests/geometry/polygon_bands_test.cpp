@@ -75,8 +75,8 @@ TEST(PolygonBands, NoVerticesAndOddHeights) {
     EXPECT_EQ(PolygonBands(QV_Poly(), 1e-7).Where(0, 0, edge), -1);
     EXPECT_EQ(edge, 0);
     const double inf = INFINITY;
-    for (const QV_Poly& poly : {Straight({P(0, 0), P(10, 0), P(10, inf), P(0, 10)}),
-                                Straight({P(0, 0), P(10, 0), P(10, NAN), P(0, 10)})}) {
+    for (const QV_Poly& poly :
+         {Straight({P(0, 0), P(10, 0), P(10, inf), P(0, 10)}), Straight({P(0, 0), P(10, 0), P(10, NAN), P(0, 10)})}) {
         const PolygonBands bands(poly, 1e-7);
         for (double x = -1; x <= 11; x += 0.5)
             for (double y = -1; y <= 11; y += 0.5) {
