@@ -160,7 +160,7 @@ int32_t CreateElementFromCoords(const QV_List<API_Coord3D>& points, const FillAt
 int32_t CreateElementFromCoords2D(const QV_List<API_Coord>& points, const FillAttributes& attributes,
                                   API_Element& element) {
     QV_Poly outline;
-    for (const API_Coord& p : points) outline.AddPoint(p, true, kSamePoint);
+    outline.AddPoints(points, true, kSamePoint);
     return CreateFill(outline, attributes, element);
 }
 

@@ -72,29 +72,74 @@ uint8_t PolygonSelfIntersects(const QV_Poly& source) {
         edges.push_back(Edge{a, b});
     }
     const size_t m = edges.size();
+    // The edges in runs, each with the plan box of its edges' ends: a run whose box lies wholly on one side of an
+    // edge's line, clear of it by more than the tolerance and the products' roundings, holds only edges the quick
+    // answer below would pass by, and is passed by whole. An outline of thousands of points has few runs near each
+    // edge's line.
+    constexpr size_t kRun = 32;
+    struct Run {
+        double x0, y0, x1, y1;
+        bool finite;
+    };
+    std::vector<Run> runs((m + kRun - 1) / kRun);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        Run& run = runs[r];
+        run = {edges[r * kRun].from.x, edges[r * kRun].from.y, edges[r * kRun].from.x, edges[r * kRun].from.y, true};
+        for (size_t k = r * kRun; k < std::min(m, (r + 1) * kRun); ++k)
+            for (const API_Coord& p : {edges[k].from, edges[k].to}) {
+                run.x0 = std::min(run.x0, p.x), run.y0 = std::min(run.y0, p.y);
+                run.x1 = std::max(run.x1, p.x), run.y1 = std::max(run.y1, p.y);
+                run.finite = run.finite && std::isfinite(p.x) && std::isfinite(p.y);
+            }
+    }
     for (size_t i = 0; i < m; ++i) {
         const Edge& e = edges[i];
         const double ex = e.to.x - e.from.x, ey = e.to.y - e.from.y;
-        for (size_t j = i + 1; j < m; ++j) {
-            const Edge& f = edges[j];
-            // Neighbours share a vertex: consecutive edges, and in a ring the last edge and the first one.
-            if (j == i + 1) {
-                if (FoldsBack(Sub(e.from, e.to), Sub(f.to, f.from))) return 1;
+        const auto clear = [&](const Run& run) {
+            if (!run.finite || !std::isfinite(ex) || !std::isfinite(ey) || !std::isfinite(e.from.x) ||
+                !std::isfinite(e.from.y))
+                return false;
+            const double spanX = std::max(std::fabs(run.x0 - e.from.x), std::fabs(run.x1 - e.from.x));
+            const double spanY = std::max(std::fabs(run.y0 - e.from.y), std::fabs(run.y1 - e.from.y));
+            const double clearance = kTolerance + 1e-12 * (spanY * std::fabs(ex) + spanX * std::fabs(ey));
+            int above = 0, below = 0;
+            for (const double x : {run.x0, run.x1})
+                for (const double y : {run.y0, run.y1}) {
+                    const double d = (y - e.from.y) * ex - (x - e.from.x) * ey;
+                    above += d >= clearance ? 1 : 0;
+                    below += d <= -clearance ? 1 : 0;
+                }
+            return above == 4 || below == 4;
+        };
+        for (size_t start = i + 1; start < m;) {
+            const size_t r = start / kRun, end = std::min(m, (r + 1) * kRun);
+            const bool neighbours = (i + 1 >= start && i + 1 < end) || (ring && i == 0 && m - 1 < end);
+            if (!neighbours && clear(runs[r])) {
+                start = end;
                 continue;
             }
-            if (ring && i == 0 && j == m - 1) {
-                if (FoldsBack(Sub(e.to, e.from), Sub(f.from, f.to))) return 1;
-                continue;
+            for (size_t j = start; j < end; ++j) {
+                const Edge& f = edges[j];
+                // Neighbours share a vertex: consecutive edges, and in a ring the last edge and the first one.
+                if (j == i + 1) {
+                    if (FoldsBack(Sub(e.from, e.to), Sub(f.to, f.from))) return 1;
+                    continue;
+                }
+                if (ring && i == 0 && j == m - 1) {
+                    if (FoldsBack(Sub(e.to, e.from), Sub(f.from, f.to))) return 1;
+                    continue;
+                }
+                // Both ends of f off e's line and on one side of it: the crossing test's first answer, 0, found
+                // with its own products and without its call (nearly every pair of a long outline).
+                const double d1 = (f.from.y - e.from.y) * ex - (f.from.x - e.from.x) * ey;
+                const double d2 = (f.to.y - e.from.y) * ex - (f.to.x - e.from.x) * ey;
+                if (std::fabs(d1) >= kTolerance && std::fabs(d2) >= kTolerance && d1 * d2 >= kTolerance * kTolerance)
+                    continue;
+                if (TestSegmentCrossing(e.from.x, e.from.y, e.to.x, e.to.y, f.from.x, f.from.y, f.to.x, f.to.y,
+                                        kTolerance) > 0)
+                    return 1;
             }
-            // Both ends of f off e's line and on one side of it: the crossing test's first answer, 0, found
-            // with its own products and without its call (nearly every pair of a long outline).
-            const double d1 = (f.from.y - e.from.y) * ex - (f.from.x - e.from.x) * ey;
-            const double d2 = (f.to.y - e.from.y) * ex - (f.to.x - e.from.x) * ey;
-            if (std::fabs(d1) >= kTolerance && std::fabs(d2) >= kTolerance && d1 * d2 >= kTolerance * kTolerance)
-                continue;
-            if (TestSegmentCrossing(e.from.x, e.from.y, e.to.x, e.to.y, f.from.x, f.from.y, f.to.x, f.to.y,
-                                    kTolerance) > 0)
-                return 1;
+            start = end;
         }
     }
     return 0;

@@ -32,27 +32,6 @@ void Widen(API_Box& box, double x, double y) {
 
 }  // namespace
 
-RayStep PointInPolygonStep(const API_Coord& a, const API_Coord& b, double px, double py, double tolerance) {
-    const double t = std::fabs(tolerance);
-    const double yLo = std::fmin(a.y, b.y), yHi = std::fmax(a.y, b.y);
-    const double xLo = std::fmin(a.x, b.x), xHi = std::fmax(a.x, b.x);
-    const bool horizontal = std::fabs(a.y - b.y) <= t;
-    const bool vertical = std::fabs(a.x - b.x) <= t;
-    if (py > yLo + t && py <= yHi + t && px <= xHi + t) {
-        if (horizontal) return px >= xLo - t ? RayStep::OnEdge : RayStep::None;
-        const double xi = a.x + (b.x - a.x) * (py - a.y) / (b.y - a.y);
-        if (std::fabs(xi - px) < t) return RayStep::OnEdge;
-        return vertical || xi + t >= px ? RayStep::Crosses : RayStep::None;
-    }
-    if (py <= yLo + t && std::fabs(py - yLo) < t) {
-        const bool on = horizontal ? xLo - t <= px && px <= xHi + t
-                                   : (std::fabs(px - a.x) < t && std::fabs(py - a.y) < t) ||
-                (std::fabs(px - b.x) < t && std::fabs(py - b.y) < t);
-        return on ? RayStep::OnEdge : RayStep::None;
-    }
-    return RayStep::None;
-}
-
 int32_t PointInPolygon(const QV_Poly& poly, double px, double py, int32_t& edge, const double& tolerance) {
     const int32_t n = poly.VertexCount();
     edge = 0;

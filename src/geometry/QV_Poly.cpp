@@ -137,28 +137,44 @@ const QV_Arc* QV_Poly::EdgeArc(int32_t edge) const {
     return arc;
 }
 
-bool QV_Poly::AddPoint(const API_Coord& point, bool close, const double& tolerance) {
-    const double t = std::fabs(tolerance);
-    const int32_t n = VertexCount();
+namespace {
+// AddPoint without the orientation, which `changed` tells to find again.
+bool AppendPoint(QV_Poly& poly, const API_Coord& point, bool close, double t, bool* changed) {
+    const int32_t n = poly.VertexCount();
     if (n == 0) {
-        vertices.Insert(point);
-        UpdateClockwise();
+        poly.vertices.Insert(point);
+        *changed = true;
         return true;
     }
-    if (IsClosed()) return false;
-    const API_Coord& last = vertices[n - 1];
+    if (poly.IsClosed()) return false;
+    const API_Coord& last = poly.vertices[n - 1];
     if (std::fabs(point.x - last.x) <= t && std::fabs(point.y - last.y) <= t) return true;
-    const API_Coord& first = vertices[0];
+    const API_Coord& first = poly.vertices[0];
     if (close && std::fabs(point.x - first.x) <= t && std::fabs(point.y - first.y) <= t) {
         if (n < 3) return false;
-        codes.Insert(-1);
-        UpdateClockwise();
+        poly.codes.Insert(-1);
+        *changed = true;
         return true;
     }
-    vertices.Insert(point);
-    codes.Insert(-1);
-    UpdateClockwise();
+    poly.vertices.Insert(point);
+    poly.codes.Insert(-1);
+    *changed = true;
     return true;
+}
+}  // namespace
+
+bool QV_Poly::AddPoint(const API_Coord& point, bool close, const double& tolerance) {
+    bool changed = false;
+    const bool added = AppendPoint(*this, point, close, std::fabs(tolerance), &changed);
+    if (changed) UpdateClockwise();
+    return added;
+}
+
+void QV_Poly::AddPoints(const QV_List<API_Coord>& points, bool close, const double& tolerance) {
+    bool changed = false;
+    for (int32_t i = 0; i < points.GetCount(); ++i)
+        AppendPoint(*this, points[i], close, std::fabs(tolerance), &changed);
+    if (changed) UpdateClockwise();
 }
 
 bool QV_Poly::AddPointXY(const double& x, const double& y, bool close, double tolerance) {

@@ -83,6 +83,9 @@ public:
     // fewer than 3 vertices.
     bool AddPoint(const API_Coord& point, bool close, const double& tolerance);
     bool AddPointXY(const double& x, const double& y, bool close, double tolerance);
+    // AddPoint for each point in turn, the orientation found once at the end, not after each point: an outline of
+    // thousands of points would sum its area as many times.
+    void AddPoints(const QV_List<API_Coord>& points, bool close, const double& tolerance);
 
     // Straight-edged polygon from points; a last point repeating the first (1e-7) closes the ring.
     void SetFromCoords(const QV_List<API_Coord>& points, bool close);

@@ -1,6 +1,7 @@
 #include "terrain/OutlineCorridor.hpp"
 
 #include "geometry/ElementOutline.hpp"
+#include "geometry/PolygonBands.hpp"
 #include "geometry/PolygonTests.hpp"
 #include "geometry/QV_Poly.hpp"
 
@@ -56,9 +57,10 @@ QV_Poly Ring(const PlanPoints& points, bool close) {
     return poly;
 }
 
-int32_t Where(const QV_Poly& poly, const API_Coord& p) {
+// Where a point lies against a ring (PointInPolygon), asked of every point of a survey: through the ring's bands.
+int32_t Where(const PolygonBands& bands, const API_Coord& p) {
     int32_t edge = 0;
-    return PointInPolygon(poly, p.x, p.y, edge, Coincide);
+    return bands.Where(p.x, p.y, edge);
 }
 
 // On the segment: the distances to its ends add up to its length.
@@ -194,11 +196,12 @@ void RemoveCorridorLoops(PlanPoints& side) {
 PlanPoints FindCorridorPoints(const PlanPoints& outer, const PlanPoints& inner, const PlanPoints& points) {
     const QV_Poly a = Ring(outer, false);
     const QV_Poly b = Ring(inner, false);
+    const PolygonBands inA(a, Coincide), inB(b, Coincide);
     PlanPoints found;
     const RingEdges outerEdges(outer), innerEdges(inner);
     for (const API_Coord& p : points) {
         const bool onEdge = outerEdges.On(p) || innerEdges.On(p);
-        if (onEdge || (Where(a, p) != -1 && Where(b, p) != 1)) found.push_back(p);
+        if (onEdge || (Where(inA, p) != -1 && Where(inB, p) != 1)) found.push_back(p);
     }
     return found;
 }
@@ -213,6 +216,7 @@ PlanPoints CollectNodesAlongEdges(const PlanPoints& outer, const PlanPoints& inn
         const size_t k = (i + 1) % n;
         const PlanPoints strip = {s0[i], s0[k], s1[k], s1[i], s0[i]};
         const QV_Poly stripPoly = Ring(strip, true);
+        const PolygonBands inStrip(stripPoly, Coincide);
         const API_Coord& from = Same(s1[i], s1[k]) ? s0[i] : s1[i];
         const API_Coord& to = Same(s1[i], s1[k]) ? s0[k] : s1[k];
         const double angle = PlanDirection(from, to);
@@ -228,7 +232,7 @@ PlanPoints CollectNodesAlongEdges(const PlanPoints& outer, const PlanPoints& inn
         size_t kept = 0;
         for (size_t f = 0; f < found.size(); ++f) {
             const API_Coord p = found[f];
-            bool taken = Where(stripPoly, p) == 1;
+            bool taken = Where(inStrip, p) == 1;
             for (size_t e = 0; e < 4 && !taken; ++e) taken = OnSegmentByParameter(p, strip[e], strip[e + 1]);
             if (!taken) {
                 found[kept++] = p;
@@ -320,11 +324,12 @@ bool CheckClickedPath(PlanPoints& path, API_Coord* fault) {
 
 bool FitRectangleToPoints(PlanPoints& path, const PlanPoints& points) {
     const QV_Poly poly = Ring(path, true);
+    const PolygonBands inPoly(poly, Coincide);
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     int32_t inside = 0;
     const RingEdges edges(path);
     for (const API_Coord& p : points) {
-        if (!edges.On(p) && Where(poly, p) == -1) continue;
+        if (!edges.On(p) && Where(inPoly, p) == -1) continue;
         if (inside++ == 0) {
             xmin = xmax = p.x;
             ymin = ymax = p.y;

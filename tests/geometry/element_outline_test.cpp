@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace element_outline_test {
@@ -16,6 +17,76 @@ using GeometryTest::MakeArc;
 using GeometryTest::P;
 using GeometryTest::Straight;
 using namespace OffsetTest;
+
+// Every pair of edges tested, as the outline test answers; arcs left out.
+uint8_t EveryPair(const QV_Poly& poly) {
+    const int32_t nv = poly.VertexCount(), n = poly.CodeCount();
+    if (nv == 0) return 0;
+    std::vector<std::pair<API_Coord, API_Coord>> edges;
+    for (int32_t i = 1; i <= n; ++i) {
+        const API_Coord& a = poly.vertices[(i - 1) % nv];
+        const API_Coord& b = poly.vertices[i % nv];
+        if (std::fabs(a.x - b.x) < 1e-7 && std::fabs(a.y - b.y) < 1e-7) continue;
+        edges.emplace_back(a, b);
+    }
+    const size_t m = edges.size();
+    const auto sub = [](const API_Coord& a, const API_Coord& b) { return API_Coord{a.x - b.x, a.y - b.y}; };
+    for (size_t i = 0; i < m; ++i)
+        for (size_t j = i + 1; j < m; ++j) {
+            const auto &e = edges[i], &f = edges[j];
+            if (j == i + 1) {
+                if (FoldsBack(sub(e.first, e.second), sub(f.second, f.first))) return 1;
+            } else if (poly.IsClosed() && i == 0 && j == m - 1) {
+                if (FoldsBack(sub(e.second, e.first), sub(f.first, f.second))) return 1;
+            } else if (TestSegmentCrossing(e.first.x, e.first.y, e.second.x, e.second.y, f.first.x, f.first.y,
+                                           f.second.x, f.second.y, 1e-7) > 0) {
+                return 1;
+            }
+        }
+    return 0;
+}
+
+// Long outlines, as a corridor's terrain points give them: a ring zigzagging around a rectangle, then moved so
+// that it touches, crosses or nearly touches itself somewhere, far from the origin too.
+TEST(PolygonSelfIntersects, LongOutlinesAnswerAsEveryPair) {
+    std::mt19937 rng(20261213);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int crossing = 0, clean = 0;
+    for (int round = 0; round < 300; ++round) {
+        const double o = round % 3 == 0 ? 6.5e6 : 0.0, w = 200.0, h = 120.0, band = 3.0 * unit(rng);
+        const int perSide = 20 + int(rng() % 120);
+        std::vector<API_Coord> points;
+        const API_Coord corners[] = {P(0, 0), P(w, 0), P(w, h), P(0, h)};
+        for (int side = 0; side < 4; ++side) {
+            const API_Coord &a = corners[side], &b = corners[(side + 1) % 4];
+            const double nx = -(b.y - a.y) / (side % 2 == 0 ? w : h), ny = (b.x - a.x) / (side % 2 == 0 ? w : h);
+            for (int k = 0; k < perSide; ++k) {
+                const double f = (k + 0.5 * unit(rng)) / perSide, off = band * (unit(rng) - 0.5);
+                points.push_back(P(o + a.x + f * (b.x - a.x) + off * nx, o + a.y + f * (b.y - a.y) + off * ny));
+            }
+        }
+        // A vertex moved: onto another vertex, onto an edge's middle, next to one, across the ring, or left.
+        const size_t v = rng() % points.size(), to = rng() % points.size();
+        const API_Coord& p = points[to];
+        const API_Coord& q = points[(to + 1) % points.size()];
+        switch (round % 6) {
+            case 0: points[v] = p; break;
+            case 1: points[v] = P((p.x + q.x) / 2, (p.y + q.y) / 2); break;
+            case 2: points[v] = P((p.x + q.x) / 2 + 2e-7 * (unit(rng) - 0.5), (p.y + q.y) / 2); break;
+            case 3: points[v] = P(o + w / 2, o + h / 2 + (unit(rng) - 0.5) * h); break;
+            default: break;
+        }
+        QV_List<API_Coord> list;
+        for (const API_Coord& c : points) list.Insert(c);
+        QV_Poly poly;
+        poly.SetFromCoords(list, round % 5 != 0);
+        const uint8_t expected = EveryPair(poly);
+        ASSERT_EQ(PolygonSelfIntersects(poly), expected) << "round " << round;
+        (expected != 0 ? crossing : clean)++;
+    }
+    EXPECT_GT(crossing, 60);
+    EXPECT_GT(clean, 60);
+}
 
 TEST(PolygonSelfIntersects, RingsAndChains) {
     // A ring's last and first edges share vertex 0: neighbours, not a touch.

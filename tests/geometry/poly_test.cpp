@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "GeometryTestUtil.hpp"
 #include "geometry/ArcSegmentation.hpp"
@@ -67,6 +68,28 @@ TEST(QVPoly, AddPointBuildsAndClosesChains) {
     q.AddPoint(P(0, 0), false, t);
     EXPECT_EQ(q.VertexCount(), 4);
     EXPECT_EQ(q.CodeCount(), 3);
+}
+
+// Points on a small lattice, so that repeats of the last point and of vertex 0 come often, and rings close early.
+TEST(QVPoly, AddPointsIsAddPointOneByOne) {
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 2000; ++round) {
+        QV_List<API_Coord> points;
+        const int count = int(random() % 12);
+        for (int i = 0; i < count; ++i) points.Insert(P(double(random() % 4), double(random() % 4) * 0.5));
+        const bool close = random() % 4 != 0;
+        const double t = random() % 2 == 0 ? 0.0 : 0.3;
+        QV_Poly one, all;
+        for (int32_t i = 0; i < points.GetCount(); ++i) one.AddPoint(points[i], close, t);
+        all.AddPoints(points, close, t);
+        ASSERT_EQ(one.VertexCount(), all.VertexCount()) << round;
+        ASSERT_EQ(one.CodeCount(), all.CodeCount()) << round;
+        for (int32_t i = 0; i < one.VertexCount(); ++i) {
+            ASSERT_EQ(one.vertices[i].x, all.vertices[i].x) << round;
+            ASSERT_EQ(one.vertices[i].y, all.vertices[i].y) << round;
+        }
+        ASSERT_EQ(one.clockwise, all.clockwise) << round;
+    }
 }
 
 TEST(QVPoly, SetFromCoordsDropsTheRepeatedClosingPoint) {

@@ -7,6 +7,7 @@
 // downwards from an object leaves of it what stands above the ground (model3d/GroundCut.hpp).
 #include "model3d/PlanTriangulation.hpp"
 #include "model3d/SurfaceClip.hpp"
+#include "model3d/SurfaceExtremes.hpp"
 #include "project/ProjectModel.hpp"
 
 #include <memory>
@@ -28,6 +29,7 @@ struct MeshSurfaceModel {
     std::unique_ptr<SurfaceIndex> index;
     double floorZ = 0.0;            // the skirt goes down to here
     double zMin = 0.0, zMax = 0.0;  // the surface's lowest and highest point: every earthwork asks them
+    SurfaceExtremes extremes;       // what the earthworks' slopes asked of it
 };
 
 // The outline of a polygon element as rings in plan (arcs cut into short chords): the memo's contours in order,

@@ -40,7 +40,7 @@ double ReachHeight(const EarthworkGround& ground, bool cut) {
 // The ground's extreme over a region: the terrain's, past what another earthwork whose reach meets it may leave.
 GroundExtreme ExtremeOf(const EarthworkGround& ground) {
     return [&ground](const std::vector<std::pair<double, double>>& region, bool highest, double* z) {
-        if (!SurfaceExtremeOver(ground.mesh->surface, *ground.mesh->index, region, highest, z)) return false;
+        if (!ground.mesh->extremes.Over(ground.mesh->surface, *ground.mesh->index, region, highest, z)) return false;
         PlanBox box = {region[0].first, region[0].second, region[0].first, region[0].second};
         for (const auto& p : region)
             box = {std::min(box.xMin, p.first), std::min(box.yMin, p.second), std::max(box.xMax, p.first),

@@ -147,7 +147,8 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     });
 }
 
-const std::vector<int32_t>& SurfaceIndex::TrianglesUnder(const std::array<std::pair<double, double>, 3>& c) const {
+const std::vector<int32_t>& SurfaceIndex::TrianglesUnder(const std::array<std::pair<double, double>, 3>& c,
+                                                         const std::function<bool(size_t)>& keep) const {
     under_.clear();
     keyed_.clear();
     const PlanBox box = {
@@ -178,6 +179,7 @@ const std::vector<int32_t>& SurfaceIndex::TrianglesUnder(const std::array<std::p
                 const int32_t t = cellTriangles_[size_t(k)];
                 if (seen_[size_t(t)] == call_) continue;
                 seen_[size_t(t)] = call_;
+                if (keep && !keep(size_t(t))) continue;
                 // The box's walk, row by row, meets a triangle first in the lowest row and leftmost column of its
                 // cells inside the box, at its place in that cell's list.
                 const auto& tri = surface_.triangles[size_t(t)];

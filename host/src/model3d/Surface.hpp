@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,10 @@ public:
     void ForTrianglesAlong(double x0, double y0, double x1, double y1, F&& visit) const;
     // The triangles that ForTrianglesNear over the plan box of the triangle `corners` visits, in its order, but only
     // those listed in the cells near the triangle itself: a long thin face's box holds many times the cells it
-    // crosses, and a sum over what lies under it keeps its order, and so its last bit.
-    const std::vector<int32_t>& TrianglesUnder(const std::array<std::pair<double, double>, 3>& corners) const;
+    // crosses, and a sum over what lies under it keeps its order, and so its last bit. With `keep`, only the
+    // triangles it keeps, in the same order: those it leaves out are never placed in the order.
+    const std::vector<int32_t>& TrianglesUnder(const std::array<std::pair<double, double>, 3>& corners,
+                                               const std::function<bool(size_t)>& keep = nullptr) const;
     // As ForTrianglesNear, by blocks of cells: first the block whose triangles reach highest (`highest`) or lowest,
     // and from the first block that `passBy(its extreme)` on, no more. A surface's extreme over a large region thus
     // reads the few blocks that can hold it, not every triangle under the region.

@@ -87,14 +87,8 @@ SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& fa
         Plane top;
         if (!PlaneOf(f[0], f[1], f[2], &top)) continue;
         const Ring face = Corners(f[0], f[1], f[2]);
-        const auto under = [&](size_t t) {
-            const auto& tri = old.triangles[t];
-            const ModelPoint &a = old.points[size_t(tri[0])], &b = old.points[size_t(tri[1])],
-                             &c = old.points[size_t(tri[2])];
-            Ring piece = Corners(a, b, c);
-            // Most triangles the box finds lie wholly beside a long face, and most under it wholly within it: the
-            // triangle is cut only by the face's sides it lies across.
-            bool across[3];
+        // Which of the face's sides a triangle lies across; false when it lies wholly beside one of them.
+        const auto sides = [&](const Ring& piece, bool across[3]) {
             for (size_t i = 0; i < 3; ++i) {
                 const XY &e0 = face.p[i], &e1 = face.p[(i + 1) % 3];
                 int left = 0, right = 0;
@@ -104,13 +98,32 @@ SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& fa
                     left += side >= 0 ? 1 : 0;
                     right += side <= 0 ? 1 : 0;
                 }
-                if (right == 3 && left < 3) return;
+                if (right == 3 && left < 3) return false;
                 across[i] = left < 3;
             }
+            return true;
+        };
+        const auto corners = [&](size_t t) {
+            const auto& tri = old.triangles[t];
+            return Corners(old.points[size_t(tri[0])], old.points[size_t(tri[1])], old.points[size_t(tri[2])]);
+        };
+        // Most triangles the box finds lie wholly beside a long face: left out before they are put in order.
+        const auto near = [&](size_t t) {
+            bool across[3];
+            return sides(corners(t), across);
+        };
+        const auto under = [&](size_t t) {
+            const auto& tri = old.triangles[t];
+            const ModelPoint &a = old.points[size_t(tri[0])], &b = old.points[size_t(tri[1])],
+                             &c = old.points[size_t(tri[2])];
+            Ring piece = Corners(a, b, c);
+            // The triangle is cut only by the face's sides it lies across.
+            bool across[3];
+            sides(piece, across);
             for (size_t i = 0; i < 3 && piece.n >= 3; ++i)
                 if (across[i]) piece = ClipLeft(piece, face.p[i], face.p[(i + 1) % 3]);
             if (piece.n < 3) return;
-            // The ground's plane only for the triangles under the face: most the box finds lie beside it.
+            // The ground's plane only for the triangles under the face.
             Plane ground;
             if (!PlaneOf(a, b, c, &ground)) return;
             const Plane lower = {ground.a - top.a, ground.b - top.b, ground.c - top.c};
@@ -118,7 +131,7 @@ SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& fa
             change.removed += PositivePart(piece, lower);
             change.added += PositivePart(piece, higher);
         };
-        for (const int32_t t : index.TrianglesUnder({face.p[0], face.p[1], face.p[2]})) under(size_t(t));
+        for (const int32_t t : index.TrianglesUnder({face.p[0], face.p[1], face.p[2]}, near)) under(size_t(t));
     }
     return change;
 }

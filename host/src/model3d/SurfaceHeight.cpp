@@ -6,30 +6,37 @@
 namespace {
 using XY = std::pair<double, double>;
 
-// Whether two convex plan polygons overlap or touch: no side of either has the other wholly beyond it.
-bool Separated(const std::vector<XY>& a, const std::vector<XY>& b) {
-    for (const std::vector<XY>* p : {&a, &b}) {
-        const std::vector<XY>& poly = *p;
-        const std::vector<XY>& other = p == &a ? b : a;
-        double turn = 0.0;  // the polygon's orientation, from its signed area
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const XY& u = poly[i];
-            const XY& v = poly[(i + 1) % poly.size()];
-            turn += u.first * v.second - v.first * u.second;
+// A polygon's orientation, from its signed area.
+double Turn(const std::vector<XY>& poly) {
+    double turn = 0.0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const XY& u = poly[i];
+        const XY& v = poly[(i + 1) % poly.size()];
+        turn += u.first * v.second - v.first * u.second;
+    }
+    return turn;
+}
+
+// Whether a side of `poly` (of orientation `turn`) has the whole of `other` beyond it.
+bool SideSeparates(const std::vector<XY>& poly, double turn, const std::vector<XY>& other) {
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const XY& u = poly[i];
+        const XY& v = poly[(i + 1) % poly.size()];
+        bool allOut = true;
+        for (const XY& q : other) {
+            const double side =
+                (v.first - u.first) * (q.second - u.second) - (v.second - u.second) * (q.first - u.first);
+            allOut = allOut && (turn >= 0 ? side < 0 : side > 0);
         }
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const XY& u = poly[i];
-            const XY& v = poly[(i + 1) % poly.size()];
-            bool allOut = true;
-            for (const XY& q : other) {
-                const double side =
-                    (v.first - u.first) * (q.second - u.second) - (v.second - u.second) * (q.first - u.first);
-                allOut = allOut && (turn >= 0 ? side < 0 : side > 0);
-            }
-            if (allOut) return true;
-        }
+        if (allOut) return true;
     }
     return false;
+}
+
+// Whether two convex plan polygons overlap or touch: no side of either has the other wholly beyond it. The
+// region's orientation is found once for all the triangles it meets.
+bool Separated(const std::vector<XY>& a, const std::vector<XY>& b, double turnB) {
+    return SideSeparates(a, Turn(a), b) || SideSeparates(b, turnB, a);
 }
 }  // namespace
 
@@ -60,6 +67,7 @@ bool SurfaceExtremeOver(const Surface& surface, const SurfaceIndex& index, const
                std::max(box.yMax, p.second)};
     bool found = false;
     std::vector<XY> corners(3);
+    const double turn = Turn(region);
     // A block whose triangles reach no further than the extreme found cannot change it.
     const auto passBy = [&](double blockExtreme) {
         return found && (highest ? blockExtreme <= *z : blockExtreme >= *z);
@@ -73,7 +81,7 @@ bool SurfaceExtremeOver(const Surface& surface, const SurfaceIndex& index, const
             extreme = k == 0 ? p.z : highest ? std::max(extreme, p.z) : std::min(extreme, p.z);
         }
         if (found && (highest ? extreme <= *z : extreme >= *z)) return;
-        if (Separated(corners, region)) return;
+        if (Separated(corners, region, turn)) return;
         *z = extreme;
         found = true;
     });

@@ -38,7 +38,12 @@ public:
         step_ = span > 0.0 && std::isfinite(span) ? span / double(rows_) : 1.0;
         if (!(span > 0.0) || !std::isfinite(span)) rows_ = 1;
         edges_.resize(rows_);
-        // Edge k runs from point k to point k + 1.
+        // Edge k runs from point k to point k + 1; its ends as the crossing test takes them, side by side.
+        ends_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            const ModelPoint &a = ring.points[(k + 1) % n], &b = ring.points[k];
+            ends_[k] = {a.x, a.y, b.x, b.y};
+        }
         for (size_t k = 0; k < n; ++k) {
             const double ya = ring.points[k].y, yb = ring.points[(k + 1) % n].y;
             const size_t from = Row(std::min(ya, yb) - pad), to = Row(std::max(ya, yb) + pad);
@@ -48,12 +53,9 @@ public:
     // Flips `inside` for each edge a ray from (x, y) towards +x crosses, as InsideRings counts them.
     void Cross(double x, double y, bool* inside) const {
         if (!(y >= box_.yMin && y <= box_.yMax)) return;
-        const size_t n = ring_.points.size();
         for (uint32_t k : edges_[Row(y)]) {
-            // InsideRings takes a = point i, b = point i - 1: here i = k + 1.
-            const ModelPoint& a = ring_.points[(k + 1) % n];
-            const ModelPoint& b = ring_.points[k];
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) *inside = !*inside;
+            const Ends& e = ends_[k];
+            if ((e.ay > y) != (e.by > y) && x < (e.bx - e.ax) * (y - e.ay) / (e.by - e.ay) + e.ax) *inside = !*inside;
         }
     }
     bool OnEdge(double x, double y, double tolerance) const {
@@ -75,6 +77,11 @@ private:
     size_t rows_ = 1;
     double y0_ = 0.0, step_ = 1.0;
     std::vector<std::vector<uint32_t>> edges_;
+    // InsideRings takes a = point i, b = point i - 1: for edge k, i = k + 1.
+    struct Ends {
+        double ax, ay, bx, by;
+    };
+    std::vector<Ends> ends_;
 };
 
 // Whether the rings cover a point: on an edge or inside.

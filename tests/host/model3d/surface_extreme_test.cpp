@@ -1,5 +1,6 @@
 // The surface's extreme over a convex region, as earthwork slopes ask it, against every triangle read one by one.
 #include "RoughSurface.hpp"
+#include "model3d/SurfaceExtremes.hpp"
 #include "model3d/SurfaceHeight.hpp"
 
 #include <gtest/gtest.h>
@@ -59,5 +60,36 @@ TEST(SurfaceExtreme, EveryRegionAgreesWithEveryTriangleRead) {
     }
     // Most regions meet the surface, small and large alike.
     EXPECT_GT(met, 400);
+}
+// The kept answers: regions asked again (to the bit, or moved by a bit), each way, in a mixed order, answer as
+// the search does.
+TEST(SurfaceExtreme, KeptAnswersAreTheSearchsAnswers) {
+    std::mt19937 rng(20261214);
+    const Surface surface = RoughSurface(60, &rng);
+    const SurfaceIndex index(surface);
+    std::uniform_real_distribution<double> centre(-20.0, 80.0), unit(0.0, 1.0);
+    std::vector<std::vector<XY>> regions;
+    for (int k = 0; k < 60; ++k) {
+        const double radius = std::pow(10.0, -1.0 + 2.5 * unit(rng));
+        const double cx = centre(rng), cy = centre(rng);
+        std::vector<XY> region;
+        for (double a : {0.3, 2.0, 4.1}) region.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
+        regions.push_back(region);
+        // The same region but for the last bit of one corner: an answer of its own.
+        region[1].first = std::nextafter(region[1].first, 1e9);
+        regions.push_back(region);
+    }
+    const SurfaceExtremes extremes;
+    int kept = 0;
+    for (int k = 0; k < 1000; ++k) {
+        const std::vector<XY>& region = regions[size_t(rng() % regions.size())];
+        const bool highest = rng() % 2 == 0;
+        double expected = -7.0, z = -7.0;
+        const bool found = SurfaceExtremeOver(surface, index, region, highest, &expected);
+        ASSERT_EQ(extremes.Over(surface, index, region, highest, &z), found) << k;
+        ASSERT_EQ(z, expected) << k;  // untouched when none is found
+        kept += found ? 1 : 0;
+    }
+    EXPECT_GT(kept, 500);
 }
 }  // namespace surface_extreme_test

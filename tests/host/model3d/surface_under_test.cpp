@@ -47,6 +47,12 @@ TEST(SurfaceUnder, EveryFaceFindsWhatMeetsItInTheBoxWalksOrder) {
             if (!Meet(corners, {a, b, c})) continue;
             ASSERT_NE(std::find(under.begin(), under.end(), t), under.end()) << "face " << k << ": " << t;
         }
+        // With a filter: the same triangles less those it leaves out, in the same order.
+        const auto keep = [k](size_t t) { return (t * 2654435761u + size_t(k)) % 3 != 0; };
+        std::vector<int32_t> kept;
+        for (const int32_t t : under)
+            if (keep(size_t(t))) kept.push_back(t);
+        ASSERT_EQ(index.TrianglesUnder(face, keep), kept) << "face " << k;
         found += under.size();
         walked += walk.size();
     }
