@@ -45,6 +45,13 @@ struct GuidHash {
     }
 };
 
+// GUIDs of this host: a serial in the first field, a kind in the second, then a fixed tail ("STANDI"). Elements
+// are of kind kElementGuidKind, their serial the creation order.
+constexpr uint16_t kElementGuidKind = 0x0E1E;
+API_Guid HostGuid(uint32_t serial, uint16_t kind);
+// The serial of an element's GUID made by this host; false for any other GUID.
+bool ElementGuidSerial(const API_Guid& guid, uint32_t* serial);
+
 // "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX"
 std::string GuidText(const API_Guid& guid);
 bool ParseGuidText(const std::string& text, API_Guid* guid);
