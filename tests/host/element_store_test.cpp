@@ -77,10 +77,10 @@ TEST(ElementStore, FindsWalksAndListsWhatAnOrderedMapHolds) {
                     ASSERT_EQ(store.FindMutable(g)->serial, want->second.first);
                 }
                 std::map<API_Guid, int32_t, GuidLess> walked, read;
-                for (const auto& kv : store) ASSERT_TRUE(walked.emplace(kv.first, kv.second.record.header.layer).second);
-                store.ForEachReadingAhead([&](const API_Guid& g, const StoredElement& e) {
-                    read.emplace(g, e.record.header.layer);
-                });
+                for (const auto& kv : store)
+                    ASSERT_TRUE(walked.emplace(kv.first, kv.second.record.header.layer).second);
+                store.ForEachReadingAhead(
+                    [&](const API_Guid& g, const StoredElement& e) { read.emplace(g, e.record.header.layer); });
                 ASSERT_EQ(walked.size(), expected.size());
                 ASSERT_TRUE(walked == read);
                 for (const auto& kv : expected) ASSERT_EQ(walked.at(kv.first), kv.second.second);

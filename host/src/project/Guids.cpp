@@ -4,27 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-API_Guid HostGuid(uint32_t serial, uint16_t kind) {
-    API_Guid g = {};
-    g.time_low = serial;
-    g.time_mid = kind;
-    g.time_hi_and_version = 0x4000;
-    g.clock_seq[0] = 0x80;
-    g.clock_seq[1] = 0x00;
-    const uint8_t tail[6] = {0x53, 0x54, 0x41, 0x4E, 0x44, 0x49};
-    std::memcpy(g.node, tail, 6);
-    return g;
-}
-
-bool ElementGuidSerial(const API_Guid& guid, uint32_t* serial) {
-    // The twelve bytes after the serial decide, compared at once against those of any element's GUID.
-    static const API_Guid form = HostGuid(0, kElementGuidKind);
-    if (std::memcmp(reinterpret_cast<const uint8_t*>(&guid) + 4, reinterpret_cast<const uint8_t*>(&form) + 4, 12) != 0)
-        return false;
-    *serial = guid.time_low;
-    return true;
-}
-
 std::string GuidText(const API_Guid& g) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", unsigned(g.time_low),
