@@ -88,7 +88,7 @@ public:
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, capacity()); }
     const_iterator find(const API_Guid& guid) const { return const_iterator(this, PositionOf(guid)); }
-    // Calls f(guid, element) for each element in the table's order, reading ahead: the elements' blocks, then the
+    // Calls f(guid, element) for each element in the store's order, reading ahead: the elements' blocks, then the
     // record and user data each points to, are asked for some elements before f reads them, so that a walk over
     // millions of elements waits for memory a few times over, not once an element and block.
     template <typename F>
