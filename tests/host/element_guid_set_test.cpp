@@ -10,7 +10,6 @@
 
 namespace element_guid_set_test {
 
-namespace {
 // Mostly this host's elements from a pool of serials that grows as an import's do, some far beyond (the bits must
 // not reach them for a few members, and later may), the same serials in GUIDs of another kind, random GUIDs and
 // the null one.
@@ -26,8 +25,6 @@ API_Guid Key(std::mt19937& random, uint32_t reach) {
     }
     return API_Guid();
 }
-}  // namespace
-
 TEST(ElementGuidSet, AnswersAsAnOrderedSetThroughInsertionsErasuresCopiesAndSwaps) {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         std::mt19937 random(seed);

@@ -11,7 +11,6 @@
 
 namespace element_store_test {
 
-namespace {
 StoredElement Element(const API_Guid& guid, uint32_t serial, int32_t layer) {
     API_Element record = {};
     record.header.typeID = API_HotspotID;
@@ -22,8 +21,6 @@ StoredElement Element(const API_Guid& guid, uint32_t serial, int32_t layer) {
     e.serial = serial;
     return e;
 }
-}  // namespace
-
 TEST(ElementStore, FindsWalksAndListsWhatAnOrderedMapHolds) {
     for (uint32_t seed = 1; seed <= 5; ++seed) {
         std::mt19937 random(seed);
