@@ -20,7 +20,7 @@
 // The user's edits (move, rotate, mirror, elevate, resize, copy, delete, change) change the element first, as one
 // undo step, and then deliver their events (unless a module call is running).
 #include "APIInteraction.hpp"
-#include "project/GuidTable.hpp"
+#include "project/ElementGuidSet.hpp"
 #include "project/ProjectDatabase.hpp"
 
 #include <cstdint>
@@ -140,16 +140,16 @@ private:
 
     HostCalls& host_;
     ProjectDatabase& database_;
-    GuidSet observed_;
+    ElementGuidSet observed_;
     uint64_t observerChanges_ = 0;
     PendingList pending_;
     // The elements of pending_ whose event is no creation: a waiting creation is found by its serial (an import's
     // million creations fill no set).
-    GuidSet waiting_;
+    ElementGuidSet waiting_;
     // As they were when the running undoable command started, for when it is taken back; and the elements whose
     // observer its deletions dropped.
     PendingList pendingAtCommand_;
-    GuidSet waitingAtCommand_;
+    ElementGuidSet waitingAtCommand_;
     std::vector<API_Guid> unobservedInCommand_;
     // Heads as they were when the series being delivered started, of the elements changed since (the first
     // change keeps its head); heads of waiting elements that left without a deletion of their own.

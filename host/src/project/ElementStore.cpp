@@ -44,26 +44,38 @@ void CreationOrder::Remove(uint64_t serial) {
 }
 
 StoredElement* ElementStore::FindMutable(const API_Guid& guid) {
-    const size_t slot = SlotOf(guid);
-    if (slot >= table_.capacity()) return nullptr;
-    StoredElement& e = (*table_.ValueAt(slot))->second;
+    const size_t position = PositionOf(guid);
+    if (position >= capacity()) return nullptr;
+    StoredElement& e = const_cast<value_type*>(NodeAt(position))->second;
     stamps_.Renew(e.record.header.typeID);
     return &e;
 }
 
 StoredElement& ElementStore::Put(const API_Guid& guid, StoredElement&& element) {
-    const auto slot = table_.InsertSlot(guid);
-    std::unique_ptr<value_type>& node = *table_.ValueAt(slot.first);
-    // The element made is the one the next calls ask for (its observer, its user data).
-    last_.Set(slot.first);
-    if (!slot.second) {
-        Unindex(guid, node->second);
-        node->second = std::move(element);
+    // One stored in the table before the array reached its serial stays there.
+    const size_t inTable = table_.empty() ? table_.capacity() : TableSlotOf(guid);
+    uint32_t serial;
+    std::unique_ptr<value_type>* node;
+    if (inTable < table_.capacity()) {
+        node = table_.ValueAt(inTable);
+    } else if (ElementGuidSerial(guid, &serial) && SerialsMayReach(serial)) {
+        if (serial >= bySerial_.size()) bySerial_.resize(size_t(serial) + 1);
+        node = &bySerial_[serial];
+        if (!*node) ++bySerialCount_;
     } else {
-        node = std::make_unique<value_type>(guid, std::move(element));
+        const size_t slot = table_.InsertSlot(guid).first;
+        // The element made is the one the next calls ask for (its observer, its user data).
+        last_.Set(slot);
+        node = table_.ValueAt(slot);
     }
-    Index(guid, node->second);
-    return node->second;
+    if (*node) {
+        Unindex(guid, (*node)->second);
+        (*node)->second = std::move(element);
+    } else {
+        *node = std::make_unique<value_type>(guid, std::move(element));
+    }
+    Index(guid, (*node)->second);
+    return (*node)->second;
 }
 
 void ElementStore::Erase(const API_Guid& guid) {
@@ -73,8 +85,14 @@ void ElementStore::Erase(const API_Guid& guid) {
 
 void ElementStore::Erase(const_iterator it) {
     const API_Guid guid = it->first;
+    const size_t position = it.Position();
     Unindex(guid, it->second);
-    table_.Erase(guid);
+    if (position < bySerial_.size()) {
+        bySerial_[position].reset();
+        --bySerialCount_;
+    } else {
+        table_.Erase(guid);
+    }
 }
 
 void ElementStore::Index(const API_Guid& guid, const StoredElement& e) {

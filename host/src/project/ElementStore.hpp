@@ -1,6 +1,8 @@
 #pragma once
-// The project's elements by GUID in a hash table (a lookup costs the same at any project size; walking the table
-// meets them in no particular order), with their creation order kept per database and per type as they come and
+// The project's elements by GUID: this host's own elements by the serial their GUID carries, in an array (a lookup
+// reads one entry; an import's million points cost eight bytes each there, where a hash table's slots cost forty
+// and more), any other in a hash table (a lookup costs the same at any project size). Walking them meets them in
+// no particular order, with their creation order kept per database and per type as they come and
 // go, so that listing them (all, or one type in the current database) walks only what it lists and sorts nothing.
 // An element's type, database and creation serial never change once it is stored; its name (the one a script or
 // test gives it) changes only through SetName, so that the names are kept by name too and finding one walks
@@ -63,8 +65,10 @@ public:
     class const_iterator {
     public:
         const_iterator(const ElementStore* store, size_t slot) : store_(store), slot_(slot) { Skip(); }
-        const value_type& operator*() const { return *store_->table_.SlotAt(slot_).value; }
-        const value_type* operator->() const { return store_->table_.SlotAt(slot_).value.get(); }
+        const value_type& operator*() const { return *store_->NodeAt(slot_); }
+        const value_type* operator->() const { return store_->NodeAt(slot_); }
+        // Where the element stands (see NodeAt).
+        size_t Position() const { return slot_; }
         const_iterator& operator++() {
             ++slot_;
             Skip();
@@ -75,41 +79,42 @@ public:
 
     private:
         void Skip() {
-            while (slot_ < store_->table_.capacity() && !store_->table_.SlotAt(slot_).value) ++slot_;
+            while (slot_ < store_->capacity() && store_->NodeAt(slot_) == nullptr) ++slot_;
         }
         const ElementStore* store_;
         size_t slot_;
     };
 
     const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, table_.capacity()); }
-    const_iterator find(const API_Guid& guid) const { return const_iterator(this, SlotOf(guid)); }
-    // Calls f(guid, element) for each element in the table's order, reading ahead: the elements' blocks, then the
+    const_iterator end() const { return const_iterator(this, capacity()); }
+    const_iterator find(const API_Guid& guid) const { return const_iterator(this, PositionOf(guid)); }
+    // Calls f(guid, element) for each element in the store's order, reading ahead: the elements' blocks, then the
     // record and user data each points to, are asked for some elements before f reads them, so that a walk over
     // millions of elements waits for memory a few times over, not once an element and block.
     template <typename F>
     void ForEachReadingAhead(F&& f) const {
-        ForEachReadingAhead(0, table_.capacity(), std::forward<F>(f));
+        ForEachReadingAhead(0, capacity(), std::forward<F>(f));
     }
-    // The same for the table's slots from `from` to before `to` (slots run to capacity()): walks of ranges at once.
+    // The same for the positions from `from` to before `to` (they run to capacity()): walks of ranges at once.
     template <typename F>
     void ForEachReadingAhead(size_t from, size_t to, F&& f) const {
         constexpr size_t kNode = 16, kParts = 8;  // how far ahead each level is asked for
-        const size_t n = std::min(to, table_.capacity());
+        const size_t n = std::min(to, capacity());
         for (size_t i = from; i < n; ++i) {
-            if (i + kNode < n) __builtin_prefetch(table_.SlotAt(i + kNode).value.get());
+            if (i + kNode < n) __builtin_prefetch(NodeAt(i + kNode));
             if (i + kParts < n)
-                if (const value_type* ahead = table_.SlotAt(i + kParts).value.get()) {
+                if (const value_type* ahead = NodeAt(i + kParts)) {
                     ahead->second.record.Prefetch();
                     if (ahead->second.userData) ahead->second.userData->bytes.Prefetch();
                 }
-            if (const value_type* v = table_.SlotAt(i).value.get()) f(v->first, v->second);
+            if (const value_type* v = NodeAt(i)) f(v->first, v->second);
         }
     }
-    size_t size() const { return table_.size(); }
-    size_t capacity() const { return table_.capacity(); }
-    bool empty() const { return table_.empty(); }
-    size_t count(const API_Guid& guid) const { return SlotOf(guid) < table_.capacity() ? 1 : 0; }
+    size_t size() const { return bySerialCount_ + table_.size(); }
+    // The positions an element may stand at: the serials the array reaches, then the table's slots.
+    size_t capacity() const { return bySerial_.size() + table_.capacity(); }
+    bool empty() const { return size() == 0; }
+    size_t count(const API_Guid& guid) const { return PositionOf(guid) < capacity() ? 1 : 0; }
 
     // The element to change in place (its type and database left as they are); the change must be made before the
     // next TypeStamp is asked for.
@@ -188,12 +193,30 @@ private:
     private:
         mutable std::atomic<size_t> slot_{SIZE_MAX};
     };
-    size_t SlotOf(const API_Guid& guid) const {
+    size_t TableSlotOf(const API_Guid& guid) const {
         const size_t last = last_.Get();
         if (last < table_.capacity() && table_.SlotAt(last).key == guid && !GuidTable<void>::IsNull(guid)) return last;
         const size_t slot = table_.IndexOf(guid);
         if (slot < table_.capacity()) last_.Set(slot);
         return slot;
+    }
+
+    // The element's position, or capacity() when there is none.
+    size_t PositionOf(const API_Guid& guid) const {
+        uint32_t serial;
+        if (ElementGuidSerial(guid, &serial) && serial < bySerial_.size() && bySerial_[serial]) return serial;
+        if (table_.empty()) return capacity();
+        const size_t slot = TableSlotOf(guid);
+        return slot < table_.capacity() ? bySerial_.size() + slot : capacity();
+    }
+    const value_type* NodeAt(size_t position) const {
+        return position < bySerial_.size() ? bySerial_[position].get()
+                                           : table_.SlotAt(position - bySerial_.size()).value.get();
+    }
+    // Whether the array may grow to the serial: to no more than two entries a stored element, beside a few
+    // thousand for any store (serials far beyond those stored go to the table).
+    bool SerialsMayReach(uint32_t serial) const {
+        return serial < bySerial_.size() || serial < 4096 || serial < 2 * (size() + 1);
     }
 
     void Index(const API_Guid& guid, const StoredElement& e);
@@ -205,7 +228,10 @@ private:
     // The lists of the database's types.
     std::vector<const CreationOrder*> ListsOf(const API_Guid& database) const;
 
-    // Each element in a block of its own, so that it stays where it is while the table grows.
+    // Each element in a block of its own, so that it stays where it is while the array or the table grows. An
+    // element of this host is in the table only when the array did not reach its serial as it was stored.
+    std::vector<std::unique_ptr<value_type>> bySerial_;
+    size_t bySerialCount_ = 0;
     GuidTable<std::unique_ptr<value_type>> table_;
     // By database, then type: a database's elements are its types' lists merged (a list of every element beside
     // them would cost an import's million points 24 bytes more each).

@@ -45,6 +45,35 @@ struct GuidHash {
     }
 };
 
+// GUIDs of this host: a serial in the first field, a kind in the second, then a fixed tail ("STANDI"). Elements
+// are of kind kElementGuidKind, their serial the creation order. Inline: every element made and found asks.
+constexpr uint16_t kElementGuidKind = 0x0E1E;
+inline API_Guid HostGuid(uint32_t serial, uint16_t kind) {
+    API_Guid g = {};
+    g.time_low = serial;
+    g.time_mid = kind;
+    g.time_hi_and_version = 0x4000;
+    g.clock_seq[0] = 0x80;
+    g.clock_seq[1] = 0x00;
+    const uint8_t tail[6] = {0x53, 0x54, 0x41, 0x4E, 0x44, 0x49};
+    std::memcpy(g.node, tail, 6);
+    return g;
+}
+// The serial of an element's GUID made by this host; false for any other GUID. The twelve bytes after the serial
+// decide, compared as a word of four and one of eight.
+inline bool ElementGuidSerial(const API_Guid& guid, uint32_t* serial) {
+    const API_Guid form = HostGuid(0, kElementGuidKind);
+    uint32_t a, b;
+    uint64_t x, y;
+    std::memcpy(&a, reinterpret_cast<const char*>(&guid) + 4, 4);
+    std::memcpy(&b, reinterpret_cast<const char*>(&form) + 4, 4);
+    std::memcpy(&x, reinterpret_cast<const char*>(&guid) + 8, 8);
+    std::memcpy(&y, reinterpret_cast<const char*>(&form) + 8, 8);
+    if (a != b || x != y) return false;
+    *serial = guid.time_low;
+    return true;
+}
+
 // "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX"
 std::string GuidText(const API_Guid& guid);
 bool ParseGuidText(const std::string& text, API_Guid* guid);

@@ -7,19 +7,7 @@
 #include <cstring>
 
 namespace {
-// GUIDs of this host: a serial in the first field, then a fixed tail ("STANDI").
-API_Guid MakeGuid(uint32_t serial, uint16_t kind) {
-    API_Guid g = {};
-    g.time_low = serial;
-    g.time_mid = kind;
-    g.time_hi_and_version = 0x4000;
-    g.clock_seq[0] = 0x80;
-    g.clock_seq[1] = 0x00;
-    const uint8_t tail[6] = {0x53, 0x54, 0x41, 0x4E, 0x44, 0x49};
-    std::memcpy(g.node, tail, 6);
-    return g;
-}
-
+API_Guid MakeGuid(uint32_t serial, uint16_t kind) { return HostGuid(serial, kind); }
 }  // namespace
 
 void CopyU16(char16_t* field, size_t units, const std::u16string& text) {
@@ -126,7 +114,7 @@ void ProjectCore::Reset() {
     lastRefusal_.clear();
 }
 
-API_Guid ProjectCore::NewGuid() { return MakeGuid(uint32_t(nextSerial_++), 0x0E1E); }
+API_Guid ProjectCore::NewGuid() { return MakeGuid(uint32_t(nextSerial_++), kElementGuidKind); }
 
 GSErrCode ProjectCore::Refuse(GSErrCode err, const std::string& why) const {
     lastRefusal_ = why;
