@@ -512,26 +512,32 @@ TEST(BodyBuilder, NumbersEdgesInTheOrderOfFirstUse) {
     }
 }
 
+// A grid of nx by ny points at random heights, numbered in a shuffled order, two triangles a cell.
+Surface ShuffledGrid(int32_t nx, int32_t ny, std::mt19937& random) {
+    std::vector<int32_t> number(size_t(nx * ny));
+    for (size_t i = 0; i < number.size(); ++i) number[i] = int32_t(i);
+    std::shuffle(number.begin(), number.end(), random);
+    Surface surface;
+    surface.points.resize(number.size());
+    for (int32_t y = 0; y < ny; ++y)
+        for (int32_t x = 0; x < nx; ++x)
+            surface.points[size_t(number[size_t(y * nx + x)])] = {double(x), double(y), double(random() % 10)};
+    const auto at = [&](int32_t x, int32_t y) { return number[size_t(y * nx + x)]; };
+    for (int32_t y = 0; y + 1 < ny; ++y)
+        for (int32_t x = 0; x + 1 < nx; ++x) {
+            surface.triangles.push_back({at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+            surface.triangles.push_back({at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+        }
+    return surface;
+}
+
 // A surface's solid is closed: its top, a skirt down from the top's border and a floor under it run every edge
 // twice, once each way. Grids of triangles, numbered and listed in shuffled orders.
 TEST(BuildSolidBody, ClosesEverySurface) {
     std::mt19937 random(5);
     for (int round = 0; round < 40; ++round) {
         const int32_t nx = 2 + round % 7, ny = 2 + round / 7 % 5;
-        std::vector<int32_t> number(size_t(nx * ny));
-        for (size_t i = 0; i < number.size(); ++i) number[i] = int32_t(i);
-        std::shuffle(number.begin(), number.end(), random);
-        Surface surface;
-        surface.points.resize(number.size());
-        for (int32_t y = 0; y < ny; ++y)
-            for (int32_t x = 0; x < nx; ++x)
-                surface.points[size_t(number[size_t(y * nx + x)])] = {double(x), double(y), double(random() % 10)};
-        const auto at = [&](int32_t x, int32_t y) { return number[size_t(y * nx + x)]; };
-        for (int32_t y = 0; y + 1 < ny; ++y)
-            for (int32_t x = 0; x + 1 < nx; ++x) {
-                surface.triangles.push_back({at(x, y), at(x + 1, y), at(x + 1, y + 1)});
-                surface.triangles.push_back({at(x, y), at(x + 1, y + 1), at(x, y + 1)});
-            }
+        Surface surface = ShuffledGrid(nx, ny, random);
         std::shuffle(surface.triangles.begin(), surface.triangles.end(), random);
         ModelBody body;
         std::string why;
@@ -554,20 +560,7 @@ TEST(BuildSolidBody, NumbersItsEdgesAsTheBuilderDoes) {
     int built = 0;
     for (int round = 0; round < 200; ++round) {
         const int32_t nx = 2 + int32_t(random() % 12), ny = 2 + int32_t(random() % 9);
-        Surface surface;
-        std::vector<int32_t> number(size_t(nx * ny));
-        for (size_t i = 0; i < number.size(); ++i) number[i] = int32_t(i);
-        std::shuffle(number.begin(), number.end(), random);
-        surface.points.resize(number.size());
-        for (int32_t y = 0; y < ny; ++y)
-            for (int32_t x = 0; x < nx; ++x)
-                surface.points[size_t(number[size_t(y * nx + x)])] = {double(x), double(y), double(random() % 10)};
-        const auto at = [&](int32_t x, int32_t y) { return number[size_t(y * nx + x)]; };
-        for (int32_t y = 0; y + 1 < ny; ++y)
-            for (int32_t x = 0; x + 1 < nx; ++x) {
-                surface.triangles.push_back({at(x, y), at(x + 1, y), at(x + 1, y + 1)});
-                surface.triangles.push_back({at(x, y), at(x + 1, y + 1), at(x, y + 1)});
-            }
+        Surface surface = ShuffledGrid(nx, ny, random);
         if (round % 5 == 0) {
             // A fan of 48 triangles round a point beside the grid.
             const int32_t centre = int32_t(surface.points.size());

@@ -1,5 +1,7 @@
 #include "model3d/SlopeEnvelope.hpp"
 
+#include "model3d/SurfaceHeight.hpp"
+
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
@@ -45,15 +47,7 @@ Box BoxOf(const std::vector<XY>& region) {
     return b;
 }
 
-double Area(const std::vector<XY>& region) {
-    double s = 0.0;
-    for (size_t i = 0; i < region.size(); ++i) {
-        const XY& p = region[i];
-        const XY& q = region[(i + 1) % region.size()];
-        s += p.first * q.second - q.first * p.second;
-    }
-    return s / 2.0;
-}
+double Area(const std::vector<XY>& region) { return TwiceSignedArea(region) / 2.0; }
 
 XY Plan(const K::Point_2& p) { return {CGAL::to_double(p.x()), CGAL::to_double(p.y())}; }
 

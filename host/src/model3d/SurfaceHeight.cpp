@@ -6,17 +6,6 @@
 namespace {
 using XY = std::pair<double, double>;
 
-// A polygon's orientation, from its signed area.
-double Turn(const std::vector<XY>& poly) {
-    double turn = 0.0;
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const XY& u = poly[i];
-        const XY& v = poly[(i + 1) % poly.size()];
-        turn += u.first * v.second - v.first * u.second;
-    }
-    return turn;
-}
-
 // Whether a side of `poly` (of orientation `turn`) has the whole of `other` beyond it.
 bool SideSeparates(const std::vector<XY>& poly, double turn, const std::vector<XY>& other) {
     for (size_t i = 0; i < poly.size(); ++i) {
@@ -36,9 +25,19 @@ bool SideSeparates(const std::vector<XY>& poly, double turn, const std::vector<X
 // Whether two convex plan polygons overlap or touch: no side of either has the other wholly beyond it. The
 // region's orientation is found once for all the triangles it meets.
 bool Separated(const std::vector<XY>& a, const std::vector<XY>& b, double turnB) {
-    return SideSeparates(a, Turn(a), b) || SideSeparates(b, turnB, a);
+    return SideSeparates(a, TwiceSignedArea(a), b) || SideSeparates(b, turnB, a);
 }
 }  // namespace
+
+double TwiceSignedArea(const std::vector<XY>& poly) {
+    double twice = 0.0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const XY& u = poly[i];
+        const XY& v = poly[(i + 1) % poly.size()];
+        twice += u.first * v.second - v.first * u.second;
+    }
+    return twice;
+}
 
 bool SurfaceHeightAt(const Surface& surface, const SurfaceIndex& index, double x, double y, double* z) {
     bool found = false;
@@ -67,7 +66,7 @@ bool SurfaceExtremeOver(const Surface& surface, const SurfaceIndex& index, const
                std::max(box.yMax, p.second)};
     bool found = false;
     std::vector<XY> corners(3);
-    const double turn = Turn(region);
+    const double turn = TwiceSignedArea(region);
     // A block whose triangles reach no further than the extreme found cannot change it.
     const auto passBy = [&](double blockExtreme) {
         return found && (highest ? blockExtreme <= *z : blockExtreme >= *z);

@@ -14,3 +14,6 @@ bool SurfaceHeightAt(const Surface& surface, const SurfaceIndex& index, double x
 // when no triangle meets it.
 bool SurfaceExtremeOver(const Surface& surface, const SurfaceIndex& index,
                         const std::vector<std::pair<double, double>>& region, bool highest, double* z);
+
+// Twice a plan polygon's signed area: positive when its corners run counter-clockwise.
+double TwiceSignedArea(const std::vector<std::pair<double, double>>& poly);
