@@ -4,21 +4,22 @@
 #include <cstring>
 
 namespace {
+uint64_t WordAt(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 // The length up to the last byte that is not zero. Most of a record is zeros behind a few dozen bytes: the zeros
-// are passed thirty-two and then eight at a time.
+// are passed thirty-two and then eight at a time, the words read straight into registers (read through an array,
+// they went through the stack first).
 size_t KeptLength(const uint8_t* bytes, size_t size) {
     while (size >= 32) {
-        uint64_t words[4];
-        std::memcpy(words, bytes + size - 32, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
+        const uint8_t* p = bytes + size - 32;
+        if ((WordAt(p) | WordAt(p + 8) | WordAt(p + 16) | WordAt(p + 24)) != 0) break;
         size -= 32;
     }
-    while (size >= 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + size - 8, sizeof word);
-        if (word != 0) break;
-        size -= 8;
-    }
+    while (size >= 8 && WordAt(bytes + size - 8) == 0) size -= 8;
     while (size > 0 && bytes[size - 1] == 0) --size;
     return size;
 }

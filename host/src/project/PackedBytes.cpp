@@ -26,17 +26,20 @@ uint8_t* PutNumber(uint8_t* out, size_t n) {
     return out;
 }
 
+uint64_t WordAt(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 // The first byte from `i` on that is not zero (`size` when none), thirty-two and then eight at a time over the long
-// runs of zeros.
+// runs of zeros, the words read straight into registers.
 size_t SkipZeros(const uint8_t* in, size_t i, size_t size) {
-    for (uint64_t w[4]; i + 32 <= size; i += 32) {
-        std::memcpy(w, in + i, sizeof w);
-        if ((w[0] | w[1] | w[2] | w[3]) != 0) break;
+    for (; i + 32 <= size; i += 32) {
+        const uint8_t* p = in + i;
+        if ((WordAt(p) | WordAt(p + 8) | WordAt(p + 16) | WordAt(p + 24)) != 0) break;
     }
-    for (uint64_t w; i + 8 <= size; i += 8) {
-        std::memcpy(&w, in + i, sizeof w);
-        if (w != 0) break;
-    }
+    while (i + 8 <= size && WordAt(in + i) == 0) i += 8;
     while (i < size && in[i] == 0) ++i;
     return i;
 }
