@@ -18,6 +18,12 @@
 namespace {
 using Plan = CGAL::Exact_predicates_inexact_constructions_kernel;
 
+// How many ranges a loop over a terrain's triangles, sides or polygons is cut into: several to a usable core. The
+// items do not cost alike along their order (the triangles the builder made first lie scattered in memory and take
+// several times as long each), and with one range a core the others wait for the slowest; with more ranges than
+// cores the system shares the cores among the ranges still running.
+size_t SharedRanges(size_t n) { return std::clamp<size_t>(std::min(4 * UsableCores(), n >> 15), 1, 64); }
+
 CGAL::Orientation PlanTurn(const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) {
     return CGAL::orientation(Plan::Point_2(a.x, a.y), Plan::Point_2(b.x, b.y), Plan::Point_2(c.x, c.y));
 }
@@ -168,7 +174,7 @@ public:
     // stay and meet every side.
     bool OneFanEach() const {
         const size_t nV = b_.vertices.size(), nS = b_.pedges.size();
-        const size_t ranges = RangeCount(nV, 1 << 16);
+        const size_t ranges = SharedRanges(nV);
         std::vector<size_t> met(ranges, 0);
         ForEachRange(nV, ranges, [&](size_t r, size_t from, size_t to) {
             size_t count = 0;
@@ -263,7 +269,7 @@ std::unique_ptr<std::atomic<int32_t>[]> PairedSides(const ModelBody& b, size_t t
                                                     std::vector<std::array<int32_t, 3>>* across) {
     const size_t nE = b.edges.size(), nS = b.pedges.size();
     std::unique_ptr<std::atomic<int32_t>[]> sideOf(new std::atomic<int32_t>[2 * nE]);
-    const size_t sideRanges = RangeCount(nS, 1 << 16), edgeRanges = RangeCount(nE, 1 << 16);
+    const size_t sideRanges = SharedRanges(nS), edgeRanges = SharedRanges(nE);
     ForEachRange(2 * nE, edgeRanges, [&](size_t, size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) sideOf[i].store(-1, std::memory_order_relaxed);
     });
@@ -307,7 +313,7 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
     }
     if (expect != int64_t(nS) + 1) return -1;
     {
-        const size_t sideRanges = RangeCount(nS, 1 << 16), edgeRanges = RangeCount(nE, 1 << 16);
+        const size_t sideRanges = SharedRanges(nS), edgeRanges = SharedRanges(nE);
         std::vector<char> bad(sideRanges + edgeRanges, 0);
         ForEachRange(nS, sideRanges, [&](size_t r, size_t from, size_t to) {
             for (size_t k = from; k < to; ++k)
@@ -340,7 +346,7 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
     if (nT == 0) return 0;
     triangles->resize(nT);
     std::vector<uint8_t> turn(nT, 0);
-    const size_t ranges = RangeCount(nT, 1 << 16);
+    const size_t ranges = SharedRanges(nT);
     std::vector<int> failed(ranges, 0);  // 1: not a top triangle (another order); 2: not of the form
     ForEachRange(nT, ranges, [&](size_t r, size_t from, size_t to) {
         for (size_t t = from; t < to; ++t) {
@@ -450,7 +456,7 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
     // The polygons: top triangles counter-clockwise in plan, floor triangles clockwise, skirt quads; nothing else.
     const auto cornersOf = [&](size_t p, std::array<int32_t, 4>* v) { return sides.CornersOf(p, v); };
     std::vector<uint8_t> kind(nP, kBad);
-    const size_t ranges = RangeCount(nP, 1 << 16);
+    const size_t ranges = SharedRanges(nP);
     std::vector<size_t> tops(ranges, 0);
     ForEachRange(nP, ranges, [&](size_t r, size_t from, size_t to) {
         size_t count = 0;
@@ -510,7 +516,7 @@ bool TerrainColumns::HeldNear(const std::vector<PlanBox>& boxes, std::vector<cha
     const size_t nT = triangles_.size();
     std::vector<char> held(nT, 0);
     const BoxCells cells(boxes);
-    const size_t ranges = RangeCount(nT, 1 << 16);
+    const size_t ranges = SharedRanges(nT);
     std::vector<char> anyIn(ranges, 0);
     ForEachRange(nT, ranges, [&](size_t r, size_t from, size_t to) {
         for (size_t t = from; t < to; ++t)
@@ -622,7 +628,7 @@ bool TerrainColumns::PartNear(const std::vector<PlanBox>& boxes, Floor floor, Pa
     if (!Boundary(held, 1, true, floor, out) && !Boundary(held, 1, true, Floor::Copies, out)) return false;
     // The columns left out, range by range, summed exactly.
     const size_t nT = triangles_.size();
-    const size_t ranges = RangeCount(nT, 1 << 16);
+    const size_t ranges = SharedRanges(nT);
     std::vector<ExactSum> sums(ranges);
     ForEachRange(nT, ranges, [&](size_t r, size_t from, size_t to) { AddRestVolume(held, from, to, &sums[r]); });
     ExactSum rest;
@@ -673,7 +679,7 @@ void TerrainColumns::AddRestVolume(const std::vector<char>& held, size_t from, s
 
 bool TerrainColumns::Holds(const Part& part, const std::vector<PlanBox>& boxes) const {
     const BoxCells cells(boxes);
-    const size_t ranges = RangeCount(triangles_.size(), 1 << 16);
+    const size_t ranges = SharedRanges(triangles_.size());
     std::vector<char> missed(ranges, 0);
     ForEachRange(triangles_.size(), ranges, [&](size_t r, size_t from, size_t to) {
         for (size_t t = from; t < to && !missed[r]; ++t)

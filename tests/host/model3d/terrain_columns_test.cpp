@@ -9,6 +9,7 @@
 #include "model3d/TerrainColumns.hpp"
 
 #include <gmpxx.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstring>
@@ -80,6 +81,41 @@ TEST_F(TerrainColumnsTest, TheColumnsLeftOutHoldWhatTheirTrianglesDo) {
         EXPECT_GT(left, tops.size() / 2);
         EXPECT_LT(left, tops.size());
         EXPECT_EQ(part.restVolume, expected) << "round " << round;
+    }
+}
+
+TEST_F(TerrainColumnsTest, APartIsTheSameHoweverManyCoresTheProcessMayUse) {
+    // The loops run in as many ranges as the usable cores give: one core, and all of them, make the same part.
+    Terrain(301, -6.0, 40.0, 11);
+    ASSERT_TRUE(base);
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> at(0.0, 600.0), size(1.0, 150.0);
+    for (int round = 0; round < 4; ++round) {
+        std::vector<PlanBox> boxes;
+        for (int k = 0; k <= round; ++k) {
+            const double x = at(rng), y = at(rng);
+            boxes.push_back({x, y, x + size(rng), y + size(rng)});
+        }
+        TerrainColumns::Part parts[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_EQ(sched_setaffinity(0, sizeof(cpu_set_t), pass == 0 ? &all : &one), 0);
+            const std::unique_ptr<TerrainColumns> columns = TerrainColumns::Of(base, surfaceVertices);
+            const bool made = columns && columns->PartNear(boxes, TerrainColumns::Floor::Flat, &parts[pass]);
+            ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+            ASSERT_TRUE(made) << "round " << round;
+        }
+        EXPECT_EQ(parts[0].held, parts[1].held) << "round " << round;
+        EXPECT_EQ(parts[0].polygons, parts[1].polygons) << "round " << round;
+        EXPECT_EQ(parts[0].from, parts[1].from) << "round " << round;
+        EXPECT_EQ(parts[0].restVolume, parts[1].restVolume) << "round " << round;
     }
 }
 
