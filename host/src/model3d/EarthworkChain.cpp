@@ -7,6 +7,7 @@
 #include "model3d/PlanStrips.hpp"
 #include "model3d/SolidBooleans.hpp"
 #include "model3d/TerrainColumns.hpp"
+#include "ParallelRanges.hpp"
 #include "project/Guids.hpp"
 
 #include <algorithm>
@@ -205,6 +206,7 @@ struct EarthworkChain::Chain {
     double floorZ = -1e300;  // the base's floor: what lies there and looks no way up is no surface
     bool partial = false;
     TerrainColumns::Part part;  // partial: the columns the solids hold and the volume of the others
+    bool restPending = false;   // the volume of the others not summed yet
     std::vector<LinkStep> steps;
     std::vector<ExactSolid> solids;  // [0] the base (or its part), [k] after steps[k - 1]
     // Of solids[k] with the columns left out, once asked: its bounds and its rounded volume.
@@ -236,10 +238,10 @@ bool EarthworkChain::Start(const std::shared_ptr<const ModelBody>& base, int32_t
         if (!columns_ || (columns_->Solid() != base && !SameBody(*columns_->Solid(), *base)))
             columns_ = TerrainColumns::Of(base, surfaceVertices);
         const std::vector<PlanBox> boxes = BodyBoxes(steps, 0);
-        if (!columns_ || !columns_->PartNear(boxes, TerrainColumns::Floor::Flat, &chain->part)) return false;
+        if (!columns_ || !columns_->PartNear(boxes, TerrainColumns::Floor::Flat, &chain->part, false)) return false;
         if (!chain->part.points.empty()) {
             if (!SolidOfPart(chain->part, &solid) &&
-                (!columns_->PartNear(boxes, TerrainColumns::Floor::Copies, &chain->part) ||
+                (!columns_->PartNear(boxes, TerrainColumns::Floor::Copies, &chain->part, false) ||
                  !SolidOfPart(chain->part, &solid)))
                 return false;
             // Only the solid and the columns' flags are needed from here on.
@@ -248,6 +250,7 @@ bool EarthworkChain::Start(const std::shared_ptr<const ModelBody>& base, int32_t
             chain->part.from = {};
         }
         chain->partial = true;
+        chain->restPending = true;
     }
     chain->solids.push_back(std::move(solid));
     chain->volumes.emplace_back();
@@ -286,18 +289,36 @@ GSErrCode EarthworkChain::Compute(const std::shared_ptr<const ModelBody>& base, 
     chain.steps.resize(kept - 1);
     chain.solids.resize(kept);
     chain.volumes.resize(kept);
-    for (size_t k = kept - 1; k < steps.size(); ++k) {
-        // The operations change their operands: the kept solid stays as it is.
-        ExactSolid solid = chain.solids.back();
-        bool bodyFault = false;
-        const GSErrCode err = ApplyStep(steps[k], &solid, why, &bodyFault);
-        // A body that is no solid fails the whole alike; an operation on a part is tried again on the whole.
-        if (err != NoError) return chain.partial && !bodyFault ? kRetryWhole : err;
-        chain.steps.push_back(std::move(steps[k]));
-        chain.solids.push_back(std::move(solid));
-        chain.volumes.emplace_back();
+    const auto applySteps = [&] {
+        for (size_t k = kept - 1; k < steps.size(); ++k) {
+            // The operations change their operands: the kept solid stays as it is.
+            ExactSolid solid = chain.solids.back();
+            bool bodyFault = false;
+            const GSErrCode err = ApplyStep(steps[k], &solid, why, &bodyFault);
+            // A body that is no solid fails the whole alike; an operation on a part is tried again on the whole.
+            if (err != NoError) return chain.partial && !bodyFault ? kRetryWhole : err;
+            chain.steps.push_back(std::move(steps[k]));
+            chain.solids.push_back(std::move(solid));
+            chain.volumes.emplace_back();
+        }
+        return NoError;
+    };
+    if (!chain.restPending) return applySteps();
+    chain.restPending = false;
+    if (kept - 1 == steps.size()) {
+        chain.part.restVolume = columns_->RestVolume(chain.part.held);
+        return NoError;
     }
-    return NoError;
+    // The columns left out are summed on another core while the operations run on this one (CGAL keeps to one
+    // thread); both have ended when the run returns.
+    GSErrCode err = NoError;
+    ForEachRange(2, 2, [&](size_t range, size_t, size_t) {
+        if (range == 1)
+            chain.part.restVolume = columns_->RestVolume(chain.part.held, true);
+        else
+            err = applySteps();
+    });
+    return err;
 }
 
 GSErrCode EarthworkChain::Run(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,

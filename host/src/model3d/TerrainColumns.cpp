@@ -338,7 +338,7 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
     const auto topTriangle = [&](size_t p, std::array<int32_t, 4>* v) {
         const auto& pg = b.pgons[p];
         if (pg.second - pg.first != 2) return false;
-        for (int32_t i = 0; i < 3; ++i) (*v)[size_t(i)] = corner(size_t(pg.first - 1 + i));
+        for (int32_t i = 0; i < 3; ++i) (*v)[size_t(i)] = corner(size_t(pg.first - 1) + size_t(i));
         return (*v)[0] < sv && (*v)[1] < sv && (*v)[2] < sv;
     };
     size_t nT = nP;
@@ -391,7 +391,7 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
         const auto& pg = b.pgons[p];
         const int32_t n = pg.second - pg.first + 1;
         std::array<int32_t, 4> v = {0, 0, 0, 0};
-        for (int32_t i = 0; i < n && i < 4; ++i) v[size_t(i)] = corner(size_t(pg.first - 1 + i));
+        for (int32_t i = 0; i < n && i < 4; ++i) v[size_t(i)] = corner(size_t(pg.first - 1) + size_t(i));
         const PolygonKind kind = SettledKind(b, v, KindOf(b, v, n, sv, floorZ));
         if (kind != kFloor && kind != kSkirt) return 0;
         for (int32_t k = pg.first - 1; k < pg.second; ++k) {
@@ -622,20 +622,29 @@ bool TerrainColumns::Boundary(const std::vector<char>& held, char keep, bool inn
     return true;
 }
 
-bool TerrainColumns::PartNear(const std::vector<PlanBox>& boxes, Floor floor, Part* out) const {
+bool TerrainColumns::PartNear(const std::vector<PlanBox>& boxes, Floor floor, Part* out, bool withRest) const {
     std::vector<char> held;
     if (!HeldNear(boxes, &held)) return false;
     if (!Boundary(held, 1, true, floor, out) && !Boundary(held, 1, true, Floor::Copies, out)) return false;
-    // The columns left out, range by range, summed exactly.
+    out->restVolume = withRest ? RestVolume(held) : mpq_class(0);
+    out->held = std::move(held);
+    return true;
+}
+
+mpq_class TerrainColumns::RestVolume(const std::vector<char>& held, bool oneThread) const {
+    // Range by range, summed exactly.
     const size_t nT = triangles_.size();
+    if (oneThread) {
+        ExactSum rest;
+        AddRestVolume(held, 0, nT, &rest);
+        return rest.Value() / 6;
+    }
     const size_t ranges = SharedRanges(nT);
     std::vector<ExactSum> sums(ranges);
     ForEachRange(nT, ranges, [&](size_t r, size_t from, size_t to) { AddRestVolume(held, from, to, &sums[r]); });
     ExactSum rest;
     for (const ExactSum& sum : sums) rest += sum;
-    out->restVolume = rest.Value() / 6;
-    out->held = std::move(held);
-    return true;
+    return rest.Value() / 6;
 }
 
 // Six times the columns' volume: each triangle's twice plan area, the sum over its sides of (xa yb - xb ya), times

@@ -37,8 +37,12 @@ public:
     // triangle when that fails), or a copy of each top triangle.
     enum class Floor { Flat, Copies };
     // The columns whose triangles' plan boxes meet one of `boxes`, and those round a corner where the part would
-    // touch itself; false when there are boxes and no column is near them (no boxes: an empty part).
-    bool PartNear(const std::vector<PlanBox>& boxes, Floor floor, Part* out) const;
+    // touch itself; false when there are boxes and no column is near them (no boxes: an empty part). The volume of
+    // the columns left out is summed unless `withRest` is false (RestVolume then gives it).
+    bool PartNear(const std::vector<PlanBox>& boxes, Floor floor, Part* out, bool withRest = true) const;
+    // The exact volume of the columns whose flag in `held` is not set: in ranges on the usable cores, or on the
+    // calling thread alone when `oneThread` (while another core computes something else).
+    mpq_class RestVolume(const std::vector<char>& held, bool oneThread = false) const;
     // The columns PartNear takes (one flag per top triangle).
     bool HeldNear(const std::vector<PlanBox>& boxes, std::vector<char>* held) const;
     // The boundary of the columns whose flag in `held` is `keep`: their top triangles, walls under their border
