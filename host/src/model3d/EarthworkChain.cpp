@@ -289,6 +289,8 @@ GSErrCode EarthworkChain::Compute(const std::shared_ptr<const ModelBody>& base, 
     chain.steps.resize(kept - 1);
     chain.solids.resize(kept);
     chain.volumes.resize(kept);
+    // A solid moved is copied when the vector grows (its move may throw): room for all of them is made at once.
+    chain.solids.reserve(steps.size() + 1);
     const auto applySteps = [&] {
         for (size_t k = kept - 1; k < steps.size(); ++k) {
             // The operations change their operands: the kept solid stays as it is.
