@@ -680,6 +680,7 @@ bool EarthworkChain::ReadBack(ModelBody* out, int32_t* surfaceVertices, std::str
     }
     for (const std::vector<size_t>& ring : rest.polygons) {
         std::vector<int32_t> ids;
+        ids.reserve(ring.size());
         for (size_t i : ring) ids.push_back(restId[i]);
         b.AddPolygon(ids);
     }
