@@ -515,14 +515,19 @@ bool ElemDescriptor::FromElement(int32_t kind, const API_Elem_Head& head, bool s
 }
 
 bool ElemDescriptor::FromElementTagged(int32_t kind, const API_Elem_Head& head, bool* tagged, bool* refused) {
-    Reset();
     *tagged = false;
-    return WithUserData(head, refused, [&](const void* data, size_t size) {
+    // The parse resets the descriptor first, whatever it finds: reset here only when no parse comes (a reader of a
+    // million points pays for one reset a point, not two).
+    bool parsed = false;
+    const bool filled = WithUserData(head, refused, [&](const void* data, size_t size) {
         if (kind < ElemKind_Point || kind > ElemKind_Railway) return true;
+        parsed = true;
         // A tagged record fills as the kind's; an untagged one is filled again without looking at the tag.
         *tagged = ElemDataRecord_Parse(data, size, kind, *this) == ElemRecordStatus::Ok;
         return *tagged || FillFromRecord(kind, data, size) == ElemRecordStatus::Ok;
     });
+    if (!parsed) Reset();
+    return filled;
 }
 
 bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head) {

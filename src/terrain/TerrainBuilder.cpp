@@ -164,8 +164,9 @@ bool ReadTerrainPointSets(QV_List<API_Coord3D>& shown, QV_List<API_Coord3D>& any
         anywhere.Reserve(count);
         shown.Reserve(count);
     };
+    // One descriptor for every point: each read resets it, and a fresh one a point was made and dropped for nothing.
+    ElemDescriptor d;
     return ForEachListed(API_HotspotID, listed, [&](const API_Element& e, bool onShown) {
-        ElemDescriptor d;
         bool tagged = false, refused = false;
         // A hotspot whose record the host would not give may be a terrain point: the terrain would lack it.
         if (!d.FromElementTagged(ElemKind_Point, e.header, &tagged, &refused)) return !refused;

@@ -115,14 +115,16 @@ const std::vector<int32_t>& OutlineTester::Band(double y) const {
 bool OutlineTester::OnOrInside(double x, double y) const {
     for (int32_t i : arcs_)
         if (OnArc(*outline_.EdgeArc(i), x, y)) return true;
-    for (int32_t i : Band(y)) {
+    // The point's band, found once for both tests.
+    const std::vector<int32_t>& band = Band(y);
+    for (int32_t i : band) {
         const EdgeReach& r = reaches_[size_t(i)];
         if (x < r.xMin || x > r.xMax || y < r.yMin || y > r.yMax) continue;
         if (OnStraightEdge(outline_.vertices[i], outline_.vertices[outline_.EdgeEnd(i)], r.length, x, y)) return true;
     }
     const int32_t n = outline_.VertexCount();
-    if (n == 0 || &Band(y) == &none_) return false;  // beyond the outline's heights: outside
-    const std::vector<int32_t>& ray = rayBands_[size_t(&Band(y) - onBands_.data())];
+    if (n == 0 || &band == &none_) return false;  // beyond the outline's heights: outside
+    const std::vector<int32_t>& ray = rayBands_[size_t(&band - onBands_.data())];
     bool odd = false;
     for (int32_t k : ray) {
         const RayStep step =

@@ -200,7 +200,15 @@ bool NumberTop(const Surface& surface, std::unique_ptr<SideRows>* rows, ModelBod
     body->edges.reserve(3 * nT / 2 + room);
     std::vector<char> shared;  // per edge: whether a second side runs it
     shared.reserve(body->edges.capacity());
-    for (size_t t = 0; t < nT; ++t)
+    // The triangles' corners lie anywhere in the rows: those of a few triangles ahead are asked for.
+    constexpr size_t kAhead = 8;
+    for (size_t t = 0; t < nT; ++t) {
+        if (t + kAhead < nT) {
+            const auto& ahead = surface.triangles[t + kAhead];
+            top->Ahead(std::min(ahead[0], ahead[1]));
+            top->Ahead(std::min(ahead[1], ahead[2]));
+            top->Ahead(std::min(ahead[2], ahead[0]));
+        }
         for (size_t k = 0; k < 3; ++k) {
             const int32_t u = surface.triangles[t][k], v = surface.triangles[t][(k + 1) % 3];
             const int32_t low = std::min(u, v), high = std::max(u, v);
@@ -217,6 +225,7 @@ bool NumberTop(const Surface& surface, std::unique_ptr<SideRows>* rows, ModelBod
             const int32_t edge = std::abs(kept);
             body->pedges[3 * t + k] = (kept > 0 ? low : high) == u ? edge : -edge;
         }
+    }
     for (size_t e = 0; e < shared.size(); ++e)
         if (!shared[e]) border->push_back({body->edges[e].first - 1, body->edges[e].second - 1});
     *rows = std::move(top);

@@ -54,6 +54,10 @@ public:
     }
     int Side() const { return n_; }
     const Box3& Plan() const { return plan_; }
+    // The column and the row of the cells a place lies in: a box's cells run from its low corner's to its high
+    // corner's, and a cell grows with the place, so a polygon's run from its vertices' least to their greatest.
+    int Column(double x) const { return Cell(x, 0); }
+    int Row(double y) const { return Cell(y, 1); }
 
 private:
     int Cell(double v, int k) const {
@@ -126,6 +130,23 @@ public:
             }
             return surface;
         };
+        // Each vertex's column, row and height, found once in ranges, not for each of the six or so polygons it is
+        // a corner of (and read from a table smaller than the vertices); a body with a place that is no number has
+        // its polygons' boxes made as they are.
+        const std::vector<Corner> corners = CornersOf(solid.vertices);
+        const auto spanOf = [&](size_t p, Span* span) {
+            const auto [first, last] = solid.pgons[p];
+            bool surface = false, any = false;
+            for (int32_t e = first; e <= last; ++e) {
+                const int32_t pedge = solid.pedges[size_t(e - 1)];
+                const auto& edge = solid.edges[size_t(std::abs(pedge) - 1)];
+                const int32_t v = pedge > 0 ? edge.first : edge.second;
+                span->Add(corners[size_t(v - 1)], any);
+                any = true;
+                surface = surface || v <= surfaceVertices;
+            }
+            return surface;
+        };
         // The surface's polygons in ranges at once, each raising cells of its own, joined in no order (a highest
         // and a lowest); the floor's few after them, on one thread.
         const size_t ranges = RangeCount(solid.pgons.size(), 1 << 16, 4);
@@ -134,16 +155,28 @@ public:
         ForEachRange(solid.pgons.size(), ranges, [&](size_t r, size_t from, size_t to) {
             std::vector<Cell>& own = r == 0 ? cells_ : cells[r];
             if (r != 0) own.assign(grid_.Count(), kNoFace);
+            const auto raise = [&](size_t c, double top, double low) {
+                own[c].top = std::max(own[c].top, top);
+                own[c].low = std::min(own[c].low, low);
+            };
             for (size_t p = from; p < to; ++p) {
+                if (!corners.empty()) {
+                    Span span;
+                    if (!spanOf(p, &span)) {
+                        floors[r].push_back(p);
+                        continue;
+                    }
+                    for (int y = span.y0; y <= span.y1; ++y)
+                        for (int x = span.x0; x <= span.x1; ++x)
+                            raise(size_t(y) * size_t(grid_.Side()) + size_t(x), span.top, span.low);
+                    continue;
+                }
                 Box3 box;
                 if (!boxOf(p, &box)) {
                     floors[r].push_back(p);
                     continue;
                 }
-                grid_.Cells(box, [&](size_t c) {
-                    own[c].top = std::max(own[c].top, box.hi[2]);
-                    own[c].low = std::min(own[c].low, box.lo[2]);
-                });
+                grid_.Cells(box, [&](size_t c) { raise(c, box.hi[2], box.lo[2]); });
             }
         });
         ForEachRange(grid_.Count(), RangeCount(grid_.Count(), 1 << 16, 4), [&](size_t, size_t from, size_t to) {
@@ -194,6 +227,41 @@ public:
     }
 
 private:
+    // A vertex's column and row of cells and its height.
+    struct Corner {
+        double z;
+        int32_t x, y;
+    };
+    // A polygon's cells, from its vertices' least column and row to their greatest, and its vertices' highest and
+    // lowest heights, each taken as a box takes them (the first of equal ones kept).
+    struct Span {
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        double top = 0.0, low = 0.0;
+        void Add(const Corner& c, bool any) {
+            x0 = any ? std::min(x0, c.x) : c.x, x1 = any ? std::max(x1, c.x) : c.x;
+            y0 = any ? std::min(y0, c.y) : c.y, y1 = any ? std::max(y1, c.y) : c.y;
+            top = any ? std::max(top, c.z) : c.z, low = any ? std::min(low, c.z) : c.z;
+        }
+    };
+    // The vertices' corners, in ranges at once; none when a vertex has a place that is no number.
+    std::vector<Corner> CornersOf(const std::vector<ModelPoint>& vertices) const {
+        std::vector<Corner> corners(vertices.size());
+        const size_t ranges = RangeCount(vertices.size(), 1 << 16, 4);
+        std::vector<char> finite(ranges, 1);
+        ForEachRange(vertices.size(), ranges, [&](size_t r, size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const ModelPoint& p = vertices[i];
+                if (!Finite(p)) {
+                    finite[r] = 0;
+                    return;
+                }
+                corners[i] = {p.z, grid_.Column(p.x), grid_.Row(p.y)};
+            }
+        });
+        if (std::find(finite.begin(), finite.end(), 0) != finite.end()) corners.clear();
+        return corners;
+    }
+
     PlanCells grid_;
     // A cell's highest and lowest side by side: a face raises both at one read.
     struct Cell {

@@ -41,6 +41,9 @@ public:
         const auto at = spilled_.find(Key(low, high));
         return at == spilled_.end() ? nullptr : &at->second;
     }
+    // Asks for the row of a low vertex ahead of its Find: a walk over sides in no order of their vertices finds each
+    // row in memory rather than waits for it.
+    void Ahead(int32_t low) const { __builtin_prefetch(&rows_[size_t(low)], 1); }
     // The number of low vertices the rows are for.
     size_t Range() const { return rows_.size(); }
 

@@ -117,33 +117,51 @@ int Do(const Task<It>& t, const At& at, std::ptrdiff_t share, Task<It>* left) {
     return 2;
 }
 
-// Does `tasks` on `workers` threads: each takes the next task as it is free, the latest first, until none is left
-// and none is being done. A split's tasks come after it, so a task finds its items as the whole sort would.
+// Tasks that threads take, each the next as it is free, the latest first, until none is left and none is being
+// done. A split's tasks come after it, so a task finds its items as the whole sort would; a thread may start
+// taking at any time, as long as some thread is taking or none is left.
 template <typename It, typename At>
-void DoAll(std::vector<Task<It>> tasks, size_t workers, std::ptrdiff_t share, const At& at) {
-    // Room for every task there will be (parts above a share: at most 64 a level, four levels, six tasks each), so
-    // that none is added under the lock with an allocation that could fail.
-    tasks.reserve(tasks.size() + 2048);
-    std::mutex guard;
-    std::condition_variable changed;
-    size_t busy = 0;
-    ForEachRange(workers, workers, [&](size_t, size_t, size_t) {
-        std::unique_lock<std::mutex> lock(guard);
+class Tasks {
+public:
+    Tasks(std::vector<Task<It>> tasks, std::ptrdiff_t share, const At& at)
+        : tasks_(std::move(tasks)), share_(share), at_(at) {
+        // Room for every task there will be (parts above a share: at most 64 a level, four levels, six tasks each),
+        // so that none is added under the lock with an allocation that could fail.
+        tasks_.reserve(tasks_.size() + 2048);
+    }
+    // Takes and does tasks until none is left and none is being done.
+    void Work() {
+        std::unique_lock<std::mutex> lock(guard_);
         for (;;) {
-            changed.wait(lock, [&] { return !tasks.empty() || busy == 0; });
-            if (tasks.empty()) break;
-            const Task<It> t = tasks.back();
-            tasks.pop_back();
-            ++busy;
+            changed_.wait(lock, [&] { return !tasks_.empty() || busy_ == 0; });
+            if (tasks_.empty()) break;
+            const Task<It> t = tasks_.back();
+            tasks_.pop_back();
+            ++busy_;
             lock.unlock();
             Task<It> left[2];
-            const int n = Do(t, at, share, left);
+            const int n = Do(t, at_, share_, left);
             lock.lock();
-            --busy;
-            tasks.insert(tasks.end(), left, left + n);
-            changed.notify_all();
+            --busy_;
+            tasks_.insert(tasks_.end(), left, left + n);
+            changed_.notify_all();
         }
-    });
+    }
+
+private:
+    std::vector<Task<It>> tasks_;
+    std::ptrdiff_t share_;
+    const At& at_;
+    std::mutex guard_;
+    std::condition_variable changed_;
+    size_t busy_ = 0;
+};
+
+// Does `tasks` on `workers` threads.
+template <typename It, typename At>
+void DoAll(std::vector<Task<It>> tasks, size_t workers, std::ptrdiff_t share, const At& at) {
+    Tasks<It, At> all(std::move(tasks), share, at);
+    ForEachRange(workers, workers, [&](size_t, size_t, size_t) { all.Work(); });
 }
 }  // namespace spatial_order
 
@@ -151,7 +169,7 @@ void DoAll(std::vector<Task<It>> tasks, size_t workers, std::ptrdiff_t share, co
 // equal in place included); `at(item)` gives an item's place (x(), y()), and is called on several threads. The
 // items go to `take(from, to)` in runs that follow each other, each once it holds its final order: the first run
 // (the smaller scales, a quarter of the items) while the largest scale is still being sorted on the other cores,
-// so that the caller's work on it hides that sort.
+// so that the caller's work on it hides that sort; the calling thread then helps sort what is left of it.
 template <typename It, typename At, typename Take>
 void SpatialSortAhead(It begin, It end, const At& at, Take&& take) {
     using namespace spatial_order;
@@ -178,24 +196,27 @@ void SpatialSortAhead(It begin, It end, const At& at, Take&& take) {
         return;
     }
     DoAll(std::move(smaller), cores, share, at);
+    // The largest scale's tasks, taken by the other cores at once and by this thread too once its run is taken.
+    Tasks<It, At> rest(largest, share, at);
     std::exception_ptr failed;
     std::thread sorting;
     try {
         sorting = std::thread([&] {
             try {
-                DoAll(largest, cores - 1, share, at);
+                ForEachRange(cores - 1, cores - 1, [&](size_t, size_t, size_t) { rest.Work(); });
             } catch (...) {
                 failed = std::current_exception();
             }
         });
     } catch (...) {
         // No thread to be had: the largest scale is sorted here, before any run is taken.
-        DoAll(largest, 1, share, at);
+        rest.Work();
         take(begin, end);
         return;
     }
     try {
         take(begin, middle);
+        rest.Work();
     } catch (...) {
         sorting.join();
         throw;

@@ -165,4 +165,59 @@ TEST_F(LinkedBoundsTest, ALargeTerrainsBoxIsTheBoxTheOperationsReadBack) {
     EXPECT_GT(derived, 0);
 }
 
+// The raster reads each vertex's cells and height from a table made once; a body with a place that is no number
+// (here a vertex no polygon uses) has its polygons' boxes made one by one instead. Over random uneven terrains with
+// random cuts and joins, both give the same answer and the same box. A spike, the terrain's highest point, has
+// bodies placed next to it now and then: the cells around it must keep its height.
+TEST_F(LinkedBoundsTest, TheRastersVertexTableAnswersAsThePolygonsBoxes) {
+    std::mt19937 rng(20261213);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int derived = 0, asked = 0;
+    for (int round = 0; round < 8; ++round) {
+        std::vector<API_Coord3D> points;
+        const double tilt = 2.0 * unit(rng);
+        const int spikeI = 5 + int(rng() % 30), spikeJ = 5 + int(rng() % 30);
+        for (int i = 0; i <= 40; ++i)
+            for (int j = 0; j <= 40; ++j)
+                points.push_back({i * 3.0, j * 3.0,
+                                  15.0 + tilt * i * 0.3 + 8.0 * unit(rng) + (i == spikeI && j == spikeJ ? 30.0 : 0.0)});
+        API_Guid mesh = {};
+        ASSERT_EQ(Db().PlaceMeshFromPoints(points, 1, "", &mesh), NoError) << Db().LastRefusal();
+        for (int edit = 0; edit < 8; ++edit) {
+            const bool nearSpike = rng() % 2 == 0;
+            const double x0 = nearSpike ? spikeI * 3.0 + 0.5 + 3.0 * unit(rng) : 6.0 + 90.0 * unit(rng);
+            const double y0 = nearSpike ? spikeJ * 3.0 - 2.0 + 4.0 * unit(rng) : 6.0 + 90.0 * unit(rng);
+            const double x1 = x0 + 1.0 + 15.0 * unit(rng), y1 = y0 + 1.0 + 15.0 * unit(rng);
+            const bool join = rng() % 2 == 0;
+            const double z0 = join ? 5.0 * unit(rng) : 15.0 + 20.0 * unit(rng);
+            const double z1 = join ? 15.0 + 25.0 * unit(rng) : 40.0 + 5.0 * unit(rng);
+            const API_Guid op = Box(x0, y0, std::min(x1, 118.0), std::min(y1, 118.0), z0, z1);
+            ASSERT_EQ(Command([&] {
+                          return ACAPI_Element_SolidLink_Create(mesh, op,
+                                                                join ? APISolid_Add : APISolid_SubtractUpwards, 1);
+                      }),
+                      NoError);
+            std::string why;
+            std::vector<LinkStep> steps;
+            int32_t surfaceVertices = 0;
+            ASSERT_TRUE(Models().MeshStepsOf(mesh, &steps, &surfaceVertices, &why)) << why;
+            const std::shared_ptr<const ModelBody> solid = Models().MeshSolidOf(mesh, &why);
+            ASSERT_TRUE(solid) << why;
+            ModelBody unnumbered = *solid;
+            unnumbered.vertices.push_back({std::nan(""), 0.0, 0.0});
+            API_Box3D table = {}, boxes = {};
+            const bool known = LinkedSurfaceBox(*solid, surfaceVertices, steps, &table);
+            ASSERT_EQ(LinkedSurfaceBox(unnumbered, surfaceVertices, steps, &boxes), known)
+                << "round " << round << " edit " << edit;
+            if (known) {
+                EXPECT_TRUE(Same(table, boxes)) << "round " << round << " edit " << edit;
+                ++derived;
+            }
+            ++asked;
+        }
+    }
+    EXPECT_GT(derived, 0);
+    EXPECT_LT(derived, asked);
+}
+
 }  // namespace linked_bounds_test
