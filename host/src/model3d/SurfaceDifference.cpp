@@ -148,25 +148,22 @@ bool Near(const Face& face, const Surface& old, size_t t) {
 
 SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& faces, const Surface& old,
                                 const SurfaceIndex& index) {
-    // The faces by blocks: the triangles under each face are found in the index's order one face after another
-    // (the index answers one walk at a time), their pieces are integrated in ranges at once, and the terms are then
-    // added in the faces' and the triangles' order, so that the sums keep their last bit.
-    constexpr size_t kBlockFaces = 2048;
+    // The faces by blocks. The triangles under a block's faces are found in the index's order, one face after another
+    // (the index answers one walk at a time), while the block before is integrated beside it, its terms added in the
+    // faces' and the triangles' order, so that the sums keep their last bit.
+    constexpr size_t kBlockFaces = 1024;
     struct Under {
         uint32_t face;  // in the block
         int32_t triangle;
     };
-    struct Term {
-        SurfaceChange change;
-        bool counts = false;
+    struct Block {
+        std::vector<Face> faces;
+        std::vector<Under> under;
     };
-    SurfaceChange change;
-    std::vector<Face> block;
-    std::vector<Under> under;
-    std::vector<Term> terms;
-    for (size_t first = 0; first < faces.size(); first += kBlockFaces) {
-        block.clear();
-        under.clear();
+    std::array<Block, 2> blocks;
+    const auto find = [&](size_t first, Block& into) {
+        into.faces.clear();
+        into.under.clear();
         for (size_t k = first; k < std::min(faces.size(), first + kBlockFaces); ++k) {
             const std::array<ModelPoint, 3>& f = faces[k];
             Face face;
@@ -179,19 +176,29 @@ SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& fa
                 {{face.corners.p[0].first, face.corners.p[0].second},
                  {face.corners.p[1].first, face.corners.p[1].second},
                  {face.corners.p[2].first, face.corners.p[2].second}}};
-            for (const int32_t t : index.TrianglesUnder(plan, near)) under.push_back({uint32_t(block.size()), t});
-            block.push_back(face);
+            for (const int32_t t : index.TrianglesUnder(plan, near))
+                into.under.push_back({uint32_t(into.faces.size()), t});
+            into.faces.push_back(face);
         }
-        terms.assign(under.size(), Term());
-        ForEachRange(under.size(), RangeCount(under.size(), 4096), [&](size_t, size_t from, size_t to) {
-            for (size_t u = from; u < to; ++u)
-                terms[u].counts = Piece(block[under[u].face], old, size_t(under[u].triangle), &terms[u].change);
-        });
-        for (const Term& term : terms)
-            if (term.counts) {
-                change.removed += term.change.removed;
-                change.added += term.change.added;
+    };
+    SurfaceChange change;
+    const auto add = [&](const Block& from) {
+        for (const Under& u : from.under) {
+            SurfaceChange term;
+            if (!Piece(from.faces[u.face], old, size_t(u.triangle), &term)) continue;
+            change.removed += term.removed;
+            change.added += term.added;
+        }
+    };
+    // Step s finds block s and integrates block s - 1: on two cores at once where there are two.
+    const size_t count = (faces.size() + kBlockFaces - 1) / kBlockFaces;
+    const size_t ranges = RangeCount(faces.size(), kBlockFaces, 2);
+    for (size_t s = 0; s <= count; ++s)
+        ForEachRange(2, s == 0 || s == count ? 1 : ranges, [&](size_t, size_t from, size_t to) {
+            for (size_t role = from; role < to; ++role) {
+                if (role == 0 && s < count) find(s * kBlockFaces, blocks[s % 2]);
+                if (role == 1 && s > 0) add(blocks[(s - 1) % 2]);
             }
-    }
+        });
     return change;
 }
