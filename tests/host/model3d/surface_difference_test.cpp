@@ -77,8 +77,8 @@ TEST(SurfaceDifferenceTest, WhatATopTakesAndAddsIsTheIntegralOfTheHeightsItLeave
     }
 }
 
-// The pieces are integrated in ranges on as many cores as the process may use, the sums taken in one order: on one
-// core the same bits come out.
+// The pieces are integrated beside the search for the next faces' triangles on as many cores as the process may use
+// (two), the sums taken in one order: on one core the same bits come out.
 TEST(SurfaceDifferenceTest, TheSumsKeepTheirBitsOnOneCoreAndOnMany) {
     cpu_set_t all;
     CPU_ZERO(&all);
