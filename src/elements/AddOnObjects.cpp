@@ -62,8 +62,7 @@ bool IsAddOnObjectOfKind(const API_Element& element, int32_t kind, std::map<int3
         *hostFailed = true;
         return false;
     }
-    ElemDescriptor descriptor;
-    const bool ok = ElemUserData_ReadRecord(descriptor, kind, data);
+    const bool ok = ElemUserData_HoldsRecord(kind, data);
     BMKillHandle(&data.dataHdl);
     return ok;
 }

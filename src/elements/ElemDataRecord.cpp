@@ -177,6 +177,15 @@ bool ToText(std::string_view bytes, QV_String& out) {
 
 double ToNumber(std::string_view bytes) { return bytes.empty() ? kNoNumber : ReadRecordNumber(bytes); }
 
+// Whether ToText takes the bytes, without keeping the text: plain ASCII always (short of memory), other bytes as
+// the code page converts them.
+bool Converts(std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) >= 1 && uint8_t(c) < 0x80; }))
+        return true;
+    QV_String text;
+    return ToText(bytes, text);
+}
+
 #define ELEM_RECORD_TRY(expr)                                                                                          \
     do {                                                                                                               \
         const ElemRecordStatus status_ = (expr);                                                                       \
@@ -185,21 +194,25 @@ double ToNumber(std::string_view bytes) { return bytes.empty() ? kNoNumber : Rea
 
 // Reads the fields of a record of `size` bytes. A field ends at its terminator; without one inside its width it
 // is garbled when `strict` (the current layout) and otherwise ends at its width (the older layout, whose fields
-// run up to the next one). A record that ends before a field, or inside one before its end, cannot hold it.
+// run up to the next one). A record that ends before a field, or inside one before its end, cannot hold it. Without
+// `fill` the fields are only checked as reading them checks them, and nothing is written: telling an element's kind
+// by its record reads no number and keeps no text.
 class FieldReader {
 public:
-    FieldReader(const uint8_t* data, size_t size, bool strict) : data(data), size(size), strict(strict) {}
+    FieldReader(const uint8_t* data, size_t size, bool strict, bool fill = true)
+        : data(data), size(size), strict(strict), fill(fill) {}
 
     ElemRecordStatus Text(uint32_t offset, uint32_t width, QV_String& out) {
         std::string_view bytes;
         ELEM_RECORD_TRY(Bytes(offset, width, bytes));
-        return ToText(bytes, out) ? ElemRecordStatus::Ok : ElemRecordStatus::NoMemory;
+        const bool read = fill ? ToText(bytes, out) : Converts(bytes);
+        return read ? ElemRecordStatus::Ok : ElemRecordStatus::NoMemory;
     }
 
     ElemRecordStatus Number(uint32_t offset, uint32_t width, double& out) {
         std::string_view bytes;
         ELEM_RECORD_TRY(Bytes(offset, width, bytes));
-        out = ToNumber(bytes);
+        if (fill) out = ToNumber(bytes);
         return ElemRecordStatus::Ok;
     }
 
@@ -210,6 +223,9 @@ public:
         size_t split = bytes.size();
         while (split > 0 && IsDigitByte(uint8_t(bytes[split - 1]))) --split;
         const std::string_view digits = bytes.substr(split);
+        if (!fill)
+            return Converts(bytes.substr(0, split)) && Converts(digits) ? ElemRecordStatus::Ok
+                                                                        : ElemRecordStatus::NoMemory;
         descriptor.Number = digits.empty() ? 0 : StrToInt(std::string(digits).c_str());
         if (!ToText(bytes.substr(0, split), descriptor.Name) || !ToText(digits, descriptor.NameDigits))
             return ElemRecordStatus::NoMemory;
@@ -233,6 +249,7 @@ private:
     const uint8_t* data;
     size_t size;
     bool strict;
+    bool fill;
 };
 
 bool HasKindTriple(int32_t kind) {  // ResultGuid, FillGuid, CutGuid
@@ -381,19 +398,30 @@ ElemRecordStatus ElemDataRecord_BuildRewrite(const ElemDescriptor& descriptor, i
     return Build(descriptor, kind, true, record);
 }
 
+namespace {
+// Why a current-layout record of `kind` is refused before its fields are read (Ok when it is not).
+ElemRecordStatus Refusal(const void* data, size_t size, int32_t kind) {
+    if (data == nullptr || size == 0) return ElemRecordStatus::NoData;
+    if (size != ElemDataRecordSize) return ElemRecordStatus::BadSize;
+    if (!KindHasTag(kind)) return ElemRecordStatus::BadKind;
+    if (static_cast<const uint8_t*>(data)[L::Tag] != uint8_t(ElemKindTag(kind))) return ElemRecordStatus::WrongTag;
+    return ElemRecordStatus::Ok;
+}
+}  // namespace
+
 ElemRecordStatus ElemDataRecord_Parse(const void* data, size_t size, int32_t kind, ElemDescriptor& descriptor) {
-    ElemRecordStatus refused = ElemRecordStatus::Ok;
-    if (data == nullptr || size == 0)
-        refused = ElemRecordStatus::NoData;
-    else if (size != ElemDataRecordSize)
-        refused = ElemRecordStatus::BadSize;
-    else if (!KindHasTag(kind))
-        refused = ElemRecordStatus::BadKind;
-    else if (static_cast<const uint8_t*>(data)[L::Tag] != uint8_t(ElemKindTag(kind)))
-        refused = ElemRecordStatus::WrongTag;
+    const ElemRecordStatus refused = Refusal(data, size, kind);
     if (refused == ElemRecordStatus::Ok) return descriptor.FillFromRecord(kind, data, size);  // resets first
     descriptor.Reset();
     return refused;
+}
+
+ElemRecordStatus ElemDataRecord_Check(const void* data, size_t size, int32_t kind) {
+    const ElemRecordStatus refused = Refusal(data, size, kind);
+    if (refused != ElemRecordStatus::Ok) return refused;
+    FieldReader in(static_cast<const uint8_t*>(data), size, true, false);
+    ElemDescriptor unread;  // the reader writes nothing into it
+    return FillCurrent(in, kind, unread);
 }
 
 ElemRecordStatus ElemDataRecord_ParseLegacy(const void* data, size_t size, int32_t kind, ElemDescriptor& descriptor) {
@@ -565,6 +593,12 @@ bool ElemUserData_ReadRecord(ElemDescriptor& descriptor, int32_t kind, const API
         return false;
     }
     return ElemDataRecord_Parse(*userData.dataHdl, size_t(BMGetHandleSize(userData.dataHdl)), kind, descriptor) ==
+        ElemRecordStatus::Ok;
+}
+
+bool ElemUserData_HoldsRecord(int32_t kind, const API_ElementUserData& userData) {
+    return userData.dataHdl != nullptr &&
+        ElemDataRecord_Check(*userData.dataHdl, size_t(BMGetHandleSize(userData.dataHdl)), kind) ==
         ElemRecordStatus::Ok;
 }
 

@@ -175,6 +175,10 @@ ElemRecordStatus ElemDataRecord_BuildRewrite(const ElemDescriptor& descriptor, i
 
 // Parses a current-layout record of `kind` into `descriptor` (reset first, and left reset on failure).
 ElemRecordStatus ElemDataRecord_Parse(const void* data, size_t size, int32_t kind, ElemDescriptor& descriptor);
+// What ElemDataRecord_Parse answers for the record, without a descriptor: no number is read and no text kept (a
+// text of other than plain ASCII is converted to see that it converts). Whether an element is of a kind is told
+// by it for every element of a project.
+ElemRecordStatus ElemDataRecord_Check(const void* data, size_t size, int32_t kind);
 
 // Parses an older-layout record of `kind`. The older records' size is not fixed: a field ends at its terminator,
 // at the next field or at 650 bytes, and data that ends before that cannot be the record (BadSize). So kinds 1,
@@ -205,6 +209,8 @@ bool ElemUserData_RewriteRecord(const ElemDescriptor& descriptor, int32_t kind, 
 
 // Parses user data fetched by the caller (current layout, the tag of the kind). Resets the descriptor first.
 bool ElemUserData_ReadRecord(ElemDescriptor& descriptor, int32_t kind, const API_ElementUserData& userData);
+// Whether ElemUserData_ReadRecord would read the user data, as ElemDataRecord_Check tells it.
+bool ElemUserData_HoldsRecord(int32_t kind, const API_ElementUserData& userData);
 
 // Fetches the element's user data and parses it; with `switchDatabase` the fetch is made in the floor plan's
 // database when the 3D window is in front.

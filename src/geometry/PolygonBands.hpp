@@ -1,6 +1,6 @@
 #pragma once
 // PointInPolygon for many points of one outline, with the same answers: the outline's edges are kept in bands by
-// height, so that a point meets only the edges level with it, not every edge. The outline must outlive it.
+// height, so that a point meets only the edges level with it, not every edge.
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +13,13 @@ public:
     int32_t Where(double x, double y, int32_t& edge) const;
 
 private:
-    const QV_Poly& poly_;
+    // Edge k runs from vertex k - 1 to vertex k % n; its ends kept beside it, as a survey's points read them.
+    struct Edge {
+        API_Coord a, b;
+        int32_t k;
+    };
     double tolerance_;
     double y0_ = 0.0, top_ = 0.0, height_ = 1.0;
-    std::vector<std::vector<int32_t>> bands_;  // edge k (vertex k - 1 to vertex k % n) by band, in rising k
+    std::vector<Edge> edges_;    // by band, in rising k within a band
+    std::vector<size_t> start_;  // band b's edges: edges_[start_[b] .. start_[b + 1])
 };

@@ -181,6 +181,7 @@ bool TerrainPointsOfCurrentStory(const std::vector<TerrainPlace>* places, PlanPo
     // Points that could not be read, or a story the host would not name, are no answer: never "too few points".
     const int16_t story = places == nullptr ? NoActiveStory : CurrentStoryIndex();
     if (story == NoActiveStory) return false;
+    out.reserve(places->size());  // a survey's millions of points, copied without growing
     for (const TerrainPlace& p : *places) {
         if (perHotspot) perHotspot();
         if (p.story == story) out.push_back(p.pos);

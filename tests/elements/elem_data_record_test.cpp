@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -478,6 +479,44 @@ TEST(ElemDataRecordBadInput, RandomBytesNeverOverrun) {
             EXPECT_EQ(ElemDataRecord_Parse(r.bytes, 650, kind, back), ElemRecordStatus::Ok);
         }
     }
+}
+
+// The check that tells an element's kind answers as the parse does, for records written and then spoilt at random:
+// fields left unterminated, bytes the code page has no character for, a wrong tag, another size.
+TEST(ElemDataRecordBadInput, CheckAnswersAsTheParse) {
+    std::mt19937 random(20261213);
+    const auto text = [&](size_t most) {
+        std::string t;
+        for (size_t n = random() % (most + 1); n > 0; --n)
+            t += char(random() % 3 == 0 ? 0x80 + random() % 0x80 : 0x20 + random() % 0x5F);
+        return t;
+    };
+    size_t ok = 0;
+    for (int round = 0; round < 4000; ++round) {
+        ElemDescriptor in = FullDescriptor(random() % 50);
+        in.Name = QV_String(text(30).c_str());
+        in.Note = QV_String(text(60).c_str());
+        in.ContourText = QV_String(text(60).c_str());
+        in.Value = double(int32_t(random())) / 1024.0;
+        in.Number = int32_t(random() % 100000);
+        in.AppendNumber = uint8_t(random() % 2);
+        const int32_t written = kTaggedKinds[random() % 20];
+        ElemDataRecord r;
+        ASSERT_EQ(ElemDataRecord_Build(in, written, r), ElemRecordStatus::Ok);
+        std::vector<uint8_t> bytes(r.bytes, r.bytes + sizeof r.bytes);
+        for (size_t spoilt = random() % 3; spoilt > 0; --spoilt) {
+            const size_t from = random() % bytes.size(), length = std::min<size_t>(1 + random() % 60, 650 - from);
+            for (size_t k = from; k < from + length; ++k) bytes[k] = uint8_t(random() % 2 ? 1 + random() % 255 : 0x81);
+        }
+        if (random() % 8 == 0) bytes.resize(random() % 700);
+        const int32_t kind = random() % 4 == 0 ? int32_t(random() % 24) - 1 : written;
+        ElemDescriptor out;
+        const ElemRecordStatus parsed = ElemDataRecord_Parse(bytes.data(), bytes.size(), kind, out);
+        EXPECT_EQ(ElemDataRecord_Check(bytes.data(), bytes.size(), kind), parsed) << "round " << round;
+        ok += parsed == ElemRecordStatus::Ok ? 1 : 0;
+    }
+    EXPECT_GT(ok, 1000u);  // most records are read, and many are not
+    EXPECT_LT(ok, 3800u);
 }
 
 // ---------------------------------------------------------------------------------------------------------

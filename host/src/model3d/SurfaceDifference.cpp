@@ -1,10 +1,12 @@
 #include "model3d/SurfaceDifference.hpp"
 
 #include "model3d/SlopeEnvelope.hpp"
+#include "ParallelRanges.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -21,7 +23,10 @@ bool PlaneOf(const ModelPoint& p, const ModelPoint& q, const ModelPoint& r, Plan
     return true;
 }
 
-using XY = std::pair<double, double>;
+// A plan point; left unset when made, as a ring's unused places are never read.
+struct XY {
+    double first, second;
+};
 
 // A convex polygon of at most a triangle cut by three lines, held in place: the integration visits every old
 // triangle under a changed face, and a heap vector per step cost most of its time.
@@ -42,32 +47,36 @@ Ring Corners(const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) {
 
 // The part of a convex polygon where the linear `side` is not negative.
 template <typename Side>
-Ring Keep(const Ring& in, const Side& side) {
-    Ring out;
+void Keep(const Ring& in, const Side& side, Ring* out) {
+    out->n = 0;
     for (size_t i = 0; i < in.n; ++i) {
         const XY& p = in.p[i];
         const XY& q = in.p[(i + 1) % in.n];
         const double sp = side(p), sq = side(q);
-        if (sp >= 0) out.Add(p);
+        if (sp >= 0) out->Add(p);
         if ((sp >= 0) != (sq >= 0)) {
             const double t = sp / (sp - sq);
-            out.Add({p.first + (q.first - p.first) * t, p.second + (q.second - p.second) * t});
+            out->Add({p.first + (q.first - p.first) * t, p.second + (q.second - p.second) * t});
         }
     }
-    return out;
 }
 
 // The part of a counter-clockwise convex polygon on the left of a-b.
-Ring ClipLeft(const Ring& in, const XY& a, const XY& b) {
-    return Keep(in, [&](const XY& p) {
-        return (b.first - a.first) * (p.second - a.second) - (b.second - a.second) * (p.first - a.first);
-    });
+void ClipLeft(const Ring& in, const XY& a, const XY& b, Ring* out) {
+    Keep(
+        in,
+        [&](const XY& p) {
+            return (b.first - a.first) * (p.second - a.second) - (b.second - a.second) * (p.first - a.first);
+        },
+        out);
 }
 
 // The integral over a convex polygon of max(0, d) for d linear: the polygon cut where d is 0, the part where it is
 // positive integrated by its centroid's value times its area.
 double PositivePart(const Ring& ring, const Plane& d) {
-    const Ring positive = Keep(ring, [&](const XY& p) { return d.At(p.first, p.second); });
+    Ring positive;
+    Keep(
+        ring, [&](const XY& p) { return d.At(p.first, p.second); }, &positive);
     double sum = 0.0;
     for (size_t i = 1; i + 1 < positive.n; ++i) {
         const XY &a = positive.p[0], &b = positive.p[i], &c = positive.p[i + 1];
@@ -78,60 +87,118 @@ double PositivePart(const Ring& ring, const Plane& d) {
     }
     return sum;
 }
+
+// A changed face: its plane and its corners counter-clockwise in plan.
+struct Face {
+    Plane top;
+    Ring corners;
+};
+
+// Which of the face's sides the plan points lie across; false when they lie wholly beside one of them.
+bool Sides(const Ring& face, const XY* points, bool across[3]) {
+    for (size_t i = 0; i < 3; ++i) {
+        const XY &e0 = face.p[i], &e1 = face.p[(i + 1) % 3];
+        int left = 0, right = 0;
+        for (size_t k = 0; k < 3; ++k) {
+            const double side = (e1.first - e0.first) * (points[k].second - e0.second) -
+                (e1.second - e0.second) * (points[k].first - e0.first);
+            left += side >= 0 ? 1 : 0;
+            right += side <= 0 ? 1 : 0;
+        }
+        if (right == 3 && left < 3) return false;
+        across[i] = left < 3;
+    }
+    return true;
+}
+
+// What was taken and added over the part of old triangle t under the face; false when they do not overlap.
+bool Piece(const Face& face, const Surface& old, size_t t, SurfaceChange* term) {
+    const auto& tri = old.triangles[t];
+    const ModelPoint &a = old.points[size_t(tri[0])], &b = old.points[size_t(tri[1])], &c = old.points[size_t(tri[2])];
+    Ring piece = Corners(a, b, c);
+    // The triangle is cut only by the face's sides it lies across.
+    bool across[3];
+    Sides(face.corners, piece.p.data(), across);
+    Ring cut;
+    for (size_t i = 0; i < 3 && piece.n >= 3; ++i)
+        if (across[i]) {
+            ClipLeft(piece, face.corners.p[i], face.corners.p[(i + 1) % 3], &cut);
+            piece = cut;
+        }
+    if (piece.n < 3) return false;
+    // The ground's plane only for the triangles under the face.
+    Plane ground;
+    if (!PlaneOf(a, b, c, &ground)) return false;
+    const Plane lower = {ground.a - face.top.a, ground.b - face.top.b, ground.c - face.top.c};
+    const Plane higher = {-lower.a, -lower.b, -lower.c};
+    *term = {PositivePart(piece, lower), PositivePart(piece, higher)};
+    return true;
+}
+
+// Whether old triangle t lies across the face or inside it: most triangles the index finds near a long face lie
+// wholly beside it. The counts take no order of the corners, so the plan points are read as they are stored.
+bool Near(const Face& face, const Surface& old, size_t t) {
+    const auto& tri = old.triangles[t];
+    const ModelPoint &a = old.points[size_t(tri[0])], &b = old.points[size_t(tri[1])], &c = old.points[size_t(tri[2])];
+    const XY points[3] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    bool across[3];
+    return Sides(face.corners, points, across);
+}
 }  // namespace
 
 SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& faces, const Surface& old,
                                 const SurfaceIndex& index) {
+    // The faces by blocks. The triangles under a block's faces are found in the index's order, one face after another
+    // (the index answers one walk at a time), while the block before is integrated beside it, its terms added in the
+    // faces' and the triangles' order, so that the sums keep their last bit.
+    constexpr size_t kBlockFaces = 1024;
+    struct Under {
+        uint32_t face;  // in the block
+        int32_t triangle;
+    };
+    struct Block {
+        std::vector<Face> faces;
+        std::vector<Under> under;
+    };
+    std::array<Block, 2> blocks;
+    const auto find = [&](size_t first, Block& into) {
+        into.faces.clear();
+        into.under.clear();
+        for (size_t k = first; k < std::min(faces.size(), first + kBlockFaces); ++k) {
+            const std::array<ModelPoint, 3>& f = faces[k];
+            Face face;
+            if (!PlaneOf(f[0], f[1], f[2], &face.top)) continue;
+            face.corners = Corners(f[0], f[1], f[2]);
+            const Face* at = &face;
+            const Surface* surface = &old;
+            const auto near = [at, surface](size_t t) { return Near(*at, *surface, t); };
+            const std::array<std::pair<double, double>, 3> plan = {
+                {{face.corners.p[0].first, face.corners.p[0].second},
+                 {face.corners.p[1].first, face.corners.p[1].second},
+                 {face.corners.p[2].first, face.corners.p[2].second}}};
+            for (const int32_t t : index.TrianglesUnder(plan, near))
+                into.under.push_back({uint32_t(into.faces.size()), t});
+            into.faces.push_back(face);
+        }
+    };
     SurfaceChange change;
-    for (const std::array<ModelPoint, 3>& f : faces) {
-        Plane top;
-        if (!PlaneOf(f[0], f[1], f[2], &top)) continue;
-        const Ring face = Corners(f[0], f[1], f[2]);
-        // Which of the face's sides a triangle lies across; false when it lies wholly beside one of them.
-        const auto sides = [&](const Ring& piece, bool across[3]) {
-            for (size_t i = 0; i < 3; ++i) {
-                const XY &e0 = face.p[i], &e1 = face.p[(i + 1) % 3];
-                int left = 0, right = 0;
-                for (size_t k = 0; k < 3; ++k) {
-                    const double side = (e1.first - e0.first) * (piece.p[k].second - e0.second) -
-                        (e1.second - e0.second) * (piece.p[k].first - e0.first);
-                    left += side >= 0 ? 1 : 0;
-                    right += side <= 0 ? 1 : 0;
-                }
-                if (right == 3 && left < 3) return false;
-                across[i] = left < 3;
+    const auto add = [&](const Block& from) {
+        for (const Under& u : from.under) {
+            SurfaceChange term;
+            if (!Piece(from.faces[u.face], old, size_t(u.triangle), &term)) continue;
+            change.removed += term.removed;
+            change.added += term.added;
+        }
+    };
+    // Step s finds block s and integrates block s - 1: on two cores at once where there are two.
+    const size_t count = (faces.size() + kBlockFaces - 1) / kBlockFaces;
+    const size_t ranges = RangeCount(faces.size(), kBlockFaces, 2);
+    for (size_t s = 0; s <= count; ++s)
+        ForEachRange(2, s == 0 || s == count ? 1 : ranges, [&](size_t, size_t from, size_t to) {
+            for (size_t role = from; role < to; ++role) {
+                if (role == 0 && s < count) find(s * kBlockFaces, blocks[s % 2]);
+                if (role == 1 && s > 0) add(blocks[(s - 1) % 2]);
             }
-            return true;
-        };
-        const auto corners = [&](size_t t) {
-            const auto& tri = old.triangles[t];
-            return Corners(old.points[size_t(tri[0])], old.points[size_t(tri[1])], old.points[size_t(tri[2])]);
-        };
-        // Most triangles the box finds lie wholly beside a long face: left out before they are put in order.
-        const auto near = [&](size_t t) {
-            bool across[3];
-            return sides(corners(t), across);
-        };
-        const auto under = [&](size_t t) {
-            const auto& tri = old.triangles[t];
-            const ModelPoint &a = old.points[size_t(tri[0])], &b = old.points[size_t(tri[1])],
-                             &c = old.points[size_t(tri[2])];
-            Ring piece = Corners(a, b, c);
-            // The triangle is cut only by the face's sides it lies across.
-            bool across[3];
-            sides(piece, across);
-            for (size_t i = 0; i < 3 && piece.n >= 3; ++i)
-                if (across[i]) piece = ClipLeft(piece, face.p[i], face.p[(i + 1) % 3]);
-            if (piece.n < 3) return;
-            // The ground's plane only for the triangles under the face.
-            Plane ground;
-            if (!PlaneOf(a, b, c, &ground)) return;
-            const Plane lower = {ground.a - top.a, ground.b - top.b, ground.c - top.c};
-            const Plane higher = {-lower.a, -lower.b, -lower.c};
-            change.removed += PositivePart(piece, lower);
-            change.added += PositivePart(piece, higher);
-        };
-        for (const int32_t t : index.TrianglesUnder({face.p[0], face.p[1], face.p[2]}, near)) under(size_t(t));
-    }
+        });
     return change;
 }

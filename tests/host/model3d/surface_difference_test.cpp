@@ -2,8 +2,10 @@
 #include "model3d/SurfaceDifference.hpp"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace surface_difference_test {
@@ -72,6 +74,38 @@ TEST(SurfaceDifferenceTest, WhatATopTakesAndAddsIsTheIntegralOfTheHeightsItLeave
             }
         EXPECT_NEAR(change.removed, removed, 2e-3 * (removed + added)) << "trial " << trial;
         EXPECT_NEAR(change.added, added, 2e-3 * (removed + added)) << "trial " << trial;
+    }
+}
+
+// The pieces are integrated beside the search for the next faces' triangles on as many cores as the process may use
+// (two), the sums taken in one order: on one core the same bits come out.
+TEST(SurfaceDifferenceTest, TheSumsKeepTheirBitsOnOneCoreAndOnMany) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int one = 0;
+    while (!CPU_ISSET(one, &all)) ++one;
+    std::mt19937 random(20261213);
+    for (int trial = 0; trial < 4; ++trial) {
+        const Field old = RandomField(random, 50 + 7 * trial, 3.0);
+        const Field top = RandomField(random, 40 + 5 * trial, 3.0);
+        Surface surface;
+        for (const auto& f : old.Faces()) {
+            const int32_t k = int32_t(surface.points.size());
+            surface.points.insert(surface.points.end(), f.begin(), f.end());
+            surface.triangles.push_back({k, k + 1, k + 2});
+        }
+        const SurfaceIndex index(surface);
+        const std::vector<std::array<ModelPoint, 3>> faces = top.Faces();
+        const SurfaceChange many = SurfaceDifference(faces, surface, index);
+        cpu_set_t single;
+        CPU_ZERO(&single);
+        CPU_SET(one, &single);
+        ASSERT_EQ(sched_setaffinity(0, sizeof single, &single), 0);
+        const SurfaceChange alone = SurfaceDifference(faces, surface, index);
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+        EXPECT_EQ(std::memcmp(&many.removed, &alone.removed, sizeof many.removed), 0) << "trial " << trial;
+        EXPECT_EQ(std::memcmp(&many.added, &alone.added, sizeof many.added), 0) << "trial " << trial;
     }
 }
 }  // namespace surface_difference_test
