@@ -60,6 +60,7 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
         ran = true;
         // Nothing here brings another window to the front: the front window is asked once.
         const bool frontIs3D = IsCurrentWindow3D();
+        ElemRecordWriter records(frontIs3D);
         // Every point of a file read whole is placed: the lists that take one entry a point get their room once.
         if (!limited) {
             made.reserve(count);
@@ -101,7 +102,7 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
                 descriptor.Number = reader.options.codeNumber;
                 descriptor.AppendNumber = reader.overwriteCode;
                 descriptor.Note = ASCFile::PointComment(reader.texts, p);
-                if (!ElemUserData_WriteRecord(descriptor, ElemKind_Point, element.header, frontIs3D)) {
+                if (!records.Write(descriptor, ElemKind_Point, element.header)) {
                     failed = true;
                     break;
                 }
