@@ -80,7 +80,7 @@ void HostCalls::ReceiveModuleReport(const std::string& line) {
         LogAlways("  module: " + line);
 }
 
-bool HostCalls::InjectedFailure(const char* function, int32_t key, GSErrCode* error, int64_t selector) {
+bool HostCalls::InjectedFailureWatched(const char* function, int32_t key, GSErrCode* error, int64_t selector) {
     if (calledNames_ != nullptr) ++(*calledNames_)[function];
     if (calledSelectors_ != nullptr && selector >= 0)
         ++(*calledSelectors_)[std::string(function) + " " + SelectorText(uint32_t(selector))];

@@ -67,7 +67,13 @@ public:
 
     // A failure set by FailCall for `function` (and `key`, or any key) answers now; logged. `selector`: the one the
     // call asked for, told to the listener (-1 none).
-    bool InjectedFailure(const char* function, int32_t key, GSErrCode* error, int64_t selector = -1);
+    bool InjectedFailure(const char* function, int32_t key, GSErrCode* error, int64_t selector = -1) {
+        // Most calls of most runs are neither counted, heard nor failed: told here, where each call asks.
+        if (calledNames_ == nullptr && calledSelectors_ == nullptr && callsExceeded_ == nullptr &&
+            callHeard_ == nullptr && failures_.empty())
+            return false;
+        return InjectedFailureWatched(function, key, error, selector);
+    }
     void ClearFailures() {
         failures_.clear();
         passes_.clear();
@@ -176,6 +182,9 @@ protected:
 
 private:
     friend class HostFunctionSet;
+
+    // InjectedFailure while calls are counted, heard or failed.
+    bool InjectedFailureWatched(const char* function, int32_t key, GSErrCode* error, int64_t selector);
 
     HostSettings settings_;
     std::ostream* logStream_;

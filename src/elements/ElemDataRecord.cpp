@@ -564,13 +564,20 @@ bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, co
 
 bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head,
                               bool frontIs3D) {
+    return ElemRecordWriter(frontIs3D).Write(descriptor, kind, head);
+}
+
+ElemRecordWriter::~ElemRecordWriter() { BMKillHandle(&handle_); }
+
+bool ElemRecordWriter::Write(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head) {
     ElemDataRecord record;
     if (ElemDataRecord_Build(descriptor, kind, record) != ElemRecordStatus::Ok) return false;
-    GSHandle handle = RecordHandle(record);
-    if (handle == nullptr) return false;
-    const bool stored = StoreRecordHandle(handle, head, frontIs3D);
-    BMKillHandle(&handle);
-    return stored;
+    if (handle_ == nullptr)
+        handle_ = RecordHandle(record);
+    else
+        std::memcpy(*handle_, record.bytes, ElemDataRecordSize);
+    if (handle_ == nullptr) return false;
+    return StoreRecordHandle(handle_, head, frontIs3D_);
 }
 
 bool ElemUserData_RewriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head) {

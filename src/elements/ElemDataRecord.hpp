@@ -12,6 +12,7 @@
 
 #include "APIElements.hpp"
 #include "GSGuid.hpp"
+#include "GSRoot.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -200,6 +201,22 @@ bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, co
 // The same with the front window as the caller asked it once (`frontIs3D`), for a command writing many records.
 bool ElemUserData_WriteRecord(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head,
                               bool frontIs3D);
+
+// Writes the records of many elements, as ElemUserData_WriteRecord with the front window asked once, through one
+// host handle kept from one record to the next: an import's million points allocate and release no handle each
+// (the host copies the bytes it stores). The handle is released with the writer.
+class ElemRecordWriter {
+public:
+    explicit ElemRecordWriter(bool frontIs3D) : frontIs3D_(frontIs3D) {}
+    ElemRecordWriter(const ElemRecordWriter&) = delete;
+    ElemRecordWriter& operator=(const ElemRecordWriter&) = delete;
+    ~ElemRecordWriter();
+    bool Write(const ElemDescriptor& descriptor, int32_t kind, const API_Elem_Head& head);
+
+private:
+    bool frontIs3D_;
+    GSHandle handle_ = nullptr;
+};
 
 // Replaces the element's user data by the record of the kind (the upkeep of old projects): the new record is
 // stored over the old one, so a refused store leaves the old user data as it was; kinds 1 and 4 are stored as

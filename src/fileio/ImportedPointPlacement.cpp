@@ -6,6 +6,7 @@
 #include "elements/ElementHelpers.hpp"
 #include "elements/ModelUpdate.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/GuidRuns.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/ObservedElements.hpp"
 #include "foundation/SelectionHelpers.hpp"
@@ -41,7 +42,7 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
     const size_t batches = (count + PlacementBatchSize - 1) / PlacementBatchSize;
     bool failed = false;
     // Every element this placement made, so that a failure takes them all back, and the code number it began at.
-    std::vector<API_Guid> made;
+    GuidRuns made;
     const int32_t firstCodeNumber = reader.options.codeNumber;
     const double offsetX = ProjectOffset.x;
     const double offsetY = ProjectOffset.y;
@@ -60,11 +61,9 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
         ran = true;
         // Nothing here brings another window to the front: the front window is asked once.
         const bool frontIs3D = IsCurrentWindow3D();
-        // Every point of a file read whole is placed: the lists that take one entry a point get their room once.
-        if (!limited) {
-            made.reserve(count);
-            ObservedElements::ExpectAttached(count);
-        }
+        ElemRecordWriter records(frontIs3D);
+        // Every point of a file read whole is placed: the set of observed elements gets its room once.
+        if (!limited) ObservedElements::ExpectAttached(count);
         GS::UniString title("Lodravix");
         int16_t phases = int16_t(std::min<size_t>(batches, 32767));
         ACAPI_Interface(APIIo_InitProcessWindowID, &title, &phases);
@@ -101,7 +100,7 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
                 descriptor.Number = reader.options.codeNumber;
                 descriptor.AppendNumber = reader.overwriteCode;
                 descriptor.Note = ASCFile::PointComment(reader.texts, p);
-                if (!ElemUserData_WriteRecord(descriptor, ElemKind_Point, element.header, frontIs3D)) {
+                if (!records.Write(descriptor, ElemKind_Point, element.header)) {
                     failed = true;
                     break;
                 }
@@ -113,7 +112,7 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
         // failed placement stays.
         if (failed && !made.empty()) {
             GS::Array<API_Guid> guids;
-            for (const API_Guid& guid : made) guids.Push(guid);
+            made.ForEach([&](const API_Guid& guid) { guids.Push(guid); });
             if (ACAPI_Element_Delete(guids) == NoError) {
                 made.clear();
                 reader.options.codeNumber = firstCodeNumber;

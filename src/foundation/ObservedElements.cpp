@@ -1,12 +1,13 @@
 #include "foundation/ObservedElements.hpp"
 
 #include "foundation/GuidHashSet.hpp"
+#include "foundation/GuidRuns.hpp"
 
 namespace {
 // A terrain of a million points attaches a million observers: a flat hash set, not a tree of GUIDs.
 GuidHashSet observed;
-std::vector<API_Guid> recorded;            // the outermost open journal's new elements
-std::vector<API_Guid>* journal = nullptr;  // &recorded while a journal is open
+GuidRuns recorded;            // the outermost open journal's new elements
+GuidRuns* journal = nullptr;  // &recorded while a journal is open
 }  // namespace
 
 namespace ObservedElements {
@@ -18,10 +19,7 @@ void NoteDetached(const API_Guid& guid) { observed.Erase(guid); }
 
 void Forget() { observed.Clear(); }
 
-void ExpectAttached(size_t count) {
-    observed.Reserve(observed.Size() + count);
-    if (journal != nullptr) journal->reserve(journal->size() + count);
-}
+void ExpectAttached(size_t count) { observed.Reserve(observed.Size() + count); }
 
 CommandJournal::CommandJournal() : outermost_(journal == nullptr) {
     if (!outermost_) return;
@@ -35,7 +33,7 @@ CommandJournal::~CommandJournal() {
 
 std::vector<API_Guid> CommandJournal::TakeAdded() {
     if (!outermost_) return {};
-    std::vector<API_Guid> added = std::move(recorded);
+    std::vector<API_Guid> added = recorded.ToVector();
     recorded.clear();
     for (const API_Guid& guid : added) observed.Erase(guid);
     return added;

@@ -1,5 +1,6 @@
 // The flat GUID set against std::set under random adds, removals, clears and room made ahead, with GUIDs that differ
-// in few bits (the host's serials) and in many, the null GUID among them.
+// in few bits (the host's serials), in runs that share slots up to the top of the first field, and in many, the
+// null GUID among them.
 #include "foundation/GuidHashSet.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ struct Less {
 
 TEST(GuidHashSet, AgreesWithAnOrderedSetUnderRandomAddsAndRemovals) {
     std::mt19937_64 rng(29);
-    for (const int spread : {0, 1}) {
+    for (const int spread : {0, 1, 2}) {
         GuidHashSet set;
         std::set<API_Guid, Less> model;
         const auto some = [&] {
@@ -26,6 +27,12 @@ TEST(GuidHashSet, AgreesWithAnOrderedSetUnderRandomAddsAndRemovals) {
                 g.time_low = uint32_t(rng() % 3000) * (rng() % 4 == 0 ? 16u : 1u);
                 g.time_mid = 0x0E1E;
                 if (g.time_low == 0) g = API_Guid{};
+            } else if (spread == 2) {
+                // Runs of serials from a few starts, the last at the top of the first field, under a few tails.
+                static const uint32_t starts[] = {0, 64, 1000, 0xFFFFFF00u};
+                g.time_low = starts[rng() % 4] + uint32_t(rng() % 256);
+                g.time_mid = uint16_t(rng() % 3);
+                g.node[5] = uint8_t(rng() % 2);
             } else {
                 const uint64_t x[2] = {rng() % 50 == 0 ? 0 : rng(), rng() % 4};
                 std::memcpy(&g, x, sizeof g);

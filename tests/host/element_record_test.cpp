@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -48,6 +49,20 @@ TEST(ElementRecord, EveryRecordReadsBackByteForByte) {
         ASSERT_EQ(std::memcmp(&whole, &back, sizeof whole), 0);
         copy.Edit([&](API_Element& r) { r = whole; });
         ASSERT_TRUE(copy.SameAs(whole));
+
+        // Kept over a record whose bytes end elsewhere (a few bytes on or off, or far), then moved: each reads
+        // back as the record last kept.
+        API_Element cut = whole;
+        const size_t at = random() % 2 == 0 ? random() % sizeof cut : std::min(sizeof cut, end + random() % 9);
+        std::memset(cut.bytes + at, 0, sizeof cut - at);
+        if (at > 0 && random() % 2 == 0) cut.bytes[at - 1] = uint8_t(1 + random() % 255);
+        copy = cut;
+        const API_Element cutBack = copy.Get();
+        ASSERT_EQ(std::memcmp(&cutBack, &cut, sizeof cut), 0) << "round " << round;
+        ElementRecord moved = std::move(copy);
+        ASSERT_TRUE(moved.SameAs(cut));
+        moved = std::move(kept);
+        ASSERT_TRUE(moved.SameAs(whole)) << "round " << round;
     }
 }
 

@@ -20,6 +20,7 @@
 // The user's edits (move, rotate, mirror, elevate, resize, copy, delete, change) change the element first, as one
 // undo step, and then deliver their events (unless a module call is running).
 #include "APIInteraction.hpp"
+#include "project/DeliveredEvents.hpp"
 #include "project/ElementGuidSet.hpp"
 #include "project/ProjectDatabase.hpp"
 
@@ -90,14 +91,10 @@ public:
     GSErrCode GetParentElement(API_Element* element, API_ElementMemo* memo, uint64_t mask,
                                API_ElementUserData* userData) const;
 
-    // What was delivered, -1 and -2 too (with the null GUID): each event's code and element, twenty bytes, as an
-    // import's million events are kept.
-    struct DeliveredEvent {
-        int32_t code = 0;
-        API_Guid guid = {};
-    };
-    static_assert(sizeof(DeliveredEvent) == 20, "a delivered event is its code and GUID");
-    const std::deque<DeliveredEvent>& Delivered() const { return delivered_; }
+    // What was delivered, -1 and -2 too (with the null GUID): each event's code and element, in runs (an import's
+    // million creations are one).
+    using DeliveredEvent = ::DeliveredEvent;
+    const DeliveredEvents& Delivered() const { return delivered_; }
     void ClearDelivered() { delivered_.clear(); }
     int32_t SeriesCount() const { return series_; }
     int32_t CascadeCuts() const { return cascadeCuts_; }
@@ -162,7 +159,7 @@ private:
     bool muted_ = false;
     UserAction userAction_ = UserAction::None;
     API_ActTranPars userTranPars_ = {};
-    std::deque<DeliveredEvent> delivered_;
+    DeliveredEvents delivered_;
     int32_t series_ = 0;
     int32_t cascadeCuts_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "project/ElementRecord.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,18 +26,24 @@ size_t KeptLength(const uint8_t* bytes, size_t size) {
 }
 }  // namespace
 
-size_t ElementRecord::TailSize() const {
-    if (!tail_) return 0;
-    uint16_t n;
-    std::memcpy(&n, tail_.get(), sizeof n);
-    return n;
+void ElementRecord::Allocate(size_t size) {
+    const size_t words = (size + 7) / 8;
+    auto* block = new uint64_t[words];
+    const uint64_t address = uint64_t(reinterpret_cast<uintptr_t>(block));
+    if ((address >> kSizeShift) != 0) std::abort();  // no room for the count
+    tail_ = address | uint64_t(size) << kSizeShift;
+}
+
+void ElementRecord::Release() {
+    if (tail_ != 0) delete[] reinterpret_cast<const uint64_t*>(Tail());
+    tail_ = 0;
 }
 
 ElementRecord::ElementRecord(const ElementRecord& other) : header(other.header) {
     const size_t size = other.TailSize();
     if (size > 0) {
-        tail_ = std::make_unique<uint8_t[]>(2 + size);
-        std::memcpy(tail_.get(), other.tail_.get(), 2 + size);
+        Allocate(size);
+        std::memcpy(const_cast<uint8_t*>(Tail()), other.Tail(), (size + 7) / 8 * 8);
     }
 }
 
@@ -49,12 +56,19 @@ ElementRecord& ElementRecord::operator=(const API_Element& record) {
     std::memcpy(&header, record.bytes, sizeof header);
     const uint8_t* tail = record.bytes + sizeof(API_Elem_Head);
     const size_t size = KeptLength(tail, kTailCapacity);
-    if (size != TailSize()) tail_ = size > 0 ? std::make_unique<uint8_t[]>(2 + size) : nullptr;
-    if (size > 0) {
-        const uint16_t n = uint16_t(size);
-        std::memcpy(tail_.get(), &n, sizeof n);
-        std::memcpy(tail_.get() + 2, tail, size);
+    const size_t words = (size + 7) / 8;
+    if (words != (TailSize() + 7) / 8) {
+        Release();
+        if (size > 0) Allocate(size);
+    } else if (size > 0) {
+        tail_ = (tail_ & ((uint64_t(1) << kSizeShift) - 1)) | uint64_t(size) << kSizeShift;
+    } else {
+        tail_ = 0;
     }
+    // Whole words, read one by one: the bytes after the last that is not zero are zeros up to the record's end,
+    // and a copy of a few words costs no string instruction's start.
+    uint8_t* out = const_cast<uint8_t*>(Tail());
+    for (size_t w = 0; w < words; ++w) std::memcpy(out + 8 * w, tail + 8 * w, 8);
     return *this;
 }
 

@@ -15,10 +15,19 @@ public:
     ElementRecord() = default;
     ElementRecord(const API_Element& record) { *this = record; }
     ElementRecord(const ElementRecord& other);
-    ElementRecord(ElementRecord&& other) noexcept = default;
+    ElementRecord(ElementRecord&& other) noexcept : header(other.header), tail_(other.tail_) { other.tail_ = 0; }
     ElementRecord& operator=(const ElementRecord& other);
-    ElementRecord& operator=(ElementRecord&& other) noexcept = default;
+    ElementRecord& operator=(ElementRecord&& other) noexcept {
+        if (this != &other) {
+            header = other.header;
+            Release();
+            tail_ = other.tail_;
+            other.tail_ = 0;
+        }
+        return *this;
+    }
     ElementRecord& operator=(const API_Element& record);
+    ~ElementRecord() { Release(); }
 
     // The whole record.
     API_Element Get() const;
@@ -34,16 +43,24 @@ public:
     // Writes `count` bytes of the whole record from `offset` to `out`: a field read without the whole record.
     void CopyBytes(size_t offset, size_t count, void* out) const;
     // Asks the processor for the tail ahead of a read.
-    void Prefetch() const { __builtin_prefetch(tail_.get()); }
+    void Prefetch() const { __builtin_prefetch(Tail()); }
     // A hash of the whole record's bytes.
     uint64_t Hash() const;
 
 private:
     static constexpr size_t kTailCapacity = sizeof(API_Element) - sizeof(API_Elem_Head);
-    static_assert(kTailCapacity < 65536, "the tail's size fits its two bytes");
-    size_t TailSize() const;
-    const uint8_t* Tail() const { return tail_.get() + 2; }
-    // The bytes from the end of the head on, up to the last one that is not zero, after their count (two bytes);
-    // null when they are all zero.
-    std::unique_ptr<uint8_t[]> tail_;
+    static constexpr unsigned kSizeShift = 48;  // user-space addresses stay below 2^48
+    static_assert(kTailCapacity < 65536, "the tail's size fits the pointer's top sixteen bits");
+    static_assert(kTailCapacity % 8 == 0, "a tail rounded up to whole words stays inside the record");
+    size_t TailSize() const { return size_t(tail_ >> kSizeShift); }
+    const uint8_t* Tail() const {
+        return reinterpret_cast<const uint8_t*>(uintptr_t(tail_ & ((uint64_t(1) << kSizeShift) - 1)));
+    }
+    // A block for `size` bytes, rounded up to whole words.
+    void Allocate(size_t size);
+    void Release();
+    // The bytes from the end of the head on, up to the last one that is not zero, in a block of whole words (zeros
+    // after them), its address with the count in the top sixteen bits: a terrain point's twenty-four bytes take a
+    // block of twenty-four, with no count in front that made it one of forty; zero when they are all zero.
+    uint64_t tail_ = 0;
 };

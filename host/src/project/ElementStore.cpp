@@ -5,44 +5,6 @@
 #include <limits>
 #include <queue>
 
-bool CreationOrder::IsNull(const API_Guid& g) { return g == API_Guid(); }
-
-void CreationOrder::Add(uint64_t serial, const API_Guid& guid) {
-    // New elements come last; only an undone deletion comes back into the middle.
-    if (items_.empty() || items_.back().first < serial) {
-        items_.emplace_back(serial, guid);
-        return;
-    }
-    const auto it = std::lower_bound(items_.begin(), items_.end(), Item(serial, API_Guid()),
-                                     [](const Item& a, const Item& b) { return a.first < b.first; });
-    if (it != items_.end() && it->first == serial) {
-        if (IsNull(it->second)) --gaps_;
-        it->second = guid;
-        return;
-    }
-    items_.insert(it, Item(serial, guid));
-}
-
-void CreationOrder::InSerialRange(uint64_t first, uint64_t end, std::vector<Item>* out) const {
-    auto it = std::lower_bound(items_.begin(), items_.end(), Item(first, API_Guid()),
-                               [](const Item& a, const Item& b) { return a.first < b.first; });
-    for (; it != items_.end() && it->first < end; ++it)
-        if (!IsNull(it->second)) out->push_back(*it);
-}
-
-void CreationOrder::Remove(uint64_t serial) {
-    const auto it = std::lower_bound(items_.begin(), items_.end(), Item(serial, API_Guid()),
-                                     [](const Item& a, const Item& b) { return a.first < b.first; });
-    if (it == items_.end() || it->first != serial || IsNull(it->second)) return;
-    it->second = API_Guid();
-    ++gaps_;
-    if (gaps_ * 2 > items_.size()) {
-        items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Item& i) { return IsNull(i.second); }),
-                     items_.end());
-        gaps_ = 0;
-    }
-}
-
 StoredElement* ElementStore::FindMutable(const API_Guid& guid) {
     const size_t position = PositionOf(guid);
     if (position >= capacity()) return nullptr;

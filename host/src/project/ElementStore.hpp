@@ -8,6 +8,7 @@
 // test gives it) changes only through SetName, so that the names are kept by name too and finding one walks
 // nothing.
 #include "APIDefs.hpp"
+#include "project/CreationOrder.hpp"
 #include "project/GuidTable.hpp"
 #include "project/Guids.hpp"
 #include "project/StoredElement.hpp"
@@ -32,29 +33,6 @@ struct GuidTypeLess {
         if (less(b.first, a.first)) return false;
         return a.second < b.second;
     }
-};
-
-// GUIDs in creation order. A removed one leaves a gap that is swept when gaps are half the list; one that comes
-// back (an undo) fills its gap again.
-class CreationOrder {
-public:
-    void Add(uint64_t serial, const API_Guid& guid);
-    void Remove(uint64_t serial);
-    bool Empty() const { return items_.size() == gaps_; }
-    size_t Count() const { return items_.size() - gaps_; }
-    // The serials and GUIDs from `first` to before `end`.
-    void InSerialRange(uint64_t first, uint64_t end, std::vector<std::pair<uint64_t, API_Guid>>* out) const;
-    template <typename F>
-    void ForEach(F&& f) const {
-        for (const Item& i : items_)
-            if (!IsNull(i.second)) f(i.first, i.second);
-    }
-
-private:
-    using Item = std::pair<uint64_t, API_Guid>;
-    static bool IsNull(const API_Guid& g);
-    std::vector<Item> items_;  // by serial; a null GUID is a gap
-    size_t gaps_ = 0;
 };
 
 class ElementStore {
