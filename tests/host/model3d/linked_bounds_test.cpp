@@ -45,16 +45,23 @@ protected:
         return PlaceBox(x0, y0, x1, y1, z0, z1);
     }
     ModelStore& Models() { return host->Project().models; }
+    // The mesh's links and its solid, as the operations read them.
+    void Read(const API_Guid& mesh, std::vector<LinkStep>* steps, int32_t* surfaceVertices,
+              std::shared_ptr<const ModelBody>* solid) {
+        std::string why;
+        ASSERT_TRUE(Models().MeshStepsOf(mesh, steps, surfaceVertices, &why)) << why;
+        *solid = Models().MeshSolidOf(mesh, &why);
+        ASSERT_TRUE(*solid) << why;
+    }
     // The mesh's box from its solid and its links' bodies (`known`: whether it can be had so; with `kept`'s raster
     // too, into `fromKept`), and the box of the model the operations read back.
     void Boxes(const API_Guid& mesh, bool* known, API_Box3D* fromBodies, API_Box3D* read,
                LinkedSurfaceCache* kept = nullptr, API_Box3D* fromKept = nullptr) {
-        std::string why;
         std::vector<LinkStep> steps;
         int32_t surfaceVertices = 0;
-        ASSERT_TRUE(Models().MeshStepsOf(mesh, &steps, &surfaceVertices, &why)) << why;
-        const std::shared_ptr<const ModelBody> solid = Models().MeshSolidOf(mesh, &why);
-        ASSERT_TRUE(solid) << why;
+        std::shared_ptr<const ModelBody> solid;
+        ASSERT_NO_FATAL_FAILURE(Read(mesh, &steps, &surfaceVertices, &solid));
+        std::string why;
         *known = LinkedSurfaceBox(*solid, surfaceVertices, steps, fromBodies);
         if (kept != nullptr) {
             ASSERT_EQ(LinkedSurfaceBox(solid, surfaceVertices, steps, fromKept, kept), *known);
@@ -197,12 +204,10 @@ TEST_F(LinkedBoundsTest, TheRastersVertexTableAnswersAsThePolygonsBoxes) {
                                                                 join ? APISolid_Add : APISolid_SubtractUpwards, 1);
                       }),
                       NoError);
-            std::string why;
             std::vector<LinkStep> steps;
             int32_t surfaceVertices = 0;
-            ASSERT_TRUE(Models().MeshStepsOf(mesh, &steps, &surfaceVertices, &why)) << why;
-            const std::shared_ptr<const ModelBody> solid = Models().MeshSolidOf(mesh, &why);
-            ASSERT_TRUE(solid) << why;
+            std::shared_ptr<const ModelBody> solid;
+            ASSERT_NO_FATAL_FAILURE(Read(mesh, &steps, &surfaceVertices, &solid));
             ModelBody unnumbered = *solid;
             unnumbered.vertices.push_back({std::nan(""), 0.0, 0.0});
             API_Box3D table = {}, boxes = {};

@@ -40,6 +40,17 @@ struct Field {
     }
 };
 
+// A field's faces as a surface, each face with its own three points.
+Surface SurfaceOf(const Field& field) {
+    Surface surface;
+    for (const auto& f : field.Faces()) {
+        const int32_t k = int32_t(surface.points.size());
+        surface.points.insert(surface.points.end(), f.begin(), f.end());
+        surface.triangles.push_back({k, k + 1, k + 2});
+    }
+    return surface;
+}
+
 Field RandomField(std::mt19937& random, int n, double spread) {
     Field f;
     f.n = n;
@@ -54,12 +65,7 @@ TEST(SurfaceDifferenceTest, WhatATopTakesAndAddsIsTheIntegralOfTheHeightsItLeave
     for (int trial = 0; trial < 12; ++trial) {
         const Field old = RandomField(random, 3 + trial % 5, 2.0);
         const Field top = RandomField(random, 2 + trial % 7, 2.0);
-        Surface surface;
-        for (const auto& f : old.Faces()) {
-            const int32_t k = int32_t(surface.points.size());
-            surface.points.insert(surface.points.end(), f.begin(), f.end());
-            surface.triangles.push_back({k, k + 1, k + 2});
-        }
+        const Surface surface = SurfaceOf(old);
         const SurfaceIndex index(surface);
         const SurfaceChange change = SurfaceDifference(top.Faces(), surface, index);
         // The midpoint rule on a grid much finer than either field's triangles.
@@ -89,12 +95,7 @@ TEST(SurfaceDifferenceTest, TheSumsKeepTheirBitsOnOneCoreAndOnMany) {
     for (int trial = 0; trial < 4; ++trial) {
         const Field old = RandomField(random, 50 + 7 * trial, 3.0);
         const Field top = RandomField(random, 40 + 5 * trial, 3.0);
-        Surface surface;
-        for (const auto& f : old.Faces()) {
-            const int32_t k = int32_t(surface.points.size());
-            surface.points.insert(surface.points.end(), f.begin(), f.end());
-            surface.triangles.push_back({k, k + 1, k + 2});
-        }
+        const Surface surface = SurfaceOf(old);
         const SurfaceIndex index(surface);
         const std::vector<std::array<ModelPoint, 3>> faces = top.Faces();
         const SurfaceChange many = SurfaceDifference(faces, surface, index);
