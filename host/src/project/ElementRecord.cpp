@@ -1,7 +1,6 @@
 #include "project/ElementRecord.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -27,23 +26,21 @@ size_t KeptLength(const uint8_t* bytes, size_t size) {
 }  // namespace
 
 void ElementRecord::Allocate(size_t size) {
-    const size_t words = (size + 7) / 8;
-    auto* block = new uint64_t[words];
-    const uint64_t address = uint64_t(reinterpret_cast<uintptr_t>(block));
-    if ((address >> kSizeShift) != 0) std::abort();  // no room for the count
-    tail_ = address | uint64_t(size) << kSizeShift;
+    tail_ = reinterpret_cast<uint8_t*>(new uint64_t[(size + 7) / 8]);
+    size_ = uint16_t(size);
 }
 
 void ElementRecord::Release() {
-    if (tail_ != 0) delete[] reinterpret_cast<const uint64_t*>(Tail());
-    tail_ = 0;
+    delete[] reinterpret_cast<uint64_t*>(tail_);
+    tail_ = nullptr;
+    size_ = 0;
 }
 
 ElementRecord::ElementRecord(const ElementRecord& other) : header(other.header) {
     const size_t size = other.TailSize();
     if (size > 0) {
         Allocate(size);
-        std::memcpy(const_cast<uint8_t*>(Tail()), other.Tail(), (size + 7) / 8 * 8);
+        std::memcpy(tail_, other.Tail(), (size + 7) / 8 * 8);
     }
 }
 
@@ -60,14 +57,12 @@ ElementRecord& ElementRecord::operator=(const API_Element& record) {
     if (words != (TailSize() + 7) / 8) {
         Release();
         if (size > 0) Allocate(size);
-    } else if (size > 0) {
-        tail_ = (tail_ & ((uint64_t(1) << kSizeShift) - 1)) | uint64_t(size) << kSizeShift;
     } else {
-        tail_ = 0;
+        size_ = uint16_t(size);
     }
     // Whole words, read one by one: the bytes after the last that is not zero are zeros up to the record's end,
     // and a copy of a few words costs no string instruction's start.
-    uint8_t* out = const_cast<uint8_t*>(Tail());
+    uint8_t* out = tail_;
     for (size_t w = 0; w < words; ++w) std::memcpy(out + 8 * w, tail + 8 * w, 8);
     return *this;
 }

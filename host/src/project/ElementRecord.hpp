@@ -15,14 +15,19 @@ public:
     ElementRecord() = default;
     ElementRecord(const API_Element& record) { *this = record; }
     ElementRecord(const ElementRecord& other);
-    ElementRecord(ElementRecord&& other) noexcept : header(other.header), tail_(other.tail_) { other.tail_ = 0; }
+    ElementRecord(ElementRecord&& other) noexcept : header(other.header), tail_(other.tail_), size_(other.size_) {
+        other.tail_ = nullptr;
+        other.size_ = 0;
+    }
     ElementRecord& operator=(const ElementRecord& other);
     ElementRecord& operator=(ElementRecord&& other) noexcept {
         if (this != &other) {
             header = other.header;
             Release();
             tail_ = other.tail_;
-            other.tail_ = 0;
+            size_ = other.size_;
+            other.tail_ = nullptr;
+            other.size_ = 0;
         }
         return *this;
     }
@@ -49,18 +54,17 @@ public:
 
 private:
     static constexpr size_t kTailCapacity = sizeof(API_Element) - sizeof(API_Elem_Head);
-    static constexpr unsigned kSizeShift = 48;  // user-space addresses stay below 2^48
-    static_assert(kTailCapacity < 65536, "the tail's size fits the pointer's top sixteen bits");
+    static_assert(kTailCapacity < 65536, "the tail's size fits sixteen bits");
     static_assert(kTailCapacity % 8 == 0, "a tail rounded up to whole words stays inside the record");
-    size_t TailSize() const { return size_t(tail_ >> kSizeShift); }
-    const uint8_t* Tail() const {
-        return reinterpret_cast<const uint8_t*>(uintptr_t(tail_ & ((uint64_t(1) << kSizeShift) - 1)));
-    }
+    size_t TailSize() const { return size_; }
+    const uint8_t* Tail() const { return tail_; }
     // A block for `size` bytes, rounded up to whole words.
     void Allocate(size_t size);
     void Release();
     // The bytes from the end of the head on, up to the last one that is not zero, in a block of whole words (zeros
-    // after them), its address with the count in the top sixteen bits: a terrain point's twenty-four bytes take a
-    // block of twenty-four, with no count in front that made it one of forty; zero when they are all zero.
-    uint64_t tail_ = 0;
+    // after them), and their count: a terrain point's twenty-four bytes take a block of twenty-four, with no count in
+    // front that made it one of forty; none when they are all zero. The address stays a plain pointer, so that a
+    // leak checker sees the block is held.
+    uint8_t* tail_ = nullptr;
+    uint16_t size_ = 0;
 };
