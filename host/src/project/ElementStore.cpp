@@ -45,16 +45,21 @@ void ElementStore::Erase(const API_Guid& guid) {
     if (it != end()) Erase(it);
 }
 
-void ElementStore::Erase(const_iterator it) {
+void ElementStore::Erase(const_iterator it) { Take(it); }
+
+StoredElement ElementStore::Take(const_iterator it) {
     const API_Guid guid = it->first;
     const size_t position = it.Position();
+    // Unindexed while its name and type are still there to read.
     Unindex(guid, it->second);
+    StoredElement taken = std::move(const_cast<value_type*>(NodeAt(position))->second);
     if (position < bySerial_.size()) {
         bySerial_[position].reset();
         --bySerialCount_;
     } else {
         table_.Erase(guid);
     }
+    return taken;
 }
 
 void ElementStore::Index(const API_Guid& guid, const StoredElement& e) {

@@ -101,6 +101,9 @@ public:
     StoredElement& Put(const API_Guid& guid, StoredElement&& element);
     void Erase(const API_Guid& guid);
     void Erase(const_iterator it);
+    // Erases the element and hands it over: an element deleted for good is moved, not copied (a terrain's mesh
+    // is tens of megabytes).
+    StoredElement Take(const_iterator it);
 
     // Every element in creation order.
     std::vector<API_Guid> InCreationOrder() const;

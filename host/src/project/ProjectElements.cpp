@@ -392,9 +392,8 @@ GSErrCode ProjectElements::DeleteElements(const API_Guid* guids, uint32_t count)
         if (it == model_.elements.end()) continue;  // named twice
         // A marker takes its database and the elements in it along.
         const API_Guid marker = it->first;
-        const StoredElement gone = it->second;
         Touch(marker);
-        model_.elements.Erase(it);
+        const StoredElement gone = model_.elements.Take(it);
         DropLinksOf(marker);
         NoteChange(ChangeKind::Deleted, gone, gone);
         for (size_t d = 0; d < model_.databases.size();) {
@@ -404,10 +403,8 @@ GSErrCode ProjectElements::DeleteElements(const API_Guid* guids, uint32_t count)
                 std::vector<API_Guid> insideGuids = model_.elements.InDatabases({dbId}, API_ZombieElemID);
                 std::sort(insideGuids.begin(), insideGuids.end(), GuidLess());
                 for (const API_Guid& g : insideGuids) {
-                    const auto el = model_.elements.find(g);
-                    const StoredElement inside = el->second;
                     Touch(g);
-                    model_.elements.Erase(el);
+                    const StoredElement inside = model_.elements.Take(model_.elements.find(g));
                     DropLinksOf(inside.record.header.guid);
                     NoteChange(ChangeKind::Deleted, inside, inside);
                 }
