@@ -86,6 +86,22 @@ struct MasterRecord {
 };
 static_assert(offsetof(MasterRecord, block) == 0, "a handle points at the block pointer");
 
+// A small handle's block lies right after its record, in one allocation: a record read through a fresh handle (an
+// element's user data) costs one allocation, not two. It moves out to a block of its own when it must grow.
+constexpr GSSize kInlineMost = 256;
+
+char* InlineBlock(MasterRecord* record) { return reinterpret_cast<char*>(record + 1); }
+bool HoldsInline(MasterRecord* record) { return record->block == InlineBlock(record); }
+
+// Releases the record's block: one of its own is freed, one inside the record is filled as released.
+void ReleaseBlock(MasterRecord* record) {
+    if (HoldsInline(record)) {
+        if (record->capacity > 0) std::memset(record->block, kFreedFill, static_cast<size_t>(record->capacity));
+    } else {
+        RawFree(record->block, record->capacity);
+    }
+}
+
 MasterRecord* RecordOf(GSConstHandle handle) {
     if (handle == nullptr) return nullptr;
     auto* record = reinterpret_cast<MasterRecord*>(const_cast<char**>(handle));
@@ -154,18 +170,30 @@ GSHandle BMAllocateHandle(GSSize size, GSFlags flags, GSFlags /*reserved*/) {
         Fail(ErrParam);
         return nullptr;
     }
-    char* block = RawAllocate(size, (flags & ALLOCATE_CLEAR) != 0);
-    if (block == nullptr) {
-        Fail(ErrMemoryFull);
-        return nullptr;
+    MasterRecord* record = nullptr;
+    if (size <= kInlineMost) {
+        char* raw = RawAllocate(GSSize(sizeof(MasterRecord)) + size, false);
+        record = reinterpret_cast<MasterRecord*>(raw);
+        if (record == nullptr) {
+            Fail(ErrMemoryFull);
+            return nullptr;
+        }
+        record->block = InlineBlock(record);
+        if ((flags & ALLOCATE_CLEAR) != 0 && size > 0) std::memset(record->block, 0, static_cast<size_t>(size));
+    } else {
+        char* block = RawAllocate(size, (flags & ALLOCATE_CLEAR) != 0);
+        if (block == nullptr) {
+            Fail(ErrMemoryFull);
+            return nullptr;
+        }
+        record = static_cast<MasterRecord*>(std::malloc(sizeof(MasterRecord)));
+        if (record == nullptr) {
+            RawFree(block, size);
+            Fail(ErrMemoryFull);
+            return nullptr;
+        }
+        record->block = block;
     }
-    auto* record = static_cast<MasterRecord*>(std::malloc(sizeof(MasterRecord)));
-    if (record == nullptr) {
-        RawFree(block, size);
-        Fail(ErrMemoryFull);
-        return nullptr;
-    }
-    record->block = block;
     record->size = size;
     record->capacity = size;
     record->magic = kHandleMagic;
@@ -201,13 +229,20 @@ GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, GSFlags
             return nullptr;
         }
         if (kept > 0) std::memcpy(block, record->block, static_cast<size_t>(kept));
-        RawFree(record->block, record->capacity);
+        ReleaseBlock(record);
         record->block = block;
         record->capacity = newSize;
     } else if (move) {
-        // The C runtime may extend a large block in place or remap its pages instead of copying them.
+        // The C runtime may extend a large block in place or remap its pages instead of copying them; a block inside
+        // the record moves out to one of its own.
         const GSSize capacity = GrownCapacity(record->capacity, newSize);
-        char* block = static_cast<char*>(std::realloc(record->block, static_cast<size_t>(capacity)));
+        const bool wasInline = HoldsInline(record);
+        char* block = wasInline ? static_cast<char*>(std::malloc(static_cast<size_t>(capacity)))
+                                : static_cast<char*>(std::realloc(record->block, static_cast<size_t>(capacity)));
+        if (block != nullptr && wasInline) {
+            if (kept > 0) std::memcpy(block, record->block, static_cast<size_t>(kept));
+            ReleaseBlock(record);
+        }
         if (block == nullptr) {
             g_failures.fetch_add(1, std::memory_order_relaxed);
             Fail(ErrMemoryFull);
@@ -220,7 +255,7 @@ GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, GSFlags
         std::memset(record->block + newSize, kFreedFill, static_cast<size_t>(record->size - newSize));
         // A large block cut to a small part of it gives the rest back, as a real host's memory manager does: a list
         // of a million entries emptied after one command leaves its memory to the next, not to itself alone.
-        if (record->capacity >= kReleaseFrom && newSize <= record->capacity / 4) {
+        if (record->capacity >= kReleaseFrom && newSize <= record->capacity / 4 && !HoldsInline(record)) {
             const GSSize capacity = newSize > 0 ? newSize : 1;
             if (char* block = static_cast<char*>(std::realloc(record->block, static_cast<size_t>(capacity)))) {
                 record->block = block;
@@ -243,7 +278,7 @@ GSErrCode BMKillHandle(GSHandle* handle) {
     }
     MasterRecord* record = RecordOf(*handle);
     if (record == nullptr) return Fail(ErrParam);
-    RawFree(record->block, record->capacity);
+    ReleaseBlock(record);
     record->block = nullptr;
     record->magic = kDeadMagic;
     std::free(record);

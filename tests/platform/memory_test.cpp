@@ -49,35 +49,39 @@ TEST_F(MemoryTest, ReallocAlwaysMovesAndKeepsTheSmallerSize) {
     BMKillHandle(&h);
 }
 
-// Random resizes against a model of the contents, with and without "always move": the size is the one asked
-// for, kept bytes survive, and bytes past the old size read as new ones, never as what the slack held before.
+// Random resizes against a model of the contents, with and without "always move", from handles made small (their
+// block inside the record) and large: the size is the one asked for, kept bytes survive, and bytes past the old size
+// read as new ones, never as what the slack held before.
 TEST_F(MemoryTest, ResizedHandlesShowExactlyTheirContents) {
-    for (const bool alwaysMove : {false, true}) {
-        MemoryDriver::SetAlwaysMove(alwaysMove);
-        std::mt19937 random(alwaysMove ? 11 : 7);
-        std::vector<unsigned char> model;
-        GSHandle h = BMAllocateHandle(0, 0, 0);
-        ASSERT_NE(h, nullptr);
-        for (int step = 0; step < 3000 && !HasFailure(); ++step) {
-            const GSSize old = GSSize(model.size());
-            const GSSize size = random() % 4 == 0 ? GSSize(random() % 4000) : GSSize(random() % 64);
-            const bool clear = random() % 2 == 0;
-            const char* before = *h;
-            ASSERT_EQ(BMReallocHandle(h, size, clear ? ALLOCATE_CLEAR : 0, 0), h);
-            if (alwaysMove) {
-                EXPECT_NE(*h, before);
+    for (const GSSize first : {GSSize(0), GSSize(40), GSSize(256), GSSize(257), GSSize(3000)})
+        for (const bool alwaysMove : {false, true}) {
+            MemoryDriver::SetAlwaysMove(alwaysMove);
+            std::mt19937 random(uint32_t(first) + (alwaysMove ? 11u : 7u));
+            const bool clearFirst = first % 2 == 0;
+            std::vector<unsigned char> model(size_t(first), clearFirst ? 0x00 : 0xCD);
+            GSHandle h = BMAllocateHandle(first, clearFirst ? ALLOCATE_CLEAR : 0, 0);
+            ASSERT_NE(h, nullptr);
+            ASSERT_TRUE(first == 0 || std::memcmp(*h, model.data(), model.size()) == 0);
+            for (int step = 0; step < 1000 && !HasFailure(); ++step) {
+                const GSSize old = GSSize(model.size());
+                const GSSize size = random() % 4 == 0 ? GSSize(random() % 4000) : GSSize(random() % 64);
+                const bool clear = random() % 2 == 0;
+                const char* before = *h;
+                ASSERT_EQ(BMReallocHandle(h, size, clear ? ALLOCATE_CLEAR : 0, 0), h);
+                if (alwaysMove) {
+                    EXPECT_NE(*h, before);
+                }
+                model.resize(size_t(size), clear ? 0x00 : 0xCD);
+                ASSERT_EQ(BMGetHandleSize(h), size);
+                ASSERT_TRUE(size == 0 || std::memcmp(*h, model.data(), model.size()) == 0)
+                    << "step " << step << ": " << old << " -> " << size << (clear ? " cleared" : "");
+                for (GSSize i = 0; i < size; i += 1 + GSSize(random() % 7)) {
+                    model[size_t(i)] = static_cast<unsigned char>(random());
+                    (*h)[i] = static_cast<char>(model[size_t(i)]);
+                }
             }
-            model.resize(size_t(size), clear ? 0x00 : 0xCD);
-            ASSERT_EQ(BMGetHandleSize(h), size);
-            ASSERT_TRUE(size == 0 || std::memcmp(*h, model.data(), model.size()) == 0)
-                << "step " << step << ": " << old << " -> " << size << (clear ? " cleared" : "");
-            for (GSSize i = 0; i < size; i += 1 + GSSize(random() % 7)) {
-                model[size_t(i)] = static_cast<unsigned char>(random());
-                (*h)[i] = static_cast<char>(model[size_t(i)]);
-            }
+            BMKillHandle(&h);
         }
-        BMKillHandle(&h);
-    }
 }
 
 // Grown a byte at a time, a handle is reserved anew only a logarithmic number of times, and its slack stays
