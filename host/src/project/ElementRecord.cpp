@@ -69,12 +69,16 @@ ElementRecord& ElementRecord::operator=(const API_Element& record) {
 
 API_Element ElementRecord::Get() const {
     API_Element r;
-    std::memcpy(r.bytes, &header, sizeof header);
-    uint8_t* tail = r.bytes + sizeof(API_Elem_Head);
+    CopyTo(&r);
+    return r;
+}
+
+void ElementRecord::CopyTo(API_Element* out) const {
+    std::memcpy(out->bytes, &header, sizeof header);
+    uint8_t* tail = out->bytes + sizeof(API_Elem_Head);
     const size_t size = TailSize();
     if (size > 0) std::memcpy(tail, Tail(), size);
     std::memset(tail + size, 0, kTailCapacity - size);
-    return r;
 }
 
 void ElementRecord::CopyBytes(size_t offset, size_t count, void* out) const {

@@ -36,6 +36,8 @@ public:
 
     // The whole record.
     API_Element Get() const;
+    // The whole record written over `out`: a caller's record filled in place, with no second kilobyte copied.
+    void CopyTo(API_Element* out) const;
     operator API_Element() const { return Get(); }
     // Changes the record through `edit` on the whole of it.
     template <typename F>
