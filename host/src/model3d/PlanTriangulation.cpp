@@ -197,7 +197,8 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     // the range; the outline and level lines one by one after, so their vertices can be linked by constraints. Each
     // place is sorted beside its number, so the sort reads the place it compares where it moves it: the order is
     // that of sorting the numbers by their places, found without a look elsewhere per comparison. The sort's
-    // independent parts run at once on the usable cores, and the first quarter goes in while the rest is sorted.
+    // independent parts run at once on the usable cores, and the sorted points go in from the front as soon as they
+    // hold their order, while the rest is sorted.
     {
         using Numbered = std::pair<Point, std::size_t>;
         std::vector<Numbered> plan;
