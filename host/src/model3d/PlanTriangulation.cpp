@@ -197,7 +197,8 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     // the range; the outline and level lines one by one after, so their vertices can be linked by constraints. Each
     // place is sorted beside its number, so the sort reads the place it compares where it moves it: the order is
     // that of sorting the numbers by their places, found without a look elsewhere per comparison. The sort's
-    // independent parts run at once on the usable cores, and the first quarter goes in while the rest is sorted.
+    // independent parts run at once on the usable cores, and the sorted points go in from the front as soon as they
+    // hold their order, while the rest is sorted.
     {
         using Numbered = std::pair<Point, std::size_t>;
         std::vector<Numbered> plan;
@@ -288,22 +289,32 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     std::vector<uint8_t> usedPoint(points.size(), 0);
     size_t used = 0;
     surface->triangles.reserve(cdt.number_of_faces());
-    for (CDT::Face_handle f : cdt.finite_face_handles())
-        if (Inside(f)) {
-            std::array<int32_t, 3> t;
-            for (int i = 0; i < 3; ++i) {
-                const int32_t id = f->vertex(i)->info().id;
-                if (id < 0) {
-                    surface->triangles.clear();
-                    *why = "a crossing of level lines has no height";
-                    return false;
-                }
-                used += usedPoint[size_t(id)] == 0 ? 1 : 0;
-                usedPoint[size_t(id)] = 1;
-                t[size_t(i)] = id;
-            }
-            surface->triangles.push_back(t);
+    // The corners' numbers lie in the vertices' blocks, in an order of their own: each face's are asked for some
+    // faces ahead of it, so that the walk does not wait for memory once a corner.
+    constexpr int kAhead = 8;
+    const CDT::All_faces_iterator end = cdt.all_faces_end();
+    CDT::All_faces_iterator ahead = cdt.all_faces_begin();
+    for (int k = 0; k < kAhead && ahead != end; ++k) ++ahead;
+    for (CDT::All_faces_iterator f = cdt.all_faces_begin(); f != end; ++f) {
+        if (ahead != end) {
+            for (int i = 0; i < 3; ++i) __builtin_prefetch(&ahead->vertex(i)->info());
+            ++ahead;
         }
+        if (cdt.is_infinite(f) || !Inside(f)) continue;
+        std::array<int32_t, 3> t;
+        for (int i = 0; i < 3; ++i) {
+            const int32_t id = f->vertex(i)->info().id;
+            if (id < 0) {
+                surface->triangles.clear();
+                *why = "a crossing of level lines has no height";
+                return false;
+            }
+            used += usedPoint[size_t(id)] == 0 ? 1 : 0;
+            usedPoint[size_t(id)] = 1;
+            t[size_t(i)] = id;
+        }
+        surface->triangles.push_back(t);
+    }
     // The triangulation is done with: its blocks go back to the heap before the surface's points take theirs.
     cdt.clear();
     // Outline points first (they were numbered after the level points), then level points and lines.

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace spatial_order {
@@ -117,17 +118,20 @@ int Do(const Task<It>& t, const At& at, std::ptrdiff_t share, Task<It>* left) {
     return 2;
 }
 
-// Tasks that threads take, each the next as it is free, the latest first, until none is left and none is being
-// done. A split's tasks come after it, so a task finds its items as the whole sort would; a thread may start
-// taking at any time, as long as some thread is taking or none is left.
+// Tasks that threads take, each the one whose items come first as it is free, until none is left and none is being
+// done. A split's tasks come after it, so a task finds its items as the whole sort would. The items of each part
+// sorted whole are told done, so that a taker hands them on, from the front, as soon as they hold their final order,
+// while the parts behind them are still being sorted.
 template <typename It, typename At>
 class Tasks {
 public:
     Tasks(std::vector<Task<It>> tasks, std::ptrdiff_t share, const At& at)
         : tasks_(std::move(tasks)), share_(share), at_(at) {
+        std::make_heap(tasks_.begin(), tasks_.end(), Later{});
         // Room for every task there will be (parts above a share: at most 64 a level, four levels, six tasks each),
-        // so that none is added under the lock with an allocation that could fail.
+        // and for a sorted part per task, so that none is added under the lock with an allocation that could fail.
         tasks_.reserve(tasks_.size() + 2048);
+        sorted_.reserve(tasks_.capacity());
     }
     // Takes and does tasks until none is left and none is being done.
     void Work() {
@@ -135,93 +139,112 @@ public:
         for (;;) {
             changed_.wait(lock, [&] { return !tasks_.empty() || busy_ == 0; });
             if (tasks_.empty()) break;
-            const Task<It> t = tasks_.back();
-            tasks_.pop_back();
-            ++busy_;
-            lock.unlock();
-            Task<It> left[2];
-            const int n = Do(t, at_, share_, left);
-            lock.lock();
-            --busy_;
-            tasks_.insert(tasks_.end(), left, left + n);
-            changed_.notify_all();
+            DoFirst(lock);
+        }
+    }
+    // Hands the items from `begin` to `end` to `take(from, to)` in runs that follow each other, each as soon as it is
+    // sorted; while the next is not, does the first task left, or waits for the thread that does it.
+    template <typename Take>
+    void TakeAll(It begin, It end, Take&& take) {
+        std::unique_lock<std::mutex> lock(guard_);
+        for (It next = begin; next != end;) {
+            if (!sorted_.empty() && sorted_.front().first == next) {
+                std::pop_heap(sorted_.begin(), sorted_.end(), Later{});
+                const std::pair<It, It> run = sorted_.back();
+                sorted_.pop_back();
+                lock.unlock();
+                take(run.first, run.second);
+                next = run.second;
+                lock.lock();
+            } else if (!tasks_.empty()) {
+                DoFirst(lock);
+            } else {
+                changed_.wait(lock);
+            }
         }
     }
 
 private:
-    std::vector<Task<It>> tasks_;
+    // Orders heaps with the first items on top.
+    struct Later {
+        static It From(const Task<It>& t) { return t.half == 0 ? t.part.begin : t.begin; }
+        bool operator()(const Task<It>& a, const Task<It>& b) const { return From(b) < From(a); }
+        bool operator()(const std::pair<It, It>& a, const std::pair<It, It>& b) const { return b.first < a.first; }
+    };
+    // Does the first task left, the lock held on entry and on return but not while the task is done.
+    void DoFirst(std::unique_lock<std::mutex>& lock) {
+        std::pop_heap(tasks_.begin(), tasks_.end(), Later{});
+        const Task<It> t = tasks_.back();
+        tasks_.pop_back();
+        ++busy_;
+        lock.unlock();
+        Task<It> left[2];
+        const int n = Do(t, at_, share_, left);
+        lock.lock();
+        --busy_;
+        for (int k = 0; k < n; ++k) {
+            tasks_.push_back(left[k]);
+            std::push_heap(tasks_.begin(), tasks_.end(), Later{});
+        }
+        // A task that leaves none sorted its part whole (an empty one holds nothing to hand on).
+        if (n == 0 && t.part.begin != t.part.end) {
+            sorted_.emplace_back(t.part.begin, t.part.end);
+            std::push_heap(sorted_.begin(), sorted_.end(), Later{});
+        }
+        changed_.notify_all();
+    }
+
+    std::vector<Task<It>> tasks_;            // a heap, the task whose items come first on top
+    std::vector<std::pair<It, It>> sorted_;  // the parts sorted whole and not yet taken, a heap likewise
     std::ptrdiff_t share_;
     const At& at_;
     std::mutex guard_;
     std::condition_variable changed_;
     size_t busy_ = 0;
 };
-
-// Does `tasks` on `workers` threads.
-template <typename It, typename At>
-void DoAll(std::vector<Task<It>> tasks, size_t workers, std::ptrdiff_t share, const At& at) {
-    Tasks<It, At> all(std::move(tasks), share, at);
-    ForEachRange(workers, workers, [&](size_t, size_t, size_t) { all.Work(); });
-}
 }  // namespace spatial_order
 
 // Sorts [begin, end) as CGAL::spatial_sort with its default policy and thresholds sorts it (the same order, items
 // equal in place included); `at(item)` gives an item's place (x(), y()), and is called on several threads. The
-// items go to `take(from, to)` in runs that follow each other, each once it holds its final order: the first run
-// (the smaller scales, a quarter of the items) while the largest scale is still being sorted on the other cores,
-// so that the caller's work on it hides that sort; the calling thread then helps sort what is left of it.
+// items go to `take(from, to)` in runs that follow each other, each once it holds its final order: the sort's parts
+// are done on the other usable cores from the front, so that the caller's work on the runs taken hides the sort of
+// those behind them; the calling thread sorts only while its next run is not sorted yet.
 template <typename It, typename At, typename Take>
 void SpatialSortAhead(It begin, It end, const At& at, Take&& take) {
     using namespace spatial_order;
     CGAL::cpp98::random_shuffle(begin, end);
     // The scales: each but the smallest sorts the last three quarters of what the one above leaves.
-    std::vector<Task<It>> smaller;
-    It middle = begin;
+    std::vector<Task<It>> scales;
     for (It e = end;;) {
         const It m = e - begin >= kScaleLeast ? begin + std::ptrdiff_t(double(e - begin) * kScaleRatio) : begin;
-        if (e == end)
-            middle = m;
-        else
-            smaller.push_back({{m, e, false, false, false}, 0, {}, {}});
+        scales.push_back({{m, e, false, false, false}, 0, {}, {}});
         if (m == begin) break;
         e = m;
     }
     const std::ptrdiff_t share = std::max<std::ptrdiff_t>((end - begin) / 64, 4096);
+    Tasks<It, At> all(std::move(scales), share, at);
     const size_t cores = UsableCores();
-    const std::vector<Task<It>> largest = {{{middle, end, false, false, false}, 0, {}, {}}};
-    if (cores < 2 || middle == begin) {
-        smaller.insert(smaller.end(), largest.begin(), largest.end());
-        DoAll(std::move(smaller), cores, share, at);
-        take(begin, end);
-        return;
-    }
-    DoAll(std::move(smaller), cores, share, at);
-    // The largest scale's tasks, taken by the other cores at once and by this thread too once its run is taken.
-    Tasks<It, At> rest(largest, share, at);
     std::exception_ptr failed;
     std::thread sorting;
-    try {
-        sorting = std::thread([&] {
-            try {
-                ForEachRange(cores - 1, cores - 1, [&](size_t, size_t, size_t) { rest.Work(); });
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-    } catch (...) {
-        // No thread to be had: the largest scale is sorted here, before any run is taken.
-        rest.Work();
-        take(begin, end);
-        return;
+    if (cores >= 2) {
+        try {
+            sorting = std::thread([&] {
+                try {
+                    ForEachRange(cores - 1, cores - 1, [&](size_t, size_t, size_t) { all.Work(); });
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        } catch (...) {
+            // No thread to be had: this thread sorts alone, between its runs.
+        }
     }
     try {
-        take(begin, middle);
-        rest.Work();
+        all.TakeAll(begin, end, take);
     } catch (...) {
-        sorting.join();
+        if (sorting.joinable()) sorting.join();
         throw;
     }
-    sorting.join();
+    if (sorting.joinable()) sorting.join();
     if (failed) std::rethrow_exception(failed);
-    take(middle, end);
 }

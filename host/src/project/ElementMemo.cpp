@@ -9,12 +9,10 @@
 namespace {
 template <typename T>
 std::vector<T> ReadHandle(T** handle) {
-    std::vector<T> out;
-    if (handle == nullptr || *handle == nullptr) return out;
+    if (handle == nullptr || *handle == nullptr) return {};
     const size_t n = size_t(BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle))) / sizeof(T);
-    out.resize(n);
-    if (n > 0) std::memcpy(static_cast<void*>(out.data()), *handle, n * sizeof(T));
-    return out;
+    // Copied as it is made: a mesh's million level points are not cleared first to be written over.
+    return std::vector<T>(*handle, *handle + n);
 }
 
 // A new handle holding the records; null on failure.
