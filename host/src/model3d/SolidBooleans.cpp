@@ -1,5 +1,7 @@
 #include "model3d/SolidBooleans.hpp"
 
+#include "model3d/ClosedTriangles.hpp"
+
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
@@ -71,8 +73,9 @@ void PutInCanonicalOrder(ExactSolid& solid) {
     rebuilt.reserve(ExactSolid::size_type(order.size()), ExactSolid::size_type(solid.number_of_edges()),
                     ExactSolid::size_type(triangles.size()));
     for (const Vertex v : order) rebuilt.add_vertex(solid.point(v));
-    for (const auto& t : triangles)
-        if (rebuilt.add_face(Vertex(t[0]), Vertex(t[1]), Vertex(t[2])) == ExactSolid::null_face()) return;
+    if (!AddClosedTriangles(triangles, rebuilt))
+        for (const auto& t : triangles)
+            if (rebuilt.add_face(Vertex(t[0]), Vertex(t[1]), Vertex(t[2])) == ExactSolid::null_face()) return;
     solid = std::move(rebuilt);
 }
 
