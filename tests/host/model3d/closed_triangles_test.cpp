@@ -70,8 +70,8 @@ std::vector<uint32_t> Connectivity(const ExactSolid& mesh) {
                                  uint32_t(mesh.number_of_faces())};
     for (ExactSolid::Vertex_index v : mesh.vertices()) out.push_back(uint32_t(mesh.halfedge(v)));
     for (ExactSolid::Halfedge_index h : mesh.halfedges())
-        for (uint32_t x : {uint32_t(mesh.target(h)), uint32_t(mesh.next(h)), uint32_t(mesh.prev(h)),
-                           uint32_t(mesh.face(h))})
+        for (uint32_t x :
+             {uint32_t(mesh.target(h)), uint32_t(mesh.next(h)), uint32_t(mesh.prev(h)), uint32_t(mesh.face(h))})
             out.push_back(x);
     for (ExactSolid::Face_index f : mesh.faces()) out.push_back(uint32_t(mesh.halfedge(f)));
     return out;
