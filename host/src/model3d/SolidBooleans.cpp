@@ -1,6 +1,7 @@
 #include "model3d/SolidBooleans.hpp"
 
 #include "model3d/ClosedTriangles.hpp"
+#include "model3d/NearlySorted.hpp"
 
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace PMP = CGAL::Polygon_mesh_processing;
@@ -51,7 +53,8 @@ void PutInCanonicalOrder(ExactSolid& solid) {
             key.exact = key.exact && approx[k].inf() == approx[k].sup();
         }
     }
-    std::sort(keys.begin(), keys.end(), [&solid](const Key& p, const Key& q) {
+    // The solid was in this order before the operation, which changed it in a few places only.
+    SortNearlySorted(keys, [&solid](const Key& p, const Key& q) {
         if (p.exact && q.exact) return p.c != q.c ? p.c < q.c : p.v < q.v;
         const CGAL::Comparison_result c = CGAL::compare_xyz(solid.point(p.v), solid.point(q.v));
         return c != CGAL::EQUAL ? c == CGAL::SMALLER : p.v < q.v;
@@ -73,7 +76,7 @@ void PutInCanonicalOrder(ExactSolid& solid) {
         std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
         triangles.push_back(t);
     }
-    std::sort(triangles.begin(), triangles.end());
+    SortNearlySorted(triangles, std::less<>());
     ExactSolid rebuilt;
     rebuilt.reserve(ExactSolid::size_type(order.size()), ExactSolid::size_type(solid.number_of_edges()),
                     ExactSolid::size_type(triangles.size()));
