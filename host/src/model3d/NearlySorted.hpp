@@ -14,8 +14,8 @@ void SortNearlySorted(std::vector<T>& items, Less less) {
     size_t kept = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         // An item below the last one kept, or above the next one, is out of place: the others stay in order.
-        const bool inOrder = (kept == 0 || less(items[kept - 1], items[i])) &&
-            (i + 1 == items.size() || less(items[i], items[i + 1]));
+        const bool inOrder =
+            (kept == 0 || less(items[kept - 1], items[i])) && (i + 1 == items.size() || less(items[i], items[i + 1]));
         if (!inOrder)
             rest.push_back(std::move(items[i]));
         else if (kept++ != i)
