@@ -31,18 +31,17 @@ bool AddClosedTriangles(const std::vector<std::array<uint32_t, 3>>& triangles, E
     for (size_t v = 0; v < nV; ++v) first[v + 1] += first[v];
     std::vector<uint32_t> leaving(first[nV]), fill(first.begin(), first.end() - 1);
     for (uint32_t c = 0; c < uint32_t(leaving.size()); ++c) leaving[fill[corners.From(c)]++] = c;
-    // Each side runs once each way: `twin` is the side back.
+    // Each side runs once each way: `twin` is the side back. A side run twice the same way is the side back of its
+    // own side back twice, or has none.
     std::vector<uint32_t> twin(leaving.size(), kNone);
     for (uint32_t c = 0; c < uint32_t(leaving.size()); ++c) {
         const uint32_t a = corners.From(c), b = corners.To(c);
-        size_t same = 0;
-        for (uint32_t k = first[a]; k < first[a + 1]; ++k) same += corners.To(leaving[k]) == b ? 1 : 0;
         for (uint32_t k = first[b]; k < first[b + 1]; ++k)
             if (corners.To(leaving[k]) == a) {
                 if (twin[c] != kNone) return false;
                 twin[c] = leaving[k];
             }
-        if (same != 1 || twin[c] == kNone) return false;
+        if (twin[c] == kNone) return false;
     }
     // Each vertex's triangles make one fan: turning round it from one side leaving it meets all the others.
     for (size_t v = 0; v < nV; ++v) {
