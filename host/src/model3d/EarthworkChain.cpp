@@ -2,6 +2,7 @@
 
 #include "APIInteraction.hpp"
 #include "model3d/BodyShape.hpp"
+#include "model3d/ClosedTriangles.hpp"
 #include "model3d/ExactSolid.hpp"
 #include "model3d/PlanRings.hpp"
 #include "model3d/PlanStrips.hpp"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <optional>
@@ -140,12 +142,17 @@ bool SolidOfPart(const TerrainColumns::Part& part, ExactSolid* out) {
     solid.reserve(ExactSolid::size_type(part.points.size()), ExactSolid::size_type(part.polygons.size() * 5),
                   ExactSolid::size_type(part.polygons.size() * 2));
     for (const ModelPoint& p : part.points) solid.add_vertex(ExactPoint(p.x, p.y, p.z));
-    const auto v = [](size_t i) { return ExactSolid::Vertex_index(ExactSolid::size_type(i)); };
-    for (const std::vector<size_t>& ring : part.polygons) {
+    std::vector<std::array<uint32_t, 3>> triangles;
+    triangles.reserve(part.polygons.size() * 2);
+    for (const std::vector<size_t>& ring : part.polygons)
         for (size_t k = 1; k + 1 < ring.size(); ++k)
-            if (solid.add_face(v(ring[0]), v(ring[k]), v(ring[k + 1])) == ExactSolid::null_face()) return false;
+            triangles.push_back({uint32_t(ring[0]), uint32_t(ring[k]), uint32_t(ring[k + 1])});
+    if (!AddClosedTriangles(triangles, solid)) {
+        const auto v = [](uint32_t i) { return ExactSolid::Vertex_index(i); };
+        for (const std::array<uint32_t, 3>& t : triangles)
+            if (solid.add_face(v(t[0]), v(t[1]), v(t[2])) == ExactSolid::null_face()) return false;
+        if (!CGAL::is_closed(solid)) return false;
     }
-    if (!CGAL::is_closed(solid)) return false;
     *out = std::move(solid);
     return true;
 }

@@ -1,11 +1,15 @@
 #include "model3d/SolidBooleans.hpp"
 
+#include "model3d/ClosedTriangles.hpp"
+#include "model3d/NearlySorted.hpp"
+
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace PMP = CGAL::Polygon_mesh_processing;
@@ -29,29 +33,35 @@ void SettleMadePoints(const ExactSolid& solid) {
 // triangle, or one the rebuild refuses).
 void PutInCanonicalOrder(ExactSolid& solid) {
     using Vertex = ExactSolid::Vertex_index;
-    std::vector<Vertex> order(solid.vertices().begin(), solid.vertices().end());
     // Most points are doubles exactly (their approximations single numbers): two such are compared as doubles, the
-    // others as CGAL compares them. The order is the same, without a filtered predicate's call per comparison.
+    // others as CGAL compares them. The order is the same, without a filtered predicate's call per comparison; equal
+    // points keep the order of their numbers. The keys are sorted themselves, not numbers that point at them.
     struct Key {
         std::array<double, 3> c;
+        Vertex v;
         bool exact;
     };
-    std::vector<Key> keys(solid.number_of_vertices() + solid.number_of_removed_vertices());
-    for (const Vertex v : order) {
+    std::vector<Key> keys;
+    keys.reserve(solid.number_of_vertices());
+    for (const Vertex v : solid.vertices()) {
         const auto approx = CGAL::approx(solid.point(v));
-        Key& key = keys[size_t(v)];
+        Key& key = keys.emplace_back();
+        key.v = v;
         key.exact = true;
         for (int k = 0; k < 3; ++k) {
             key.c[size_t(k)] = approx[k].inf();
             key.exact = key.exact && approx[k].inf() == approx[k].sup();
         }
     }
-    std::stable_sort(order.begin(), order.end(), [&solid, &keys](Vertex a, Vertex b) {
-        const Key &p = keys[size_t(a)], &q = keys[size_t(b)];
-        if (p.exact && q.exact) return p.c < q.c;
-        return CGAL::compare_xyz(solid.point(a), solid.point(b)) == CGAL::SMALLER;
+    // The solid was in this order before the operation, which changed it in a few places only.
+    SortNearlySorted(keys, [&solid](const Key& p, const Key& q) {
+        if (p.exact && q.exact) return p.c != q.c ? p.c < q.c : p.v < q.v;
+        const CGAL::Comparison_result c = CGAL::compare_xyz(solid.point(p.v), solid.point(q.v));
+        return c != CGAL::EQUAL ? c == CGAL::SMALLER : p.v < q.v;
     });
-    std::vector<uint32_t> rank(keys.size());
+    std::vector<Vertex> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].v;
+    std::vector<uint32_t> rank(solid.number_of_vertices() + solid.number_of_removed_vertices());
     for (size_t i = 0; i < order.size(); ++i) rank[size_t(order[i])] = uint32_t(i);
     std::vector<std::array<uint32_t, 3>> triangles;
     triangles.reserve(solid.number_of_faces());
@@ -66,13 +76,14 @@ void PutInCanonicalOrder(ExactSolid& solid) {
         std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
         triangles.push_back(t);
     }
-    std::sort(triangles.begin(), triangles.end());
+    SortNearlySorted(triangles, std::less<>());
     ExactSolid rebuilt;
     rebuilt.reserve(ExactSolid::size_type(order.size()), ExactSolid::size_type(solid.number_of_edges()),
                     ExactSolid::size_type(triangles.size()));
     for (const Vertex v : order) rebuilt.add_vertex(solid.point(v));
-    for (const auto& t : triangles)
-        if (rebuilt.add_face(Vertex(t[0]), Vertex(t[1]), Vertex(t[2])) == ExactSolid::null_face()) return;
+    if (!AddClosedTriangles(triangles, rebuilt))
+        for (const auto& t : triangles)
+            if (rebuilt.add_face(Vertex(t[0]), Vertex(t[1]), Vertex(t[2])) == ExactSolid::null_face()) return;
     solid = std::move(rebuilt);
 }
 
