@@ -1,5 +1,6 @@
 #include "elements/ElemDataRecord.hpp"
 
+#include "elements/PlainDecimal.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/SelectionHelpers.hpp"
 
@@ -77,6 +78,8 @@ void PutText(ElemDataRecord& record, uint32_t offset, uint32_t width, const QV_S
 // gives DBL_MAX, as does a value beyond the largest double) but rounded correctly: the in-house reader adds
 // the digits one by one and so misses the value of a longer text by an ulp or more.
 double ReadRecordNumber(std::string_view bytes) {
+    double plain = 0.0;
+    if (ReadPlainDecimal(bytes, &plain)) return plain;  // the usual text, read as the rules below read it
     size_t p = 0;
     const size_t n = bytes.size();
     while (p < n && !IsDigitByte(uint8_t(bytes[p])) && bytes[p] != '-' && bytes[p] != '.' && bytes[p] != ',') ++p;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 double Surface::HeightOn(size_t t, double x, double y) const {
     const ModelPoint& a = points[size_t(triangles[t][0])];
@@ -21,12 +22,14 @@ double Surface::HeightOn(size_t t, double x, double y) const {
 }
 
 void Surface::ZRange(double* zMin, double* zMax) const {
-    *zMin = 0.0;
-    *zMax = 0.0;
+    // In registers: written through the pointers each step, the loop would store twice a point.
+    double low = 0.0, high = 0.0;
     for (size_t i = 0; i < points.size(); ++i) {
-        *zMin = i == 0 ? points[i].z : std::min(*zMin, points[i].z);
-        *zMax = i == 0 ? points[i].z : std::max(*zMax, points[i].z);
+        low = i == 0 ? points[i].z : std::min(low, points[i].z);
+        high = i == 0 ? points[i].z : std::max(high, points[i].z);
     }
+    *zMin = low;
+    *zMax = high;
 }
 
 SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
@@ -61,8 +64,12 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     // their highest. A large surface's walks below run in ranges at once: each range's part is its own, or joined
     // after in the ranges' order, so the index is the one a single walk makes.
     const size_t ranges = RangeCount(n, size_t(1) << 17);
-    std::vector<std::pair<int32_t, int32_t>> cellOf(surface.points.size());
-    ForEachRange(cellOf.size(), ranges, [&](size_t, size_t from, size_t to) {
+    // The arrays below are written whole before they are read: made without zeroing them first.
+    struct Cell {
+        int32_t x, y;
+    };
+    const std::unique_ptr<Cell[]> cellOf(new Cell[surface.points.size()]);
+    ForEachRange(surface.points.size(), ranges, [&](size_t, size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) cellOf[i] = {CellX(surface.points[i].x), CellY(surface.points[i].y)};
     });
     // One walk over the triangles finds each one's cells (kept for the count and the fill: a cell number fits 16
@@ -72,7 +79,7 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     struct Cells {
         uint16_t x0, y0, x1, y1;
     };
-    std::vector<Cells> cells(n);
+    const std::unique_ptr<Cells[]> cells(new Cells[n]);
     const size_t cellCount = size_t(nx_) * size_t(ny_);
     blocksX_ = (nx_ + kBlock - 1) / kBlock;
     const size_t blockCount = size_t(blocksX_) * size_t((ny_ + kBlock - 1) / kBlock);
@@ -94,8 +101,8 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
             const auto& a = cellOf[size_t(tri[0])];
             const auto& b = cellOf[size_t(tri[1])];
             const auto& c = cellOf[size_t(tri[2])];
-            const int32_t x0 = std::min({a.first, b.first, c.first}), x1 = std::max({a.first, b.first, c.first});
-            const int32_t y0 = std::min({a.second, b.second, c.second}), y1 = std::max({a.second, b.second, c.second});
+            const int32_t x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+            const int32_t y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
             cells[t] = {uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1)};
             const double za = surface.points[size_t(tri[0])].z, zb = surface.points[size_t(tri[1])].z,
                          zc = surface.points[size_t(tri[2])].z;
@@ -136,7 +143,7 @@ SurfaceIndex::SurfaceIndex(const Surface& surface) : surface_(surface) {
     // one array without a second one to count in.
     for (size_t c = 1; c < cellCount; ++c) cellStart_[c] += cellStart_[c - 1];
     cellStart_[cellCount] = cellStart_[cellCount - 1];
-    cellTriangles_.resize(size_t(cellStart_[cellCount]));
+    cellTriangles_.reset(new int32_t[size_t(cellStart_[cellCount])]);
     byBands([&](int32_t first, int32_t last) {
         for (size_t t = n; t-- > 0;) {
             const Cells& k = cells[t];

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -63,8 +64,8 @@ private:
     double cell_ = 1.0;
     int32_t nx_ = 0, ny_ = 0;
     std::vector<int32_t> cellStart_;  // triangles of cell c: cellTriangles_[cellStart_[c] .. cellStart_[c + 1])
-    std::vector<int32_t> cellTriangles_;
-    mutable std::vector<uint32_t> seen_;  // per triangle: the call that visited it last
+    std::unique_ptr<int32_t[]> cellTriangles_;  // filled whole as it is made: never zeroed first
+    mutable std::vector<uint32_t> seen_;        // per triangle: the call that visited it last
     mutable uint32_t call_ = 0;
     mutable std::vector<std::pair<int32_t, int32_t>> keyed_;  // TrianglesUnder's: where the box's walk meets each
     mutable std::vector<int32_t> under_;
