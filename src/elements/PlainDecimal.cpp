@@ -7,7 +7,7 @@ namespace {
 
 // 19 digits still fit 64 bits; with one before the point, at most 18 lie after it.
 constexpr size_t kMostDigits = 19;
-constexpr double kTens[kMostDigits] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+constexpr double kTens[kMostDigits] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};  // all exact
 constexpr uint64_t kMostExact = uint64_t(1) << 53;
 

@@ -55,22 +55,22 @@ std::string OtherText(std::mt19937_64& rng) {
     static const char kBytes[] = "0123456789-+.,eE xa\t";
     std::string s;
     switch (rng() % 5) {
-    case 0:  // a plain decimal with something before, inside or after it
-    {
-        s = PlainText(rng);
-        const std::string extra(1, kBytes[rng() % (sizeof kBytes - 1)]);
-        s.insert(rng() % (s.size() + 1), extra);
-        break;
-    }
-    case 1:  // an exponent
-        s = PlainText(rng) + (rng() % 2 ? "e+" : "e-") + Digits(rng, 1 + rng() % 3);
-        break;
-    case 2:  // huge
-        s = Digits(rng, 20 + rng() % 400) + (rng() % 2 ? "." + Digits(rng, 1 + rng() % 40) : "");
-        break;
-    default:  // anything of the bytes
-        for (size_t n = rng() % 30; n > 0; --n) s += kBytes[rng() % (sizeof kBytes - 1)];
-        break;
+        case 0:  // a plain decimal with something before, inside or after it
+        {
+            s = PlainText(rng);
+            const std::string extra(1, kBytes[rng() % (sizeof kBytes - 1)]);
+            s.insert(rng() % (s.size() + 1), extra);
+            break;
+        }
+        case 1:  // an exponent
+            s = PlainText(rng) + (rng() % 2 ? "e+" : "e-") + Digits(rng, 1 + rng() % 3);
+            break;
+        case 2:  // huge
+            s = Digits(rng, 20 + rng() % 400) + (rng() % 2 ? "." + Digits(rng, 1 + rng() % 40) : "");
+            break;
+        default:  // anything of the bytes
+            for (size_t n = rng() % 30; n > 0; --n) s += kBytes[rng() % (sizeof kBytes - 1)];
+            break;
     }
     return s;
 }
