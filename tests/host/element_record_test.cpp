@@ -1,5 +1,5 @@
 // How the project keeps an element compactly: its record and its user data read back byte for byte whatever bytes
-// they hold, and the memo parts as optional values that copy deeply.
+// they hold, and the memo parts as optional values that read as deep copies (they copy on write).
 #include "project/ElementMemo.hpp"
 #include "project/ElementRecord.hpp"
 #include "project/GuidTable.hpp"
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -83,6 +84,95 @@ TEST(ElementRecord, MemoPartsAreOptionalValues) {
     b.coords = std::nullopt;
     EXPECT_FALSE(b.coords.has_value());
     EXPECT_THROW(b.coords.value(), std::bad_optional_access);
+}
+
+// Copies that share a part until one is written read, after every step of a seeded run of copies, writes,
+// assignments and resets, as plain deep copies do.
+TEST(ElementRecord, MemoPartCopiesReadAsDeepCopies) {
+    std::mt19937 random(11);
+    constexpr size_t kMemos = 5;
+    std::vector<StoredMemo> memos(kMemos);
+    std::vector<std::optional<std::vector<int32_t>>> model(kMemos);
+    for (int step = 0; step < 20000; ++step) {
+        const size_t i = random() % kMemos, j = random() % kMemos;
+        switch (random() % 6) {
+            case 0:  // copy
+                memos[i] = memos[j];
+                model[i] = model[j];
+                break;
+            case 1:  // a write through the part
+                if (memos[i].pends) {
+                    std::vector<int32_t>& v = *memos[i].pends;
+                    if (v.empty()) break;
+                    const size_t at = random() % v.size();
+                    v[at] = int32_t(step);
+                    (*model[i])[at] = int32_t(step);
+                }
+                break;
+            case 2: {  // a new value
+                std::vector<int32_t> v(random() % 6);
+                for (int32_t& x : v) x = int32_t(random() % 100);
+                memos[i].pends = v;
+                model[i] = v;
+                break;
+            }
+            case 3:  // grow through the pointer
+                if (memos[i].pends) {
+                    memos[i].pends->push_back(-step);
+                    model[i]->push_back(-step);
+                }
+                break;
+            case 4:
+                memos[i].pends.reset();
+                model[i].reset();
+                break;
+            default: {  // a copy made and changed, the original left as it was
+                StoredMemo copy = memos[j];
+                if (copy.pends) copy.pends.emplace(1, -1);
+                break;
+            }
+        }
+        for (size_t k = 0; k < kMemos; ++k) {
+            const StoredMemo& m = memos[k];
+            ASSERT_EQ(m.pends.has_value(), model[k].has_value()) << "step " << step;
+            if (model[k]) {
+                ASSERT_EQ(*m.pends, *model[k]) << "step " << step;
+            }
+        }
+    }
+}
+
+// A memo read from the project and given back unchanged is stored sharing the large parts it was read from; a
+// part changed in its handle is read as the handle holds it, and a shared part written afterwards leaves the
+// other as it was.
+TEST(ElementRecord, AMemoGivenBackUnchangedSharesItsLargeParts) {
+    std::mt19937 random(17);
+    for (int round = 0; round < 40; ++round) {
+        StoredMemo stored;
+        std::vector<API_MeshLevelCoord> level(size_t(1000 + random() % 9000));
+        for (size_t k = 0; k < level.size(); ++k) {
+            level[k] = {};
+            level[k].c = {double(random() % 1000), double(k), 1.5};
+            level[k].vertexID = int32_t(k);
+        }
+        stored.meshLevelCoords = level;
+        stored.meshLevelEnds = std::vector<int32_t>{int32_t(level.size())};
+        API_ElementMemo memo = {};
+        ASSERT_EQ(WriteApiMemo(stored, APIMemoMask_All, &memo), NoError);
+        const bool change = round % 3 == 1;
+        if (change) (*memo.meshLevelCoords)[random() % level.size()].c.z = -7.0;
+        StoredMemo given = ReadApiMemo(memo, APIMemoMask_All);
+        DisposeApiMemo(&memo);
+        const bool large = level.size() * sizeof(API_MeshLevelCoord) >= (size_t(1) << 16);
+        EXPECT_EQ(given.meshLevelCoords.Shared() == stored.meshLevelCoords.Shared(), large && !change)
+            << "round " << round;
+        EXPECT_EQ(given.SameAs(stored), !change) << "round " << round;
+        if (!change) {
+            (*given.meshLevelCoords)[0].c.z = 99.0;
+            EXPECT_EQ((*stored.meshLevelCoords)[0].c.z, 1.5) << "round " << round;
+            EXPECT_FALSE(given.SameAs(stored));
+        }
+    }
 }
 
 TEST(PackedBytes, EveryByteStringReadsBackByteForByte) {

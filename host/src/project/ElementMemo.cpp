@@ -4,7 +4,10 @@
 #include "GSRoot.hpp"
 #include "UniString.hpp"
 
+#include <array>
 #include <cstring>
+#include <mutex>
+#include <typeinfo>
 
 namespace {
 template <typename T>
@@ -13,6 +16,68 @@ std::vector<T> ReadHandle(T** handle) {
     const size_t n = size_t(BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle))) / sizeof(T);
     // Copied as it is made: a mesh's million level points are not cleared first to be written over.
     return std::vector<T>(*handle, *handle + n);
+}
+
+// The large parts handed out last, by the handle each went into: a memo read and given back unchanged (a terrain
+// copied for a calculation) is stored sharing the parts it was read from, not a second copy of a million level
+// points. Held weakly (a part deleted since is not kept for this) and checked byte for byte when given back, so a
+// handle written over or freed and made again only costs the comparison.
+class HandedOutParts {
+public:
+    static constexpr size_t kFromBytes = size_t(1) << 16;  // smaller parts are copied: a search would cost more
+
+    template <typename T>
+    void Note(T** handle, const std::shared_ptr<const std::vector<T>>& part) {
+        if (handle == nullptr || part->size() * sizeof(T) < kFromBytes) return;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // The handle's address names this part alone from now on (a freed handle's address comes back).
+        for (Slot& s : slots_)
+            if (s.handle == handle) s = Slot();
+        slots_[next_++ % slots_.size()] = {handle, &typeid(T), part};
+    }
+    // The part handed out into `handle` when the handle still holds its bytes; null otherwise.
+    template <typename T>
+    std::shared_ptr<const std::vector<T>> Find(T** handle) {
+        const size_t bytes = size_t(BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle)));
+        if (bytes < kFromBytes) return nullptr;
+        std::shared_ptr<const void> found;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (const Slot& s : slots_)
+                if (s.handle == handle && s.type == &typeid(T)) {
+                    found = s.part.lock();
+                    break;
+                }
+        }
+        if (!found) return nullptr;
+        auto part = std::static_pointer_cast<const std::vector<T>>(found);
+        if (part->size() * sizeof(T) != bytes || std::memcmp(part->data(), *handle, bytes) != 0) return nullptr;
+        return part;
+    }
+
+private:
+    struct Slot {
+        const void* handle = nullptr;
+        const std::type_info* type = nullptr;
+        std::weak_ptr<const void> part;
+    };
+    std::mutex mutex_;
+    std::array<Slot, 16> slots_;
+    size_t next_ = 0;
+};
+
+HandedOutParts& HandedOut() {
+    static HandedOutParts parts;
+    return parts;
+}
+
+// A handle's records as a part: the part they were handed out from when they are still its bytes.
+template <typename T>
+MemoPart<std::vector<T>> ReadPart(T** handle) {
+    if (handle != nullptr && *handle != nullptr)
+        if (std::shared_ptr<const std::vector<T>> part = HandedOut().Find(handle))
+            return MemoPart<std::vector<T>>::Sharing(part);
+    return ReadHandle(handle);
 }
 
 // A new handle holding the records; null on failure.
@@ -41,7 +106,9 @@ template <typename T>
 bool WritePart(const MemoPart<std::vector<T>>& part, T*** target) {
     if (!part.has_value()) return true;
     *target = NewHandle(*part);
-    return *target != nullptr;
+    if (*target == nullptr) return false;
+    HandedOut().Note(*target, part.Shared());
+    return true;
 }
 }  // namespace
 
@@ -113,25 +180,25 @@ API_AddParType** MakeParamHandle(const std::vector<StoredParam>& params) {
 StoredMemo ReadApiMemo(const API_ElementMemo& memo, uint64_t mask) {
     StoredMemo s;
     if (mask & APIMemoMask_Polygon) {
-        if (memo.coords != nullptr) s.coords = ReadHandle(memo.coords);
-        if (memo.pends != nullptr) s.pends = ReadHandle(memo.pends);
-        if (memo.parcs != nullptr) s.parcs = ReadHandle(memo.parcs);
-        if (memo.vertexIDs != nullptr) s.vertexIDs = ReadHandle(memo.vertexIDs);
-        if (memo.edgeIDs != nullptr) s.edgeIDs = ReadHandle(memo.edgeIDs);
-        if (memo.contourIDs != nullptr) s.contourIDs = ReadHandle(memo.contourIDs);
+        if (memo.coords != nullptr) s.coords = ReadPart(memo.coords);
+        if (memo.pends != nullptr) s.pends = ReadPart(memo.pends);
+        if (memo.parcs != nullptr) s.parcs = ReadPart(memo.parcs);
+        if (memo.vertexIDs != nullptr) s.vertexIDs = ReadPart(memo.vertexIDs);
+        if (memo.edgeIDs != nullptr) s.edgeIDs = ReadPart(memo.edgeIDs);
+        if (memo.contourIDs != nullptr) s.contourIDs = ReadPart(memo.contourIDs);
     }
-    if ((mask & APIMemoMask_EdgeTrims) && memo.edgeTrims != nullptr) s.edgeTrims = ReadHandle(memo.edgeTrims);
+    if ((mask & APIMemoMask_EdgeTrims) && memo.edgeTrims != nullptr) s.edgeTrims = ReadPart(memo.edgeTrims);
     if ((mask & APIMemoMask_SideMaterials) && memo.sideMaterials != nullptr) {
         const GSPtr block = reinterpret_cast<GSPtr>(memo.sideMaterials);
         const size_t n = size_t(BMGetPtrSize(block)) / sizeof(API_OverriddenAttribute);
         s.sideMaterials = std::vector<API_OverriddenAttribute>(memo.sideMaterials, memo.sideMaterials + n);
     }
-    if ((mask & APIMemoMask_MeshPolyZ) && memo.meshPolyZ != nullptr) s.meshPolyZ = ReadHandle(memo.meshPolyZ);
+    if ((mask & APIMemoMask_MeshPolyZ) && memo.meshPolyZ != nullptr) s.meshPolyZ = ReadPart(memo.meshPolyZ);
     if (mask & APIMemoMask_MeshLevel) {
-        if (memo.meshLevelCoords != nullptr) s.meshLevelCoords = ReadHandle(memo.meshLevelCoords);
-        if (memo.meshLevelEnds != nullptr) s.meshLevelEnds = ReadHandle(memo.meshLevelEnds);
+        if (memo.meshLevelCoords != nullptr) s.meshLevelCoords = ReadPart(memo.meshLevelCoords);
+        if (memo.meshLevelEnds != nullptr) s.meshLevelEnds = ReadPart(memo.meshLevelEnds);
     }
-    if ((mask & APIMemoMask_BezierDirs) && memo.bezierDirs != nullptr) s.bezierDirs = ReadHandle(memo.bezierDirs);
+    if ((mask & APIMemoMask_BezierDirs) && memo.bezierDirs != nullptr) s.bezierDirs = ReadPart(memo.bezierDirs);
     if ((mask & APIMemoMask_AddPars) && memo.params != nullptr) s.params = ReadParamHandle(memo.params);
     if ((mask & APIMemoMask_ElemInfoString) && memo.elemInfoString != nullptr)
         s.elemInfoString = memo.elemInfoString->ToU16String();
@@ -140,7 +207,7 @@ StoredMemo ReadApiMemo(const API_ElementMemo& memo, uint64_t mask) {
         s.textContent = std::string(*memo.textContent, strnlen(*memo.textContent, size));
     }
     if ((mask & APIMemoMask_TextContent) && memo.textLineStarts != nullptr)
-        s.textLineStarts = ReadHandle(memo.textLineStarts);
+        s.textLineStarts = ReadPart(memo.textLineStarts);
     return s;
 }
 

@@ -60,11 +60,21 @@ private:
 // parts would cost each of them 128 bytes. Reads as a StoredMemo (an empty one when there is none).
 class StoredMemoBox {
 public:
+    StoredMemoBox() = default;
+    // A copy shares the parts until one side writes to one (they copy on write).
+    StoredMemoBox(const StoredMemoBox& other) { *this = other; }
+    StoredMemoBox(StoredMemoBox&& other) noexcept = default;
+    StoredMemoBox& operator=(const StoredMemoBox& other) {
+        if (this != &other) memo_ = other.memo_ ? std::make_unique<StoredMemo>(*other.memo_) : nullptr;
+        return *this;
+    }
+    StoredMemoBox& operator=(StoredMemoBox&& other) noexcept = default;
+    ~StoredMemoBox() = default;
     StoredMemoBox& operator=(StoredMemo memo) {
         if (memo.IsEmpty())
             memo_.reset();
         else
-            memo_ = std::move(memo);
+            memo_ = std::make_unique<StoredMemo>(std::move(memo));
         return *this;
     }
 
@@ -72,7 +82,10 @@ public:
     const StoredMemo* operator->() const { return &**this; }
     operator const StoredMemo&() const { return **this; }
     // The memo to change in place; DropIfEmpty after the change gives the memory back if it left nothing.
-    StoredMemo& Mutable() { return memo_ ? *memo_ : memo_.emplace(); }
+    StoredMemo& Mutable() {
+        if (!memo_) memo_ = std::make_unique<StoredMemo>();
+        return *memo_;
+    }
     void DropIfEmpty() {
         if (memo_ && memo_->IsEmpty()) memo_.reset();
     }
@@ -82,7 +95,7 @@ private:
         static const StoredMemo empty;
         return empty;
     }
-    MemoPart<StoredMemo> memo_;  // copies deeply, as a memo part does
+    std::unique_ptr<StoredMemo> memo_;  // eight bytes in each of a survey's million points
 };
 
 // The name a script or test gives an element, behind one pointer: a survey's million points have none, and an
