@@ -243,7 +243,7 @@ bool EarthworkChain::Start(const std::shared_ptr<const ModelBody>& base, int32_t
         }
     } else {
         if (!columns_ || (columns_->Solid() != base && !SameBody(*columns_->Solid(), *base)))
-            columns_ = TerrainColumns::Of(base, surfaceVertices);
+            columns_ = TerrainColumns::Of(base, surfaceVertices, topBase_ == base.get() ? top_ : nullptr);
         const std::vector<PlanBox> boxes = BodyBoxes(steps, 0);
         if (!columns_ || !columns_->PartNear(boxes, TerrainColumns::Floor::Flat, &chain->part, false)) return false;
         if (!chain->part.points.empty()) {

@@ -8,6 +8,7 @@
 #include "model3d/ModelBody.hpp"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ public:
     // aside, so that Body still reads the latest run.
     GSErrCode VolumeOf(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
                        std::vector<LinkStep> steps, double* volume, bool* partial, std::string* why);
+    // What the top triangles of `base` are likely to be (the surface it was built from): columns made for that base
+    // share them when they are (TerrainColumns::Of).
+    using Triangles = std::shared_ptr<const std::vector<std::array<int32_t, 3>>>;
+    void SetTop(const ModelBody* base, Triangles top) {
+        topBase_ = base;
+        top_ = std::move(top);
+    }
     // Whether the latest run took a part of the columns.
     bool Partial() const;
     // The base of the latest run (null before the first).
@@ -80,7 +88,9 @@ private:
     // link meets none of the later ones; false when it cannot be had so.
     bool VolumeWithoutKeptStep(const std::vector<LinkStep>& steps, size_t k, double* volume);
     std::unique_ptr<Chain> chain_;
-    std::unique_ptr<TerrainColumns> columns_;        // of the latest base
+    std::unique_ptr<TerrainColumns> columns_;  // of the latest base
+    const ModelBody* topBase_ = nullptr;       // the base top_ belongs to
+    Triangles top_;
     mutable std::shared_ptr<const ModelBody> body_;  // the latest solid read back
     mutable int32_t bodySurfaceVertices_ = 0;
     // Volumes computed past the kept solids, by the shapes of their steps, for the latest chain's base.

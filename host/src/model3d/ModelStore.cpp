@@ -167,6 +167,12 @@ EarthworkChain& ModelStore::ChainFor(const ModelBody* base) {
             if (c.used < slot->used) slot = &c;
     }
     slot->used = ++chainUses_;
+    // A mesh's uncut solid has its surface's triangles on top: its columns need no copy of them.
+    EarthworkChain::Triangles top;
+    for (const auto& [g, entry] : surfaces_)
+        if (entry.solid.get() == base && entry.surface)
+            top = EarthworkChain::Triangles(entry.surface, &entry.surface->surface.triangles);
+    slot->chain->SetTop(base, std::move(top));
     return *slot->chain;
 }
 

@@ -301,10 +301,11 @@ std::unique_ptr<std::atomic<int32_t>[]> PairedSides(const ModelBody& b, size_t t
 // arrays per top triangle instead of per side: each edge's two sides filed under it in ranges at once; a vertex with
 // only top triangles round it is one fan when exactly one of its corners holds the direction +x (each fan of
 // triangles counter-clockwise in plan turns round it at least once, and turns are counted exactly from the
-// corners' y); the other vertices, few, are walked round as Sides does. 1: columns made; 0: not of the form (the
-// full check gives null too); -1: not in that order, for the full check.
-int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std::array<int32_t, 3>>* triangles,
-                 std::vector<std::array<int32_t, 3>>* across) {
+// corners' y); the other vertices, few, are walked round as Sides does. 1: columns made (their triangles in `own`,
+// or `given` when they are those); 0: not of the form (the full check gives null too); -1: not in that order, for
+// the full check; -2: not the triangles given.
+int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, const std::vector<std::array<int32_t, 3>>* given,
+                 std::vector<std::array<int32_t, 3>>* own, std::vector<std::array<int32_t, 3>>* across) {
     const size_t nV = b.vertices.size(), nE = b.edges.size(), nS = b.pedges.size(), nP = b.pgons.size();
     int64_t expect = 1;
     for (const auto& pg : b.pgons) {
@@ -344,10 +345,13 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
     size_t nT = nP;
     for (std::array<int32_t, 4> v = {0, 0, 0, 0}; nT > 0 && !topTriangle(nT - 1, &v);) --nT;
     if (nT == 0) return 0;
-    triangles->resize(nT);
+    // Triangles given (the surface's own, as the solid was built from it) are checked, not copied.
+    const bool checked = given != nullptr && given->size() == nT;
+    if (!checked) own->resize(nT);
+    const std::vector<std::array<int32_t, 3>>& triangles = checked ? *given : *own;
     std::vector<uint8_t> turn(nT, 0);
     const size_t ranges = SharedRanges(nT);
-    std::vector<int> failed(ranges, 0);  // 1: not a top triangle (another order); 2: not of the form
+    std::vector<int> failed(ranges, 0);  // 1: not a top triangle (another order); 2: not of the form; 3: not given
     ForEachRange(nT, ranges, [&](size_t r, size_t from, size_t to) {
         for (size_t t = from; t < to; ++t) {
             std::array<int32_t, 4> v = {0, 0, 0, 0};
@@ -359,7 +363,11 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
                 failed[r] = 2;
                 return;
             }
-            (*triangles)[t] = {v[0], v[1], v[2]};
+            const std::array<int32_t, 3> corners = {v[0], v[1], v[2]};
+            if (!checked)
+                (*own)[t] = corners;
+            else if ((*given)[t] != corners)
+                failed[r] = 3;
             uint8_t bits = 0;
             for (size_t i = 0; i < 3; ++i) {
                 const double y = b.vertices[size_t(v[i])].y;
@@ -373,6 +381,8 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
         if (f == 1) return -1;
     for (int f : failed)
         if (f == 2) return 0;
+    for (int f : failed)
+        if (f == 3) return -2;
     const size_t topSides = 3 * nT;
     const std::unique_ptr<std::atomic<int32_t>[]> sideOf = PairedSides(b, topSides, across);
     if (!sideOf) return 0;
@@ -381,7 +391,7 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
     std::vector<uint8_t> turns(nV, 0), offTop(nV, 0);
     for (size_t t = 0; t < nT; ++t)
         for (size_t i = 0; i < 3; ++i) {
-            const size_t at = size_t((*triangles)[t][i]);
+            const size_t at = size_t(triangles[t][i]);
             ++corners[at];
             if (turn[t] & (1u << i)) turns[at] = uint8_t(std::min(turns[at] + 1, 2));
         }
@@ -407,7 +417,7 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
     bool lonely = false;
     for (size_t v = 0; v < nV && !lonely; ++v) lonely = walked(v) && anyCorner[v] < 0;
     for (size_t k = 0; lonely && k < topSides; ++k) {
-        const size_t at = size_t((*triangles)[k / 3][k % 3]);
+        const size_t at = size_t(triangles[k / 3][k % 3]);
         if (walked(at) && anyCorner[at] < 0) anyCorner[at] = int32_t(k);
     }
     const auto acrossSide = [&](size_t k) {
@@ -433,7 +443,8 @@ int OfBuiltOrder(const ModelBody& b, int32_t sv, double floorZ, std::vector<std:
 }
 }  // namespace
 
-std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBody> solid, int32_t surfaceVertices) {
+std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBody> solid, int32_t surfaceVertices,
+                                                   Triangles top) {
     const ModelBody& b = *solid;
     const size_t nV = b.vertices.size(), nS = b.pedges.size(), nP = b.pgons.size();
     const int32_t sv = surfaceVertices;
@@ -445,9 +456,13 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
     columns->floorZ_ = b.vertices[size_t(sv)].z;
     for (size_t v = size_t(sv); v < nV; ++v)
         if (b.vertices[v].z != columns->floorZ_) return nullptr;
-    const int built = OfBuiltOrder(b, sv, columns->floorZ_, &columns->triangles_, &columns->across_);
+    std::vector<std::array<int32_t, 3>> own;
+    int built = OfBuiltOrder(b, sv, columns->floorZ_, top.get(), &own, &columns->across_);
+    if (built == -2) built = OfBuiltOrder(b, sv, columns->floorZ_, nullptr, &own, &columns->across_);
     if (built == 0) return nullptr;
     if (built == 1) {
+        columns->triangles_ =
+            own.empty() ? std::move(top) : std::make_shared<const std::vector<std::array<int32_t, 3>>>(std::move(own));
         columns->solid_ = std::move(solid);
         return columns;
     }
@@ -481,7 +496,7 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
     }
     if (topFrom[ranges] == 0) return nullptr;
     std::vector<int32_t> topOf(nP, -1), polygonOfTop(topFrom[ranges], -1);
-    columns->triangles_.resize(topFrom[ranges]);
+    own.assign(topFrom[ranges], {0, 0, 0});
     columns->across_.resize(topFrom[ranges]);
     ForEachRange(nP, ranges, [&](size_t r, size_t from, size_t to) {
         size_t t = topFrom[r];
@@ -491,7 +506,7 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
             cornersOf(p, &v);
             topOf[p] = int32_t(t);
             polygonOfTop[t] = int32_t(p);
-            columns->triangles_[t++] = {v[0], v[1], v[2]};
+            own[t++] = {v[0], v[1], v[2]};
         }
     });
     ForEachRange(polygonOfTop.size(), ranges, [&](size_t, size_t from, size_t to) {
@@ -503,17 +518,19 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
             }
         }
     });
+    columns->triangles_ = std::make_shared<const std::vector<std::array<int32_t, 3>>>(std::move(own));
     columns->solid_ = std::move(solid);
     return columns;
 }
 
 PlanBox TerrainColumns::BoxOf(size_t t) const {
-    const ModelPoint &a = Point(triangles_[t][0]), &b = Point(triangles_[t][1]), &c = Point(triangles_[t][2]);
+    const std::array<int32_t, 3>& tri = (*triangles_)[t];
+    const ModelPoint &a = Point(tri[0]), &b = Point(tri[1]), &c = Point(tri[2]);
     return {std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})};
 }
 
 bool TerrainColumns::HeldNear(const std::vector<PlanBox>& boxes, std::vector<char>* out) const {
-    const size_t nT = triangles_.size();
+    const size_t nT = triangles_->size();
     std::vector<char> held(nT, 0);
     const BoxCells cells(boxes);
     const size_t ranges = SharedRanges(nT);
@@ -537,7 +554,7 @@ bool TerrainColumns::HeldNear(const std::vector<PlanBox>& boxes, std::vector<cha
             for (size_t k = 0; k < 3; ++k) {
                 const int32_t n = across_[t][k];
                 if (n >= 0 && held[size_t(n)]) continue;
-                uint8_t& p = passes[size_t(triangles_[t][k])];
+                uint8_t& p = passes[size_t((*triangles_)[t][k])];
                 p = uint8_t(std::min(p + 1, 2));
                 pinched = pinched || p == 2;
             }
@@ -545,8 +562,8 @@ bool TerrainColumns::HeldNear(const std::vector<PlanBox>& boxes, std::vector<cha
         if (!pinched) break;
         for (size_t t = 0; t < nT; ++t)
             if (!held[t] &&
-                (passes[size_t(triangles_[t][0])] == 2 || passes[size_t(triangles_[t][1])] == 2 ||
-                 passes[size_t(triangles_[t][2])] == 2))
+                (passes[size_t((*triangles_)[t][0])] == 2 || passes[size_t((*triangles_)[t][1])] == 2 ||
+                 passes[size_t((*triangles_)[t][2])] == 2))
                 held[t] = 1;
     }
     *out = std::move(held);
@@ -556,7 +573,7 @@ bool TerrainColumns::HeldNear(const std::vector<PlanBox>& boxes, std::vector<cha
 bool TerrainColumns::Boundary(const std::vector<char>& held, char keep, bool innerWalls, Floor floor, Part* out) const {
     // The columns' boundary: their top triangles, walls under their border, and the floor: the region inside the
     // walls' feet triangulated, or a copy of each top triangle.
-    const size_t nT = triangles_.size();
+    const size_t nT = triangles_->size();
     const auto kept = [&](int32_t t) { return t >= 0 && (held[size_t(t)] != 0) == (keep != 0); };
     out->points.clear();
     out->polygons.clear();
@@ -583,7 +600,7 @@ bool TerrainColumns::Boundary(const std::vector<char>& held, char keep, bool inn
     std::vector<int32_t> borderStarts;
     for (size_t t = 0; t < nT; ++t) {
         if (!kept(int32_t(t))) continue;
-        const std::array<int32_t, 3>& tri = triangles_[t];
+        const std::array<int32_t, 3>& tri = (*triangles_)[t];
         out->polygons.push_back({top(tri[0]), top(tri[1]), top(tri[2])});
         if (floor == Floor::Copies) out->polygons.push_back({under(tri[2]), under(tri[1]), under(tri[0])});
         for (size_t k = 0; k < 3; ++k) {
@@ -633,7 +650,7 @@ bool TerrainColumns::PartNear(const std::vector<PlanBox>& boxes, Floor floor, Pa
 
 mpq_class TerrainColumns::RestVolume(const std::vector<char>& held, bool oneThread) const {
     // Range by range, summed exactly.
-    const size_t nT = triangles_.size();
+    const size_t nT = triangles_->size();
     if (oneThread) {
         ExactSum rest;
         AddRestVolume(held, 0, nT, &rest);
@@ -654,13 +671,13 @@ void TerrainColumns::AddRestVolume(const std::vector<char>& held, size_t from, s
     ExactSum& rest = *sum;
     for (size_t t = from; t < to; ++t) {
         if (held[t]) continue;
-        const std::array<int32_t, 3>& tri = triangles_[t];
+        const std::array<int32_t, 3>& tri = (*triangles_)[t];
         for (size_t k = 0; k < 3; ++k) {
             const ModelPoint &a = Point(tri[k]), &b = Point(tri[(k + 1) % 3]), &c = Point(tri[(k + 2) % 3]);
             const int32_t n = across_[t][k];
             if (n >= 0 && !held[size_t(n)]) {
                 if (size_t(n) < t) continue;
-                const std::array<int32_t, 3>& other = triangles_[size_t(n)];
+                const std::array<int32_t, 3>& other = (*triangles_)[size_t(n)];
                 int32_t d = other[0];
                 for (int32_t v : other)
                     if (v != tri[k] && v != tri[(k + 1) % 3]) d = v;
@@ -688,9 +705,9 @@ void TerrainColumns::AddRestVolume(const std::vector<char>& held, size_t from, s
 
 bool TerrainColumns::Holds(const Part& part, const std::vector<PlanBox>& boxes) const {
     const BoxCells cells(boxes);
-    const size_t ranges = SharedRanges(triangles_.size());
+    const size_t ranges = SharedRanges(triangles_->size());
     std::vector<char> missed(ranges, 0);
-    ForEachRange(triangles_.size(), ranges, [&](size_t r, size_t from, size_t to) {
+    ForEachRange(triangles_->size(), ranges, [&](size_t r, size_t from, size_t to) {
         for (size_t t = from; t < to && !missed[r]; ++t)
             if (!part.held[t] && cells.Meets(BoxOf(t))) missed[r] = 1;
     });
@@ -700,30 +717,30 @@ bool TerrainColumns::Holds(const Part& part, const std::vector<PlanBox>& boxes) 
 int64_t TerrainColumns::RestTop(const std::vector<char>& held, std::vector<char>* used) const {
     used->assign(solid_->vertices.size(), 0);
     int64_t count = 0;
-    for (size_t t = 0; t < triangles_.size(); ++t) {
+    for (size_t t = 0; t < triangles_->size(); ++t) {
         if (held[t] != 0) continue;
         ++count;
-        for (int32_t v : triangles_[t]) (*used)[size_t(v)] = 1;
+        for (int32_t v : (*triangles_)[t]) (*used)[size_t(v)] = 1;
     }
     return count;
 }
 
 std::vector<char> TerrainColumns::Corners(const std::vector<char>& held) const {
     std::vector<char> corner(solid_->vertices.size(), 0);
-    for (size_t t = 0; t < triangles_.size(); ++t)
+    for (size_t t = 0; t < triangles_->size(); ++t)
         if (held[t] != 0)
-            for (int32_t v : triangles_[t]) corner[size_t(v)] = 1;
+            for (int32_t v : (*triangles_)[t]) corner[size_t(v)] = 1;
     return corner;
 }
 
 std::vector<std::pair<int32_t, int32_t>> TerrainColumns::InnerSides(const std::vector<char>& held) const {
     std::vector<std::pair<int32_t, int32_t>> sides;
-    for (size_t t = 0; t < triangles_.size(); ++t) {
+    for (size_t t = 0; t < triangles_->size(); ++t) {
         if (held[t] == 0) continue;
         for (size_t k = 0; k < 3; ++k) {
             const int32_t n = across_[t][k];
             if (n < 0 || held[size_t(n)] != 0) continue;
-            const int32_t a = triangles_[t][k], b = triangles_[t][(k + 1) % 3];
+            const int32_t a = (*triangles_)[t][k], b = (*triangles_)[t][(k + 1) % 3];
             sides.push_back({std::min(a, b), std::max(a, b)});
         }
     }

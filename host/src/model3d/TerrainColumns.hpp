@@ -22,9 +22,15 @@ public:
     // The columns of `solid`, whose first `surfaceVertices` vertices are its surface's; null when the solid is not
     // exactly of that form: closed, each edge run once each way, each vertex's polygons one fan, the top
     // triangles counter-clockwise in plan above a level floor of clockwise triangles, the skirt of vertical quads.
-    static std::unique_ptr<TerrainColumns> Of(std::shared_ptr<const ModelBody> solid, int32_t surfaceVertices);
+    // `top`, when given, is what the top triangles are likely to be (the surface the solid was built from): when
+    // they are, the columns share it instead of a copy of their own (a survey's two million triangles).
+    using Triangles = std::shared_ptr<const std::vector<std::array<int32_t, 3>>>;
+    static std::unique_ptr<TerrainColumns> Of(std::shared_ptr<const ModelBody> solid, int32_t surfaceVertices,
+                                              Triangles top = nullptr);
 
     const std::shared_ptr<const ModelBody>& Solid() const { return solid_; }
+    // The top triangles, the solid's vertex indexes from 0 (the ones given to Of when they were these).
+    const Triangles& TopTriangles() const { return triangles_; }
 
     struct Part {
         std::vector<char> held;  // per top triangle
@@ -67,6 +73,6 @@ private:
 
     std::shared_ptr<const ModelBody> solid_;
     double floorZ_ = 0.0;
-    std::vector<std::array<int32_t, 3>> triangles_;  // top triangles: vertex indexes from 0
-    std::vector<std::array<int32_t, 3>> across_;     // the top triangle across side k (corner k to k + 1), or -1
+    Triangles triangles_;                         // top triangles: vertex indexes from 0
+    std::vector<std::array<int32_t, 3>> across_;  // the top triangle across side k (corner k to k + 1), or -1
 };

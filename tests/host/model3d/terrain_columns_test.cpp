@@ -12,6 +12,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -242,6 +243,19 @@ TEST(TerrainColumnsOrder, ASolidInTheBuildersOrderHasTheColumnsOfAnyOrder) {
         const std::unique_ptr<TerrainColumns> any =
             TerrainColumns::Of(std::make_shared<const ModelBody>(LastPolygonFirst(body)), sv);
         ExpectSameColumns(built.get(), any.get(), &rng, what);
+        // Given the surface's triangles (the host's hint for a mesh's uncut solid), or triangles that are not the
+        // top's, the columns are the same; the surface's are taken as they are, others never.
+        auto top = std::make_shared<std::vector<std::array<int32_t, 3>>>(surface.triangles);
+        const bool spoilt = rng() % 3 == 0;
+        if (spoilt) {
+            std::array<int32_t, 3>& t = (*top)[rng() % top->size()];
+            t[rng() % 3] = int32_t((size_t(t[0]) + 1 + rng() % (size_t(sv) - 1)) % size_t(sv));
+        }
+        const std::unique_ptr<TerrainColumns> given = TerrainColumns::Of(shared, sv, top);
+        ExpectSameColumns(built.get(), given.get(), &rng, what + (spoilt ? ", spoilt triangles given" : ", given"));
+        if (given) {
+            EXPECT_EQ(given->TopTriangles() == top, !spoilt) << what;
+        }
         (built ? made : refused) += 1;
     }
     // Both outcomes are met often.
