@@ -83,7 +83,8 @@ MemoPart<std::vector<T>> ReadPart(T** handle) {
 // A new handle holding the records; null on failure.
 template <typename T>
 T** NewHandle(const std::vector<T>& items) {
-    GSHandle h = BMAllocateHandle(GSSize(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
+    // Written whole as it is made: a mesh's million level points are not cleared first.
+    GSHandle h = BMAllocateHandle(GSSize(items.size() * sizeof(T)), 0, 0);
     if (h == nullptr) return nullptr;
     if (!items.empty()) std::memcpy(*h, static_cast<const void*>(items.data()), items.size() * sizeof(T));
     return reinterpret_cast<T**>(h);
