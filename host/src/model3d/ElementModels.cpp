@@ -376,11 +376,17 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
             }
         }
     }
-    // The floor triangulated (CGAL, on this thread) while another core copies a numbered top's vertices, tens of MB
-    // for a survey.
+    // The floor triangulated (CGAL, on this thread) while another core copies a numbered top's vertices and lists its
+    // triangles, tens of MB for a survey. Room for all is made before, so that the other thread allocates nothing:
+    // the floor of rings of v points in all has at most v + 2 triangles a ring.
     std::vector<std::array<int32_t, 3>> floor;
     bool floored = false;
-    if (top) solid.vertices.reserve(size_t(n) + floorPoints.size());
+    if (top) {
+        size_t floorRoom = 2 * rings.size();
+        for (const PlanRing& ring : rings) floorRoom += ring.points.size();
+        solid.vertices.reserve(size_t(n) + floorPoints.size());
+        solid.pgons.reserve(surface.triangles.size() + restStarts.size() + floorRoom);
+    }
     ForEachRange(2, top ? RangeCount(size_t(n), 1 << 16, 2) : 1, [&](size_t, size_t from, size_t to) {
         for (size_t task = from; task < to; ++task) {
             if (task == 0) {
@@ -388,6 +394,8 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
             } else if (top) {
                 solid.vertices.assign(surface.points.begin(), surface.points.end());
                 solid.vertices.insert(solid.vertices.end(), floorPoints.begin(), floorPoints.end());
+                for (int32_t t = 0; t < int32_t(surface.triangles.size()); ++t)
+                    solid.pgons.push_back({3 * t + 1, 3 * t + 3});
             }
         }
     });
@@ -397,8 +405,6 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
         rest.insert(rest.end(), {t[0], t[2], t[1]});
     }
     if (top) {
-        solid.pgons.reserve(surface.triangles.size() + restStarts.size());
-        for (int32_t t = 0; t < int32_t(surface.triangles.size()); ++t) solid.pgons.push_back({3 * t + 1, 3 * t + 3});
         NumberRest(rest, restStarts, top.get(), &solid);
         // Past the room made for them (a surface of long borders), the body keeps no more than it holds.
         if (solid.edges.capacity() > solid.edges.size() + solid.edges.size() / 8) solid.edges.shrink_to_fit();
