@@ -2,8 +2,8 @@
 // Loops over millions of items (a terrain's triangles, the project's elements) cut into ranges that run at once on
 // the cores the process may use, all joined before the call returns. Callers keep what a range finds apart and
 // join it afterwards with an operation that takes no order (an exact sum, a count, a maximum, "all hold"), so the
-// answer is the same however many ranges there were. The work must call no CGAL: the host builds CGAL without its
-// locks.
+// answer is the same however many ranges there were. The work must call no CGAL but on the first range, which runs
+// on the calling thread: the host builds CGAL without its locks.
 #include <cstddef>
 #include <functional>
 

@@ -447,6 +447,33 @@ TEST(SideRows, FindsWhatTheFirstMeetingKept) {
     }
 }
 
+// Rows for a survey's vertices, emptied in ranges on the usable cores, start empty everywhere: no side is found
+// before it is met, whatever its vertices (vertex 0 too), in every part of the range; each one met is found again.
+TEST(SideRows, ALargeTableStartsEmptyInEveryRange) {
+    std::mt19937 random(31);
+    for (const int32_t range : {1 << 18, 300007}) {
+        SideRows rows{size_t(range)};
+        std::map<std::pair<int32_t, int32_t>, int32_t> kept;
+        for (int32_t k = 0; k < 20000; ++k) {
+            const int32_t low = int32_t(random() % uint32_t(range));
+            const int32_t high = k % 3 == 0 ? 0 : k % 3 == 1 ? low : low + int32_t(random() % 1000);
+            const int32_t* found = rows.Found(low, high);
+            const auto it = kept.find({low, high});
+            ASSERT_EQ(found != nullptr, it != kept.end()) << "range " << range << " side " << low << "-" << high;
+            if (found != nullptr || random() % 2 == 0) continue;
+            bool added = false;
+            EXPECT_EQ(rows.Find(low, high, k, &added), k);
+            EXPECT_TRUE(added);
+            kept[{low, high}] = k;
+        }
+        for (const auto& [side, value] : kept) {
+            const int32_t* found = rows.Found(side.first, side.second);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(*found, value);
+        }
+    }
+}
+
 TEST(GroupEqualSides, GroupsExactlyTheEqualSides) {
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {

@@ -1,6 +1,7 @@
 #include "model3d/ElementModels.hpp"
 
 #include "APIElements.hpp"
+#include "ParallelRanges.hpp"
 #include "model3d/SideRows.hpp"
 #include "model3d/SideSlots.hpp"
 
@@ -375,18 +376,35 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
             }
         }
     }
+    // The floor triangulated (CGAL, on this thread) while another core copies a numbered top's vertices and lists its
+    // triangles, tens of MB for a survey. Room for all is made before, so that the other thread allocates nothing:
+    // the floor of rings of v points in all has at most v + 2 triangles a ring.
     std::vector<std::array<int32_t, 3>> floor;
-    if (!TriangulateRegion(rings, ids, &floor, why)) return false;
+    bool floored = false;
+    if (top) {
+        size_t floorRoom = 2 * rings.size();
+        for (const PlanRing& ring : rings) floorRoom += ring.points.size();
+        solid.vertices.reserve(size_t(n) + floorPoints.size());
+        solid.pgons.reserve(surface.triangles.size() + restStarts.size() + floorRoom);
+    }
+    ForEachRange(2, top ? RangeCount(size_t(n), 1 << 16, 2) : 1, [&](size_t, size_t from, size_t to) {
+        for (size_t task = from; task < to; ++task) {
+            if (task == 0) {
+                floored = TriangulateRegion(rings, ids, &floor, why);
+            } else if (top) {
+                solid.vertices.assign(surface.points.begin(), surface.points.end());
+                solid.vertices.insert(solid.vertices.end(), floorPoints.begin(), floorPoints.end());
+                for (int32_t t = 0; t < int32_t(surface.triangles.size()); ++t)
+                    solid.pgons.push_back({3 * t + 1, 3 * t + 3});
+            }
+        }
+    });
+    if (!floored) return false;
     for (const auto& t : floor) {
         restStarts.push_back(int32_t(rest.size()));
         rest.insert(rest.end(), {t[0], t[2], t[1]});
     }
     if (top) {
-        solid.vertices.reserve(size_t(n) + floorPoints.size());
-        solid.vertices.assign(surface.points.begin(), surface.points.end());
-        solid.vertices.insert(solid.vertices.end(), floorPoints.begin(), floorPoints.end());
-        solid.pgons.reserve(surface.triangles.size() + restStarts.size());
-        for (int32_t t = 0; t < int32_t(surface.triangles.size()); ++t) solid.pgons.push_back({3 * t + 1, 3 * t + 3});
         NumberRest(rest, restStarts, top.get(), &solid);
         // Past the room made for them (a surface of long borders), the body keeps no more than it holds.
         if (solid.edges.capacity() > solid.edges.size() + solid.edges.size() / 8) solid.edges.shrink_to_fit();

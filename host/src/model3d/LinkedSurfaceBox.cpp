@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -133,7 +134,7 @@ public:
         // Each vertex's column, row and height, found once in ranges, not for each of the six or so polygons it is
         // a corner of (and read from a table smaller than the vertices); a body with a place that is no number has
         // its polygons' boxes made as they are.
-        const std::vector<Corner> corners = CornersOf(solid.vertices);
+        const std::unique_ptr<const Corner[]> corners = CornersOf(solid.vertices);
         const auto spanOf = [&](size_t p, Span* span) {
             const auto [first, last] = solid.pgons[p];
             bool surface = false, any = false;
@@ -160,7 +161,7 @@ public:
                 own[c].low = std::min(own[c].low, low);
             };
             for (size_t p = from; p < to; ++p) {
-                if (!corners.empty()) {
+                if (corners) {
                     Span span;
                     if (!spanOf(p, &span)) {
                         floors[r].push_back(p);
@@ -243,9 +244,10 @@ private:
             top = any ? std::max(top, c.z) : c.z, low = any ? std::min(low, c.z) : c.z;
         }
     };
-    // The vertices' corners, in ranges at once; none when a vertex has a place that is no number.
-    std::vector<Corner> CornersOf(const std::vector<ModelPoint>& vertices) const {
-        std::vector<Corner> corners(vertices.size());
+    // The vertices' corners, in ranges at once (each range's pages first written on its core); none when a vertex
+    // has a place that is no number.
+    std::unique_ptr<const Corner[]> CornersOf(const std::vector<ModelPoint>& vertices) const {
+        std::unique_ptr<Corner[]> corners(new Corner[vertices.size()]);
         const size_t ranges = RangeCount(vertices.size(), 1 << 16, 4);
         std::vector<char> finite(ranges, 1);
         ForEachRange(vertices.size(), ranges, [&](size_t r, size_t from, size_t to) {
@@ -258,7 +260,7 @@ private:
                 corners[i] = {p.z, grid_.Column(p.x), grid_.Row(p.y)};
             }
         });
-        if (std::find(finite.begin(), finite.end(), 0) != finite.end()) corners.clear();
+        if (std::find(finite.begin(), finite.end(), 0) != finite.end()) return nullptr;
         return corners;
     }
 

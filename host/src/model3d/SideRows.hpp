@@ -2,29 +2,36 @@
 // Polygon sides found again by their two vertices, each side given as (low vertex, high vertex), as SideSlots finds
 // them but without counting the sides first: every low vertex has a row of eight slots, the size of a cache line, so
 // that a side costs about one read of memory; the sides of a vertex past its eight (a fan) are kept in a map.
-#include <array>
+#include "ParallelRanges.hpp"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 class SideRows {
 public:
     // For low vertices from 0 to `range` - 1.
-    explicit SideRows(size_t range) : rows_(Rows(range)) {}
+    explicit SideRows(size_t range) : range_(range), rows_(new Row[range]) {
+        // A survey's rows are tens of MB: emptied in ranges at once, each range's pages first touched on its core.
+        ForEachRange(range, RangeCount(range, 1 << 16, 4), [&](size_t, size_t from, size_t to) {
+            for (size_t r = from; r < to; ++r)
+                for (Slot& slot : rows_[r].slots) slot = {-1, 0};
+        });
+    }
     // The value kept for the side (low, high); a side not met before takes `value`, and `added` tells so.
     int32_t& Find(int32_t low, int32_t high, int32_t value, bool* added) {
         Row& row = rows_[size_t(low)];
-        for (auto& slot : row.slots) {
-            if (slot.first == high) {
+        for (Slot& slot : row.slots) {
+            if (slot.high == high) {
                 *added = false;
-                return slot.second;
+                return slot.value;
             }
-            if (slot.first < 0) {
+            if (slot.high < 0) {
                 *added = true;
                 slot = {high, value};
-                return slot.second;
+                return slot.value;
             }
         }
         const auto [at, added_] = spilled_.try_emplace(Key(low, high), value);
@@ -34,9 +41,9 @@ public:
     // The value kept for the side (low, high), null when it has not been met; `low` within the range.
     int32_t* Found(int32_t low, int32_t high) {
         Row& row = rows_[size_t(low)];
-        for (auto& slot : row.slots) {
-            if (slot.first == high) return &slot.second;
-            if (slot.first < 0) return nullptr;
+        for (Slot& slot : row.slots) {
+            if (slot.high == high) return &slot.value;
+            if (slot.high < 0) return nullptr;
         }
         const auto at = spilled_.find(Key(low, high));
         return at == spilled_.end() ? nullptr : &at->second;
@@ -45,18 +52,19 @@ public:
     // row in memory rather than waits for it.
     void Ahead(int32_t low) const { __builtin_prefetch(&rows_[size_t(low)], 1); }
     // The number of low vertices the rows are for.
-    size_t Range() const { return rows_.size(); }
+    size_t Range() const { return range_; }
 
 private:
     static uint64_t Key(int32_t low, int32_t high) { return (uint64_t(uint32_t(low)) << 32) | uint32_t(high); }
-    struct Row {
-        std::array<std::pair<int32_t, int32_t>, 8> slots;  // high vertex (-1: free), value
+    // Trivial, so that the rows are made without being written, and emptied in ranges.
+    struct Slot {
+        int32_t high;  // -1: free
+        int32_t value;
     };
-    static std::vector<Row> Rows(size_t range) {
-        Row empty;
-        empty.slots.fill({-1, 0});
-        return std::vector<Row>(range, empty);
-    }
-    std::vector<Row> rows_;
+    struct Row {
+        Slot slots[8];
+    };
+    size_t range_;
+    std::unique_ptr<Row[]> rows_;
     std::unordered_map<uint64_t, int32_t> spilled_;
 };
