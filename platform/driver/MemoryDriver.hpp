@@ -6,6 +6,8 @@
 // Every request for memory counts as an allocation: BMAllocateHandle, a BMReallocHandle that grows the handle
 // (whether its slack serves it in place or not) or moves it, BMHandleToHandle, BMAllocatePtr and
 // GS::MemoryManager::Allocate. A reallocation that shrinks a handle in place asks for nothing and cannot fail.
+#include "GSRoot.hpp"
+
 #include <cstdint>
 
 namespace MemoryDriver {
@@ -28,6 +30,10 @@ bool AlwaysMove();
 
 // Bytes reserved behind a handle: its size plus the hidden slack (0 for a null handle or no handle).
 int64_t HandleCapacity(const char* const* handle);
+
+// A new handle holding a copy of `size` bytes, written once (the host hands out what it keeps so: a memo part of
+// millions of records is not filled first). An allocation like BMAllocateHandle's: it may fail (null).
+GSHandle HandleOf(const void* bytes, GSSize size);
 
 // Allocations attempted and failed (by the switches above or for want of memory) since the process started.
 uint64_t AllocationCount();

@@ -51,23 +51,29 @@ bool AllocationAllowed() {
     return true;
 }
 
+// What fresh bytes hold: zeros, the uninitialised fill, or nothing yet (the caller writes them all at once).
+enum class Fresh { Clear, Filled, Written };
+
 // Raw storage of `size` bytes (at least one byte, so an empty block still has an address of its own), without
 // asking the driver switches: for callers that asked them already.
-char* RawBlock(GSSize size, bool clear) {
+char* RawBlock(GSSize size, Fresh fresh) {
     char* block = static_cast<char*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
     if (block == nullptr) {
         g_failures.fetch_add(1, std::memory_order_relaxed);
         return nullptr;
     }
-    if (size > 0) std::memset(block, clear ? 0 : kUninitialisedFill, static_cast<size_t>(size));
+    if (size > 0 && fresh != Fresh::Written)
+        std::memset(block, fresh == Fresh::Clear ? 0 : kUninitialisedFill, static_cast<size_t>(size));
     return block;
 }
+char* RawBlock(GSSize size, bool clear) { return RawBlock(size, clear ? Fresh::Clear : Fresh::Filled); }
 
-char* RawAllocate(GSSize size, bool clear) {
+char* RawAllocate(GSSize size, Fresh fresh) {
     if (size < 0 || size > kMaxBlockSize) return nullptr;
     if (!AllocationAllowed()) return nullptr;
-    return RawBlock(size, clear);
+    return RawBlock(size, fresh);
 }
+char* RawAllocate(GSSize size, bool clear) { return RawAllocate(size, clear ? Fresh::Clear : Fresh::Filled); }
 
 void RawFree(char* block, GSSize size) {
     if (block == nullptr) return;
@@ -165,23 +171,26 @@ GSErrCode Fail(GSErrCode code) {
 
 }  // namespace
 
-GSHandle BMAllocateHandle(GSSize size, GSFlags flags, GSFlags /*reserved*/) {
+namespace {
+// A new handle of `size` bytes holding what `fresh` says.
+GSHandle NewHandle(GSSize size, Fresh fresh) {
     if (size < 0) {
         Fail(ErrParam);
         return nullptr;
     }
     MasterRecord* record = nullptr;
     if (size <= kInlineMost) {
-        char* raw = RawAllocate(GSSize(sizeof(MasterRecord)) + size, false);
+        char* raw =
+            RawAllocate(GSSize(sizeof(MasterRecord)) + size, fresh == Fresh::Written ? Fresh::Written : Fresh::Filled);
         record = reinterpret_cast<MasterRecord*>(raw);
         if (record == nullptr) {
             Fail(ErrMemoryFull);
             return nullptr;
         }
         record->block = InlineBlock(record);
-        if ((flags & ALLOCATE_CLEAR) != 0 && size > 0) std::memset(record->block, 0, static_cast<size_t>(size));
+        if (fresh == Fresh::Clear && size > 0) std::memset(record->block, 0, static_cast<size_t>(size));
     } else {
-        char* block = RawAllocate(size, (flags & ALLOCATE_CLEAR) != 0);
+        char* block = RawAllocate(size, fresh);
         if (block == nullptr) {
             Fail(ErrMemoryFull);
             return nullptr;
@@ -200,6 +209,11 @@ GSHandle BMAllocateHandle(GSSize size, GSFlags flags, GSFlags /*reserved*/) {
     g_liveHandles.fetch_add(1);
     g_lastError = NoError;
     return &record->block;
+}
+}  // namespace
+
+GSHandle BMAllocateHandle(GSSize size, GSFlags flags, GSFlags /*reserved*/) {
+    return NewHandle(size, (flags & ALLOCATE_CLEAR) != 0 ? Fresh::Clear : Fresh::Filled);
 }
 
 GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, GSFlags /*reserved*/) {
@@ -365,6 +379,12 @@ void MemoryManager::Free(void* block) {
 }  // namespace GS
 
 namespace MemoryDriver {
+
+GSHandle HandleOf(const void* bytes, GSSize size) {
+    GSHandle h = NewHandle(size, Fresh::Written);
+    if (h != nullptr && size > 0) std::memcpy(*h, bytes, static_cast<size_t>(size));
+    return h;
+}
 
 void FailAllocationsAfter(int64_t n) {
     g_failNext = 0;

@@ -171,6 +171,35 @@ TEST_F(MemoryTest, HandleToHandleCopiesTheBlock) {
     BMKillHandle(&copy);
 }
 
+// A handle made from bytes holds exactly them at every size (empty, inside its record, a block of its own),
+// behaves as any handle after (grows, is copied, is killed), and is an allocation the switches can fail.
+TEST_F(MemoryTest, AHandleMadeFromBytesHoldsThemAndIsAnAllocationLikeAnyOther) {
+    std::mt19937 random(23);
+    const int64_t live = MemoryDriver::LiveHandleCount();
+    for (int round = 0; round < 300; ++round) {
+        const size_t size = round % 5 == 0 ? 0 : round % 3 == 0 ? 256 + random() % 4 : random() % 5000;
+        std::vector<char> bytes(size);
+        for (char& c : bytes) c = char(random());
+        GSHandle h = MemoryDriver::HandleOf(bytes.data(), GSSize(size));
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(BMGetHandleSize(h), GSSize(size));
+        ASSERT_TRUE(size == 0 || std::memcmp(*h, bytes.data(), size) == 0) << "round " << round;
+        ASSERT_NE(BMReallocHandle(h, GSSize(size + 10), 0, 0), nullptr);
+        ASSERT_TRUE(size == 0 || std::memcmp(*h, bytes.data(), size) == 0) << "round " << round;
+        BMKillHandle(&h);
+    }
+    EXPECT_EQ(MemoryDriver::LiveHandleCount(), live);
+    const uint64_t before = MemoryDriver::AllocationCount();
+    MemoryDriver::FailNextAllocations(1);
+    EXPECT_EQ(MemoryDriver::HandleOf("abc", 3), nullptr);
+    EXPECT_EQ(MemoryDriver::AllocationCount(), before + 1);
+    GSHandle h = MemoryDriver::HandleOf("abc", 3);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(std::memcmp(*h, "abc", 3), 0);
+    BMKillHandle(&h);
+    EXPECT_EQ(MemoryDriver::LiveHandleCount(), live);
+}
+
 TEST_F(MemoryTest, PtrAndManagerBlocks) {
     GSPtr p = BMAllocatePtr(16, ALLOCATE_CLEAR, 0);
     ASSERT_NE(p, nullptr);

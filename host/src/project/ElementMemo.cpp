@@ -2,6 +2,7 @@
 #include "project/ElementMemo.hpp"
 
 #include "GSRoot.hpp"
+#include "MemoryDriver.hpp"
 #include "UniString.hpp"
 
 #include <array>
@@ -83,11 +84,8 @@ MemoPart<std::vector<T>> ReadPart(T** handle) {
 // A new handle holding the records; null on failure.
 template <typename T>
 T** NewHandle(const std::vector<T>& items) {
-    // Written whole as it is made: a mesh's million level points are not cleared first.
-    GSHandle h = BMAllocateHandle(GSSize(items.size() * sizeof(T)), 0, 0);
-    if (h == nullptr) return nullptr;
-    if (!items.empty()) std::memcpy(*h, static_cast<const void*>(items.data()), items.size() * sizeof(T));
-    return reinterpret_cast<T**>(h);
+    // Written once as it is made: a mesh's million level points are not filled first.
+    return reinterpret_cast<T**>(MemoryDriver::HandleOf(items.data(), GSSize(items.size() * sizeof(T))));
 }
 
 template <typename T>
