@@ -66,14 +66,12 @@ char* RawBlock(GSSize size, Fresh fresh) {
         std::memset(block, fresh == Fresh::Clear ? 0 : kUninitialisedFill, static_cast<size_t>(size));
     return block;
 }
-char* RawBlock(GSSize size, bool clear) { return RawBlock(size, clear ? Fresh::Clear : Fresh::Filled); }
 
 char* RawAllocate(GSSize size, Fresh fresh) {
     if (size < 0 || size > kMaxBlockSize) return nullptr;
     if (!AllocationAllowed()) return nullptr;
     return RawBlock(size, fresh);
 }
-char* RawAllocate(GSSize size, bool clear) { return RawAllocate(size, clear ? Fresh::Clear : Fresh::Filled); }
 
 void RawFree(char* block, GSSize size) {
     if (block == nullptr) return;
@@ -124,7 +122,7 @@ static_assert(sizeof(BlockHeader) == 32, "block header keeps 16-byte alignment")
 
 char* AllocateWithHeader(GSSize size, bool clear, uint64_t magic) {
     if (size < 0 || size > kMaxBlockSize) return nullptr;
-    char* raw = RawAllocate(size + GSSize(sizeof(BlockHeader)), false);
+    char* raw = RawAllocate(size + GSSize(sizeof(BlockHeader)), Fresh::Filled);
     if (raw == nullptr) return nullptr;
     auto* header = reinterpret_cast<BlockHeader*>(raw);
     header->magic = magic;
@@ -180,15 +178,13 @@ GSHandle NewHandle(GSSize size, Fresh fresh) {
     }
     MasterRecord* record = nullptr;
     if (size <= kInlineMost) {
-        char* raw =
-            RawAllocate(GSSize(sizeof(MasterRecord)) + size, fresh == Fresh::Written ? Fresh::Written : Fresh::Filled);
+        char* raw = RawAllocate(GSSize(sizeof(MasterRecord)) + size, fresh);  // the record's fields written below
         record = reinterpret_cast<MasterRecord*>(raw);
         if (record == nullptr) {
             Fail(ErrMemoryFull);
             return nullptr;
         }
         record->block = InlineBlock(record);
-        if (fresh == Fresh::Clear && size > 0) std::memset(record->block, 0, static_cast<size_t>(size));
     } else {
         char* block = RawAllocate(size, fresh);
         if (block == nullptr) {
@@ -237,7 +233,7 @@ GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, GSFlags
     const GSSize kept = record->size < newSize ? record->size : newSize;
     if (alwaysMove) {
         // A new block every time, the old one filled as released: a stale pointer into it reads garbage.
-        char* block = RawBlock(newSize, false);
+        char* block = RawBlock(newSize, Fresh::Filled);
         if (block == nullptr) {
             Fail(ErrMemoryFull);
             return nullptr;
