@@ -1,6 +1,7 @@
 #include "StandinHost.hpp"
 
 #include "DGDriver.hpp"
+#include "HostHeap.hpp"
 #include "IODriver.hpp"
 #include "ResourceDriver.hpp"
 #include "RuntimeDriver.hpp"
@@ -44,8 +45,6 @@
 #include "project/LineTypeDefinitions.hpp"
 #include "project/PreferenceCalls.hpp"
 #include "project/DisplayOptionCalls.hpp"
-
-#include <malloc.h>
 
 #include <cstring>
 
@@ -91,20 +90,10 @@ void InstallHostFunctions(HostFunctionSet& set) {
     InstallDisplayOptionCalls(set);
 }
 
-// A project of a million points frees and takes back hundreds of megabytes between commands. The allocator's
-// defaults give large blocks and the heap's free top back to the system at once, and every page taken again
-// costs a fault (a few microseconds each under a hypervisor): the host keeps what it freed for its next use. Blocks
-// beyond the largest mapping threshold (a million points' tables and lists) come from the heap too, so that freeing
-// one does not unmap pages the next command faults in again.
-void KeepFreedMemory() {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_MMAP_MAX, 0);
-}
 }  // namespace
 
 StandinHost::StandinHost(const HostSettings& settings, std::ostream* logStream) : HostCalls(settings, logStream) {
-    KeepFreedMemory();
+    TuneHostHeap();
     table_.structSize = uint32_t(sizeof(table_));
     table_.version = API_HostFunctionTableVersion;
     HostFunctionSet set(&table_, this);

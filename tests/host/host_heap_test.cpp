@@ -1,0 +1,86 @@
+// The host's heap grows into room advised for huge pages and keeps it: blocks taken and freed in any order, even
+// all of them, never give that room back to the system (a trimmed room would come back in small pages).
+#include "HostHeap.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host_heap_test {
+
+// The address ranges of this process's mappings advised for huge pages ("hg" among their flags).
+std::vector<std::pair<uintptr_t, uintptr_t>> AdvisedRanges() {
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    std::pair<uintptr_t, uintptr_t> range{0, 0};
+    while (std::getline(maps, line)) {
+        const size_t dash = line.find('-');
+        if (dash != std::string::npos && dash < 17 && line.find(' ') > dash) {
+            range = {std::stoull(line.substr(0, dash), nullptr, 16), std::stoull(line.substr(dash + 1), nullptr, 16)};
+        } else if (line.rfind("VmFlags:", 0) == 0) {
+            std::istringstream flags(line.substr(8));
+            std::string flag;
+            while (flags >> flag)
+                if (flag == "hg") ranges.push_back(range);
+        }
+    }
+    return ranges;
+}
+
+uint64_t AdvisedBytes() {
+    uint64_t bytes = 0;
+    for (const auto& [from, to] : AdvisedRanges()) bytes += to - from;
+    return bytes;
+}
+
+TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
+#endif
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "this system has no huge pages";
+    ASSERT_TRUE(TuneHostHeap());
+    ASSERT_TRUE(TuneHostHeap());  // a second host finds the room made
+    const uint64_t advised = AdvisedBytes();
+    EXPECT_GE(advised, uint64_t(768) << 20);
+
+    std::mt19937_64 rng(20261213);
+    for (int round = 0; round < 6; ++round) {
+        std::vector<std::pair<char*, size_t>> blocks;
+        size_t taken = 0;
+        while (taken < (size_t(192) << 20)) {
+            const size_t size = size_t(64) << (rng() % 17);  // 64 bytes to 4 MB
+            char* block = static_cast<char*>(std::malloc(size));
+            ASSERT_NE(block, nullptr);
+            block[0] = block[size - 1] = char(round);
+            blocks.emplace_back(block, size);
+            taken += size;
+        }
+        // The blocks lie in the room: the heap grew there, not into mappings of their own.
+        uint64_t inRoom = 0;
+        const auto ranges = AdvisedRanges();
+        for (const auto& [block, size] : blocks)
+            for (const auto& [from, to] : ranges)
+                if (uintptr_t(block) >= from && uintptr_t(block) + size <= to) inRoom += size;
+        EXPECT_GE(inRoom, taken / 10 * 9) << "round " << round;
+        // Freed in a shuffled order, every other round all of them.
+        std::shuffle(blocks.begin(), blocks.end(), rng);
+        const size_t keep = round % 2 == 0 ? 0 : blocks.size() / 3;
+        for (size_t i = keep; i < blocks.size(); ++i) std::free(blocks[i].first);
+        EXPECT_GE(AdvisedBytes(), advised) << "round " << round << ": the room was given back";
+        for (size_t i = 0; i < keep; ++i) std::free(blocks[i].first);
+    }
+    EXPECT_GE(AdvisedBytes(), advised);
+}
+
+}  // namespace host_heap_test
