@@ -44,11 +44,12 @@ bool RoomInHugePages() {
     void* room = malloc(size);
     if (room == nullptr) return false;
     const uintptr_t huge = uintptr_t(2) << 20;
+    const uintptr_t end = uintptr_t(room) + size;
     const uintptr_t from = (uintptr_t(room) + huge - 1) & ~(huge - 1);
-    const uintptr_t to = (uintptr_t(room) + size) & ~(huge - 1);
+    const uintptr_t to = end & ~(huge - 1);
     free(room);
     // The room is the heap's own when it ends at the break (not a mapping of its own) and was not given back.
-    return uintptr_t(room) + size <= uintptr_t(sbrk(0)) && to > from &&
+    return end <= uintptr_t(sbrk(0)) && to > from &&
         madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
 #endif
 }
