@@ -30,7 +30,7 @@ void KeepFreedMemory() {
 }
 
 // Even kept, every page the heap takes first costs a fault: a million points fault in some 170,000 pages of four
-// kilobytes, about a third of the main road's time under a hypervisor. The heap is grown once by nearly the top it
+// kilobytes, most of the import's time under a hypervisor. The heap is grown once by nearly the top it
 // keeps, and that room is advised for huge pages (two megabytes a fault, where the system allows them); growing
 // it costs address space only, since no page of it is touched until used. Beyond it the heap grows in small pages
 // as before. Not under a sanitizer, whose allocator is its own.
