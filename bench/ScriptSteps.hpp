@@ -2,11 +2,14 @@
 // A script of the stand-in host run in-process, in a child process of its own (a fresh host and module, the peak
 // reset), with a "bench mark" command between its steps: the first mark starts the clock and takes the resident
 // memory as the base; each later one notes the seconds since the mark before, the peak memory so far over the
-// base, and how many hotspots and lines the project holds.
+// base, the heap the allocator has handed out and not had back (over the same at the first mark: what is live, apart
+// from what the heap keeps freed for reuse), and how many hotspots and lines the project holds.
 #include "PeakMemory.hpp"
 #include "StandinHost.hpp"
 #include "foundation/ACAPI.hpp"
 #include "script/ScriptRunner.hpp"
+
+#include <malloc.h>
 
 #include <array>
 #include <chrono>
@@ -23,6 +26,7 @@ constexpr int kMaxScriptSteps = 8;
 struct ScriptSteps {
     std::array<double, kMaxScriptSteps> seconds{};
     std::array<double, kMaxScriptSteps> peakMiB{};
+    std::array<double, kMaxScriptSteps> inUseMiB{};
     std::array<int64_t, kMaxScriptSteps> hotspots{};
     std::array<int64_t, kMaxScriptSteps> lines{};
     int marks = 0;
@@ -32,6 +36,11 @@ struct ScriptSteps {
 namespace script_steps {
 inline ScriptSteps* Current = nullptr;
 inline double BaseKiB = 0;
+inline double BaseInUse = 0;
+inline double HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
 inline std::chrono::steady_clock::time_point Last;
 
 inline const ScriptLanguage& Language() {
@@ -46,10 +55,12 @@ inline const ScriptLanguage& Language() {
             ScriptSteps& s = *Current;
             if (s.marks == 0) {
                 BaseKiB = StatusKiB("VmRSS:");
+                BaseInUse = HeapInUse();
             } else if (s.marks <= kMaxScriptSteps) {
                 const size_t i = size_t(s.marks - 1);
                 s.seconds[i] = std::chrono::duration<double>(now - Last).count();
                 s.peakMiB[i] = (StatusKiB("VmHWM:") - BaseKiB) / 1024.0;
+                s.inUseMiB[i] = (HeapInUse() - BaseInUse) / double(1 << 20);
                 const std::map<API_ElemTypeID, int64_t> counts = r.Host().Database().Model().elements.CountByType();
                 const auto count = [&](API_ElemTypeID t) { return counts.count(t) != 0 ? counts.at(t) : 0; };
                 s.hotspots[i] = count(API_HotspotID);

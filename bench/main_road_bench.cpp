@@ -13,7 +13,8 @@
 // Peers in the same run, on the same grid: GDAL reading it (the import), CGAL's constrained Delaunay
 // triangulation of the same points with the outline as its constraints (the mesh), and GDAL's contour generator
 // (gdal_contour's API, 10 m levels) on the same grid (the contour lines). The closing table gives each step's
-// seconds, microseconds per point, peak memory after it and the ratio to its peer.
+// seconds, microseconds per point, peak memory after it, the heap in use after it (what is live, the rest of the peak
+// being the process's own and what the heap keeps freed) and the ratio to its peer.
 #include "PeakMemory.hpp"
 #include "RealGrid.hpp"
 #include "ScriptSteps.hpp"
@@ -368,24 +369,24 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const char* peerOf[kSteps] = {"GDAL read", nullptr, "CGAL CDT", "gdal_contour", nullptr, nullptr, nullptr};
-        std::printf("\n%9s %-9s %10s %10s %10s %-13s %10s %9s %9s\n", "points", "step", "seconds", "us/point",
-                    "peak MiB", "peer", "peer s", "peer MiB", "ratio");
+        std::printf("\n%9s %-9s %10s %10s %10s %10s %-13s %10s %9s %9s\n", "points", "step", "seconds", "us/point",
+                    "peak MiB", "in use MiB", "peer", "peer s", "peer MiB", "ratio");
         for (const auto& [count, f] : roadFigures) {
             double total = 0;
             for (int s = 0; s < kSteps; ++s) {
                 total += f.seconds[size_t(s)];
                 const PeerFigures* p = nullptr;
                 if (peerOf[s] != nullptr && peerFigures[peerOf[s]].count(count)) p = &peerFigures[peerOf[s]][count];
-                std::printf("%9lld %-9s %10.3f %10.2f %10.1f %-13s", static_cast<long long>(count), kStepNames[s],
-                            f.seconds[size_t(s)], f.seconds[size_t(s)] * 1e6 / double(count), f.peakMiB[size_t(s)],
-                            p != nullptr ? peerOf[s] : "-");
+                std::printf("%9lld %-9s %10.3f %10.2f %10.1f %10.1f %-13s", static_cast<long long>(count),
+                            kStepNames[s], f.seconds[size_t(s)], f.seconds[size_t(s)] * 1e6 / double(count),
+                            f.peakMiB[size_t(s)], f.inUseMiB[size_t(s)], p != nullptr ? peerOf[s] : "-");
                 if (p != nullptr)
                     std::printf(" %10.3f %9.1f %9.1f\n", p->seconds, p->peakMiB, f.seconds[size_t(s)] / p->seconds);
                 else
                     std::printf("\n");
             }
-            std::printf("%9lld %-9s %10.3f %10.2f %10.1f\n", static_cast<long long>(count), "total", total,
-                        total * 1e6 / double(count), f.peakMiB[kSteps - 1]);
+            std::printf("%9lld %-9s %10.3f %10.2f %10.1f %10.1f\n", static_cast<long long>(count), "total", total,
+                        total * 1e6 / double(count), f.peakMiB[kSteps - 1], f.inUseMiB[kSteps - 1]);
         }
         PrintGrowth(peerOf);
     }
