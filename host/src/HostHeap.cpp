@@ -34,6 +34,11 @@ void KeepFreedMemory() {
 // keeps, and that room is advised for huge pages (two megabytes a fault, where the system allows them); growing
 // it costs address space only, since no page of it is touched until used. Beyond it the heap grows in small pages
 // as before. Not under a sanitizer, whose allocator is its own.
+// The room's first part stays in small pages: a heap that stays small (a small project, a test, each forked run of
+// the fault sweep) would zero two megabytes at each first touch for nothing, and wait, where the system's memory is
+// fragmented, for it to be compacted; a survey's heap grows past that part within its first points.
+constexpr size_t kSmallHeap = size_t(64) << 20;
+
 bool RoomInHugePages() {
 #if defined(LODRAVIX_OWN_ALLOCATOR)
     return false;
@@ -45,7 +50,7 @@ bool RoomInHugePages() {
     if (room == nullptr) return false;
     const uintptr_t huge = uintptr_t(2) << 20;
     const uintptr_t end = uintptr_t(room) + size;
-    const uintptr_t from = (uintptr_t(room) + huge - 1) & ~(huge - 1);
+    const uintptr_t from = (uintptr_t(room) + kSmallHeap + huge - 1) & ~(huge - 1);
     const uintptr_t to = end & ~(huge - 1);
     free(room);
     // The room is the heap's own when it ends at the break (not a mapping of its own) and was not given back.

@@ -1,5 +1,6 @@
 // The host's heap grows into room advised for huge pages and keeps it: blocks taken and freed in any order, even
-// all of them, never give that room back to the system (a trimmed room would come back in small pages).
+// all of them, never give that room back to the system (a trimmed room would come back in small pages). A heap
+// that stays small stays in small pages.
 #include "HostHeap.hpp"
 
 #include <gtest/gtest.h>
@@ -49,10 +50,26 @@ TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFr
 #endif
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "this system has no huge pages";
+    const bool fresh = AdvisedRanges().empty();  // no host made in this process before
     ASSERT_TRUE(TuneHostHeap());
     ASSERT_TRUE(TuneHostHeap());  // a second host finds the room made
     const uint64_t advised = AdvisedBytes();
     EXPECT_GE(advised, uint64_t(768) << 20);
+    constexpr size_t kSmall = size_t(64) << 20;
+    if (fresh) {
+        // The heap's first sixteen megabytes after the room is made lie outside the advised part.
+        std::vector<void*> small;
+        size_t advisedSmall = 0;
+        const auto ranges = AdvisedRanges();
+        for (size_t taken = 0; taken < (size_t(16) << 20); taken += 4096) {
+            small.push_back(std::malloc(4096));
+            ASSERT_NE(small.back(), nullptr);
+            for (const auto& [from, to] : ranges)
+                if (uintptr_t(small.back()) + 4096 > from && uintptr_t(small.back()) < to) ++advisedSmall;
+        }
+        EXPECT_EQ(advisedSmall, 0u) << "a small heap's blocks lie in huge pages";
+        for (void* block : small) std::free(block);
+    }
 
     std::mt19937_64 rng(20261213);
     for (int round = 0; round < 6; ++round) {
@@ -66,13 +83,14 @@ TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFr
             blocks.emplace_back(block, size);
             taken += size;
         }
-        // The blocks lie in the room: the heap grew there, not into mappings of their own.
+        // The blocks lie in the room, but for the heap's small part: the heap grew there, not into mappings of their
+        // own.
         uint64_t inRoom = 0;
         const auto ranges = AdvisedRanges();
         for (const auto& [block, size] : blocks)
             for (const auto& [from, to] : ranges)
                 if (uintptr_t(block) >= from && uintptr_t(block) + size <= to) inRoom += size;
-        EXPECT_GE(inRoom, taken / 10 * 9) << "round " << round;
+        EXPECT_GE(inRoom + kSmall, taken / 10 * 9) << "round " << round;
         // Freed in a shuffled order, every other round all of them.
         std::shuffle(blocks.begin(), blocks.end(), rng);
         const size_t keep = round % 2 == 0 ? 0 : blocks.size() / 3;
