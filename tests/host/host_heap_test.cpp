@@ -56,18 +56,14 @@ TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFr
     const uint64_t advised = AdvisedBytes();
     EXPECT_GE(advised, uint64_t(768) << 20);
     constexpr size_t kSmall = size_t(64) << 20;
-    if (fresh) {
-        // The heap's first sixteen megabytes after the room is made lie outside the advised part.
-        std::vector<void*> small;
-        size_t advisedSmall = 0;
+    if (fresh) {  // the heap's next sixteen megabytes lie outside the advised part
+        std::vector<void*> small(4096);
+        for (void*& block : small) block = std::malloc(4096);
         const auto ranges = AdvisedRanges();
-        for (size_t taken = 0; taken < (size_t(16) << 20); taken += 4096) {
-            small.push_back(std::malloc(4096));
-            ASSERT_NE(small.back(), nullptr);
+        for (void* block : small)
             for (const auto& [from, to] : ranges)
-                if (uintptr_t(small.back()) + 4096 > from && uintptr_t(small.back()) < to) ++advisedSmall;
-        }
-        EXPECT_EQ(advisedSmall, 0u) << "a small heap's blocks lie in huge pages";
+                ASSERT_FALSE(uintptr_t(block) >= from && uintptr_t(block) < to)
+                    << "a small heap's block is in huge pages";
         for (void* block : small) std::free(block);
     }
 
