@@ -1,6 +1,7 @@
 #pragma once
 // One terrain mesh in the stand-in host run in-process, for the benchmarks that time the module on a host's mesh.
 #include "../tests/support/TerrainMeshes.hpp"
+#include "HostHeap.hpp"
 #include "StandinHost.hpp"
 
 #include <filesystem>
@@ -22,6 +23,7 @@ struct HostWithMesh {
         settings.moduleDir = LODRAVIX_BIN_DIR;
         settings.userFolder = (std::filesystem::temp_directory_path() / folder).string();
         std::filesystem::create_directories(settings.userFolder);
+        MakeHeapRoomInHugePages();  // as standin-host does
         host = std::make_unique<StandinHost>(settings, &log);
         host->UseInProcess({GetExportedFuncAddrs, SetImportedFuncAddrs});
         if (!host->Attach()) return *why = "the host did not start", false;

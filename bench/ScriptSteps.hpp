@@ -5,6 +5,7 @@
 // base, the heap the allocator has handed out and not had back (over the same at the first mark: what is live, apart
 // from what the heap keeps freed for reuse), and how many hotspots and lines the project holds.
 #include "PeakMemory.hpp"
+#include "HostHeap.hpp"
 #include "StandinHost.hpp"
 #include "foundation/ACAPI.hpp"
 #include "script/ScriptRunner.hpp"
@@ -98,6 +99,7 @@ inline ScriptSteps RunScriptSteps(const std::string& script, const std::string& 
         std::filesystem::create_directories(settings.userFolder);
         const std::string logPath = folder + "/" + logName;
         std::ofstream log(logPath);
+        MakeHeapRoomInHugePages();  // as standin-host does
         StandinHost host(settings, &log);
         host.UseInProcess({GetExportedFuncAddrs, SetImportedFuncAddrs});
         script_steps::Runner runner(host, log, folder);

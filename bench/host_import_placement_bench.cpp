@@ -5,6 +5,7 @@
 // per point of each and the ratio.
 #include "LatticePoints.hpp"
 #include "OgrMemoryPoints.hpp"
+#include "HostHeap.hpp"
 #include "StandinHost.hpp"
 #include "TimesBySize.hpp"
 #include "fileio/ImportedPointPlacement.hpp"
@@ -35,6 +36,7 @@ Host* TheHost(std::string* why) {
     settings.moduleDir = LODRAVIX_BIN_DIR;
     settings.userFolder = (std::filesystem::temp_directory_path() / "lodravix_import_placement_bench").string();
     std::filesystem::create_directories(settings.userFolder);
+    MakeHeapRoomInHugePages();  // as standin-host does
     h->host = std::make_unique<StandinHost>(settings, &h->log);
     h->host->UseInProcess({GetExportedFuncAddrs, SetImportedFuncAddrs});
     if (!h->host->Load()) return *why = "the host did not start", nullptr;

@@ -23,17 +23,13 @@ namespace {
 // one does not unmap pages the next command faults in again.
 constexpr size_t kKeptTop = size_t(1) << 30;
 
-void KeepFreedMemory() {
-    mallopt(M_TRIM_THRESHOLD, int(kKeptTop));
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_MMAP_MAX, 0);
-}
-
 // Even kept, every page the heap takes first costs a fault: a million points fault in some 170,000 pages of four
 // kilobytes, most of the import's time under a hypervisor. The heap is grown once by nearly the top it
 // keeps, and that room is advised for huge pages (two megabytes a fault, where the system allows them); growing
 // it costs address space only, since no page of it is touched until used. Beyond it the heap grows in small pages
-// as before. Not under a sanitizer, whose allocator is its own.
+// as before. Not under a sanitizer, whose allocator is its own. Not in a process that forks runs from its state
+// either (the tests' fault sweep): where the system makes a child's first write to a huge page it shares with its
+// parent copy all two megabytes, not four kilobytes, every run would copy hundreds of times what it writes.
 // The room's first part stays in small pages: a heap that stays small (a small project, a test, each forked run of
 // the fault sweep) would zero two megabytes at each first touch for nothing, and wait, where the system's memory is
 // fragmented, for it to be compacted; a survey's heap grows past that part within its first points.
@@ -60,7 +56,13 @@ bool RoomInHugePages() {
 }
 }  // namespace
 
-bool TuneHostHeap() {
+void KeepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, int(kKeptTop));
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_MAX, 0);
+}
+
+bool MakeHeapRoomInHugePages() {
     KeepFreedMemory();
     static const bool room = RoomInHugePages();
     return room;

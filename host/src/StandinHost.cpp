@@ -93,7 +93,7 @@ void InstallHostFunctions(HostFunctionSet& set) {
 }  // namespace
 
 StandinHost::StandinHost(const HostSettings& settings, std::ostream* logStream) : HostCalls(settings, logStream) {
-    TuneHostHeap();
+    KeepFreedMemory();
     table_.structSize = uint32_t(sizeof(table_));
     table_.version = API_HostFunctionTableVersion;
     HostFunctionSet set(&table_, this);

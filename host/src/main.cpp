@@ -2,6 +2,7 @@
 //
 //   standin-host --module <liblodravix.so> --script <file> [--temp-user-folder | --user-folder <dir>]
 //                [--quiet | --verbose] [--seed <n>]
+#include "HostHeap.hpp"
 #include "StandinHost.hpp"
 #include "library/BodyWordsReference.hpp"
 #include "module/ModuleInstall.hpp"
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
               << " (the library parts it generates go into its library/ there)\n";
     bool passed = false;
     {
+        MakeHeapRoomInHugePages();  // a survey of millions of points
         StandinHost host(settings, &std::cout);
         host.SetLogLevel(logLevel);
         host.SetDialogNote(ModuleDialogNote);

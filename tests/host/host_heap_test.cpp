@@ -1,9 +1,13 @@
 // The host's heap grows into room advised for huge pages and keeps it: blocks taken and freed in any order, even
 // all of them, never give that room back to the system (a trimmed room would come back in small pages). A heap
-// that stays small stays in small pages.
+// that stays small stays in small pages. A host alone, as the tests make it, keeps what it frees but asks for no huge
+// page: the fault sweep's forked runs would copy them whole.
 #include "HostHeap.hpp"
+#include "StandinHost.hpp"
+#include "TestSupport.hpp"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -44,6 +48,30 @@ uint64_t AdvisedBytes() {
     return bytes;
 }
 
+TEST(HostHeapTest, AHostKeepsWhatItFreesInSmallPages) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
+#endif
+    const uint64_t advised = AdvisedBytes();
+    HostSettings settings;
+    settings.moduleDir = TestSupport::BinDir();
+    settings.userFolder = TestSupport::UserFolder();
+    StandinHost host(settings);
+    EXPECT_EQ(AdvisedBytes(), advised);
+    // 96 MB in blocks of 64 KB to 4 MB (past the allocator's own mapping threshold), all freed: the heap keeps them.
+    std::vector<void*> blocks;
+    for (size_t taken = 0, i = 0; taken < (size_t(96) << 20); ++i) {
+        const size_t size = size_t(64 << 10) << (i % 7);
+        blocks.push_back(std::malloc(size));
+        taken += size;
+    }
+    const size_t held = mallinfo2().arena;
+    for (void* block : blocks) std::free(block);
+    EXPECT_GE(mallinfo2().arena, held);
+    EXPECT_GE(held, size_t(96) << 20);
+    EXPECT_EQ(AdvisedBytes(), advised);
+}
+
 TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFreed) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
@@ -51,8 +79,8 @@ TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFr
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "this system has no huge pages";
     const bool fresh = AdvisedRanges().empty();  // no host made in this process before
-    ASSERT_TRUE(TuneHostHeap());
-    ASSERT_TRUE(TuneHostHeap());  // a second host finds the room made
+    ASSERT_TRUE(MakeHeapRoomInHugePages());
+    ASSERT_TRUE(MakeHeapRoomInHugePages());  // made once
     const uint64_t advised = AdvisedBytes();
     EXPECT_GE(advised, uint64_t(768) << 20);
     constexpr size_t kSmall = size_t(64) << 20;
