@@ -2,7 +2,11 @@
 // transformations, observed and caught elements, merging, the cascade cap, and the user's edits.
 #include "ProjectHost.hpp"
 
+#include <malloc.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -473,6 +477,54 @@ TEST_F(ElementEventsTest, AnEarlyCreationAmongManyStillMergesItsChangeAndItsDele
             EXPECT_EQ(s.now.hotspot.pen, 5);
         }
     }
+}
+
+// The bytes the main heap holds free in blocks under a kilobyte: holes that only small blocks fill again.
+size_t SmallFreeBytes() {
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* out = open_memstream(&text, &length);
+    malloc_info(0, out);
+    std::fclose(out);
+    const std::string info(text, length);
+    std::free(text);
+    size_t bytes = 0;
+    const size_t end = info.find("</heap>");
+    for (size_t at = info.find("<size from="); at < end; at = info.find("<size from=", at + 1)) {
+        unsigned long from = 0, to = 0, total = 0, count = 0;
+        if (std::sscanf(info.c_str() + at, "<size from=\"%lu\" to=\"%lu\" total=\"%lu\" count=\"%lu\"", &from, &to,
+                        &total, &count) == 4 &&
+            to < 1024)
+            bytes += total;
+    }
+    return bytes;
+}
+
+TEST_F(ElementEventsTest, AnImportsCreationsOnceToldLeaveNoSmallHoles) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
+#endif
+    // The events wait while the points are made, their list growing between the elements.
+    CatchAll();
+    const size_t before = SmallFreeBytes();
+    constexpr int kPoints = 20000;
+    Ev().BeginModuleCall();
+    ASSERT_EQ(Command([&] {
+                  for (int i = 0; i < kPoints; ++i) {
+                      API_Element n = {};
+                      n.header.typeID = API_HotspotID;
+                      ACAPI_Element_GetDefaults(&n, nullptr);
+                      n.hotspot.pos = {double(i % 200), double(i / 200)};
+                      if (ACAPI_Element_Create(&n, nullptr) != NoError) return APIERR_GENERAL;
+                  }
+                  return NoError;
+              }),
+              NoError);
+    Ev().EndModuleCall();
+    ASSERT_EQ(g_seen.size(), size_t(kPoints) + 2);
+    g_seen = {};
+    // Told and dropped, they leave less than a byte a point in small holes (a list in small blocks left eight).
+    EXPECT_LT(SmallFreeBytes(), before + kPoints) << "before " << before;
 }
 
 }  // namespace element_events_test

@@ -209,8 +209,12 @@ int ElementEvents::Deliver() {
             ++seriesNow;
             continue;
         }
+        const auto isCreation = [](const Pending& p) { return p.code == 1 || p.code == 2; };
         PendingList created, others;
-        for (Pending& p : batch) (p.code == 1 || p.code == 2 ? created : others).push_back(std::move(p));
+        if (std::all_of(batch.begin(), batch.end(), isCreation))
+            created.swap(batch);  // an import's million creations are not copied
+        else
+            for (Pending& p : batch) (isCreation(p) ? created : others).push_back(std::move(p));
         batch.clear();
         if (newHandler != nullptr && !created.empty()) {
             DeliverSeries(newHandler, std::move(created));
@@ -258,10 +262,11 @@ void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, PendingL
     const API_Elem_Head none = {};
     seriesOpen_ = true;
     send(-1, none);
-    for (; !events.empty(); events.pop_front()) {
-        current_ = &events.front();
-        send(events.front().code, HeadOf(events.front()));
+    for (size_t i = 0; i < events.size(); ++i) {
+        current_ = &events[i];
+        send(events[i].code, HeadOf(events[i]));
         current_ = nullptr;
+        events[i].change.reset();  // a change's element as it was is not held once told
     }
     seriesOpen_ = false;
     seriesHeads_.clear();

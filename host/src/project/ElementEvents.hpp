@@ -25,7 +25,6 @@
 #include "project/ProjectDatabase.hpp"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -118,8 +117,10 @@ private:
         // Codes 3, 4 and 5, shared by the copies a delivery makes; null for creations and copies.
         std::shared_ptr<const Change> change;
     };
-    // A deque: an import's hundreds of thousands of waiting creations grow in blocks, never copied whole.
-    using PendingList = std::deque<Pending>;
+    // A vector: the list is freed as one block once delivered, which a later command fills. A deque's small blocks,
+    // taken between an import's million elements, left as many holes of half a kilobyte, that only small blocks fill
+    // again (40 MB at a million points, and the project's peak 54 MB higher).
+    using PendingList = std::vector<Pending>;
     using HeadMap = std::map<API_Guid, API_Elem_Head, GuidLess>;
     enum class UserAction { None, Copy, Edit };
 
