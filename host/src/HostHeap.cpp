@@ -30,9 +30,9 @@ constexpr size_t kKeptTop = size_t(1) << 30;
 // as before. Not under a sanitizer, whose allocator is its own. Not in a process that forks runs from its state
 // either (the tests' fault sweep): where the system makes a child's first write to a huge page it shares with its
 // parent copy all two megabytes, not four kilobytes, every run would copy hundreds of times what it writes.
-// The room's first part stays in small pages: a heap that stays small (a small project, a test, each forked run of
-// the fault sweep) would zero two megabytes at each first touch for nothing, and wait, where the system's memory is
-// fragmented, for it to be compacted; a survey's heap grows past that part within its first points.
+// The room's first part stays in small pages: a heap that stays small (a small project, an example's script) would
+// zero two megabytes at each first touch for nothing, and wait, where the system's memory is fragmented, for it to
+// be compacted; a survey's heap grows past that part within its first points.
 constexpr size_t kSmallHeap = size_t(64) << 20;
 
 bool RoomInHugePages() {
