@@ -60,7 +60,7 @@ ElementEvents::ElementEvents(HostCalls& host, ProjectDatabase& database) : host_
 void ElementEvents::ForgetSession() {
     ++observerChanges_;
     observed_.clear();
-    pending_.clear();
+    pending_ = PendingList();
     waiting_.clear();
     seriesHeads_.clear();
     goneHeads_.clear();
@@ -176,7 +176,7 @@ void ElementEvents::EndModuleCall() {
 int ElementEvents::Deliver() {
     if (delivering_ || pending_.empty()) return 0;
     if (muted_) {
-        pending_.clear();
+        pending_ = PendingList();
         waiting_.clear();
         goneHeads_.clear();
         return 0;
@@ -190,7 +190,7 @@ int ElementEvents::Deliver() {
             host_.ReportHostError("element events: the module's own changes kept causing events; " +
                                   std::to_string(pending_.size()) + " event(s) dropped after " +
                                   std::to_string(MaxSeries) + " series");
-            pending_.clear();
+            pending_ = PendingList();
             waiting_.clear();
             break;
         }

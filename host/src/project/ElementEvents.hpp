@@ -119,7 +119,8 @@ private:
     };
     // A vector: the list is freed as one block once delivered, which a later command fills. A deque's small blocks,
     // taken between an import's million elements, left as many holes of half a kilobyte, that only small blocks fill
-    // again (40 MB at a million points, and the project's peak 54 MB higher).
+    // again (40 MB at a million points, and the project's peak 54 MB higher). Emptied, it is replaced, so that its
+    // block goes back too.
     using PendingList = std::vector<Pending>;
     using HeadMap = std::map<API_Guid, API_Elem_Head, GuidLess>;
     enum class UserAction { None, Copy, Edit };
