@@ -291,5 +291,8 @@ int32_t BuildTerrain(Settings& store, TerrainDialogs& dialogs, TerrainContourSte
     });
     if (code != NoErrorCode) return code;
     if (!made) return ErrModifying;
+    // The mesh holds the points now: the record's copy of a survey's million goes before the contour lines have the
+    // host triangulate them.
+    record.ClearInput();
     return contours.RefreshForNewTerrain(mesh, context);
 }
