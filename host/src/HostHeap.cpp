@@ -60,6 +60,10 @@ void KeepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, int(kKeptTop));
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_MMAP_MAX, 0);
+    // One heap for every thread: what a loop's ranges take on the other cores and free (a raster's cells, a sum's
+    // digits) serves the next command on any thread, where a heap of each thread's own kept it for that thread alone
+    // (48 MB more at the peak of a million points on eight cores).
+    mallopt(M_ARENA_MAX, 1);
 }
 
 bool MakeHeapRoomInHugePages() {

@@ -1,7 +1,7 @@
 #pragma once
 // How the host's heap takes memory from the system and gives it back.
 
-// Keeps what the host frees for its next use. Called by each host made.
+// Keeps what the host frees for its next use, on any of its threads. Called by each host made.
 void KeepFreedMemory();
 
 // Keeps freed memory, and lets the heap's next gigabyte, past its first 64 MB, take huge pages: for a program that

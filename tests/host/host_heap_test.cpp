@@ -1,7 +1,7 @@
 // The host's heap grows into room advised for huge pages and keeps it: blocks taken and freed in any order, even
 // all of them, never give that room back to the system (a trimmed room would come back in small pages). A heap
 // that stays small stays in small pages. A host alone, as the tests make it, keeps what it frees but asks for no huge
-// page: the fault sweep's forked runs would copy them whole.
+// page: the fault sweep's forked runs would copy them whole. What a worker thread frees serves the host's thread.
 #include "HostHeap.hpp"
 #include "StandinHost.hpp"
 #include "TestSupport.hpp"
@@ -10,6 +10,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,35 @@ TEST(HostHeapTest, AHostKeepsWhatItFreesInSmallPages) {
     EXPECT_GE(mallinfo2().arena, held);
     EXPECT_GE(held, size_t(96) << 20);
     EXPECT_EQ(AdvisedBytes(), advised);
+}
+
+TEST(HostHeapTest, WhatAnotherThreadFreesServesTheHostsThread) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
+#endif
+    HostSettings settings;
+    settings.moduleDir = TestSupport::BinDir();
+    settings.userFolder = TestSupport::UserFolder();
+    StandinHost host(settings);
+    // 32 MB in blocks of 64 KB to 4 MB, taken and freed by a worker, then taken again by this thread.
+    const auto take = [] {
+        std::vector<void*> blocks;
+        for (size_t taken = 0, i = 0; taken < (size_t(32) << 20); ++i) {
+            const size_t size = size_t(64 << 10) << (i % 7);
+            blocks.push_back(std::malloc(size));
+            std::memset(blocks.back(), 1, size);
+            taken += size;
+        }
+        return blocks;
+    };
+    const size_t before = mallinfo2().arena;
+    std::thread([&] {
+        for (void* block : take()) std::free(block);
+    }).join();
+    const std::vector<void*> again = take();
+    const size_t grown = mallinfo2().arena - before;
+    for (void* block : again) std::free(block);
+    EXPECT_LT(grown, size_t(48) << 20) << "the worker's freed blocks were kept for it alone";
 }
 
 TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFreed) {
