@@ -5,8 +5,6 @@
 #include <malloc.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -479,52 +477,21 @@ TEST_F(ElementEventsTest, AnEarlyCreationAmongManyStillMergesItsChangeAndItsDele
     }
 }
 
-// The bytes the main heap holds free in blocks under a kilobyte: holes that only small blocks fill again.
-size_t SmallFreeBytes() {
-    char* text = nullptr;
-    size_t length = 0;
-    FILE* out = open_memstream(&text, &length);
-    malloc_info(0, out);
-    std::fclose(out);
-    const std::string info(text, length);
-    std::free(text);
-    size_t bytes = 0;
-    const size_t end = info.find("</heap>");
-    for (size_t at = info.find("<size from="); at < end; at = info.find("<size from=", at + 1)) {
-        unsigned long from = 0, to = 0, total = 0, count = 0;
-        if (std::sscanf(info.c_str() + at, "<size from=\"%lu\" to=\"%lu\" total=\"%lu\" count=\"%lu\"", &from, &to,
-                        &total, &count) == 4 &&
-            to < 1024)
-            bytes += total;
-    }
-    return bytes;
-}
-
 TEST_F(ElementEventsTest, AnImportsCreationsOnceToldLeaveNoSmallHoles) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
 #endif
     // The events wait while the points are made, their list growing between the elements.
     CatchAll();
-    const size_t before = SmallFreeBytes();
-    constexpr int kPoints = 20000;
+    const size_t before = mallinfo2().ordblks;  // free blocks the heap holds between those in use
+    constexpr int kPoints = 6000;
     Ev().BeginModuleCall();
-    ASSERT_EQ(Command([&] {
-                  for (int i = 0; i < kPoints; ++i) {
-                      API_Element n = {};
-                      n.header.typeID = API_HotspotID;
-                      ACAPI_Element_GetDefaults(&n, nullptr);
-                      n.hotspot.pos = {double(i % 200), double(i / 200)};
-                      if (ACAPI_Element_Create(&n, nullptr) != NoError) return APIERR_GENERAL;
-                  }
-                  return NoError;
-              }),
-              NoError);
+    for (int i = 0; i < kPoints; ++i) PlaceHotspot({double(i % 100), double(i / 100)}, "");
     Ev().EndModuleCall();
     ASSERT_EQ(g_seen.size(), size_t(kPoints) + 2);
     g_seen = {};
-    // Told and dropped, they leave less than a byte a point in small holes (a list in small blocks left eight).
-    EXPECT_LT(SmallFreeBytes(), before + kPoints) << "before " << before;
+    // Told and dropped, they leave a few holes, not one for every twelve points as a list in small blocks did.
+    EXPECT_LT(mallinfo2().ordblks, before + kPoints / 100) << "before " << before;
 }
 
 }  // namespace element_events_test

@@ -50,7 +50,19 @@ uint64_t AdvisedBytes() {
     return bytes;
 }
 
-TEST(HostHeapTest, AHostKeepsWhatItFreesInSmallPages) {
+// 32 MB in blocks of 64 KB to 4 MB, written: past the allocator's own mapping threshold, and touched.
+std::vector<void*> TakeBlocks() {
+    std::vector<void*> blocks;
+    for (size_t taken = 0, i = 0; taken < (size_t(32) << 20); ++i) {
+        const size_t size = size_t(64 << 10) << (i % 7);
+        blocks.push_back(std::malloc(size));
+        std::memset(blocks.back(), 1, size);
+        taken += size;
+    }
+    return blocks;
+}
+
+TEST(HostHeapTest, AHostKeepsWhatAnyOfItsThreadsFreesInSmallPages) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
 #endif
@@ -59,48 +71,18 @@ TEST(HostHeapTest, AHostKeepsWhatItFreesInSmallPages) {
     settings.moduleDir = TestSupport::BinDir();
     settings.userFolder = TestSupport::UserFolder();
     StandinHost host(settings);
-    EXPECT_EQ(AdvisedBytes(), advised);
-    // 96 MB in blocks of 64 KB to 4 MB (past the allocator's own mapping threshold), all freed: the heap keeps them.
-    std::vector<void*> blocks;
-    for (size_t taken = 0, i = 0; taken < (size_t(96) << 20); ++i) {
-        const size_t size = size_t(64 << 10) << (i % 7);
-        blocks.push_back(std::malloc(size));
-        taken += size;
-    }
-    const size_t held = mallinfo2().arena;
-    for (void* block : blocks) std::free(block);
-    EXPECT_GE(mallinfo2().arena, held);
-    EXPECT_GE(held, size_t(96) << 20);
-    EXPECT_EQ(AdvisedBytes(), advised);
-}
-
-TEST(HostHeapTest, WhatAnotherThreadFreesServesTheHostsThread) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
-#endif
-    HostSettings settings;
-    settings.moduleDir = TestSupport::BinDir();
-    settings.userFolder = TestSupport::UserFolder();
-    StandinHost host(settings);
-    // 32 MB in blocks of 64 KB to 4 MB, taken and freed by a worker, then taken again by this thread.
-    const auto take = [] {
-        std::vector<void*> blocks;
-        for (size_t taken = 0, i = 0; taken < (size_t(32) << 20); ++i) {
-            const size_t size = size_t(64 << 10) << (i % 7);
-            blocks.push_back(std::malloc(size));
-            std::memset(blocks.back(), 1, size);
-            taken += size;
-        }
-        return blocks;
-    };
+    // Taken and freed by a worker, then taken again by this thread: the heap grows once and keeps the blocks.
     const size_t before = mallinfo2().arena;
-    std::thread([&] {
-        for (void* block : take()) std::free(block);
+    std::thread([] {
+        for (void* block : TakeBlocks()) std::free(block);
     }).join();
-    const std::vector<void*> again = take();
-    const size_t grown = mallinfo2().arena - before;
+    const std::vector<void*> again = TakeBlocks();
+    const size_t held = mallinfo2().arena;
     for (void* block : again) std::free(block);
-    EXPECT_LT(grown, size_t(48) << 20) << "the worker's freed blocks were kept for it alone";
+    EXPECT_GE(held - before, size_t(32) << 20) << "the blocks were mappings of their own";
+    EXPECT_LT(held - before, size_t(48) << 20) << "the worker's freed blocks were kept for it alone";
+    EXPECT_GE(mallinfo2().arena, held) << "freed blocks went back to the system";
+    EXPECT_EQ(AdvisedBytes(), advised) << "a host alone asked for huge pages";
 }
 
 TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFreed) {
