@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${LODRAVIX_BUILD_DIR:-build}
-jobs=${LODRAVIX_JOBS:-$(nproc)}
+jobs=${LODRAVIX_JOBS:-$(bash scripts/cores.sh)}
 # LODRAVIX_BENCH=OFF leaves the benchmarks out (.ci/run: no test runs them).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLODRAVIX_TESTS=ON \
   -DLODRAVIX_BENCH="${LODRAVIX_BENCH:-ON}" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null

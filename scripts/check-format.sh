@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 format=${CLANG_FORMAT:-clang-format}
 command -v "$format" >/dev/null || { echo "check-format: $format not found" >&2; exit 2; }
 mapfile -t files < <(git ls-files -- src host platform tests bench | grep -E '\.(cpp|hpp|h|cc)$')
-jobs=${LODRAVIX_JOBS:-$(nproc)}
+jobs=${LODRAVIX_JOBS:-$(bash scripts/cores.sh)}
 if [[ ${1:-} == --fix ]]; then
   printf '%s\0' "${files[@]}" | xargs -0 -n 64 -P "$jobs" "$format" -i --style=file
   exit 0

@@ -11,7 +11,7 @@ script=${1:-examples/main_road.script}
 [ -f "$script" ] || { echo "run.sh: no script file '$script'" >&2; exit 2; }
 bash scripts/setup.sh
 build=${LODRAVIX_BUILD_DIR:-build}
-jobs=${LODRAVIX_JOBS:-$(nproc)}
+jobs=${LODRAVIX_JOBS:-$(bash scripts/cores.sh)}
 # A first configuration leaves out the tests and the benchmarks (their packages come with scripts/test.sh);
 # a build folder configured before keeps its choice.
 options=()

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
 build=${LODRAVIX_SANITIZE_DIR:-build-sanitize}
-jobs=${LODRAVIX_JOBS:-$(nproc)}
+jobs=${LODRAVIX_JOBS:-$(bash scripts/cores.sh)}
 
 # Every target gets the same flags: the standin-host and the module it dlopens then share one sanitizer runtime
 # (the shared libasan and libubsan that gcc links by default).

@@ -9,4 +9,4 @@ bash scripts/build.sh
 # The module's sources under clang-tidy's bug-prone and performance checks: no finding.
 bash scripts/tidy.sh
 build=${LODRAVIX_BUILD_DIR:-build}
-ctest --test-dir "$build" --output-on-failure -j "${LODRAVIX_JOBS:-$(nproc)}"
+ctest --test-dir "$build" --output-on-failure -j "${LODRAVIX_JOBS:-$(bash scripts/cores.sh)}"
