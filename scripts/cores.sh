@@ -2,7 +2,7 @@
 # Prints how many cores this process may use: nproc's count (the cores it may run on), or fewer where a CPU quota
 # caps it. A container given two cores' time on a larger machine sees all of the machine's cores, and a job sized
 # by them would start several times the work it can run at once. The quota is the least of those set on the
-# process's control group and on the groups above it (cgroup v2's cpu.max, v1's cpu.cfs_quota_us).
+# process's control group and on the groups above it.
 # LODRAVIX_CGROUP_ROOT and LODRAVIX_CGROUP_FILE point it at another tree and another /proc/self/cgroup (its test).
 set -euo pipefail
 root=${LODRAVIX_CGROUP_ROOT:-/sys/fs/cgroup}
@@ -18,16 +18,16 @@ cap() {  # quota and period in microseconds: a part of a core counts as one
   return 0
 }
 
-# Each group from the process's own up to the tree's root.
-walk() {  # folder of the hierarchy, the group's path in it, the file of quota
-  local base=$1 path=$2 kind=$3
+# Each group from the process's own up to the hierarchy's root: v2's cpu.max, or v1's quota over its period.
+walk() {  # the hierarchy's folder, the group's path in it
+  local base=$1 path=$2 q p
   while :; do
     local dir="$base${path%/}"
-    if [ "$kind" = v2 ] && [ -r "$dir/cpu.max" ]; then
-      local q p
+    if [ -r "$dir/cpu.max" ]; then
       read -r q p <"$dir/cpu.max" || true
       cap "${q:-}" "${p:-}"
-    elif [ "$kind" = v1 ] && [ -r "$dir/cpu.cfs_quota_us" ] && [ -r "$dir/cpu.cfs_period_us" ]; then
+    fi
+    if [ -r "$dir/cpu.cfs_quota_us" ] && [ -r "$dir/cpu.cfs_period_us" ]; then
       cap "$(cat "$dir/cpu.cfs_quota_us")" "$(cat "$dir/cpu.cfs_period_us")"
     fi
     [ -z "$path" ] || [ "$path" = / ] && break
@@ -42,13 +42,8 @@ if [ -r "$own" ]; then
     [[ ",$controllers," == *,cpu,* ]] && v1=$path
   done <"$own"
 fi
-if [ -r "$root/cgroup.controllers" ] || [ -r "$root/cpu.max" ]; then
-  walk "$root" "${v2:-/}" v2
-fi
+walk "$root" "${v2:-/}"
 for base in "$root/cpu" "$root/cpu,cpuacct"; do
-  if [ -d "$base" ]; then
-    walk "$base" "${v1:-/}" v1
-    break
-  fi
+  [ -d "$base" ] && { walk "$base" "${v1:-/}"; break; }
 done
 echo "$cores"
