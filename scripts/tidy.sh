@@ -1,19 +1,41 @@
 #!/usr/bin/env bash
 # clang-tidy over the module's sources (src/) with the checks of .clang-tidy, from the build's compile commands
 # (scripts/build.sh writes them). Any finding fails the run; the count is printed.
+# A file whose key (scripts/tidy_keys.py: the file, the headers it includes, the flags, the checks and the tools'
+# versions) is one recorded in scripts/tidy-clean.txt was found clean as it is and is not looked at again: on two
+# cores a whole look takes seven minutes. A clean run records every file's key there (commit it with the change);
+# LODRAVIX_TIDY_ALL=1 looks at every file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${LODRAVIX_BUILD_DIR:-build}
 jobs=${LODRAVIX_JOBS:-$(bash scripts/cores.sh)}
 [ -f "$build/compile_commands.json" ] || { echo "tidy.sh: no $build/compile_commands.json (run scripts/build.sh)" >&2; exit 2; }
+record=scripts/tidy-clean.txt
 log="$build/tidy.log"
+keys=$(LODRAVIX_JOBS=$jobs python3 scripts/tidy_keys.py "$build")
+todo=()
+while read -r key path; do
+  if [ "${LODRAVIX_TIDY_ALL:-0}" = 1 ] || [ "$key" = - ] || ! grep -qxF "$key  $path" "$record" 2>/dev/null; then
+    todo+=("^$(pwd)/${path//./\\.}$")
+  fi
+done <<<"$keys"
+total=$(printf '%s\n' "$keys" | grep -c .)
 status=0
-run-clang-tidy -p "$build" -j "$jobs" -quiet "^$(pwd)/src/.*\.cpp$" >"$log" 2>&1 || status=$?
+: >"$log"
+if [ ${#todo[@]} -gt 0 ]; then
+  run-clang-tidy -p "$build" -j "$jobs" -quiet "${todo[@]}" >"$log" 2>&1 || status=$?
+fi
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(warning|error): .*\[[a-z0-9.,-]+\]$' | sort -u || true)
 count=$(printf '%s' "$findings" | grep -c . || true)
-echo "clang-tidy: $count finding(s) in src/ ($(grep -c '^clang-tidy' "$log" || true) files)"
+echo "clang-tidy: $count finding(s) in src/ (${#todo[@]} of $total files looked at, the others as recorded clean)"
 if [ "$count" -gt 0 ] || [ "$status" -ne 0 ]; then
   printf '%s\n' "$findings"
   [ "$count" -gt 0 ] || tail -n 30 "$log"
   exit 1
 fi
+# Every file is clean as it is now: its key is recorded (a file with no key is looked at each time).
+{
+  echo "# The module's sources as clang-tidy last found them clean (scripts/tidy.sh writes this): key, path."
+  printf '%s\n' "$keys" | grep -v '^- '
+} >"$record.new"
+if cmp -s "$record.new" "$record"; then rm -f "$record.new"; else mv "$record.new" "$record"; fi

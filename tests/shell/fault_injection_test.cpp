@@ -1108,9 +1108,12 @@ struct Grouping {
     uint64_t seed = 0;
     int index = 0, count = 0;  // count 0: not grouped
     std::string Text() const {
+        std::string sample;
+        for (const char* name : {"LODRAVIX_SWEEP_EVERY", "LODRAVIX_SWEEP_SLICE"})
+            if (const char* value = std::getenv(name)) sample += std::string(" ") + name + "=" + value;
         return "order seed " + std::to_string(seed) + ", group " + std::to_string(index + 1) + " of " +
             std::to_string(count) + " (replay: LODRAVIX_SWEEP_SEED=" + std::to_string(seed) +
-            " LODRAVIX_SWEEP_GROUP=" + std::to_string(index + 1) + "/" + std::to_string(count) + ")";
+            " LODRAVIX_SWEEP_GROUP=" + std::to_string(index + 1) + "/" + std::to_string(count) + sample + ")";
     }
 };
 const Grouping& SweepGrouping() {
@@ -1170,7 +1173,8 @@ double CaseCost(const std::map<std::string, double>& costs, const SweepCase& c) 
 // How many of a case's actions the grouped sweep takes: every one, but in the costliest examples (their actions
 // rebuild earthworks' solids, seconds each) every second or third, from an offset the seed draws, so that CI's two
 // cores end within its time and another seed sweeps the others (scripts/sweep-deep.sh and an ungrouped run take
-// every action of every example). LODRAVIX_SWEEP_EVERY sets one rate for all.
+// every action of every example). LODRAVIX_SWEEP_EVERY sets one rate for all; LODRAVIX_SWEEP_SLICE=<k> moves each
+// offset on by k, so that slices 0 to every - 1 of one seed take each action once (.ci/run takes the commit's count).
 int SampledEvery(double cost) { return cost > 120.0 ? 3 : cost > 60.0 ? 2 : 1; }
 
 std::vector<SweepCase> SweptCases() {
@@ -1183,12 +1187,14 @@ std::vector<SweepCase> SweptCases() {
     const std::map<std::string, double> costs = SweepCosts();
     std::vector<SweepCase> out;
     std::mt19937_64 offsets(g.seed);
+    const char* sliceText = std::getenv("LODRAVIX_SWEEP_SLICE");
+    const uint64_t slice = sliceText != nullptr ? std::strtoull(sliceText, nullptr, 10) : 0;
     for (const std::string& script : scripts) {
         Sample sample{every != nullptr ? std::max(1, std::atoi(every)) : 1};
         if (g.count > 0) {
             // Grouped, a rate set for all still starts where the seed says, so that other seeds take the others.
             if (every == nullptr) sample.every = SampledEvery(CaseCost(costs, {script, sample}));
-            sample.offset = int(offsets() % uint64_t(sample.every));
+            sample.offset = int((offsets() % uint64_t(sample.every) + slice) % uint64_t(sample.every));
         }
         out.push_back({script, sample});
     }

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Prints a key for each of the module's sources (src/*.cpp) in a build's compile commands: "<key>  <path>".
+
+clang-tidy's findings in a file follow from what the compiler reads for it and how: the key hashes the file and every
+header it includes (as found, by content and place in the tree), the compile flags but the include paths and outputs,
+the checks' configuration (.clang-tidy), and the versions of clang-tidy and of the compiler whose standard library
+it reads. A key equal to one recorded when the file was found clean needs no second look (scripts/tidy.sh).
+
+usage: tidy_keys.py <build dir>
+"""
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def first_version(command):
+    out = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+    match = re.search(r"version (\S+)", out) or re.search(r"(\S+)", out)
+    return match.group(1)
+
+
+def flags_and_deps(entry):
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    kept, probe, skip = [], [args[0]], False
+    for a in args[1:]:
+        if skip:
+            skip = False
+            continue
+        if a in ("-o", "-MF", "-MT", "-MQ"):
+            skip = True
+            continue
+        if a in ("-c", "-MD", "-MMD") or os.path.realpath(os.path.join(entry["directory"], a)) == source:
+            continue
+        probe.append(a)
+        if not a.startswith("-I"):
+            kept.append(a)
+    # The headers the file includes, outside the system's (those follow from the compiler's version).
+    deps = subprocess.run(probe + ["-MM", "-MF", "-", source], cwd=entry["directory"], capture_output=True,
+                          text=True)
+    if deps.returncode != 0:
+        return None
+    files = shlex.split(deps.stdout.replace("\\\n", " "))[1:]
+    return kept, sorted({os.path.realpath(os.path.join(entry["directory"], f)) for f in files} | {source})
+
+
+def key_of(entry, common):
+    found = flags_and_deps(entry)
+    if found is None:
+        return None
+    flags, files = found
+    h = hashlib.sha256(common)
+    h.update(("\0".join(flags) + "\n").encode())
+    for f in files:
+        with open(f, "rb") as data:
+            h.update((os.path.relpath(f, ROOT) + "\0" + hashlib.sha256(data.read()).hexdigest() + "\n").encode())
+    return h.hexdigest()
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    with open(os.path.join(sys.argv[1], "compile_commands.json")) as f:
+        entries = [e for e in json.load(f)
+                   if re.match(re.escape(ROOT) + r"/src/.*\.cpp$", os.path.realpath(os.path.join(e["directory"], e["file"])))]
+    with open(os.path.join(ROOT, ".clang-tidy"), "rb") as f:
+        config = f.read()
+    if not entries:
+        return
+    first = entries[0]
+    compiler = first["arguments"][0] if "arguments" in first else shlex.split(first["command"])[0]
+    common = ("clang-tidy " + first_version(["clang-tidy", "--version"]) + "\ncompiler " +
+              first_version([compiler, "-dumpfullversion"]) + "\n").encode() + config
+    jobs = int(os.environ.get("LODRAVIX_JOBS", "0")) or os.cpu_count()
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        keys = list(pool.map(lambda e: key_of(e, common), entries))
+    paths = [os.path.relpath(os.path.realpath(os.path.join(e["directory"], e["file"])), ROOT) for e in entries]
+    # A file the compiler cannot read its headers for gets no key: clang-tidy looks at it.
+    for path, key in sorted(zip(paths, keys)):
+        print(f"{key or '-'}  {path}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# scripts/tidy_keys.py over a made-up tree: a file's key follows what clang-tidy would read for it (the file, the
+# headers it includes, its flags, the checks, the tools' versions) and nothing else: not another file's headers, not
+# where the tree lies, not the include paths it is found by.
+set -euo pipefail
+keys=${1:?scripts/tidy_keys.py}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+make_tree() {  # where; flags of a.cpp
+  mkdir -p "$1/scripts" "$1/src/x" "$1/build" "$1/inc"
+  cp "$keys" "$1/scripts/tidy_keys.py"
+  echo "Checks: '-*,bugprone-*'" >"$1/.clang-tidy"
+  printf '#pragma once\ninline int H() { return 1; }\n' >"$1/src/x/h.hpp"
+  printf '#pragma once\ninline int G() { return 2; }\n' >"$1/inc/g.hpp"
+  printf '#include "x/h.hpp"\nint A() { return H(); }\n' >"$1/src/x/a.cpp"
+  printf '#include "g.hpp"\nint B() { return G(); }\n' >"$1/src/x/b.cpp"
+  printf 'int T() { return 0; }\n' >"$1/t.cpp"
+  cat >"$1/build/compile_commands.json" <<JSON
+[{"directory": "$1/build", "command": "c++ $2 -I$1/src -std=c++17 -o a.o -c $1/src/x/a.cpp", "file": "$1/src/x/a.cpp"},
+ {"directory": "$1/build", "arguments": ["c++", "-I../inc", "-std=c++17", "-o", "b.o", "-c", "../src/x/b.cpp"], "file": "../src/x/b.cpp"},
+ {"directory": "$1/build", "command": "c++ -std=c++17 -c $1/t.cpp", "file": "$1/t.cpp"}]
+JSON
+}
+run() { python3 "$1/scripts/tidy_keys.py" "$1/build"; }
+key() { printf '%s\n' "$1" | awk -v p="$2" '$2 == p {print $1}'; }
+expect() {  # what, a.cpp same or differs, b.cpp same or differs
+  local now
+  now=$(run "$tree")
+  for f in a b; do
+    local want=$2
+    [ $f = b ] && want=$3
+    local was is
+    was=$(key "$base" src/x/$f.cpp)
+    is=$(key "$now" src/x/$f.cpp)
+    if { [ "$want" = same ] && [ "$was" != "$is" ]; } || { [ "$want" = differs ] && [ "$was" = "$is" ]; }; then
+      echo "tidy_keys.py: $1: $f.cpp's key should stay $want" >&2
+      fail=1
+    fi
+  done
+}
+tree=$tmp/one
+make_tree "$tree" -DX=1
+base=$(run "$tree")
+# Only the module's sources, each once, with a key.
+[ "$(printf '%s\n' "$base" | awk '{print $2}' | tr '\n' ' ')" = "src/x/a.cpp src/x/b.cpp " ] ||
+  { echo "tidy_keys.py: not the two sources under src/: $base" >&2; fail=1; }
+printf '%s\n' "$base" | grep -q '^-' && { echo "tidy_keys.py: a source without a key" >&2; fail=1; }
+# Elsewhere, the same tree keys the same.
+make_tree "$tmp/two/deeper" -DX=1
+[ "$(run "$tmp/two/deeper")" = "$base" ] || { echo "tidy_keys.py: the keys follow where the tree lies" >&2; fail=1; }
+expect "nothing changed" same same
+printf '#pragma once\ninline int H() { return 3; }\n' >"$tree/src/x/h.hpp"
+expect "a.cpp's header changed" differs same
+base=$(run "$tree")
+printf '#pragma once\ninline int G() { return 4; }\n' >"$tree/inc/g.hpp"
+expect "b.cpp's header, outside src/, changed" same differs
+base=$(run "$tree")
+echo "int A2();" >>"$tree/src/x/a.cpp"
+expect "a.cpp changed" differs same
+base=$(run "$tree")
+echo "Checks: '-*,performance-*'" >"$tree/.clang-tidy"
+expect "the checks changed" differs differs
+base=$(run "$tree")
+sed -i 's/-DX=1/-DX=2/' "$tree/build/compile_commands.json"
+expect "a.cpp's flags changed" differs same
+base=$(run "$tree")
+# Found by another include path, the same header keys the same.
+mkdir -p "$tree/roots/x" && ln -s "$tree/src/x/h.hpp" "$tree/roots/x/h.hpp"
+sed -i "s|-I$tree/src |-I$tree/roots |" "$tree/build/compile_commands.json"
+expect "a.cpp's header found through a link" same same
+# A file whose headers cannot be read has no key: it is looked at.
+echo '#include "missing.hpp"' >>"$tree/src/x/b.cpp"
+[ "$(key "$(run "$tree")" src/x/b.cpp)" = - ] || { echo "tidy_keys.py: a file with a missing header got a key" >&2; fail=1; }
+exit $fail
