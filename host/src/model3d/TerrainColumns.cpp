@@ -463,7 +463,9 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
     if (built == 1) {
         columns->triangles_ =
             own.empty() ? std::move(top) : std::make_shared<const std::vector<std::array<int32_t, 3>>>(std::move(own));
-        columns->solid_ = std::move(solid);
+        columns->top_ = b.vertices.data();
+        columns->vertexCount_ = nV;
+        columns->holder_ = std::move(solid);
         return columns;
     }
     Sides sides(b);
@@ -519,7 +521,21 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
         }
     });
     columns->triangles_ = std::make_shared<const std::vector<std::array<int32_t, 3>>>(std::move(own));
-    columns->solid_ = std::move(solid);
+    columns->top_ = b.vertices.data();
+    columns->vertexCount_ = nV;
+    columns->holder_ = std::move(solid);
+    return columns;
+}
+
+std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const SurfaceSolid> solid) {
+    std::string why;
+    const std::shared_ptr<const ModelBody> body = solid->Body(&why);
+    if (!body) return nullptr;
+    std::unique_ptr<TerrainColumns> columns = Of(body, solid->SurfaceVertices(), solid->TopTriangles());
+    if (!columns) return nullptr;
+    // The body's vertices on top are the surface's points: read there, the body is not kept.
+    columns->top_ = solid->Top().points.data();
+    columns->holder_ = std::move(solid);
     return columns;
 }
 
@@ -545,7 +561,7 @@ bool TerrainColumns::HeldNear(const std::vector<PlanBox>& boxes, std::vector<cha
     if (std::count(anyIn.begin(), anyIn.end(), 1) == 0 && !boxes.empty()) return false;
     // Where the part's border passes a corner twice the part would touch itself there: it takes every column round
     // that corner, until no corner is passed twice.
-    std::vector<uint8_t> passes(solid_->vertices.size(), 0);
+    std::vector<uint8_t> passes(vertexCount_, 0);
     for (;;) {
         std::fill(passes.begin(), passes.end(), uint8_t(0));
         bool pinched = false;
@@ -578,7 +594,7 @@ bool TerrainColumns::Boundary(const std::vector<char>& held, char keep, bool inn
     out->points.clear();
     out->polygons.clear();
     out->from.clear();
-    const size_t nV = solid_->vertices.size();
+    const size_t nV = vertexCount_;
     std::vector<int32_t> topId(nV, -1), floorId(nV, -1);
     const auto top = [&](int32_t v) {
         if (topId[size_t(v)] < 0) {
@@ -715,7 +731,7 @@ bool TerrainColumns::Holds(const Part& part, const std::vector<PlanBox>& boxes) 
 }
 
 int64_t TerrainColumns::RestTop(const std::vector<char>& held, std::vector<char>* used) const {
-    used->assign(solid_->vertices.size(), 0);
+    used->assign(vertexCount_, 0);
     int64_t count = 0;
     for (size_t t = 0; t < triangles_->size(); ++t) {
         if (held[t] != 0) continue;
@@ -726,7 +742,7 @@ int64_t TerrainColumns::RestTop(const std::vector<char>& held, std::vector<char>
 }
 
 std::vector<char> TerrainColumns::Corners(const std::vector<char>& held) const {
-    std::vector<char> corner(solid_->vertices.size(), 0);
+    std::vector<char> corner(vertexCount_, 0);
     for (size_t t = 0; t < triangles_->size(); ++t)
         if (held[t] != 0)
             for (int32_t v : (*triangles_)[t]) corner[size_t(v)] = 1;
