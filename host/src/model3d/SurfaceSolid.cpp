@@ -42,7 +42,8 @@ bool SurfaceSolid::Same(const SurfaceSolid& a, const SurfaceSolid& b) {
     const Surface &s = *a.surface_, &t = *b.surface_;
     return std::memcmp(&a.floorZ_, &b.floorZ_, sizeof a.floorZ_) == 0 && s.points.size() == t.points.size() &&
         s.triangles.size() == t.triangles.size() &&
-        (s.points.empty() || std::memcmp(s.points.data(), t.points.data(), s.points.size() * sizeof s.points[0]) == 0) &&
+        (s.points.empty() ||
+         std::memcmp(s.points.data(), t.points.data(), s.points.size() * sizeof s.points[0]) == 0) &&
         (s.triangles.empty() ||
          std::memcmp(s.triangles.data(), t.triangles.data(), s.triangles.size() * sizeof s.triangles[0]) == 0);
 }
