@@ -35,8 +35,8 @@ public:
     // a body) or the host cannot build it.
     std::shared_ptr<const Model3D> ModelOf(const API_Guid& guid, std::string* why);
     // The body a mesh's current model starts with (its solid, after the downward subtractions of slabs above it),
-    // shared with the model store: it stays the same object while only other links change. Null when the mesh has
-    // no model or no solid.
+    // built from the surface the store keeps when asked: while a holder keeps it and only other links change, it is
+    // the same object. Null when the mesh has no model or no solid.
     std::shared_ptr<const ModelBody> MeshSolidOf(const API_Guid& mesh, std::string* why);
     // What the mesh's other links do to that solid, in link order, and the count of its surface's vertices; false
     // with `why` when the mesh has no model.

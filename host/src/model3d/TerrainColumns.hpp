@@ -29,7 +29,8 @@ public:
     static std::unique_ptr<TerrainColumns> Of(std::shared_ptr<const ModelBody> solid, int32_t surfaceVertices,
                                               Triangles top = nullptr);
     // The same of the solid made of a surface, its top triangles the surface's: the columns read the surface's
-    // points and hold no body.
+    // points and hold no body. Where the surface is plainly of the form they are read from it alone; elsewhere the
+    // body is built, checked as above and let go.
     static std::unique_ptr<TerrainColumns> Of(std::shared_ptr<const SurfaceSolid> solid);
 
     // A vertex of the solid on its surface (the only ones the columns read), from 0.
