@@ -7,6 +7,7 @@
 #include "model3d/PlanRings.hpp"
 #include "model3d/PlanStrips.hpp"
 #include "model3d/SolidBooleans.hpp"
+#include "model3d/SurfaceSolid.hpp"
 #include "model3d/TerrainColumns.hpp"
 #include "ParallelRanges.hpp"
 #include "project/Guids.hpp"
@@ -209,7 +210,7 @@ bool AsDoubles(const ExactPoint& p, PointKey* out) {
 // only the columns near the links' bodies: the bodies meet no other column, so the volume is that of the part
 // plus, exactly, that of the columns left out.
 struct EarthworkChain::Chain {
-    std::shared_ptr<const ModelBody> base;
+    BaseSolid base;
     double floorZ = -1e300;  // the base's floor: what lies there and looks no way up is no surface
     bool partial = false;
     TerrainColumns::Part part;  // partial: the columns the solids hold and the volume of the others
@@ -227,23 +228,43 @@ struct EarthworkChain::Chain {
 EarthworkChain::EarthworkChain() = default;
 EarthworkChain::~EarthworkChain() = default;
 
-bool EarthworkChain::Start(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
-                           const std::vector<LinkStep>& steps, bool whole, std::string* why) {
+const void* EarthworkChain::BaseSolid::Key() const {
+    return surface ? static_cast<const void*>(surface.get()) : static_cast<const void*>(body.get());
+}
+
+bool EarthworkChain::BaseSolid::Same(const BaseSolid& other) const {
+    if (Key() == other.Key()) return Key() != nullptr;
+    if (surface && other.surface) return SurfaceSolid::Same(*surface, *other.surface);
+    return body && other.body && SameBody(*body, *other.body);
+}
+
+bool EarthworkChain::Start(const BaseSolid& base, const std::vector<LinkStep>& steps, bool whole, std::string* why) {
     chain_.reset();
     auto chain = std::make_unique<Chain>();
     chain->base = base;
-    for (size_t v = size_t(std::max(surfaceVertices, 0)); v < base->vertices.size(); ++v)
-        chain->floorZ =
-            v == size_t(surfaceVertices) ? base->vertices[v].z : std::min(chain->floorZ, base->vertices[v].z);
+    const int32_t surfaceVertices = base.surfaceVertices;
+    if (base.surface) {
+        // Every vertex after the surface's is the floor's, at its level.
+        if (base.surface->VertexCount() > size_t(std::max(surfaceVertices, 0))) chain->floorZ = base.surface->FloorZ();
+    } else {
+        const std::vector<ModelPoint>& vertices = base.body->vertices;
+        for (size_t v = size_t(std::max(surfaceVertices, 0)); v < vertices.size(); ++v)
+            chain->floorZ = v == size_t(surfaceVertices) ? vertices[v].z : std::min(chain->floorZ, vertices[v].z);
+    }
     ExactSolid solid;
     if (whole) {
-        if (!SolidFromBody(*base, &solid)) {
+        const std::shared_ptr<const ModelBody> body = base.surface ? base.surface->Body(why) : base.body;
+        if (!body) return false;
+        if (!SolidFromBody(*body, &solid)) {
             *why = "the mesh's solid is not closed";
             return false;
         }
     } else {
-        if (!columns_ || (columns_->Solid() != base && !SameBody(*columns_->Solid(), *base)))
-            columns_ = TerrainColumns::Of(base, surfaceVertices, topBase_ == base.get() ? top_ : nullptr);
+        if (!columns_ || !columnsBase_.Same(base)) {
+            columns_.reset();
+            columns_ = base.surface ? TerrainColumns::Of(base.surface) : TerrainColumns::Of(base.body, surfaceVertices);
+            columnsBase_ = base;
+        }
         const std::vector<PlanBox> boxes = BodyBoxes(steps, 0);
         if (!columns_ || !columns_->PartNear(boxes, TerrainColumns::Floor::Flat, &chain->part, false)) return false;
         if (!chain->part.points.empty()) {
@@ -267,12 +288,11 @@ bool EarthworkChain::Start(const std::shared_ptr<const ModelBody>& base, int32_t
     return true;
 }
 
-GSErrCode EarthworkChain::Compute(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
-                                  std::vector<LinkStep> steps, bool whole, std::string* why) {
+GSErrCode EarthworkChain::Compute(const BaseSolid& base, std::vector<LinkStep> steps, bool whole, std::string* why) {
     // What the latest chain shares with this one: the base, then its links one by one. A part of the columns
     // serves the links after those only when it holds every column near their bodies.
     size_t kept = 0;
-    if (chain_ && !(whole && chain_->partial) && (chain_->base == base || SameBody(*chain_->base, *base))) {
+    if (chain_ && !(whole && chain_->partial) && chain_->base.Same(base)) {
         chain_->base = base;
         kept = 1;
         while (kept - 1 < steps.size() && kept - 1 < chain_->steps.size() &&
@@ -287,7 +307,7 @@ GSErrCode EarthworkChain::Compute(const std::shared_ptr<const ModelBody>& base, 
         }
     }
     if (kept == 0) {
-        if (!Start(base, surfaceVertices, steps, whole, why)) return whole ? APIERR_GENERAL : kRetryWhole;
+        if (!Start(base, steps, whole, why)) return whole ? APIERR_GENERAL : kRetryWhole;
         kept = 1;
     }
     Chain& chain = *chain_;
@@ -332,11 +352,20 @@ GSErrCode EarthworkChain::Compute(const std::shared_ptr<const ModelBody>& base, 
 
 GSErrCode EarthworkChain::Run(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
                               std::vector<LinkStep> steps, bool whole, std::string* why) {
+    return RunFrom(BaseSolid{base, nullptr, surfaceVertices}, std::move(steps), whole, why);
+}
+
+GSErrCode EarthworkChain::Run(const std::shared_ptr<const SurfaceSolid>& base, std::vector<LinkStep> steps, bool whole,
+                              std::string* why) {
+    return RunFrom(BaseSolid{nullptr, base, base->SurfaceVertices()}, std::move(steps), whole, why);
+}
+
+GSErrCode EarthworkChain::RunFrom(const BaseSolid& base, std::vector<LinkStep> steps, bool whole, std::string* why) {
     // Bodies may intersect themselves; the polyhedron library refuses them by throwing.
     GSErrCode err = kRetryWhole;
     if (!whole) {
         try {
-            err = Compute(base, surfaceVertices, steps, false, why);
+            err = Compute(base, steps, false, why);
         } catch (const std::exception&) {
             chain_.reset();
             err = kRetryWhole;
@@ -345,7 +374,7 @@ GSErrCode EarthworkChain::Run(const std::shared_ptr<const ModelBody>& base, int3
     if (err != kRetryWhole) return err;
     why->clear();
     try {
-        return Compute(base, surfaceVertices, std::move(steps), true, why);
+        return Compute(base, std::move(steps), true, why);
     } catch (const std::exception& ex) {
         chain_.reset();
         *why = std::string("the solid operations cannot be computed: ") + ex.what();
@@ -355,7 +384,7 @@ GSErrCode EarthworkChain::Run(const std::shared_ptr<const ModelBody>& base, int3
 
 bool EarthworkChain::Partial() const { return chain_ && chain_->partial; }
 
-const ModelBody* EarthworkChain::Base() const { return chain_ ? chain_->base.get() : nullptr; }
+const void* EarthworkChain::Base() const { return chain_ ? chain_->base.Key() : nullptr; }
 
 double EarthworkChain::Volume() { return chain_ ? VolumeAt(chain_->solids.size() - 1) : 0.0; }
 
@@ -370,11 +399,11 @@ bool EarthworkChain::SurfaceCounts(int64_t* points, int64_t* triangles) const {
     if (chain.partial) {
         *triangles += columns_->RestTop(chain.part.held, &restUsed);
         const std::vector<char> corner = columns_->Corners(chain.part.held);
-        const ModelBody& base = *columns_->Solid();
         for (size_t v = 0; v < restUsed.size(); ++v) {
             if (restUsed[v] == 0) continue;
             ++*points;
-            if (corner[v] != 0) shared.insert(PointKey{base.vertices[v].x, base.vertices[v].y, base.vertices[v].z});
+            const ModelPoint& p = columns_->TopPoint(int32_t(v));
+            if (corner[v] != 0) shared.insert(PointKey{p.x, p.y, p.z});
         }
     }
     // As the body read back numbers them: the part's own points on the surface (above the floor, or on a face that
@@ -535,9 +564,8 @@ bool EarthworkChain::VolumeWithoutKeptStep(const std::vector<LinkStep>& steps, s
     return true;
 }
 
-bool EarthworkChain::VolumeFromKept(const std::shared_ptr<const ModelBody>& base, const std::vector<LinkStep>& steps,
-                                    double* volume) {
-    if (!chain_ || (chain_->base != base && !SameBody(*chain_->base, *base))) return false;
+bool EarthworkChain::VolumeFromKept(const BaseSolid& base, const std::vector<LinkStep>& steps, double* volume) {
+    if (!chain_ || !chain_->base.Same(base)) return false;
     Chain& chain = *chain_;
     size_t kept = 0;
     while (kept < steps.size() && kept < chain.steps.size() && SameShape(chain.steps[kept], steps[kept])) ++kept;
@@ -580,6 +608,16 @@ bool EarthworkChain::VolumeFromKept(const std::shared_ptr<const ModelBody>& base
 
 GSErrCode EarthworkChain::VolumeOf(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
                                    std::vector<LinkStep> steps, double* volume, bool* partial, std::string* why) {
+    return VolumeFrom(BaseSolid{base, nullptr, surfaceVertices}, std::move(steps), volume, partial, why);
+}
+
+GSErrCode EarthworkChain::VolumeOf(const std::shared_ptr<const SurfaceSolid>& base, std::vector<LinkStep> steps,
+                                   double* volume, bool* partial, std::string* why) {
+    return VolumeFrom(BaseSolid{nullptr, base, base->SurfaceVertices()}, std::move(steps), volume, partial, why);
+}
+
+GSErrCode EarthworkChain::VolumeFrom(const BaseSolid& base, std::vector<LinkStep> steps, double* volume, bool* partial,
+                                     std::string* why) {
     bool served = false;
     // The polyhedron library refuses what it cannot take by throwing; a run then meets it as it always has.
     try {
@@ -591,7 +629,7 @@ GSErrCode EarthworkChain::VolumeOf(const std::shared_ptr<const ModelBody>& base,
         *partial = chain_->partial;
         return NoError;
     }
-    const GSErrCode err = Run(base, surfaceVertices, std::move(steps), false, why);
+    const GSErrCode err = RunFrom(base, std::move(steps), false, why);
     if (err != NoError) return err;
     *volume = Volume();
     *partial = Partial();

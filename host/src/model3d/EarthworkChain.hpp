@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class SurfaceSolid;
 class TerrainColumns;
 struct VolumeBounds;
 
@@ -40,6 +41,9 @@ public:
     // surface: of the columns near the bodies unless `whole` is asked or the columns cannot be taken on their own.
     GSErrCode Run(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices, std::vector<LinkStep> steps,
                   bool whole, std::string* why);
+    // The same from the solid of a surface: its body is built only for a run on the whole solid.
+    GSErrCode Run(const std::shared_ptr<const SurfaceSolid>& base, std::vector<LinkStep> steps, bool whole,
+                  std::string* why);
     // The latest run's volume, exact and then rounded.
     double Volume();
     // How many points and triangles the surface of the latest run's solid has, counted as Body numbers them, without
@@ -56,41 +60,43 @@ public:
     // aside, so that Body still reads the latest run.
     GSErrCode VolumeOf(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
                        std::vector<LinkStep> steps, double* volume, bool* partial, std::string* why);
-    // What the top triangles of `base` are likely to be (the surface it was built from): columns made for that base
-    // share them when they are (TerrainColumns::Of).
-    using Triangles = std::shared_ptr<const std::vector<std::array<int32_t, 3>>>;
-    void SetTop(const ModelBody* base, Triangles top) {
-        topBase_ = base;
-        top_ = std::move(top);
-    }
+    GSErrCode VolumeOf(const std::shared_ptr<const SurfaceSolid>& base, std::vector<LinkStep> steps, double* volume,
+                       bool* partial, std::string* why);
     // Whether the latest run took a part of the columns.
     bool Partial() const;
-    // The base of the latest run (null before the first).
-    const ModelBody* Base() const;
+    // The base of the latest run, the body or the surface's solid (null before the first).
+    const void* Base() const;
     // The latest run's solid as one model body, its surface's vertices first (their count in `surfaceVertices`):
     // the columns left out as they were, joined to the computed part along their common walls.
     bool Body(ModelBody* out, int32_t* surfaceVertices, std::string* why) const;
 
 private:
     struct Chain;
+    // What a run starts from: a body, or the solid of a surface.
+    struct BaseSolid {
+        std::shared_ptr<const ModelBody> body;
+        std::shared_ptr<const SurfaceSolid> surface;
+        int32_t surfaceVertices = 0;
+        const void* Key() const;
+        bool Same(const BaseSolid& other) const;
+    };
     static constexpr GSErrCode kRetryWhole = -1;
-    bool Start(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
-               const std::vector<LinkStep>& steps, bool whole, std::string* why);
+    GSErrCode RunFrom(const BaseSolid& base, std::vector<LinkStep> steps, bool whole, std::string* why);
+    GSErrCode VolumeFrom(const BaseSolid& base, std::vector<LinkStep> steps, double* volume, bool* partial,
+                         std::string* why);
+    bool Start(const BaseSolid& base, const std::vector<LinkStep>& steps, bool whole, std::string* why);
     bool ReadBack(ModelBody* out, int32_t* surfaceVertices, std::string* why) const;
-    GSErrCode Compute(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
-                      std::vector<LinkStep> steps, bool whole, std::string* why);
+    GSErrCode Compute(const BaseSolid& base, std::vector<LinkStep> steps, bool whole, std::string* why);
     // VolumeOf from the kept solids alone; false when they cannot serve.
-    bool VolumeFromKept(const std::shared_ptr<const ModelBody>& base, const std::vector<LinkStep>& steps,
-                        double* volume);
+    bool VolumeFromKept(const BaseSolid& base, const std::vector<LinkStep>& steps, double* volume);
     double VolumeAt(size_t k);
     const VolumeBounds& BoundsAt(size_t k);
     // The volume of the kept links up to steps.size() + 1 but the k-th, from the kept solids' volumes, when that
     // link meets none of the later ones; false when it cannot be had so.
     bool VolumeWithoutKeptStep(const std::vector<LinkStep>& steps, size_t k, double* volume);
     std::unique_ptr<Chain> chain_;
-    std::unique_ptr<TerrainColumns> columns_;  // of the latest base
-    const ModelBody* topBase_ = nullptr;       // the base top_ belongs to
-    Triangles top_;
+    std::unique_ptr<TerrainColumns> columns_;  // of columnsBase_
+    BaseSolid columnsBase_;
     mutable std::shared_ptr<const ModelBody> body_;  // the latest solid read back
     mutable int32_t bodySurfaceVertices_ = 0;
     // Volumes computed past the kept solids, by the shapes of their steps, for the latest chain's base.

@@ -295,6 +295,103 @@ bool BorderBySlots(const Surface& surface, std::vector<std::pair<int32_t, int32_
 }
 }  // namespace
 
+namespace {
+// The sides no other triangle runs, as their triangles run them (in no order), without numbering the top.
+void BorderOf(const Surface& surface, std::vector<std::pair<int32_t, int32_t>>* border) {
+    if (BorderBySlots(surface, border)) return;
+    border->clear();
+    std::vector<std::pair<int32_t, int32_t>> sides;  // (low, high) of side k of triangle t at [3 t + k]
+    sides.reserve(surface.triangles.size() * 3);
+    for (const auto& t : surface.triangles)
+        for (int k = 0; k < 3; ++k) {
+            const int32_t u = t[size_t(k)], v = t[size_t((k + 1) % 3)];
+            sides.push_back({std::min(u, v), std::max(u, v)});
+        }
+    std::vector<int32_t> groupOf;
+    std::vector<int32_t> uses(GroupEqualSides(sides, &groupOf), 0);
+    for (int32_t g : groupOf) ++uses[size_t(g)];
+    for (size_t i = 0; i < sides.size(); ++i)
+        if (uses[size_t(groupOf[i])] == 1) {
+            const int32_t from = surface.triangles[i / 3][i % 3];
+            border->push_back({from, from == sides[i].first ? sides[i].second : sides[i].first});
+        }
+}
+
+// From the border: sorted (the sides leaving a point follow each other), the floor points under its points in the
+// order of the points (`floorOf`: each surface point's floor vertex, from 1, or 0), and the rings the floor is
+// triangulated from (`ids`: their floor vertices).
+void FloorRings(const Surface& surface, double floorZ, std::vector<std::pair<int32_t, int32_t>>* borderSides,
+                std::vector<ModelPoint>* floorPoints, std::vector<int32_t>* floorOfOut, std::vector<PlanRing>* rings,
+                std::vector<std::vector<int32_t>>* ids) {
+    std::vector<std::pair<int32_t, int32_t>>& border = *borderSides;
+    const int32_t n = int32_t(surface.points.size());
+    // Floor vertices under the border points, in the order of the points.
+    std::vector<int32_t>& floorOf = *floorOfOut;
+    floorOf.assign(size_t(n), 0);
+    for (const auto& e : border) {
+        floorOf[size_t(e.first)] = 1;
+        floorOf[size_t(e.second)] = 1;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        if (floorOf[size_t(i)] != 0) {
+            floorPoints->push_back({surface.points[size_t(i)].x, surface.points[size_t(i)].y, floorZ});
+            floorOf[size_t(i)] = n + int32_t(floorPoints->size());
+        }
+    std::sort(border.begin(), border.end());
+    // The floor: the border's rings, triangulated, seen from below.
+    // The border is sorted: the sides leaving a point follow each other.
+    const auto outgoing = [&](int32_t v) {
+        const auto from =
+            std::lower_bound(border.begin(), border.end(), std::make_pair(v, std::numeric_limits<int32_t>::min()));
+        size_t k = size_t(from - border.begin()), to = k;
+        while (to < border.size() && border[to].first == v) ++to;
+        return std::make_pair(k, to);
+    };
+    std::vector<bool> used(border.size(), false);
+    for (size_t s = 0; s < border.size(); ++s) {
+        if (used[s]) continue;
+        PlanRing ring;
+        std::vector<int32_t> ringIds;
+        size_t k = s;
+        while (!used[k]) {
+            used[k] = true;
+            const int32_t v = border[k].first;
+            ring.points.push_back(surface.points[size_t(v)]);
+            ringIds.push_back(floorOf[size_t(v)]);
+            size_t next = k;
+            for (auto [cand, end] = outgoing(border[k].second); cand < end; ++cand)
+                if (!used[cand]) {
+                    next = cand;
+                    break;
+                }
+            k = next;
+        }
+        if (ring.points.size() >= 3) {
+            rings->push_back(std::move(ring));
+            ids->push_back(std::move(ringIds));
+        }
+    }
+}
+}  // namespace
+
+bool BuildSolidRim(const Surface& surface, double floorZ, std::vector<std::pair<int32_t, int32_t>>* border,
+                   std::vector<ModelPoint>* floorPoints, std::vector<std::array<int32_t, 3>>* floor, std::string* why) {
+    border->clear();
+    floorPoints->clear();
+    floor->clear();
+    BorderOf(surface, border);
+    std::vector<int32_t> floorOf;
+    std::vector<PlanRing> rings;
+    std::vector<std::vector<int32_t>> ids;
+    FloorRings(surface, floorZ, border, floorPoints, &floorOf, &rings, &ids);
+    std::vector<std::array<int32_t, 3>> triangles;
+    if (!TriangulateRegion(rings, ids, &triangles, why)) return false;
+    // Seen from below, as the body runs them.
+    floor->reserve(triangles.size());
+    for (const auto& t : triangles) floor->push_back({t[0] - 1, t[2] - 1, t[1] - 1});
+    return true;
+}
+
 bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std::string* why) {
     const int32_t n = int32_t(surface.points.size());
     // The top numbered in one pass that finds its border too; else (a fan, vertex numbers out of range) the border
@@ -303,78 +400,17 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
     ModelBody solid;
     std::unique_ptr<SideRows> top;
     std::vector<std::pair<int32_t, int32_t>> border;  // from, to (the surface on the left)
-    if (!NumberTop(surface, &top, &solid, &border) && !BorderBySlots(surface, &border)) {
-        std::vector<std::pair<int32_t, int32_t>> sides;  // (low, high) of side k of triangle t at [3 t + k]
-        sides.reserve(surface.triangles.size() * 3);
-        for (const auto& t : surface.triangles)
-            for (int k = 0; k < 3; ++k) {
-                const int32_t u = t[size_t(k)], v = t[size_t((k + 1) % 3)];
-                sides.push_back({std::min(u, v), std::max(u, v)});
-            }
-        std::vector<int32_t> groupOf;
-        std::vector<int32_t> uses(GroupEqualSides(sides, &groupOf), 0);
-        for (int32_t g : groupOf) ++uses[size_t(g)];
-        for (size_t i = 0; i < sides.size(); ++i)
-            if (uses[size_t(groupOf[i])] == 1) {
-                const int32_t from = surface.triangles[i / 3][i % 3];
-                border.push_back({from, from == sides[i].first ? sides[i].second : sides[i].first});
-            }
-    }
-    // Floor vertices under the border points, in the order of the points.
+    if (!NumberTop(surface, &top, &solid, &border)) BorderOf(surface, &border);
     std::vector<ModelPoint> floorPoints;
-    std::vector<int32_t> floorOf(size_t(n), 0);
-    for (const auto& e : border) {
-        floorOf[size_t(e.first)] = 1;
-        floorOf[size_t(e.second)] = 1;
-    }
-    for (int32_t i = 0; i < n; ++i)
-        if (floorOf[size_t(i)] != 0) {
-            floorPoints.push_back({surface.points[size_t(i)].x, surface.points[size_t(i)].y, floorZ});
-            floorOf[size_t(i)] = n + int32_t(floorPoints.size());
-        }
+    std::vector<int32_t> floorOf;
+    std::vector<PlanRing> rings;
+    std::vector<std::vector<int32_t>> ids;
+    FloorRings(surface, floorZ, &border, &floorPoints, &floorOf, &rings, &ids);
     // The skirt and the floor as rings of vertex numbers, after the top's triangles.
     std::vector<int32_t> rest, restStarts;
-    std::sort(border.begin(), border.end());
     for (const auto& e : border) {
         restStarts.push_back(int32_t(rest.size()));
         rest.insert(rest.end(), {e.first + 1, floorOf[size_t(e.first)], floorOf[size_t(e.second)], e.second + 1});
-    }
-    // The floor: the border's rings, triangulated, seen from below.
-    std::vector<PlanRing> rings;
-    std::vector<std::vector<int32_t>> ids;
-    {
-        // The border is sorted: the sides leaving a point follow each other.
-        const auto outgoing = [&](int32_t v) {
-            const auto from =
-                std::lower_bound(border.begin(), border.end(), std::make_pair(v, std::numeric_limits<int32_t>::min()));
-            size_t k = size_t(from - border.begin()), to = k;
-            while (to < border.size() && border[to].first == v) ++to;
-            return std::make_pair(k, to);
-        };
-        std::vector<bool> used(border.size(), false);
-        for (size_t s = 0; s < border.size(); ++s) {
-            if (used[s]) continue;
-            PlanRing ring;
-            std::vector<int32_t> ringIds;
-            size_t k = s;
-            while (!used[k]) {
-                used[k] = true;
-                const int32_t v = border[k].first;
-                ring.points.push_back(surface.points[size_t(v)]);
-                ringIds.push_back(floorOf[size_t(v)]);
-                size_t next = k;
-                for (auto [cand, end] = outgoing(border[k].second); cand < end; ++cand)
-                    if (!used[cand]) {
-                        next = cand;
-                        break;
-                    }
-                k = next;
-            }
-            if (ring.points.size() >= 3) {
-                rings.push_back(std::move(ring));
-                ids.push_back(std::move(ringIds));
-            }
-        }
     }
     // The floor triangulated (CGAL, on this thread) while another core copies a numbered top's vertices and lists its
     // triangles, tens of MB for a survey. Room for all is made before, so that the other thread allocates nothing:

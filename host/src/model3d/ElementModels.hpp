@@ -46,6 +46,11 @@ bool BuildMeshSurface(const StoredElement& mesh, double storyLevel, MeshSurfaceM
 // The solid under a surface: its triangles on top, a skirt along its border down to floorZ and a floor there.
 // Vertices: the surface's, then the floor's; polygons: the top, the skirt, the floor.
 bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std::string* why);
+// What that solid has beyond the surface, as BuildSolidBody makes it: the border's sides (the surface on their left)
+// in the order of the skirt's quads, the floor's points in the order of the points over them, and the floor's
+// triangles as the body runs them (vertices from 0). False with `why` where BuildSolidBody fails.
+bool BuildSolidRim(const Surface& surface, double floorZ, std::vector<std::pair<int32_t, int32_t>>* border,
+                   std::vector<ModelPoint>* floorPoints, std::vector<std::array<int32_t, 3>>* floor, std::string* why);
 
 // The prism of a slab: top at story level + level, bottom a thickness lower. Its plan rings come back too.
 bool BuildSlabBody(const StoredElement& slab, double storyLevel, ModelBody* body, std::vector<PlanRing>* footprint,

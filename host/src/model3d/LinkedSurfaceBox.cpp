@@ -2,6 +2,7 @@
 
 #include "APIInteraction.hpp"
 #include "ParallelRanges.hpp"
+#include "model3d/SurfaceSolid.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,57 @@ bool FaceBoxes(const ModelBody& b, std::vector<Box3>* out) {
     return !out->empty();
 }
 
+// A solid's vertices and its polygons' corners, vertices from 0: a body's, or those of the body a surface's solid
+// would build, in its order, read from the surface.
+class BodyFaces {
+public:
+    explicit BodyFaces(const ModelBody& b) : b_(b) {}
+    size_t Polygons() const { return b_.pgons.size(); }
+    size_t Vertices() const { return b_.vertices.size(); }
+    const ModelPoint& Vertex(size_t v) const { return b_.vertices[v]; }
+    // A polygon's vertices are where its edges start, as it runs them: a body's polygons are closed rings.
+    template <typename F>
+    void Corners(size_t p, F&& visit) const {
+        const auto [first, last] = b_.pgons[p];
+        for (int32_t e = first; e <= last; ++e) {
+            const int32_t pedge = b_.pedges[size_t(e - 1)];
+            const auto& edge = b_.edges[size_t(std::abs(pedge) - 1)];
+            visit(size_t((pedge > 0 ? edge.first : edge.second) - 1));
+        }
+    }
+
+private:
+    const ModelBody& b_;
+};
+
+class SurfaceSolidFaces {
+public:
+    explicit SurfaceSolidFaces(const SurfaceSolid& s)
+        : s_(s), triangles_(s.Top().triangles.size()), quads_(triangles_ + s.Border().size()) {}
+    size_t Polygons() const { return s_.PolygonCount(); }
+    size_t Vertices() const { return s_.VertexCount(); }
+    const ModelPoint& Vertex(size_t v) const { return s_.Vertex(v); }
+    // The top's triangles, the skirt's quads (from a border side down and back), the floor's triangles.
+    template <typename F>
+    void Corners(size_t p, F&& visit) const {
+        if (p < triangles_) {
+            for (int32_t v : s_.Top().triangles[p]) visit(size_t(v));
+        } else if (p < quads_) {
+            const auto [a, b] = s_.Border()[p - triangles_];
+            visit(size_t(a));
+            visit(size_t(s_.FloorUnder(a)));
+            visit(size_t(s_.FloorUnder(b)));
+            visit(size_t(b));
+        } else {
+            for (int32_t v : s_.FloorTriangles()[p - quads_]) visit(size_t(v));
+        }
+    }
+
+private:
+    const SurfaceSolid& s_;
+    const size_t triangles_, quads_;
+};
+
 // Cells on a side for a grid over this many plan boxes: about two per box's row, up to a bound. A coarser grid only
 // makes the bounds looser (a box then proven by the exact solid instead); a fixed fine one wrote tens of MB for a
 // handful of faces on every reading of a small body.
@@ -103,8 +155,9 @@ int GridSide(size_t boxes, int most) {
 // higher and, but for the floor, no lower than its cells there say.
 class FaceRaster {
 public:
-    FaceRaster(const ModelBody& solid, int32_t surfaceVertices, const Box3& plan)
-        : grid_(plan, GridSide(solid.pgons.size(), 1024)) {
+    template <typename Faces>
+    FaceRaster(const Faces& solid, int32_t surfaceVertices, const Box3& plan)
+        : grid_(plan, GridSide(solid.Polygons(), 1024)) {
         cells_.assign(grid_.Count(), kNoFace);
         // The floor's triangles (no surface point) span much of the plan each, all at one height: their cells are
         // counted per height, each rectangle at its four corners, and the top raised once where any lies.
@@ -118,42 +171,33 @@ public:
             levels.emplace_back(z, std::vector<int32_t>(side * side, 0));
             return &levels.back().second;
         };
-        // A polygon's vertices are where its edges start, as it runs them: a body's polygons are closed rings.
         const auto boxOf = [&](size_t p, Box3* box) {
-            const auto [first, last] = solid.pgons[p];
             bool surface = false;
-            for (int32_t e = first; e <= last; ++e) {
-                const int32_t pedge = solid.pedges[size_t(e - 1)];
-                const auto& edge = solid.edges[size_t(std::abs(pedge) - 1)];
-                const int32_t v = pedge > 0 ? edge.first : edge.second;
-                box->Add(solid.vertices[size_t(v - 1)]);
-                surface = surface || v <= surfaceVertices;
-            }
+            solid.Corners(p, [&](size_t v) {
+                box->Add(solid.Vertex(v));
+                surface = surface || v < size_t(surfaceVertices);
+            });
             return surface;
         };
         // Each vertex's column, row and height, found once in ranges, not for each of the six or so polygons it is
         // a corner of (and read from a table smaller than the vertices); a body with a place that is no number has
         // its polygons' boxes made as they are.
-        const std::unique_ptr<const Corner[]> corners = CornersOf(solid.vertices);
+        const std::unique_ptr<const Corner[]> corners = CornersOf(solid);
         const auto spanOf = [&](size_t p, Span* span) {
-            const auto [first, last] = solid.pgons[p];
             bool surface = false, any = false;
-            for (int32_t e = first; e <= last; ++e) {
-                const int32_t pedge = solid.pedges[size_t(e - 1)];
-                const auto& edge = solid.edges[size_t(std::abs(pedge) - 1)];
-                const int32_t v = pedge > 0 ? edge.first : edge.second;
-                span->Add(corners[size_t(v - 1)], any);
+            solid.Corners(p, [&](size_t v) {
+                span->Add(corners[v], any);
                 any = true;
-                surface = surface || v <= surfaceVertices;
-            }
+                surface = surface || v < size_t(surfaceVertices);
+            });
             return surface;
         };
         // The surface's polygons in ranges at once, each raising cells of its own, joined in no order (a highest
         // and a lowest); the floor's few after them, on one thread.
-        const size_t ranges = RangeCount(solid.pgons.size(), 1 << 16, 4);
+        const size_t ranges = RangeCount(solid.Polygons(), 1 << 16, 4);
         std::vector<std::vector<Cell>> cells(ranges);
         std::vector<std::vector<size_t>> floors(ranges);
-        ForEachRange(solid.pgons.size(), ranges, [&](size_t r, size_t from, size_t to) {
+        ForEachRange(solid.Polygons(), ranges, [&](size_t r, size_t from, size_t to) {
             std::vector<Cell>& own = r == 0 ? cells_ : cells[r];
             if (r != 0) own.assign(grid_.Count(), kNoFace);
             const auto raise = [&](size_t c, double top, double low) {
@@ -246,13 +290,14 @@ private:
     };
     // The vertices' corners, in ranges at once (each range's pages first written on its core); none when a vertex
     // has a place that is no number.
-    std::unique_ptr<const Corner[]> CornersOf(const std::vector<ModelPoint>& vertices) const {
-        std::unique_ptr<Corner[]> corners(new Corner[vertices.size()]);
-        const size_t ranges = RangeCount(vertices.size(), 1 << 16, 4);
+    template <typename Faces>
+    std::unique_ptr<const Corner[]> CornersOf(const Faces& solid) const {
+        std::unique_ptr<Corner[]> corners(new Corner[solid.Vertices()]);
+        const size_t ranges = RangeCount(solid.Vertices(), 1 << 16, 4);
         std::vector<char> finite(ranges, 1);
-        ForEachRange(vertices.size(), ranges, [&](size_t r, size_t from, size_t to) {
+        ForEachRange(solid.Vertices(), ranges, [&](size_t r, size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
-                const ModelPoint& p = vertices[i];
+                const ModelPoint& p = solid.Vertex(i);
                 if (!Finite(p)) {
                     finite[r] = 0;
                     return;
@@ -340,7 +385,7 @@ private:
 }  // namespace
 
 struct LinkedSurfaceCache::Kept {
-    std::weak_ptr<const ModelBody> solid;  // gone with the solid: no other solid takes its place
+    std::weak_ptr<const void> solid;  // gone with the solid: no other solid takes its place
     int32_t surfaceVertices = 0;
     double plan[6] = {};
     std::unique_ptr<const FaceRaster> raster;
@@ -351,11 +396,12 @@ LinkedSurfaceCache::~LinkedSurfaceCache() = default;
 void LinkedSurfaceCache::Clear() { kept.reset(); }
 
 namespace {
-bool BoxFrom(const ModelBody& solid, int32_t surfaceVertices, const std::vector<LinkStep>& steps, API_Box3D* box,
-             const std::shared_ptr<const ModelBody>& held, LinkedSurfaceCache* cache) {
+template <typename Faces>
+bool BoxFrom(const Faces& solid, int32_t surfaceVertices, const std::vector<LinkStep>& steps, API_Box3D* box,
+             const std::shared_ptr<const void>& held, LinkedSurfaceCache* cache) {
     LinkedSurfaceCache scratch;
     if (cache == nullptr) cache = &scratch;
-    if (surfaceVertices <= 0 || size_t(surfaceVertices) > solid.vertices.size() || steps.empty()) return false;
+    if (surfaceVertices <= 0 || size_t(surfaceVertices) > solid.Vertices() || steps.empty()) return false;
     // Each body's box and its faces' plan boxes (what a cut sweeps or a join adds lies over those); the links must
     // be ones the operations take, or a run would fail them.
     struct Body {
@@ -392,7 +438,7 @@ bool BoxFrom(const ModelBody& solid, int32_t surfaceVertices, const std::vector<
     Box3 stay, all;
     std::vector<size_t> over;
     for (size_t i = 0; i < size_t(surfaceVertices); ++i) {
-        const ModelPoint& p = solid.vertices[i];
+        const ModelPoint& p = solid.Vertex(i);
         if (!Finite(p)) return false;
         all.Add(p);
         if (stay.Holds(p)) continue;
@@ -403,7 +449,7 @@ bool BoxFrom(const ModelBody& solid, int32_t surfaceVertices, const std::vector<
     }
     if (!stay.any) return false;
     for (size_t i : over)
-        if (!stay.Holds(solid.vertices[i])) return false;
+        if (!stay.Holds(solid.Vertex(i))) return false;
     // What the links make: a join's points lie over its faces within its box; a cut's where its sweep meets the
     // solid, over its faces, from its bottom up to the highest the solid reaches there (the faces of the solid and
     // of the bodies joined to it). The points made are read back rounded from exact ones: they must stay clear of
@@ -432,8 +478,7 @@ bool BoxFrom(const ModelBody& solid, int32_t surfaceVertices, const std::vector<
     };
     const FaceRaster& raster = rasterOf();
     double floor = std::numeric_limits<double>::infinity();
-    for (size_t i = size_t(surfaceVertices); i < solid.vertices.size(); ++i)
-        floor = std::min(floor, solid.vertices[i].z);
+    for (size_t i = size_t(surfaceVertices); i < solid.Vertices(); ++i) floor = std::min(floor, solid.Vertex(i).z);
     const auto meets = [](const Box3& a, const Box3& b) {
         return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1];
     };
@@ -494,10 +539,15 @@ bool BoxFrom(const ModelBody& solid, int32_t surfaceVertices, const std::vector<
 
 bool LinkedSurfaceBox(const ModelBody& solid, int32_t surfaceVertices, const std::vector<LinkStep>& steps,
                       API_Box3D* box) {
-    return BoxFrom(solid, surfaceVertices, steps, box, nullptr, nullptr);
+    return BoxFrom(BodyFaces(solid), surfaceVertices, steps, box, nullptr, nullptr);
 }
 
 bool LinkedSurfaceBox(const std::shared_ptr<const ModelBody>& solid, int32_t surfaceVertices,
                       const std::vector<LinkStep>& steps, API_Box3D* box, LinkedSurfaceCache* cache) {
-    return solid && BoxFrom(*solid, surfaceVertices, steps, box, solid, cache);
+    return solid && BoxFrom(BodyFaces(*solid), surfaceVertices, steps, box, solid, cache);
+}
+
+bool LinkedSurfaceBox(const std::shared_ptr<const SurfaceSolid>& solid, const std::vector<LinkStep>& steps,
+                      API_Box3D* box, LinkedSurfaceCache* cache) {
+    return solid && BoxFrom(SurfaceSolidFaces(*solid), solid->SurfaceVertices(), steps, box, solid, cache);
 }

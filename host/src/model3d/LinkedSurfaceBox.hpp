@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class SurfaceSolid;
+
 // What the box is found from that depends on the solid alone (the raster of its faces), kept for the next question
 // on the same solid: a terrain's links change from one question to the next, its solid seldom.
 class LinkedSurfaceCache {
@@ -31,3 +33,6 @@ bool LinkedSurfaceBox(const ModelBody& solid, int32_t surfaceVertices, const std
 // The same, with what `cache` kept of the same solid.
 bool LinkedSurfaceBox(const std::shared_ptr<const ModelBody>& solid, int32_t surfaceVertices,
                       const std::vector<LinkStep>& steps, API_Box3D* box, LinkedSurfaceCache* cache);
+// The same from the solid of a surface, without its body.
+bool LinkedSurfaceBox(const std::shared_ptr<const SurfaceSolid>& solid, const std::vector<LinkStep>& steps,
+                      API_Box3D* box, LinkedSurfaceCache* cache);

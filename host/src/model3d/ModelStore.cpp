@@ -152,7 +152,7 @@ double ModelStore::OperatorsBottom() {
     return bottom;
 }
 
-EarthworkChain& ModelStore::ChainFor(const ModelBody* base) {
+EarthworkChain& ModelStore::ChainFor(const SurfaceSolid* base) {
     constexpr size_t kChains = 3;
     ChainSlot* slot = nullptr;
     for (ChainSlot& c : chains_)
@@ -167,12 +167,6 @@ EarthworkChain& ModelStore::ChainFor(const ModelBody* base) {
             if (c.used < slot->used) slot = &c;
     }
     slot->used = ++chainUses_;
-    // A mesh's uncut solid has its surface's triangles on top: its columns need no copy of them.
-    EarthworkChain::Triangles top;
-    for (const auto& [g, entry] : surfaces_)
-        if (entry.solid.get() == base && entry.surface)
-            top = EarthworkChain::Triangles(entry.surface, &entry.surface->surface.triangles);
-    slot->chain->SetTop(base, std::move(top));
     return *slot->chain;
 }
 
@@ -216,7 +210,7 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
             for (auto it = previous_.begin(); it != previous_.end();)
                 it = db_.Find(it->first) == nullptr ? previous_.erase(it) : std::next(it);
             auto model = std::make_shared<Model3D>();
-            std::shared_ptr<const ModelBody> meshSolid;
+            std::shared_ptr<const SurfaceSolid> meshSolid;
             building_ = MeshWork();
             if (!Build(guid, model.get(), &meshSolid, why)) {
                 models_.erase(guid);
@@ -239,10 +233,12 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
         ModelBody solid;
         int32_t surfaceVertices = w.surfaceVertices;
         if (w.steps.empty()) {
-            solid = *w.solid;
+            const std::shared_ptr<const ModelBody> body = w.solid->Body(why);
+            if (!body) return nullptr;
+            solid = *body;
         } else {
             EarthworkChain& chain = ChainFor(w.solid.get());
-            const GSErrCode err = chain.Run(w.solid, w.surfaceVertices, w.steps, false, why);
+            const GSErrCode err = chain.Run(w.solid, w.steps, false, why);
             if (err != NoError || !chain.Body(&solid, &surfaceVertices, why)) return nullptr;
         }
         entry.model->bodies.insert(entry.model->bodies.begin(), std::move(solid));
@@ -254,7 +250,8 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
 
 std::shared_ptr<const ModelBody> ModelStore::MeshSolidOf(const API_Guid& mesh, std::string* why) {
     if (!Current(mesh, false, why)) return nullptr;
-    return models_[mesh].meshSolid;
+    const std::shared_ptr<const SurfaceSolid>& solid = models_[mesh].meshSolid;
+    return solid ? solid->Body(why) : nullptr;
 }
 
 bool ModelStore::MeshStepsOf(const API_Guid& mesh, std::vector<LinkStep>* steps, int32_t* surfaceVertices,
@@ -274,15 +271,17 @@ bool ModelStore::SurfaceCountsOf(const API_Guid& mesh, int64_t* points, int64_t*
         return false;
     }
     if (w.steps.empty()) {
+        const std::shared_ptr<const ModelBody> body = w.solid->Body(why);
+        if (!body) return false;
         *points = w.surfaceVertices;
-        for (int32_t p = 1; p <= int32_t(w.solid->pgons.size()); ++p) {
-            const std::vector<int32_t> v = w.solid->PolygonVertices(p);
+        for (int32_t p = 1; p <= int32_t(body->pgons.size()); ++p) {
+            const std::vector<int32_t> v = body->PolygonVertices(p);
             if (v.size() == 3 && *std::max_element(v.begin(), v.end()) <= w.surfaceVertices) ++*triangles;
         }
         return true;
     }
     EarthworkChain& chain = ChainFor(w.solid.get());
-    if (chain.Run(w.solid, w.surfaceVertices, w.steps, false, why) != NoError) return false;
+    if (chain.Run(w.solid, w.steps, false, why) != NoError) return false;
     return chain.SurfaceCounts(points, triangles);
 }
 
@@ -302,7 +301,7 @@ bool ModelStore::ChangedFacesOf(const API_Guid& mesh, std::vector<std::array<Mod
     const std::shared_ptr<const MeshSurfaceModel> surface = MeshSurfaceOf(mesh, why);
     if (!surface) return false;
     EarthworkChain& chain = ChainFor(w.solid.get());
-    if (chain.Run(w.solid, w.surfaceVertices, w.steps, false, why) != NoError) return false;
+    if (chain.Run(w.solid, w.steps, false, why) != NoError) return false;
     // Where the links left the surface as it was, the new top is the old one: only the part they took changes.
     std::vector<std::array<ModelPoint, 3>> top;
     chain.TopFaces(&top);
@@ -337,8 +336,7 @@ bool ModelStore::VolumeOf(const API_Guid& mesh, double* volume, bool* partial, s
             // The volume runs every link: the solids it keeps take the room the box's raster held.
             linkedBoxes_.Clear();
             EarthworkChain& chain = ChainFor(w.solid.get());
-            if (chain.VolumeOf(w.solid, w.surfaceVertices, w.steps, &w.volume, &w.partial, why) != NoError)
-                return false;
+            if (chain.VolumeOf(w.solid, w.steps, &w.volume, &w.partial, why) != NoError) return false;
         }
         w.hasVolume = true;
     }
@@ -347,7 +345,7 @@ bool ModelStore::VolumeOf(const API_Guid& mesh, double* volume, bool* partial, s
     return true;
 }
 
-bool ModelStore::Build(const API_Guid& guid, Model3D* model, std::shared_ptr<const ModelBody>* meshSolid,
+bool ModelStore::Build(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid,
                        std::string* why) {
     const StoredElement* e = db_.Find(guid);
     const API_ElemTypeID type = e->record.header.typeID;
@@ -491,14 +489,13 @@ std::shared_ptr<const MeshSurfaceModel> ModelStore::GroundBefore(const API_Guid&
     }
     if (before == 0) return MeshSurfaceOf(mesh, why);
     // The solid after the earlier links, its top as the ground.
-    const std::shared_ptr<const ModelBody> solid = MeshSolidOf(mesh, why);
+    const std::shared_ptr<const SurfaceSolid> solid = models_[mesh].meshSolid;
     if (!solid) return nullptr;
     steps.resize(before);
     EarthworkChain& chain = ChainFor(solid.get());
     ModelBody body;
     int32_t top = surfaceVertices;
-    if (chain.Run(solid, surfaceVertices, steps, false, why) != NoError || !chain.Body(&body, &top, why))
-        return nullptr;
+    if (chain.Run(solid, steps, false, why) != NoError || !chain.Body(&body, &top, why)) return nullptr;
     auto ground = std::make_shared<MeshSurfaceModel>();
     ground->surface.points.assign(body.vertices.begin(), body.vertices.begin() + top);
     for (int32_t p = 1; p <= int32_t(body.pgons.size()); ++p) {
@@ -551,7 +548,7 @@ bool ModelStore::DaylightOf(const API_Guid& guid, std::vector<std::vector<ModelP
     return true;
 }
 
-bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_ptr<const ModelBody>* meshSolid,
+bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid,
                             std::string* why) {
     const StoredElement* e = db_.Find(guid);
     std::shared_ptr<const MeshSurfaceModel> mesh;
@@ -640,11 +637,13 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
     // The uncut surface's solid does not change with the links: built once per surface and floor.
     SurfaceEntry& entry = surfaces_[guid];
     const bool whole = surface == &mesh->surface;
-    std::shared_ptr<const ModelBody> solid = whole && entry.solidFloor == floorZ ? entry.solid : nullptr;
+    std::shared_ptr<const SurfaceSolid> solid = whole && entry.solidFloor == floorZ ? entry.solid : nullptr;
     if (!solid) {
-        auto body = std::make_shared<ModelBody>();
-        if (!BuildSolidBody(*surface, floorZ, body.get(), why)) return false;
-        solid = body;
+        // The uncut surface is the mesh's own, kept with it; a clipped one is kept by its solid alone.
+        std::shared_ptr<const Surface> top = whole ? std::shared_ptr<const Surface>(mesh, &mesh->surface)
+                                                   : std::make_shared<const Surface>(std::move(clipped));
+        solid = SurfaceSolid::Make(std::move(top), floorZ, why);
+        if (!solid) return false;
         if (whole) {
             entry.solid = solid;
             entry.solidFloor = floorZ;
@@ -654,7 +653,7 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
     steps.erase(std::remove_if(steps.begin(), steps.end(), [](const LinkStep& s) { return s.bodies.empty(); }),
                 steps.end());
     building_.solid = solid;
-    building_.surfaceVertices = int32_t(surface->points.size());
+    building_.surfaceVertices = solid->SurfaceVertices();
     building_.steps = std::move(steps);
     building_.bodyPending = true;
     model->surfaceVertices = building_.surfaceVertices;
@@ -783,8 +782,7 @@ bool ModelStore::Bounds(const API_Guid& guid, API_Box3D* box) {
     // A mesh whose links are not computed yet: its box from its solid and the links' bodies, where that is exact.
     MeshWork& w = models_[guid].work;
     if (w.bodyPending && w.solid && model->bodies.empty()) {
-        if (w.boxKnown < 0)
-            w.boxKnown = LinkedSurfaceBox(w.solid, w.surfaceVertices, w.steps, &w.box, &linkedBoxes_) ? 1 : 0;
+        if (w.boxKnown < 0) w.boxKnown = LinkedSurfaceBox(w.solid, w.steps, &w.box, &linkedBoxes_) ? 1 : 0;
         if (w.boxKnown == 1) {
             *box = w.box;
             return true;

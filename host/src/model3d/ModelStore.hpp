@@ -9,6 +9,7 @@
 #include "model3d/ObjectBodies.hpp"
 #include "model3d/ElementModels.hpp"
 #include "model3d/LinkedSurfaceBox.hpp"
+#include "model3d/SurfaceSolid.hpp"
 #include "project/Guids.hpp"
 
 #include <array>
@@ -34,8 +35,8 @@ public:
     // a body) or the host cannot build it.
     std::shared_ptr<const Model3D> ModelOf(const API_Guid& guid, std::string* why);
     // The body a mesh's current model starts with (its solid, after the downward subtractions of slabs above it),
-    // shared with the model store: it stays the same object while only other links change. Null when the mesh has
-    // no model or no solid.
+    // built from the surface the store keeps when asked: while a holder keeps it and only other links change, it is
+    // the same object. Null when the mesh has no model or no solid.
     std::shared_ptr<const ModelBody> MeshSolidOf(const API_Guid& mesh, std::string* why);
     // What the mesh's other links do to that solid, in link order, and the count of its surface's vertices; false
     // with `why` when the mesh has no model.
@@ -97,8 +98,8 @@ private:
     // The lowest point of the bodies that subtract upwards from or join any mesh (a mesh's floor lies below it,
     // the same for every mesh, so that volumes with and without a link differ by that link alone).
     double OperatorsBottom();
-    EarthworkChain& ChainFor(const ModelBody* base);
-    bool Build(const API_Guid& guid, Model3D* model, std::shared_ptr<const ModelBody>* meshSolid, std::string* why);
+    EarthworkChain& ChainFor(const SurfaceSolid* base);
+    bool Build(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid, std::string* why);
     // An object's bodies from its parameters over the terrain it operates on, as its library part's `body` lines
     // say; what keeps it from having them goes to the notes.
     // The ground an object's bodies meet: the mesh it operates on through a solid link, else (`under`) the first
@@ -110,7 +111,7 @@ private:
     std::shared_ptr<const MeshSurfaceModel> GroundOf(const API_Guid& guid, bool under, std::vector<PlanRing>* outline,
                                                      std::string* why, API_Guid* found = nullptr);
     void BuildOwnBodies(const API_Guid& guid, const StoredElement& object, double storyLevel, Model3D* model);
-    bool ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_ptr<const ModelBody>* meshSolid,
+    bool ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid,
                     std::string* why);
     // The object's bodies less the terrain's solid extruded down (the terrain subtracts downwards from it); what
     // keeps that from being computed leaves it no body, with the reason in the notes.
@@ -123,12 +124,12 @@ private:
     struct SurfaceEntry {
         std::vector<uint64_t> state;
         std::shared_ptr<const MeshSurfaceModel> surface;
-        std::shared_ptr<const ModelBody> solid;  // of the whole surface, once a model needed it
-        double solidFloor = 0.0;                 // where that solid's floor lies
+        std::shared_ptr<const SurfaceSolid> solid;  // of the whole surface, once a model needed it
+        double solidFloor = 0.0;                    // where that solid's floor lies
     };
     // A mesh's solid and what its links do to it, until its body is read back from the solid operations.
     struct MeshWork {
-        std::shared_ptr<const ModelBody> solid;
+        std::shared_ptr<const SurfaceSolid> solid;
         int32_t surfaceVertices = -1;
         std::vector<LinkStep> steps;
         bool bodyPending = false;
@@ -141,7 +142,7 @@ private:
     struct ModelEntry {
         std::vector<uint64_t> state;
         std::shared_ptr<Model3D> model;
-        std::shared_ptr<const ModelBody> meshSolid;  // the solid a mesh's model starts with
+        std::shared_ptr<const SurfaceSolid> meshSolid;  // the solid a mesh's model starts with
         MeshWork work;
         int32_t firstBody = 0;  // where its bodies are numbered (0: not yet)
     };

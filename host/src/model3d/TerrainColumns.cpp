@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace {
@@ -463,7 +464,9 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
     if (built == 1) {
         columns->triangles_ =
             own.empty() ? std::move(top) : std::make_shared<const std::vector<std::array<int32_t, 3>>>(std::move(own));
-        columns->solid_ = std::move(solid);
+        columns->top_ = b.vertices.data();
+        columns->vertexCount_ = nV;
+        columns->holder_ = std::move(solid);
         return columns;
     }
     Sides sides(b);
@@ -519,7 +522,237 @@ std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const ModelBo
         }
     });
     columns->triangles_ = std::make_shared<const std::vector<std::array<int32_t, 3>>>(std::move(own));
-    columns->solid_ = std::move(solid);
+    columns->top_ = b.vertices.data();
+    columns->vertexCount_ = nV;
+    columns->holder_ = std::move(solid);
+    return columns;
+}
+
+namespace {
+// The exact plan turn of three points, the quick one first.
+CGAL::Orientation ExactTurn(const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) {
+    bool known = false;
+    const CGAL::Orientation turn = QuickTurn(a, b, c, &known);
+    return known ? turn : PlanTurn(a, b, c);
+}
+
+// The skirt's quads and the floor's triangles of a surface's solid as polygons, their sides numbered: quad i's
+// sides from 4 i (down from the border side's start, along the floor, up, back along the border), then each floor
+// triangle's three. Few: they follow the border.
+class Rim {
+public:
+    explicit Rim(const SurfaceSolid& s) {
+        for (const auto& [a, b] : s.Border()) AddPolygon({a, s.FloorUnder(a), s.FloorUnder(b), b});
+        for (const auto& t : s.FloorTriangles()) AddPolygon({t[0], t[1], t[2]});
+    }
+    // False unless each side but those along the border (the top's) is run once each way here.
+    bool Paired() {
+        for (size_t k = 0; k < corner_.size(); ++k)
+            if (!sideOf_.emplace(std::make_pair(corner_[k], End(k)), int32_t(k)).second) return false;
+        for (size_t k = 0; k < corner_.size(); ++k) {
+            if (k < firstTriangle_ && k % 4 == 3) continue;
+            if (sideOf_.count({End(k), corner_[k]}) == 0) return false;
+        }
+        return true;
+    }
+    // Each vertex of the floor's polygons one fan: the walk round it from a side leaving it, across each side to the
+    // next side of the polygon there, stays at it and meets every side that leaves it (the walks of TerrainColumns::Of).
+    bool FloorFans(int32_t surfaceVertices) const {
+        std::map<int32_t, std::pair<size_t, int32_t>> leaving;  // per floor vertex: a side leaving it, their count
+        for (size_t k = 0; k < corner_.size(); ++k)
+            if (corner_[k] >= surfaceVertices) {
+                auto& l = leaving.emplace(corner_[k], std::make_pair(k, 0)).first->second;
+                ++l.second;
+            }
+        for (const auto& [v, l] : leaving) {
+            size_t k = l.first;
+            int32_t met = 0;
+            do {
+                const auto across = sideOf_.find({End(k), corner_[k]});
+                if (across == sideOf_.end()) return false;
+                k = Next(size_t(across->second));
+                if (corner_[k] != v || ++met > l.second) return false;
+            } while (k != l.first);
+            if (met != l.second) return false;
+        }
+        return true;
+    }
+
+private:
+    void AddPolygon(std::initializer_list<int32_t> corners) {
+        const size_t first = corner_.size();
+        if (corners.size() == 3 && firstTriangle_ == SIZE_MAX) firstTriangle_ = first;
+        for (int32_t v : corners) {
+            corner_.push_back(v);
+            start_.push_back(first);
+            size_.push_back(int32_t(corners.size()));
+        }
+    }
+    size_t Next(size_t k) const { return k + 1 < start_[k] + size_t(size_[k]) ? k + 1 : start_[k]; }
+    int32_t End(size_t k) const { return corner_[Next(k)]; }
+    std::vector<int32_t> corner_;  // where each side starts
+    std::vector<size_t> start_;    // its polygon's first side
+    std::vector<int32_t> size_;    // its polygon's sides
+    size_t firstTriangle_ = SIZE_MAX;
+    std::map<std::pair<int32_t, int32_t>, int32_t> sideOf_;
+};
+
+// The columns of a surface's solid read from the surface, where its body is plainly of the form Of checks: every
+// point a number and every top triangle counter-clockwise in plan above the floor; each side of the top run once, or
+// once each way; each point inside one fan of triangles (exactly one of its corners holding +x) and each point of the
+// border met by one side of it going out and one coming in, its triangles one fan between them; the border's sides
+// not upright; the floor's triangles clockwise, closing the skirt, one fan round each of their corners. Then the
+// body's checks pass, its top triangles are the surface's and `across` is what they find. False where that is not
+// plain: the body is then built and checked.
+bool PlainColumns(const SurfaceSolid& s, std::vector<std::array<int32_t, 3>>* across) {
+    const Surface& surface = s.Top();
+    const std::vector<ModelPoint>& P = surface.points;
+    const std::vector<std::array<int32_t, 3>>& T = surface.triangles;
+    const size_t nV = P.size(), nT = T.size();
+    const double floorZ = s.FloorZ();
+    if (nV == 0 || nT == 0 || s.VertexCount() == nV || !std::isfinite(floorZ) || nV > size_t(INT32_MAX) ||
+        3 * nT + 4 * s.Border().size() + 3 * s.FloorTriangles().size() > size_t(INT32_MAX))
+        return false;
+    const int32_t sv = int32_t(nV);
+    {
+        const size_t ranges = SharedRanges(std::max(nV, nT));
+        std::vector<char> bad(2 * ranges, 0);
+        ForEachRange(nV, ranges, [&](size_t r, size_t from, size_t to) {
+            for (size_t v = from; v < to; ++v)
+                if (!std::isfinite(P[v].x) || !std::isfinite(P[v].y) || !std::isfinite(P[v].z)) bad[r] = 1;
+        });
+        ForEachRange(nT, ranges, [&](size_t r, size_t from, size_t to) {
+            for (size_t t = from; t < to && !bad[ranges + r]; ++t)
+                for (int32_t v : T[t])
+                    if (v < 0 || v >= sv) bad[ranges + r] = 1;
+        });
+        if (std::count(bad.begin(), bad.end(), 1) != 0) return false;
+    }
+    // Each point's corners: (triangle, corner) as 3 t + k, grouped by point.
+    std::vector<int32_t> first(nV + 1, 0);
+    for (const auto& t : T)
+        for (int32_t v : t) ++first[size_t(v) + 1];
+    for (size_t v = 0; v < nV; ++v) first[v + 1] += first[v];
+    std::vector<int32_t> cornerAt(3 * nT);
+    {
+        std::vector<int32_t> fill(first.begin(), first.end() - 1);
+        for (size_t t = 0; t < nT; ++t)
+            for (size_t k = 0; k < 3; ++k) cornerAt[size_t(fill[size_t(T[t][k])]++)] = int32_t(3 * t + k);
+    }
+    const auto endOf = [&](int32_t c) { return T[size_t(c / 3)][size_t((c % 3 + 1) % 3)]; };
+    {
+        const size_t ranges = SharedRanges(nT);
+        std::vector<char> bad(ranges, 0);
+        ForEachRange(nT, ranges, [&](size_t r, size_t from, size_t to) {
+            for (size_t t = from; t < to && !bad[r]; ++t) {
+                const ModelPoint &a = P[size_t(T[t][0])], &b = P[size_t(T[t][1])], &c = P[size_t(T[t][2])];
+                if (!(a.z > floorZ) || !(b.z > floorZ) || !(c.z > floorZ) || ExactTurn(a, b, c) != CGAL::LEFT_TURN)
+                    bad[r] = 1;
+            }
+        });
+        if (std::count(bad.begin(), bad.end(), 1) != 0) return false;
+    }
+    // The border: each of its points left by one of its sides and reached by one (the skirt's upright sides paired),
+    // and no side of it upright.
+    std::vector<int32_t> out(s.VertexCount() - nV, 0), in(s.VertexCount() - nV, 0);
+    std::vector<char> onBorder(nV, 0);
+    for (const auto& [a, b] : s.Border()) {
+        if (P[size_t(a)].x == P[size_t(b)].x && P[size_t(a)].y == P[size_t(b)].y) return false;
+        ++out[size_t(s.FloorUnder(a) - sv)];
+        ++in[size_t(s.FloorUnder(b) - sv)];
+        onBorder[size_t(a)] = onBorder[size_t(b)] = 1;
+    }
+    for (size_t f = 0; f < out.size(); ++f)
+        if (out[f] != 1 || in[f] != 1) return false;
+    // Each point from its corners alone (a side that leaves it comes in to it in the triangle on its other side):
+    // each side that leaves it run that way once and back at most once, and inside, exactly one of its corners
+    // holding +x.
+    across->assign(nT, {-1, -1, -1});
+    const size_t ranges = SharedRanges(nV);
+    std::vector<char> bad(ranges, 0);
+    ForEachRange(nV, ranges, [&](size_t r, size_t from, size_t to) {
+        std::vector<std::array<int32_t, 3>> around;  // per corner: 3 t + k, the point after, the point before
+        for (size_t v = from; v < to && !bad[r]; ++v) {
+            around.clear();
+            int turns = 0;
+            const double y = P[v].y;
+            for (int32_t i = first[v]; i < first[v + 1]; ++i) {
+                const int32_t c = cornerAt[size_t(i)];
+                const std::array<int32_t, 3>& tri = T[size_t(c / 3)];
+                const int32_t next = tri[size_t((c % 3 + 1) % 3)], prev = tri[size_t((c % 3 + 2) % 3)];
+                around.push_back({c, next, prev});
+                if (P[size_t(next)].y <= y && P[size_t(prev)].y > y) ++turns;
+            }
+            if (!onBorder[v] && !around.empty() && turns != 1) bad[r] = 1;
+            for (const std::array<int32_t, 3>& side : around) {
+                int32_t same = 0, back = 0, other = -1;
+                for (const std::array<int32_t, 3>& c : around) {
+                    same += c[1] == side[1] ? 1 : 0;
+                    if (c[2] == side[1]) {
+                        ++back;
+                        other = c[0] / 3;
+                    }
+                }
+                if (same != 1 || back > 1) bad[r] = 1;
+                (*across)[size_t(side[0] / 3)][size_t(side[0] % 3)] = other;
+            }
+        }
+    });
+    if (std::count(bad.begin(), bad.end(), 1) != 0) return false;
+    // On the border, a point's triangles one fan from the side that comes in round to the side that goes out.
+    for (const auto& [x, a] : s.Border()) {
+        int32_t t = -1, i = 0;
+        for (int32_t c = first[size_t(x)]; c < first[size_t(x) + 1] && t < 0; ++c)
+            if (endOf(cornerAt[size_t(c)]) == a) {
+                t = cornerAt[size_t(c)] / 3;
+                i = (cornerAt[size_t(c)] % 3 + 1) % 3;
+            }
+        if (t < 0) return false;
+        const int32_t corners = first[size_t(a) + 1] - first[size_t(a)];
+        int32_t met = 0;
+        for (;;) {
+            if (++met > corners || T[size_t(t)][size_t(i)] != a) return false;
+            const int32_t c = T[size_t(t)][size_t((i + 1) % 3)];
+            const int32_t n = (*across)[size_t(t)][size_t(i)];
+            if (n < 0) break;
+            int32_t j = 0;
+            while (j < 3 && T[size_t(n)][size_t(j)] != c) ++j;
+            if (j == 3) return false;
+            t = n;
+            i = (j + 1) % 3;
+        }
+        if (met != corners) return false;
+    }
+    // The floor: clockwise triangles that close the skirt, one fan round each corner.
+    for (const auto& f : s.FloorTriangles())
+        if (ExactTurn(s.Vertex(size_t(f[0])), s.Vertex(size_t(f[1])), s.Vertex(size_t(f[2]))) != CGAL::RIGHT_TURN)
+            return false;
+    Rim rim(s);
+    return rim.Paired() && rim.FloorFans(sv);
+}
+}  // namespace
+
+std::unique_ptr<TerrainColumns> TerrainColumns::Of(std::shared_ptr<const SurfaceSolid> solid) {
+    {
+        auto plain = std::unique_ptr<TerrainColumns>(new TerrainColumns());
+        if (PlainColumns(*solid, &plain->across_)) {
+            plain->floorZ_ = solid->FloorZ();
+            plain->triangles_ = solid->TopTriangles();
+            plain->top_ = solid->Top().points.data();
+            plain->vertexCount_ = solid->VertexCount();
+            plain->holder_ = std::move(solid);
+            return plain;
+        }
+    }
+    // Not plainly of the form: the body built and checked, then let go.
+    std::string why;
+    const std::shared_ptr<const ModelBody> body = solid->Body(&why);
+    if (!body) return nullptr;
+    std::unique_ptr<TerrainColumns> columns = Of(body, solid->SurfaceVertices(), solid->TopTriangles());
+    if (!columns) return nullptr;
+    // The body's vertices on top are the surface's points: read there, the body is not kept.
+    columns->top_ = solid->Top().points.data();
+    columns->holder_ = std::move(solid);
     return columns;
 }
 
@@ -545,7 +778,7 @@ bool TerrainColumns::HeldNear(const std::vector<PlanBox>& boxes, std::vector<cha
     if (std::count(anyIn.begin(), anyIn.end(), 1) == 0 && !boxes.empty()) return false;
     // Where the part's border passes a corner twice the part would touch itself there: it takes every column round
     // that corner, until no corner is passed twice.
-    std::vector<uint8_t> passes(solid_->vertices.size(), 0);
+    std::vector<uint8_t> passes(vertexCount_, 0);
     for (;;) {
         std::fill(passes.begin(), passes.end(), uint8_t(0));
         bool pinched = false;
@@ -578,7 +811,7 @@ bool TerrainColumns::Boundary(const std::vector<char>& held, char keep, bool inn
     out->points.clear();
     out->polygons.clear();
     out->from.clear();
-    const size_t nV = solid_->vertices.size();
+    const size_t nV = vertexCount_;
     std::vector<int32_t> topId(nV, -1), floorId(nV, -1);
     const auto top = [&](int32_t v) {
         if (topId[size_t(v)] < 0) {
@@ -715,7 +948,7 @@ bool TerrainColumns::Holds(const Part& part, const std::vector<PlanBox>& boxes) 
 }
 
 int64_t TerrainColumns::RestTop(const std::vector<char>& held, std::vector<char>* used) const {
-    used->assign(solid_->vertices.size(), 0);
+    used->assign(vertexCount_, 0);
     int64_t count = 0;
     for (size_t t = 0; t < triangles_->size(); ++t) {
         if (held[t] != 0) continue;
@@ -726,7 +959,7 @@ int64_t TerrainColumns::RestTop(const std::vector<char>& held, std::vector<char>
 }
 
 std::vector<char> TerrainColumns::Corners(const std::vector<char>& held) const {
-    std::vector<char> corner(solid_->vertices.size(), 0);
+    std::vector<char> corner(vertexCount_, 0);
     for (size_t t = 0; t < triangles_->size(); ++t)
         if (held[t] != 0)
             for (int32_t v : (*triangles_)[t]) corner[size_t(v)] = 1;

@@ -5,6 +5,7 @@
 // operation with bodies over a small part of a large terrain need only take the columns near the bodies.
 #include "model3d/ModelBody.hpp"
 #include "model3d/Surface.hpp"
+#include "model3d/SurfaceSolid.hpp"
 
 #include <gmpxx.h>
 
@@ -27,8 +28,15 @@ public:
     using Triangles = std::shared_ptr<const std::vector<std::array<int32_t, 3>>>;
     static std::unique_ptr<TerrainColumns> Of(std::shared_ptr<const ModelBody> solid, int32_t surfaceVertices,
                                               Triangles top = nullptr);
+    // The same of the solid made of a surface, its top triangles the surface's: the columns read the surface's
+    // points and hold no body. Where the surface is plainly of the form they are read from it alone; elsewhere the
+    // body is built, checked as above and let go.
+    static std::unique_ptr<TerrainColumns> Of(std::shared_ptr<const SurfaceSolid> solid);
 
-    const std::shared_ptr<const ModelBody>& Solid() const { return solid_; }
+    // A vertex of the solid on its surface (the only ones the columns read), from 0.
+    const ModelPoint& TopPoint(int32_t v) const { return top_[size_t(v)]; }
+    // The solid's vertices, the floor's with them.
+    size_t VertexCount() const { return vertexCount_; }
     // The top triangles, the solid's vertex indexes from 0 (the ones given to Of when they were these).
     const Triangles& TopTriangles() const { return triangles_; }
 
@@ -69,9 +77,12 @@ private:
     PlanBox BoxOf(size_t t) const;
     // Six times the volume of the columns from `from` to before `to` that `held` leaves out, added to `sum`.
     void AddRestVolume(const std::vector<char>& held, size_t from, size_t to, ExactSum* sum) const;
-    const ModelPoint& Point(int32_t v) const { return solid_->vertices[size_t(v)]; }
+    const ModelPoint& Point(int32_t v) const { return top_[size_t(v)]; }
 
-    std::shared_ptr<const ModelBody> solid_;
+    // What holds the surface's points: the solid's body, or the surface it is made of.
+    std::shared_ptr<const void> holder_;
+    const ModelPoint* top_ = nullptr;
+    size_t vertexCount_ = 0;
     double floorZ_ = 0.0;
     Triangles triangles_;                         // top triangles: vertex indexes from 0
     std::vector<std::array<int32_t, 3>> across_;  // the top triangle across side k (corner k to k + 1), or -1

@@ -308,4 +308,74 @@ TEST(TerrainColumnsOrder, AVertexWithTwoFansIsRefused) {
     }
 }
 
+// The columns of a surface's solid read from the surface are those of the body built from it: the same top, the same
+// parts near boxes with the same points, the same volume left out and the same sides between, over lattices whole,
+// with holes (some touching at a corner, where the border passes a point twice), with a triangle turned over and with
+// heights of both signs; and none where the body has none.
+TEST(SurfaceColumns, TheSurfaceGivesTheColumnsOfItsBody) {
+    std::mt19937 rng(31);
+    int made = 0, refused = 0;
+    for (int round = 0; round < 12; ++round) {
+        Surface surface = rough_surface::RoughSurface(8 + 4 * round, &rng);
+        const int n = 8 + 4 * round;
+        if (round % 3 != 0) {
+            // Holes: a few squares' triangles taken out, some next to each other or to the border.
+            std::uniform_int_distribution<int> square(0, n * n - 1);
+            std::vector<char> out(size_t(n * n), 0);
+            for (int k = 0; k < 1 + round / 2; ++k) out[size_t(square(rng))] = 1;
+            std::vector<std::array<int32_t, 3>> kept;
+            for (size_t t = 0; t < surface.triangles.size(); ++t)
+                if (!out[t / 2]) kept.push_back(surface.triangles[t]);
+            surface.triangles = std::move(kept);
+        }
+        if (round % 4 == 3) std::swap(surface.triangles[5][1], surface.triangles[5][2]);
+        if (round % 5 == 4) surface.points.push_back({50.0, 50.0, 100.0});  // a point no triangle uses
+        double zMin = 0.0, zMax = 0.0;
+        surface.ZRange(&zMin, &zMax);
+        std::string why;
+        const std::shared_ptr<const SurfaceSolid> solid =
+            SurfaceSolid::Make(std::make_shared<const Surface>(surface), zMin - 3.0, &why);
+        ASSERT_TRUE(solid) << why;
+        const std::unique_ptr<TerrainColumns> fromSurface = TerrainColumns::Of(solid);
+        const std::shared_ptr<const ModelBody> body = solid->Body(&why);
+        ASSERT_TRUE(body) << why;
+        const std::unique_ptr<TerrainColumns> fromBody = TerrainColumns::Of(body, solid->SurfaceVertices());
+        ASSERT_EQ(bool(fromSurface), bool(fromBody)) << "round " << round;
+        if (!fromBody) {
+            ++refused;
+            continue;
+        }
+        ++made;
+        ASSERT_EQ(*fromSurface->TopTriangles(), *fromBody->TopTriangles()) << "round " << round;
+        std::uniform_real_distribution<double> at(-10.0, 100.0), size(0.5, 40.0);
+        for (int k = 0; k < 6; ++k) {
+            std::vector<PlanBox> boxes;
+            for (int b = 0; b <= k % 3; ++b) {
+                const double x = at(rng), y = at(rng);
+                boxes.push_back({x, y, x + size(rng), y + size(rng) / 4});
+            }
+            TerrainColumns::Part a, b;
+            const bool nearA = fromSurface->PartNear(boxes, TerrainColumns::Floor::Flat, &a);
+            ASSERT_EQ(nearA, fromBody->PartNear(boxes, TerrainColumns::Floor::Flat, &b)) << "round " << round;
+            if (!nearA) continue;
+            EXPECT_EQ(a.held, b.held) << "round " << round;
+            EXPECT_EQ(a.polygons, b.polygons) << "round " << round;
+            EXPECT_EQ(a.from, b.from) << "round " << round;
+            ASSERT_EQ(a.points.size(), b.points.size()) << "round " << round;
+            for (size_t i = 0; i < a.points.size(); ++i)
+                EXPECT_TRUE(a.points[i].x == b.points[i].x && a.points[i].y == b.points[i].y &&
+                            a.points[i].z == b.points[i].z)
+                    << "round " << round << " point " << i;
+            EXPECT_EQ(a.restVolume, b.restVolume) << "round " << round;
+            EXPECT_EQ(fromSurface->InnerSides(a.held), fromBody->InnerSides(b.held)) << "round " << round;
+            std::vector<char> usedA, usedB;
+            EXPECT_EQ(fromSurface->RestTop(a.held, &usedA), fromBody->RestTop(b.held, &usedB)) << "round " << round;
+            EXPECT_EQ(usedA, usedB) << "round " << round;
+        }
+    }
+    // Both kinds came: surfaces whose columns are taken, and surfaces refused.
+    EXPECT_GT(made, 4);
+    EXPECT_GT(refused, 0);
+}
+
 }  // namespace terrain_columns_test
