@@ -64,7 +64,9 @@ constexpr int32_t ReadIssueText(ReadIssue issue) {
 static_assert(ReadIssueText(static_cast<ReadIssue>(static_cast<int>(ReadIssue::Count) - 1)) < 190,
               "the read issues' texts run into the entries after them");
 
-struct ReadReport {
+// The copy the compiler writes for the array of texts below names its loop index __i0, which the reserved-name check
+// reads as ours.
+struct ReadReport {     // NOLINT(bugprone-reserved-identifier)
     int16_t error = 0;  // 0: read (perhaps with parts left out); otherwise the error message that ends the import
 
     // `count` more of `issue`.

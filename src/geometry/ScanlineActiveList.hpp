@@ -24,7 +24,7 @@ public:
         m_nodes.clear();
         m_links.clear();
         m_nodes.reserve(capacity + 1);
-        m_links.reserve(2 * (capacity + 1) + 2 * kLevels);
+        m_links.reserve(2 * (capacity + 1) + 2 * static_cast<size_t>(kLevels));
         NewNode(nullptr, kLevels);  // the head
     }
 
@@ -88,18 +88,14 @@ private:
     std::vector<int32_t>& m_links;
     uint64_t m_seed = 0x9E3779B97F4A7C15ull;
 
-    int32_t Next(int32_t n, int l) const {
-        return m_links[static_cast<size_t>(m_nodes[static_cast<size_t>(n)].link + 2 * l)];
+    // Where node n's link forward at level l lies (backward: the next slot).
+    size_t Slot(int32_t n, int l) const {
+        return static_cast<size_t>(m_nodes[static_cast<size_t>(n)].link) + 2 * static_cast<size_t>(l);
     }
-    int32_t Prev(int32_t n, int l) const {
-        return m_links[static_cast<size_t>(m_nodes[static_cast<size_t>(n)].link + 2 * l + 1)];
-    }
-    int32_t& Next(int32_t n, int l) {
-        return m_links[static_cast<size_t>(m_nodes[static_cast<size_t>(n)].link + 2 * l)];
-    }
-    int32_t& Prev(int32_t n, int l) {
-        return m_links[static_cast<size_t>(m_nodes[static_cast<size_t>(n)].link + 2 * l + 1)];
-    }
+    int32_t Next(int32_t n, int l) const { return m_links[Slot(n, l)]; }
+    int32_t Prev(int32_t n, int l) const { return m_links[Slot(n, l) + 1]; }
+    int32_t& Next(int32_t n, int l) { return m_links[Slot(n, l)]; }
+    int32_t& Prev(int32_t n, int l) { return m_links[Slot(n, l) + 1]; }
     Edge* EdgeOf(int32_t n) const { return n > 0 ? m_nodes[static_cast<size_t>(n)].edge : nullptr; }
 
     int RandomLevel() {
@@ -113,8 +109,8 @@ private:
 
     int32_t NewNode(Edge* e, int level) {
         const int32_t link = static_cast<int32_t>(m_links.size());
-        m_links.insert(m_links.end(), static_cast<size_t>(2 * level), 0);
-        for (int l = 0; l < level; ++l) m_links[static_cast<size_t>(link + 2 * l)] = -1;
+        m_links.insert(m_links.end(), 2 * static_cast<size_t>(level), 0);
+        for (int l = 0; l < level; ++l) m_links[static_cast<size_t>(link) + 2 * static_cast<size_t>(l)] = -1;
         m_nodes.push_back(ListNode{e, level, link});
         return static_cast<int32_t>(m_nodes.size() - 1);
     }

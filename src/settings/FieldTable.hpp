@@ -235,13 +235,13 @@ constexpr bool IdsRunFromZero(const FieldRow (&rows)[N]) {
 #define LODRAVIX_FIELD_MEMBER(member, id, type, prefs, value, first, second, object, after) type member;
 #define LODRAVIX_FIELD_ROW(member, id, type, prefs, value, first, second, object, after)                               \
     FieldRow{#member, id, prefs, value, first, second, object, after},
-#define LODRAVIX_FIELD_ID(member, id, type, prefs, value, first, second, object, after) member = id,
+#define LODRAVIX_FIELD_ID(member, id, type, prefs, value, first, second, object, after) member = (id),
 #define LODRAVIX_FIELD_VISIT(member, id, type, prefs, value, first, second, object, after)                             \
     visit(self.member, id, prefs, value);
 #define LODRAVIX_FIELD_ROW_VISIT(member, id, type, prefs, value, first, second, object, after)                         \
     visit(self.member, FieldRow{#member, id, prefs, value, first, second, object, after});
 #define LODRAVIX_FIELD_COPY(member, id, type, prefs, value, first, second, object, after)                              \
-    if (wanted == id) member = source.member;
+    if (wanted == (id)) this->member = source.member;
 
 // Inside `struct Record { ... };`: the members and everything the rows give. A record whose GetShort answers
 // every integer field's 16 bits sign-extended, unsigned ones too, declares itself with
@@ -370,4 +370,7 @@ constexpr bool IdsRunFromZero(const FieldRow (&rows)[N]) {
     }                                                                                                                  \
     /* The text field `wanted`, or null. */                                                                            \
     QV_String* Text(int16_t wanted) { return FieldOf<QV_String>(wanted); }                                             \
-    const QV_String* Text(int16_t wanted) const { return const_cast<Record*>(this)->Text(wanted); }
+    /* A type in a cast takes no parentheses. */                                                                       \
+    const QV_String* Text(int16_t wanted) const {                                                                      \
+        return const_cast<Record*>(this)->Text(wanted); /* NOLINT(bugprone-macro-parentheses) */                       \
+    }

@@ -36,7 +36,10 @@ class SOSISparseList {
 public:
     SOSISparseList() = default;
     SOSISparseList(const SOSISparseList& other) { *this = other; }
-    SOSISparseList& operator=(const SOSISparseList& other) { return *this = other.List(); }
+    SOSISparseList& operator=(const SOSISparseList& other) {
+        if (this == &other) return *this;
+        return *this = other.List();
+    }
     SOSISparseList& operator=(const QV_List<T>& other) {
         if (&other == list) return *this;
         if (other.IsEmpty()) {
