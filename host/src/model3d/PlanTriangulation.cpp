@@ -4,7 +4,6 @@
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -22,12 +22,21 @@ using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 struct VertexInfo {
     int32_t id = -1;  // the input point's number; -1 for a point where two constraints cross
 };
-struct FaceInfo {
-    int32_t nesting = -1;
+// A face keeps only whether it lies inside, in the byte its base leaves unused: a face with an info of its own is
+// eight bytes longer, 16 MB over a million points' two million faces, all live beside the triangles taken out.
+template <typename Gt, typename Fb0 = CGAL::Constrained_triangulation_face_base_2<Gt>>
+class SidedFace : public Fb0 {
+public:
+    template <typename Tds2>
+    struct Rebind_TDS {
+        using Other = SidedFace<Gt, typename Fb0::template Rebind_TDS<Tds2>::Other>;
+    };
+    using Fb0::Fb0;
+    // -1 until marked, then the nesting's parity: 1 inside.
+    int8_t side = -1;
 };
 using Vb = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, K>;
-using Fbi = CGAL::Triangulation_face_base_with_info_2<FaceInfo, K>;
-using Fb = CGAL::Constrained_triangulation_face_base_2<K, Fbi>;
+using Fb = SidedFace<K>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 // Exact predicates: crossing constraints are split at their crossing instead of failing.
 using CDT = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::Exact_predicates_tag>;
@@ -48,33 +57,36 @@ struct OutlinePlaces {
     int32_t Pos(int32_t id, int32_t ring) const { return id - starts[size_t(ring)]; }
 };
 
-// Faces get their nesting: 0 outside everything, then one more past each border edge. Odd = inside. Every face of
-// the triangulation is unmarked (-1) as CGAL makes it, and nothing marks one before: no walk over them clears it.
+// Faces get their side: outside everything, then the other side past each border edge; returns the number of
+// faces inside. Every face of the triangulation is unmarked as CGAL makes it, and nothing marks one before: no walk
+// over them clears it.
 template <typename IsBorder>
-void MarkDomains(CDT& cdt, IsBorder&& isBorder) {
+size_t MarkDomains(CDT& cdt, IsBorder&& isBorder) {
     std::deque<CDT::Edge> borders;
     // A flood takes the whole region of unmarked faces that `start` reaches without crossing a border, in whatever
     // order it walks them. A face's neighbours are asked for when it leaves the queue, long after it entered:
     // fetched into the cache as it enters, they are there by then.
     std::deque<CDT::Face_handle> queue;
-    const auto enqueue = [&](CDT::Face_handle f, int32_t nesting) {
-        f->info().nesting = nesting;
-        for (int i = 0; i < 3; ++i) __builtin_prefetch(&f->neighbor(i)->info());
+    size_t inside = 0;
+    const auto enqueue = [&](CDT::Face_handle f, int8_t side) {
+        f->side = side;
+        inside += size_t(side);
+        for (int i = 0; i < 3; ++i) __builtin_prefetch(&f->neighbor(i)->side);
         queue.push_back(f);
     };
-    const auto flood = [&](CDT::Face_handle start, int32_t nesting) {
-        if (start->info().nesting != -1) return;
-        enqueue(start, nesting);
+    const auto flood = [&](CDT::Face_handle start, int8_t side) {
+        if (start->side != -1) return;
+        enqueue(start, side);
         while (!queue.empty()) {
             CDT::Face_handle f = queue.front();
             queue.pop_front();
             for (int i = 0; i < 3; ++i) {
                 CDT::Face_handle n = f->neighbor(i);
-                if (n->info().nesting != -1) continue;
+                if (n->side != -1) continue;
                 if (isBorder(CDT::Edge(f, i)))
                     borders.push_back(CDT::Edge(f, i));
                 else
-                    enqueue(n, nesting);
+                    enqueue(n, side);
             }
         }
     };
@@ -82,11 +94,12 @@ void MarkDomains(CDT& cdt, IsBorder&& isBorder) {
     while (!borders.empty()) {
         const CDT::Edge e = borders.front();
         borders.pop_front();
-        flood(e.first->neighbor(e.second), e.first->info().nesting + 1);
+        flood(e.first->neighbor(e.second), int8_t(1 - e.first->side));
     }
+    return inside;
 }
 
-bool Inside(CDT::Face_handle f) { return f->info().nesting % 2 == 1; }
+bool Inside(CDT::Face_handle f) { return f->side == 1; }
 
 std::pair<VH, VH> Ends(const CDT& cdt, const CDT::Edge& e) {
     return {e.first->vertex(cdt.cw(e.second)), e.first->vertex(cdt.ccw(e.second))};
@@ -174,6 +187,103 @@ void NumberCorners(std::vector<ModelPoint>&& points, size_t levelCount, size_t o
     for (std::array<int32_t, 3>& t : surface->triangles)
         for (int32_t& id : t) id = newIndex[size_t(id)];
 }
+
+using Numbered = std::pair<Point, std::size_t>;
+using Triangle = std::array<int32_t, 3>;
+
+// The level points' places beside their numbers, for their insertion; once they are in, the same block takes the
+// inside triangles as the walk reads them out (two to a place's room). A block of their own, taken while the
+// triangulation lives, would not fit where the places' block was freed (a point has two triangles and a little more)
+// and would grow the heap by its size at the peak.
+class PlacesThenTriangles {
+public:
+    // Room for `points` places: every point given, so that the triangles, about two a point, fit where they were.
+    explicit PlacesThenTriangles(size_t points) { places_.reserve(points); }
+    std::vector<Numbered>& Places() { return places_; }
+    // The places are done with: room for `n` triangles, in their block where it holds them.
+    void MakeTriangleRoom(size_t n) {
+        places_.clear();
+        inPlaces_ = n * sizeof(Triangle) <= places_.capacity() * sizeof(Numbered);
+        if (!inPlaces_) own_.resize(n);
+    }
+    void Put(size_t k, const Triangle& t) {
+        if (inPlaces_)
+            new (Bytes() + k * sizeof(Triangle)) Triangle(t);
+        else
+            own_[k] = t;
+    }
+    // The first `count` triangles put, as the surface's; the places' block goes once they are copied out of it.
+    void Hand(size_t count, std::vector<Triangle>* out) {
+        if (inPlaces_) {
+            const Triangle* first = std::launder(reinterpret_cast<const Triangle*>(Bytes()));
+            out->assign(first, first + count);
+        } else {
+            own_.resize(count);
+            *out = std::move(own_);
+        }
+        std::vector<Numbered>().swap(places_);
+    }
+
+private:
+    unsigned char* Bytes() { return reinterpret_cast<unsigned char*>(places_.data()); }
+    std::vector<Numbered> places_;
+    std::vector<Triangle> own_;
+    bool inPlaces_ = false;
+};
+
+// The level points in one go, spatially sorted as CGAL sorts a range with its infos, without its three copies of the
+// range. Each place is sorted beside its number, so the sort reads the place it compares where it moves it: the order
+// is that of sorting the numbers by their places, found without a look elsewhere per comparison. The sort's
+// independent parts run at once on the usable cores, and the sorted points go in from the front as soon as they hold
+// their order, while the rest is sorted.
+void InsertLevelPoints(const std::vector<ModelPoint>& points, size_t levelCount, std::vector<Numbered>* plan,
+                       CDT* cdt) {
+    for (size_t i = 0; i < levelCount; ++i) plan->emplace_back(Point(points[i].x, points[i].y), i);
+    CDT::Face_handle hint;
+    const auto insert = [&](std::vector<Numbered>::const_iterator from, std::vector<Numbered>::const_iterator to) {
+        for (; from != to; ++from) {
+            const VH v = cdt->insert(from->first, hint);
+            if (v == VH()) continue;
+            VertexInfo info;
+            info.id = int32_t(from->second);
+            v->info() = info;
+            hint = v->face();
+        }
+    };
+    SpatialSortAhead(
+        plan->begin(), plan->end(), [](const Numbered& n) -> const Point& { return n.first; }, insert);
+}
+
+// One walk over the faces: the inside triangles (`inside` of them marked) by input number into `triangles`, `count`
+// of them, and which points they use (`used` of them). False when a corner is a crossing without a height.
+bool ReadInsideTriangles(const CDT& cdt, size_t inside, PlacesThenTriangles* triangles, size_t* count,
+                         std::vector<uint8_t>* usedPoint, size_t* used) {
+    // Each face marked inside is counted once: the walk puts no more than that.
+    triangles->MakeTriangleRoom(inside);
+    // The corners' numbers lie in the vertices' blocks, in an order of their own: each face's are asked for some
+    // faces ahead of it, so that the walk does not wait for memory once a corner.
+    constexpr int kAhead = 8;
+    const CDT::All_faces_iterator end = cdt.all_faces_end();
+    CDT::All_faces_iterator ahead = cdt.all_faces_begin();
+    for (int k = 0; k < kAhead && ahead != end; ++k) ++ahead;
+    for (CDT::All_faces_iterator f = cdt.all_faces_begin(); f != end; ++f) {
+        if (ahead != end) {
+            for (int i = 0; i < 3; ++i) __builtin_prefetch(&ahead->vertex(i)->info());
+            ++ahead;
+        }
+        if (cdt.is_infinite(f) || !Inside(f)) continue;
+        Triangle t;
+        for (int i = 0; i < 3; ++i) {
+            const int32_t id = f->vertex(i)->info().id;
+            if (id < 0) return false;
+            *used += (*usedPoint)[size_t(id)] == 0 ? 1 : 0;
+            (*usedPoint)[size_t(id)] = 1;
+            t[size_t(i)] = id;
+        }
+        triangles->Put((*count)++, t);
+    }
+    return true;
+}
 }  // namespace
 
 bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<ModelPoint> levelPoints,
@@ -193,31 +303,10 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
     std::vector<ModelPoint> points = std::move(levelPoints);
     points.reserve(levelCount + more);
     CDT cdt;
-    // Level points in one go, spatially sorted as CGAL sorts a range with its infos, without its three copies of
-    // the range; the outline and level lines one by one after, so their vertices can be linked by constraints. Each
-    // place is sorted beside its number, so the sort reads the place it compares where it moves it: the order is
-    // that of sorting the numbers by their places, found without a look elsewhere per comparison. The sort's
-    // independent parts run at once on the usable cores, and the sorted points go in from the front as soon as they
-    // hold their order, while the rest is sorted.
-    {
-        using Numbered = std::pair<Point, std::size_t>;
-        std::vector<Numbered> plan;
-        plan.reserve(levelCount);
-        for (size_t i = 0; i < levelCount; ++i) plan.emplace_back(Point(points[i].x, points[i].y), i);
-        CDT::Face_handle hint;
-        const auto insert = [&](std::vector<Numbered>::const_iterator from, std::vector<Numbered>::const_iterator to) {
-            for (; from != to; ++from) {
-                const VH v = cdt.insert(from->first, hint);
-                if (v == VH()) continue;
-                VertexInfo info;
-                info.id = int32_t(from->second);
-                v->info() = info;
-                hint = v->face();
-            }
-        };
-        SpatialSortAhead(
-            plan.begin(), plan.end(), [](const Numbered& n) -> const Point& { return n.first; }, insert);
-    }
+    // The level points first; the outline and level lines one by one after, so their vertices can be linked by
+    // constraints.
+    PlacesThenTriangles plan(levelCount + more);
+    InsertLevelPoints(points, levelCount, &plan.Places(), &cdt);
     OutlinePlaces places;
     places.starts.push_back(int32_t(points.size()));
     for (const PlanRing& r : outline) places.starts.push_back(places.starts.back() + int32_t(r.points.size()));
@@ -267,7 +356,7 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
             }
         return false;
     };
-    MarkDomains(cdt, [&](const CDT::Edge& e) {
+    const size_t inside = MarkDomains(cdt, [&](const CDT::Edge& e) {
         if (!cdt.is_constrained(e)) return false;
         const auto ends = Ends(cdt, e);
         const int32_t a = ends.first->info().id, b = ends.second->info().id;
@@ -283,40 +372,18 @@ bool TriangulateMeshSurface(const std::vector<PlanRing>& outline, std::vector<Mo
         return onOutlineSegment(Point((p.x() + q.x()) / 2, (p.y() + q.y()) / 2));
     });
 
-    // One walk over the faces: the inside triangles by input number, then renumbered to the vertices in the order of
-    // the input points (outline, level points and lines as the caller numbers them through `points`), only those
-    // that a triangle uses.
+    // The inside triangles by input number, then renumbered to the vertices in the order of the input points
+    // (outline, level points and lines as the caller numbers them through `points`), only those that a triangle uses.
     std::vector<uint8_t> usedPoint(points.size(), 0);
-    size_t used = 0;
-    surface->triangles.reserve(cdt.number_of_faces());
-    // The corners' numbers lie in the vertices' blocks, in an order of their own: each face's are asked for some
-    // faces ahead of it, so that the walk does not wait for memory once a corner.
-    constexpr int kAhead = 8;
-    const CDT::All_faces_iterator end = cdt.all_faces_end();
-    CDT::All_faces_iterator ahead = cdt.all_faces_begin();
-    for (int k = 0; k < kAhead && ahead != end; ++k) ++ahead;
-    for (CDT::All_faces_iterator f = cdt.all_faces_begin(); f != end; ++f) {
-        if (ahead != end) {
-            for (int i = 0; i < 3; ++i) __builtin_prefetch(&ahead->vertex(i)->info());
-            ++ahead;
-        }
-        if (cdt.is_infinite(f) || !Inside(f)) continue;
-        std::array<int32_t, 3> t;
-        for (int i = 0; i < 3; ++i) {
-            const int32_t id = f->vertex(i)->info().id;
-            if (id < 0) {
-                surface->triangles.clear();
-                *why = "a crossing of level lines has no height";
-                return false;
-            }
-            used += usedPoint[size_t(id)] == 0 ? 1 : 0;
-            usedPoint[size_t(id)] = 1;
-            t[size_t(i)] = id;
-        }
-        surface->triangles.push_back(t);
+    size_t used = 0, count = 0;
+    if (!ReadInsideTriangles(cdt, inside, &plan, &count, &usedPoint, &used)) {
+        *why = "a crossing of level lines has no height";
+        return false;
     }
-    // The triangulation is done with: its blocks go back to the heap before the surface's points take theirs.
+    // The triangulation is done with: its blocks go back to the heap before the surface's triangles and points take
+    // theirs.
     cdt.clear();
+    plan.Hand(count, &surface->triangles);
     // Outline points first (they were numbered after the level points), then level points and lines.
     size_t outlineCount = 0;
     for (const PlanRing& r : outline) outlineCount += r.points.size();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -83,6 +84,68 @@ TEST(MeshSurfaceNumbering, PointsKeepTheCallersOrderAndTrianglesTheirCorners) {
             }
         for (const ModelPoint& p : ring.points) EXPECT_EQ((kept[{p.x, p.y}]), p.z) << round << ": the ring's height";
     }
+}
+
+// Level lines that cross one another add their crossings as points: a surface can then have more than two triangles
+// for each point given. Whatever the crossings, the triangles cover the outline exactly and each once: all
+// counter-clockwise, their area the square's, and as many as a triangulated polygon has (twice its points, less those
+// on its border, less two).
+TEST(MeshSurfaceNumbering, CrossingLevelLinesKeepTheSurfaceWhole) {
+    std::mt19937 rng(20261214);
+    const double side = 100.0;
+    std::uniform_real_distribution<double> height(-5.0, 5.0), inside(1.0, side - 1.0), unit(0.0, 1.0);
+    int manyCrossings = 0;
+    for (int round = 0; round < 80; ++round) {
+        PlanRing ring;
+        ring.points = {{0, 0, height(rng)}, {side, 0, height(rng)}, {side, side, height(rng)}, {0, side, height(rng)}};
+        std::vector<ModelPoint> level;
+        const int count = int(rng() % (round % 2 == 0 ? 4 : 300));
+        for (int i = 0; i < count; ++i) level.push_back({inside(rng), inside(rng), height(rng)});
+        // Lines across the square, and short ones up it that each cross one of them: every crossing lies between two
+        // points of a line that crosses nothing else, where its height is found.
+        std::vector<double> across(1 + rng() % 5);
+        for (double& y : across) y = inside(rng);
+        std::sort(across.begin(), across.end());
+        std::vector<std::vector<ModelPoint>> lines;
+        for (const double y : across) lines.push_back({{2.0, y, height(rng)}, {98.0, y, height(rng)}});
+        for (int k = 0, n = int(rng() % 8); k < n; ++k) {
+            const size_t h = rng() % across.size();
+            const double below = h == 0 ? 1.0 : (across[h - 1] + across[h]) / 2;
+            const double above = h + 1 == across.size() ? side - 1.0 : (across[h] + across[h + 1]) / 2;
+            const double x = 3.0 + 94.0 * unit(rng);
+            lines.push_back({{x, below, height(rng)}, {x, above, height(rng)}});
+        }
+
+        Surface surface;
+        std::string why;
+        ASSERT_TRUE(TriangulateMeshSurface({ring}, level, lines, &surface, &why)) << round << ": " << why;
+
+        size_t given = ring.points.size() + level.size();
+        for (const auto& line : lines) given += line.size();
+        manyCrossings += surface.triangles.size() > 2 * given ? 1 : 0;
+        std::vector<int> uses(surface.points.size(), 0);
+        double area = 0.0;
+        for (const auto& t : surface.triangles) {
+            for (const int32_t v : t) {
+                ASSERT_TRUE(v >= 0 && size_t(v) < surface.points.size()) << round;
+                ++uses[size_t(v)];
+            }
+            const ModelPoint &a = surface.points[size_t(t[0])], &b = surface.points[size_t(t[1])],
+                             &c = surface.points[size_t(t[2])];
+            const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            EXPECT_GT(twice, 0.0) << round;
+            area += twice / 2.0;
+        }
+        for (const int u : uses) ASSERT_GT(u, 0) << round << ": a point no triangle uses";
+        EXPECT_NEAR(area, side * side, 1e-6) << round;
+        size_t onBorder = 0;
+        for (const ModelPoint& p : surface.points)
+            onBorder += p.x == 0.0 || p.x == side || p.y == 0.0 || p.y == side ? 1 : 0;
+        EXPECT_EQ(surface.triangles.size(), 2 * surface.points.size() - onBorder - 2) << round;
+    }
+    // Both kinds were met: surfaces with more triangles than twice the points given, and the others.
+    EXPECT_GT(manyCrossings, 0);
+    EXPECT_LT(manyCrossings, 80);
 }
 
 }  // namespace mesh_surface_numbering_test
