@@ -24,7 +24,7 @@ void ForSides(const std::array<int32_t, 3>& t, F&& f) {
 // way: a vertex has a slot for each side it runs upwards, and a side either way takes the slot of its lower vertex
 // that holds it, else a free one (the higher vertex + 1, kTwice, kDown). Where a vertex's slots are full (sides of
 // the border, of a triangle turned over, take some) a side is kept aside, as are all others of its side then: few.
-// False (nothing found) where vertex numbers are out of range or a vertex has many sides (a fan).
+// False (nothing found) where vertex numbers are out of range.
 bool BorderBySlots(const Surface& surface, std::vector<std::pair<int32_t, int32_t>>* border) {
     const std::vector<std::array<int32_t, 3>>& triangles = surface.triangles;
     const size_t n = surface.points.size(), nT = triangles.size();
@@ -45,7 +45,9 @@ bool BorderBySlots(const Surface& surface, std::vector<std::pair<int32_t, int32_
         });
     }
     for (size_t v = 1; v <= n; ++v) {
-        if (first[v] > uint32_t(BodyBuilder::kFewSides)) return false;
+        // The point of a fan (many sides) has no slots, rather than a long row to look through for each side: its
+        // sides are set aside.
+        if (first[v] > uint32_t(BodyBuilder::kFewSides)) first[v] = 0;
         first[v] += first[v - 1];
     }
     std::vector<uint32_t> slots(first[n], 0);

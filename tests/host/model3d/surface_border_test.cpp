@@ -1,7 +1,7 @@
 // A surface's border is the sides a plain count of undirected sides finds run once, each as its triangle runs it,
 // over many surfaces made at random: whole, with holes (some touching at a corner), triangles turned over or given
-// twice, a triangle with a side from a point to itself, points no triangle uses, a point with many sides (a fan),
-// and the points numbered in any order.
+// twice, a triangle with a side from a point to itself, points no triangle uses, a point with many sides (a fan), a
+// triangle to a point the surface lacks, and the points numbered in any order.
 #include "model3d/SurfaceBorder.hpp"
 
 #include <gtest/gtest.h>
@@ -105,6 +105,11 @@ Surface RandomSurface(std::mt19937* rng) {
     for (size_t v = 0; v < order.size(); ++v) out.points[size_t(order[v])] = s.points[v];
     for (const auto& t : s.triangles)
         out.triangles.push_back({order[size_t(t[0])], order[size_t(t[1])], order[size_t(t[2])]});
+    // At times a triangle to a point the surface does not have.
+    if (!out.triangles.empty() && percent(*rng) < 3) {
+        const std::array<int32_t, 3> t = out.triangles[0];
+        out.triangles.push_back({t[0], t[1], int32_t(out.points.size())});
+    }
     std::shuffle(out.triangles.begin(), out.triangles.end(), *rng);
     return out;
 }
