@@ -3,7 +3,7 @@
 #include "APIElements.hpp"
 #include "ParallelRanges.hpp"
 #include "model3d/SideRows.hpp"
-#include "model3d/SideSlots.hpp"
+#include "model3d/SurfaceBorder.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -264,59 +264,6 @@ void NumberRest(const std::vector<int32_t>& rings, const std::vector<int32_t>& r
 }
 }  // namespace
 namespace {
-// The border sides of a surface's triangles, each run from its triangle's side (in no order), found with SideSlots:
-// false (nothing found) where those are not used (vertex numbers spread wide, a fan).
-bool BorderBySlots(const Surface& surface, std::vector<std::pair<int32_t, int32_t>>* border) {
-    const size_t n = surface.points.size();
-    const size_t most = size_t(std::numeric_limits<int32_t>::max());
-    if (n == 0 || n > most || surface.triangles.size() > most / 3) return false;
-    for (const auto& t : surface.triangles)
-        for (int32_t v : t)
-            if (v < 0 || size_t(v) >= n) return false;
-    SideSlots slots(0, n);
-    for (const auto& t : surface.triangles)
-        for (size_t k = 0; k < 3; ++k) slots.Count(std::min(t[k], t[(k + 1) % 3]));
-    if (!slots.Ready(BodyBuilder::kFewSides)) return false;
-    // Each side keeps the first side that ran it, or -1 once another runs it too.
-    for (size_t t = 0; t < surface.triangles.size(); ++t)
-        for (size_t k = 0; k < 3; ++k) {
-            const int32_t u = surface.triangles[t][k], v = surface.triangles[t][(k + 1) % 3];
-            bool added = false;
-            int32_t& first = slots.Find(std::min(u, v), std::max(u, v), int32_t(3 * t + k), &added);
-            if (!added) first = -1;
-        }
-    slots.ForEachValue([&](int32_t side) {
-        if (side < 0) return;
-        const auto& t = surface.triangles[size_t(side) / 3];
-        const size_t k = size_t(side) % 3;
-        border->push_back({t[k], t[(k + 1) % 3]});
-    });
-    return true;
-}
-}  // namespace
-
-namespace {
-// The sides no other triangle runs, as their triangles run them (in no order), without numbering the top.
-void BorderOf(const Surface& surface, std::vector<std::pair<int32_t, int32_t>>* border) {
-    if (BorderBySlots(surface, border)) return;
-    border->clear();
-    std::vector<std::pair<int32_t, int32_t>> sides;  // (low, high) of side k of triangle t at [3 t + k]
-    sides.reserve(surface.triangles.size() * 3);
-    for (const auto& t : surface.triangles)
-        for (int k = 0; k < 3; ++k) {
-            const int32_t u = t[size_t(k)], v = t[size_t((k + 1) % 3)];
-            sides.push_back({std::min(u, v), std::max(u, v)});
-        }
-    std::vector<int32_t> groupOf;
-    std::vector<int32_t> uses(GroupEqualSides(sides, &groupOf), 0);
-    for (int32_t g : groupOf) ++uses[size_t(g)];
-    for (size_t i = 0; i < sides.size(); ++i)
-        if (uses[size_t(groupOf[i])] == 1) {
-            const int32_t from = surface.triangles[i / 3][i % 3];
-            border->push_back({from, from == sides[i].first ? sides[i].second : sides[i].first});
-        }
-}
-
 // From the border: sorted (the sides leaving a point follow each other), the floor points under its points in the
 // order of the points (`floorOf`: each surface point's floor vertex, from 1, or 0), and the rings the floor is
 // triangulated from (`ids`: their floor vertices).
@@ -379,7 +326,7 @@ bool BuildSolidRim(const Surface& surface, double floorZ, std::vector<std::pair<
     border->clear();
     floorPoints->clear();
     floor->clear();
-    BorderOf(surface, border);
+    SurfaceBorder(surface, border);
     std::vector<int32_t> floorOf;
     std::vector<PlanRing> rings;
     std::vector<std::vector<int32_t>> ids;
@@ -400,7 +347,7 @@ bool BuildSolidBody(const Surface& surface, double floorZ, ModelBody* body, std:
     ModelBody solid;
     std::unique_ptr<SideRows> top;
     std::vector<std::pair<int32_t, int32_t>> border;  // from, to (the surface on the left)
-    if (!NumberTop(surface, &top, &solid, &border)) BorderOf(surface, &border);
+    if (!NumberTop(surface, &top, &solid, &border)) SurfaceBorder(surface, &border);
     std::vector<ModelPoint> floorPoints;
     std::vector<int32_t> floorOf;
     std::vector<PlanRing> rings;
