@@ -15,6 +15,26 @@
 
 namespace mesh_surface_numbering_test {
 
+// Checks that the surface's triangles cover the square [0, side]^2 once: each counter-clockwise, every point used,
+// their areas adding up to the square's.
+void ExpectCoversTheSquare(const Surface& surface, double side, int round) {
+    std::vector<int> uses(surface.points.size(), 0);
+    double area = 0.0;
+    for (const auto& t : surface.triangles) {
+        for (const int32_t v : t) {
+            ASSERT_TRUE(v >= 0 && size_t(v) < surface.points.size()) << round;
+            ++uses[size_t(v)];
+        }
+        const ModelPoint &a = surface.points[size_t(t[0])], &b = surface.points[size_t(t[1])],
+                         &c = surface.points[size_t(t[2])];
+        const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        EXPECT_GT(twice, 0.0) << round;
+        area += twice / 2.0;
+    }
+    for (const int u : uses) ASSERT_GT(u, 0) << round << ": a point no triangle uses";
+    EXPECT_NEAR(area, side * side, 1e-6) << round;
+}
+
 TEST(MeshSurfaceNumbering, PointsKeepTheCallersOrderAndTrianglesTheirCorners) {
     std::mt19937 rng(20261213);
     for (int round = 0; round < 60; ++round) {
@@ -62,18 +82,7 @@ TEST(MeshSurfaceNumbering, PointsKeepTheCallersOrderAndTrianglesTheirCorners) {
             ++at;
         }
         // Every point used, every level point strictly inside present, and the triangles cover the square.
-        std::vector<int> uses(surface.points.size(), 0);
-        double area = 0.0;
-        for (const auto& t : surface.triangles) {
-            for (const int32_t v : t) ++uses[size_t(v)];
-            const ModelPoint &a = surface.points[size_t(t[0])], &b = surface.points[size_t(t[1])],
-                             &c = surface.points[size_t(t[2])];
-            const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-            EXPECT_GT(twice, 0.0) << round;
-            area += twice / 2.0;
-        }
-        for (const int u : uses) ASSERT_GT(u, 0) << round << ": a point no triangle uses";
-        EXPECT_NEAR(area, side * side, 1e-6) << round;
+        ExpectCoversTheSquare(surface, side, round);
         std::map<std::pair<double, double>, double> kept;
         for (const ModelPoint& p : surface.points) kept[{p.x, p.y}] = p.z;
         for (const ModelPoint& p : level)
@@ -123,21 +132,7 @@ TEST(MeshSurfaceNumbering, CrossingLevelLinesKeepTheSurfaceWhole) {
         size_t given = ring.points.size() + level.size();
         for (const auto& line : lines) given += line.size();
         manyCrossings += surface.triangles.size() > 2 * given ? 1 : 0;
-        std::vector<int> uses(surface.points.size(), 0);
-        double area = 0.0;
-        for (const auto& t : surface.triangles) {
-            for (const int32_t v : t) {
-                ASSERT_TRUE(v >= 0 && size_t(v) < surface.points.size()) << round;
-                ++uses[size_t(v)];
-            }
-            const ModelPoint &a = surface.points[size_t(t[0])], &b = surface.points[size_t(t[1])],
-                             &c = surface.points[size_t(t[2])];
-            const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-            EXPECT_GT(twice, 0.0) << round;
-            area += twice / 2.0;
-        }
-        for (const int u : uses) ASSERT_GT(u, 0) << round << ": a point no triangle uses";
-        EXPECT_NEAR(area, side * side, 1e-6) << round;
+        ExpectCoversTheSquare(surface, side, round);
         size_t onBorder = 0;
         for (const ModelPoint& p : surface.points)
             onBorder += p.x == 0.0 || p.x == side || p.y == 0.0 || p.y == side ? 1 : 0;
