@@ -1,190 +1,247 @@
-// The shapefile readers (main file and table, as the import runs them) on about 100,000 vertices, beside GDAL's
-// Shapefile driver and shapelib reading every shape and every value of the same file in the same run. At start
-// the real contours of the tests (tests/data/shp/contours.*) are written by GDAL five times over, each copy moved
-// east, into one shapefile. At the end the run prints the milliseconds and the ratio to each peer.
+// The shapefile import on the two shapes of file surveyors deliver, beside GDAL reading the same files in the same
+// run: spot heights (PointZ, with an "id" and an "elev" field, N 10.2) on a 2 m lattice in UTM with heights of
+// creased ground, and contour lines (PolyLineZ, fields ID N 8.0 and elev N 24.15): the real contours of the tests
+// (tests/data/shp/contours.shp, GDAL's gdal_contour) cut into pieces of at most eight vertices, as survey packages
+// export them, copied side by side (each copy moved east) until the file holds the size's records. Each file is
+// written by GDAL at 10^5 and 10^6 records.
+//
+// Ours is timed through the stand-in host in-process, as the palette runs it: "the reader alone" is the import
+// cancelled at its results (the table and the shapes read, converted and checked, the results prepared), "the whole
+// import" the same taken with OK (node distance 0: every point, and for contours every segment, becomes terrain
+// input). GDAL opens the file and reads every feature's vertices and every field. Every run is in a child process of
+// its own; the table at the end gives the median of the repetitions (--benchmark_repetitions), the ratios to GDAL
+// and the peak memory. The whole import of 10^6 contour records (7 million points) runs with --shapefile_full.
 #include "PeakMemory.hpp"
+#include "ScriptSteps.hpp"
 #include "TimesBySize.hpp"
-#include "fileio/DBFTable.hpp"
-#include "fileio/SHPFileData.hpp"
-
-#include <gdal.h>
-#include <ogr_api.h>
-#ifdef LODRAVIX_HAVE_SHAPELIB
-#include <shapefil.h>
-#endif
 
 #include <benchmark/benchmark.h>
+#include <gdal.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int Copies = 5;
+enum Kind : int { Spots = 0, Contours = 1 };
+const char* const KindNames[2] = {"spots", "contours"};
 
-struct Files {
-    std::string dir, shp;
-    int64_t vertices = 0;
-    std::string why;
-};
+std::string Folder() {
+    const std::string folder = (std::filesystem::temp_directory_path() / "lodravix_shapefile_read_bench").string();
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
-Files MakeFiles() {
-    Files f;
-    GDALAllRegister();
-    char tmpl[] = "/tmp/lodravix-shp-bench-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return f.why = "no temporary folder", f;
-    f.dir = tmpl;
-    f.shp = f.dir + "/contours5.shp";
+OGRSpatialReferenceH Utm32() {
+    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+    OSRImportFromEPSG(srs, 32632);
+    return srs;
+}
+
+// A lattice of `records` spot heights, 2 m apart, on ground creased by two valleys.
+bool WriteSpots(const std::string& path, int64_t records) {
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    if (ds == nullptr) return false;
+    OGRSpatialReferenceH srs = Utm32();
+    OGRLayerH layer = GDALDatasetCreateLayer(ds, "spots", srs, wkbPoint25D, nullptr);
+    OSRDestroySpatialReference(srs);
+    OGRFieldDefnH id = OGR_Fld_Create("id", OFTInteger);
+    OGR_Fld_SetWidth(id, 10);
+    OGR_L_CreateField(layer, id, TRUE);
+    OGR_Fld_Destroy(id);
+    OGRFieldDefnH elev = OGR_Fld_Create("elev", OFTReal);
+    OGR_Fld_SetWidth(elev, 10);
+    OGR_Fld_SetPrecision(elev, 2);
+    OGR_L_CreateField(layer, elev, TRUE);
+    OGR_Fld_Destroy(elev);
+    const int64_t side = int64_t(std::ceil(std::sqrt(double(records))));
+    bool ok = true;
+    for (int64_t i = 0; i < records && ok; ++i) {
+        const double x = 512000.0 + 2.0 * double(i % side), y = 6647000.0 + 2.0 * double(i / side);
+        const double z = 240.0 + 18.0 * std::sin((x - 512000.0) / 90.0) - 0.004 * std::fabs(y - 6647400.0) +
+            6.0 * std::cos((x + y) / 37.0);
+        const double rounded = std::round(z * 100.0) / 100.0;
+        OGRFeatureH f = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+        OGR_F_SetFieldInteger(f, 0, int(i + 1));
+        OGR_F_SetFieldDouble(f, 1, rounded);
+        OGRGeometryH p = OGR_G_CreateGeometry(wkbPoint25D);
+        OGR_G_SetPoint(p, 0, x, y, rounded);
+        OGR_F_SetGeometryDirectly(f, p);
+        ok = OGR_L_CreateFeature(layer, f) == OGRERR_NONE;
+        OGR_F_Destroy(f);
+    }
+    GDALClose(ds);
+    return ok;
+}
+
+// The real contours cut into pieces of at most eight vertices, copies moved east until `records` pieces.
+bool WriteContours(const std::string& path, int64_t records) {
     GDALDatasetH src =
         GDALOpenEx(LODRAVIX_TEST_DATA_DIR "/shp/contours.shp", GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
-    if (src == nullptr) return f.why = "cannot open contours.shp", f;
+    if (src == nullptr) return false;
     OGRLayerH in = GDALDatasetGetLayer(src, 0);
-    GDALDatasetH dst = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), f.shp.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
-    if (dst == nullptr) return GDALClose(src), f.why = "cannot create the shapefile", f;
-    OGRLayerH out = GDALDatasetCreateLayer(dst, "contours5", OGR_L_GetSpatialRef(in), wkbLineString25D, nullptr);
+    OGREnvelope box;
+    OGR_L_GetExtent(in, &box, TRUE);
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    if (ds == nullptr) return GDALClose(src), false;
+    OGRLayerH out = GDALDatasetCreateLayer(ds, "contours", OGR_L_GetSpatialRef(in), wkbLineString25D, nullptr);
     OGRFeatureDefnH def = OGR_L_GetLayerDefn(in);
     for (int i = 0; i < OGR_FD_GetFieldCount(def); ++i) OGR_L_CreateField(out, OGR_FD_GetFieldDefn(def, i), TRUE);
-    for (int copy = 0; copy < Copies; ++copy) {
+    int64_t made = 0;
+    bool ok = true;
+    for (int copy = 0; made < records && ok; ++copy) {
+        const double dx = copy * (box.MaxX - box.MinX + 1000.0);
         OGR_L_ResetReading(in);
-        while (OGRFeatureH feature = OGR_L_GetNextFeature(in)) {
-            OGRGeometryH g = OGR_F_GetGeometryRef(feature);
-            f.vertices += OGR_G_GetPointCount(g);
-            for (int k = 0; k < OGR_G_GetPointCount(g); ++k)
-                OGR_G_SetPoint(g, k, OGR_G_GetX(g, k) + copy * 100000.0, OGR_G_GetY(g, k), OGR_G_GetZ(g, k));
-            OGRFeatureH copied = OGR_F_Create(OGR_L_GetLayerDefn(out));
-            OGR_F_SetFrom(copied, feature, TRUE);
-            if (OGR_L_CreateFeature(out, copied) != OGRERR_NONE) f.why = "cannot write the shapefile";
-            OGR_F_Destroy(copied);
-            OGR_F_Destroy(feature);
+        for (OGRFeatureH f; ok && made < records && (f = OGR_L_GetNextFeature(in)) != nullptr; OGR_F_Destroy(f)) {
+            OGRGeometryH g = OGR_F_GetGeometryRef(f);
+            const int n = OGR_G_GetPointCount(g);
+            // Pieces share their end vertices, as the lines they cut.
+            for (int start = 0; start + 1 < n && made < records && ok; start += 7) {
+                OGRFeatureH piece = OGR_F_Create(OGR_L_GetLayerDefn(out));
+                OGR_F_SetFrom(piece, f, TRUE);
+                OGRGeometryH line = OGR_G_CreateGeometry(wkbLineString25D);
+                for (int k = start; k < std::min(n, start + 8); ++k)
+                    OGR_G_AddPoint(line, OGR_G_GetX(g, k) + dx, OGR_G_GetY(g, k), OGR_G_GetZ(g, k));
+                OGR_F_SetGeometryDirectly(piece, line);
+                OGR_F_SetFieldInteger(piece, 0, int(made + 1));
+                ok = OGR_L_CreateFeature(out, piece) == OGRERR_NONE;
+                OGR_F_Destroy(piece);
+                ++made;
+            }
         }
     }
-    GDALClose(dst);
-    GDALClose(src);
-    return f;
-}
-
-const Files& TheFiles() {
-    static const Files files = MakeFiles();
-    return files;
-}
-
-// As the import reads: the table, then the shapes.
-size_t ReadOurs(const std::string& path) {
-    SHPFileData data;
-    data.path = QV_String(path.c_str(), Encoding_UTF8);
-    QV_List<DBFFieldData> fields;
-    DBFValueList values;
-    ReadReport report;
-    if (!ReadDBFFile(TablePathOf(data.path), fields, values, NullReaderProgress(), report) || !data.Read()) return 0;
-    size_t n = 0;
-    for (const GISPolyZ& s : data.polyLinesZ) n += size_t(s.points.GetCount());
-    return n;
-}
-
-// Every feature with its vertices and every value as text.
-size_t ReadOgr(const std::string& path) {
-    GDALDatasetH ds = GDALOpenEx(path.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
-    if (ds == nullptr) return 0;
-    OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
-    const int fields = OGR_FD_GetFieldCount(OGR_L_GetLayerDefn(layer));
-    size_t n = 0;
-    double sum = 0;
-    while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
-        OGRGeometryH g = OGR_F_GetGeometryRef(feature);
-        for (int k = 0; k < OGR_G_GetPointCount(g); ++k) sum += OGR_G_GetX(g, k) + OGR_G_GetY(g, k) + OGR_G_GetZ(g, k);
-        n += size_t(OGR_G_GetPointCount(g));
-        for (int i = 0; i < fields; ++i) benchmark::DoNotOptimize(OGR_F_GetFieldAsString(feature, i));
-        OGR_F_Destroy(feature);
-    }
-    benchmark::DoNotOptimize(sum);
     GDALClose(ds);
-    return n;
+    GDALClose(src);
+    return ok;
 }
 
-#ifdef LODRAVIX_HAVE_SHAPELIB
-size_t ReadShapelib(const std::string& path) {
-    SHPHandle shp = SHPOpen(path.c_str(), "rb");
-    DBFHandle dbf = DBFOpen(path.c_str(), "rb");
-    if (shp == nullptr || dbf == nullptr) return 0;
-    int count = 0;
-    SHPGetInfo(shp, &count, nullptr, nullptr, nullptr);
-    const int fields = DBFGetFieldCount(dbf);
-    size_t n = 0;
-    for (int i = 0; i < count; ++i) {
-        SHPObject* o = SHPReadObject(shp, i);
-        if (o != nullptr) n += size_t(o->nVertices);
-        SHPDestroyObject(o);
-        for (int k = 0; k < fields; ++k) benchmark::DoNotOptimize(DBFReadStringAttribute(dbf, i, k));
+// The file of `kind` at `records`, made once and kept for later runs; "" when GDAL cannot write it.
+std::string FileOf(Kind kind, int64_t records) {
+    const std::string path = Folder() + "/" + KindNames[kind] + "_" + std::to_string(records) + ".shp";
+    if (std::filesystem::exists(path)) return path;
+    const bool ok = kind == Spots ? WriteSpots(path, records) : WriteContours(path, records);
+    return ok ? path : "";
+}
+
+// The palette's shapefile import of `shp` as terrain input, timed between the marks: cancelled at its results, or
+// taken with OK, every point and segment kept.
+std::string Script(const std::string& shp, Kind kind, bool whole) {
+    std::string s = "library load \"@module/library\"\nload\nexpect loaded\nmenu 32501 1\ndialog 32400 click 2\n"
+                    "dialog 32530 click 4\nfile-dialog " +
+        shp + "\n";
+    if (whole)
+        s += std::string("dialog 32572 set 7 0\n") + (kind == Contours ? "dialog 32572 set 8 1\n" : "") +
+            "dialog 32572 click 1\n";
+    else
+        s += "dialog 32572 click 2\n";
+    return s + "bench mark\ndialog 32401 click 3\nbench mark\nexpect alerts 0\nrelease\nexpect unloaded\n";
+}
+
+struct Figures {
+    double seconds = 0, peakMiB = 0;
+    int64_t points = 0;
+};
+// By "spots_reader", "contours_gdal" ..., then records: every repetition's figures.
+std::map<std::string, std::map<int64_t, std::vector<Figures>>> figures;
+std::string Label(Kind kind, const char* what) { return std::string(KindNames[kind]) + "_" + what; }
+
+void Ours(benchmark::State& state, Kind kind, bool whole) {
+    const std::string shp = FileOf(kind, state.range(0));
+    if (shp.empty()) return state.SkipWithError("the shapefile cannot be made");
+    for (auto _ : state) {
+        const ScriptSteps s = RunScriptSteps(Script(shp, kind, whole), Folder(), 1, "import.log");
+        if (!s.passed) return state.SkipWithError("the import failed (its log: import.log in the temporary folder)");
+        figures[Label(kind, whole ? "import" : "reader")][state.range(0)].push_back(
+            {s.seconds[0], s.peakMiB[0], s.hotspots[0]});
+        state.SetIterationTime(s.seconds[0]);
     }
-    SHPClose(shp);
-    DBFClose(dbf);
-    return n;
 }
-#endif
 
-void Run(benchmark::State& state, const std::function<size_t(const std::string&)>& read) {
-    const Files& files = TheFiles();
-    if (!files.why.empty()) {
-        state.SkipWithError(files.why.c_str());
-        return;
+// GDAL reads every feature's vertices and every field, in a child process of its own.
+void Gdal(benchmark::State& state, Kind kind) {
+    const std::string shp = FileOf(kind, state.range(0));
+    if (shp.empty()) return state.SkipWithError("the shapefile cannot be made");
+    for (auto _ : state) {
+        const Figures f = InChildProcess<Figures>([&](Figures* out) {
+            const double base = StatusKiB("VmRSS:");
+            const auto start = std::chrono::steady_clock::now();
+            GDALDatasetH ds = GDALOpenEx(shp.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+            if (ds == nullptr) return;
+            OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
+            double sum = 0;
+            for (OGRFeatureH f; (f = OGR_L_GetNextFeature(layer)) != nullptr; OGR_F_Destroy(f)) {
+                for (int i = 0; i < OGR_F_GetFieldCount(f); ++i) sum += OGR_F_GetFieldAsDouble(f, i);
+                OGRGeometryH g = OGR_F_GetGeometryRef(f);
+                for (int i = 0; i < OGR_G_GetPointCount(g); ++i)
+                    sum += OGR_G_GetX(g, i) + OGR_G_GetY(g, i) + OGR_G_GetZ(g, i);
+                out->points += OGR_G_GetPointCount(g);
+            }
+            benchmark::DoNotOptimize(sum);
+            GDALClose(ds);
+            out->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            out->peakMiB = (StatusKiB("VmHWM:") - base) / 1024.0;
+        });
+        if (f.points <= 0) return state.SkipWithError("GDAL cannot read the shapefile");
+        figures[Label(kind, "gdal")][state.range(0)].push_back(f);
+        state.SetIterationTime(f.seconds);
     }
-    size_t vertices = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(vertices = read(files.shp));
-    if (int64_t(vertices) != files.vertices) state.SkipWithError("not every vertex was read");
-    state.counters["vertices"] = double(vertices);
 }
 
-int64_t Size() { return TheFiles().vertices; }
+Figures Median(std::vector<Figures> runs) {
+    if (runs.empty()) return {};
+    std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.seconds < b.seconds; });
+    return runs[runs.size() / 2];
+}
 
-void BM_ShapefileRead(benchmark::State& s) { Run(s, ReadOurs); }
-void BM_OgrShapefile(benchmark::State& s) { Run(s, ReadOgr); }
-#ifdef LODRAVIX_HAVE_SHAPELIB
-void BM_Shapelib(benchmark::State& s) { Run(s, ReadShapelib); }
-#endif
-
-class RatioReporter : public TimesBySize {
+class Reporter : public TimesBySize {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (auto& [size, seconds] : seconds_) {
-            const double ours = seconds["BM_ShapefileRead"] * 1e3;
-            std::printf("\n%lld vertices: ours %.2f ms", static_cast<long long>(size), ours);
-            for (const char* peer : {"BM_OgrShapefile", "BM_Shapelib"}) {
-                const double theirs = seconds[peer] * 1e3;
-                if (theirs > 0) std::printf(", %s %.2f ms (ratio %.2f)", peer + 3, theirs, ours / theirs);
+        std::printf("\n%9s %8s %10s %10s %10s %8s %8s %9s %9s %9s\n", "shape", "records", "reader s", "import s",
+                    "GDAL s", "reader/G", "import/G", "reader MiB", "import MiB", "GDAL MiB");
+        for (int kind : {Spots, Contours})
+            for (int64_t records : {int64_t(100000), int64_t(1000000)}) {
+                const std::string name = KindNames[kind];
+                auto of = [&](const char* what) {
+                    const auto& byRecords = figures[Label(Kind(kind), what)];
+                    return byRecords.count(records) != 0 ? Median(byRecords.at(records)) : Figures();
+                };
+                const Figures reader = of("reader"), import = of("import"), gdal = of("gdal");
+                if (gdal.seconds <= 0) continue;
+                std::printf("%9s %8lld %10.3f %10.3f %10.3f %8.2f %8.2f %9.1f %9.1f %9.1f\n", name.c_str(),
+                            static_cast<long long>(records), reader.seconds, import.seconds, gdal.seconds,
+                            reader.seconds / gdal.seconds, import.seconds / gdal.seconds, reader.peakMiB,
+                            import.peakMiB, gdal.peakMiB);
             }
-            std::printf("\n");
-        }
-        const Files& f = TheFiles();
-        if (!f.why.empty()) return;
-        // The coordinates as doubles (x, y, z per vertex) against what each read holds at its peak.
-        const double raw = double(f.vertices) * 3 * sizeof(double) / (1024.0 * 1024.0);
-        std::printf("peak MiB (raw coordinates %.1f): ours %.1f, OGR %.1f", raw,
-                    PeakMiB([&] { return ReadOurs(f.shp); }), PeakMiB([&] { return ReadOgr(f.shp); }));
-#ifdef LODRAVIX_HAVE_SHAPELIB
-        std::printf(", shapelib %.1f", PeakMiB([&] { return ReadShapelib(f.shp); }));
-#endif
-        std::printf("\n");
     }
 };
 
 }  // namespace
 
-BENCHMARK(BM_ShapefileRead)->Arg(Size())->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OgrShapefile)->Arg(Size())->Unit(benchmark::kMillisecond);
-#ifdef LODRAVIX_HAVE_SHAPELIB
-BENCHMARK(BM_Shapelib)->Arg(Size())->Unit(benchmark::kMillisecond);
-#endif
-
 int main(int argc, char** argv) {
-    return RunBenchmarks<RatioReporter>(argc, argv, [] {
-        if (!TheFiles().dir.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(TheFiles().dir, ec);
+    const bool full = TakeFlag(argc, argv, "--shapefile_full");
+    GDALAllRegister();
+    for (int kind : {Spots, Contours}) {
+        const std::string name = std::string("BM_") + KindNames[kind];
+        const Kind k = Kind(kind);
+        auto* reader =
+            benchmark::RegisterBenchmark((name + "_reader").c_str(), [k](benchmark::State& s) { Ours(s, k, false); });
+        auto* import =
+            benchmark::RegisterBenchmark((name + "_import").c_str(), [k](benchmark::State& s) { Ours(s, k, true); });
+        auto* gdal = benchmark::RegisterBenchmark((name + "_gdal").c_str(), [k](benchmark::State& s) { Gdal(s, k); });
+        for (auto* b : {reader, import, gdal}) {
+            b->Arg(100000);
+            if (b != import || kind == Spots || full) b->Arg(1000000);
+            b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
         }
-    });
+    }
+    return RunBenchmarks<Reporter>(argc, argv);
 }

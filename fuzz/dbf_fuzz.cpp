@@ -1,5 +1,6 @@
 // The dBase table reader on any bytes: refused with both lists as they were, or read into records x fields
-// values, each a text inside the table's text block and no longer than its field.
+// values, each a UTF-8 text inside the table's text block, no longer than its field's bytes decoded (three bytes
+// of UTF-8 at most for one of a code page), and a row flag per record.
 #include "FuzzSupport.hpp"
 
 #include "fileio/DBFTable.hpp"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DBFFieldData marker;
     marker.name = "marker";
     fields.Insert(marker);
-    values.index.Insert(DBFData());
+    values.index.push_back(DBFData());
     values.Replace(0, "x");
     const int32_t valuesBefore = values.GetCount();
     ReadReport report;
@@ -30,11 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(values.GetCount() % fieldCount == 0, "every record has a value per field");
     for (const DBFFieldData& f : fields) FUZZ_CHECK(f.kind <= 1, "a field is text or a number");
     for (int32_t i = 0; i < values.GetCount(); ++i) {
-        const DBFData& d = values.index[i];
-        FUZZ_CHECK(uint64_t(d.offset) + d.length < uint64_t(values.text.GetCount()), "a value lies in the text");
-        FUZZ_CHECK(values.text[int32_t(d.offset + d.length)] == '\0', "a value ends with its zero byte");
+        const DBFData& d = values.index[size_t(i)];
+        FUZZ_CHECK(uint64_t(d.offset) + d.length < uint64_t(values.text.size()), "a value lies in the text");
+        FUZZ_CHECK(values.text[size_t(d.offset + d.length)] == '\0', "a value ends with its zero byte");
         FUZZ_CHECK(std::strlen(values[i]) <= d.length, "a value's text is within its length");
-        FUZZ_CHECK(d.length <= fields[i % fieldCount].length, "a value is no longer than its field");
+        FUZZ_CHECK(d.length <= 3u * fields[i % fieldCount].length, "a value is no longer than its field decoded");
+        FUZZ_CHECK(IsValidUtf8(values[i], d.length, false), "a value is UTF-8");
     }
+    FUZZ_CHECK(values.deleted.size() * size_t(fieldCount) == size_t(values.GetCount()), "a deletion flag per row");
     return 0;
 }

@@ -27,6 +27,7 @@ constexpr GSErrCode ErrNotEmpty = static_cast<GSErrCode>(0x81010108u);         /
 constexpr GSErrCode ErrAlreadyOpen = static_cast<GSErrCode>(0x81010109u);      // Open on an open file
 constexpr GSErrCode ErrNotRegular = static_cast<GSErrCode>(0x8101010Au);       // a pipe, a device: no file to open
 constexpr GSErrCode ErrNameTooLong = static_cast<GSErrCode>(0x8101010Bu);      // a path or name beyond the limit
+constexpr GSErrCode ErrLinkLoop = static_cast<GSErrCode>(0x8101010Cu);         // links that lead round to themselves
 
 class Location {
 public:

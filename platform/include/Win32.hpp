@@ -3,8 +3,10 @@
 // a document with the shell.
 //
 // Code pages known here: CP_ACP (0, the system code page, which is Windows-1252 on this stand-in),
-// CP_UTF7 (65000), CP_UTF8 (65001), 20127 (US-ASCII), 10000 (Mac Roman), 1252 (Windows Latin 1) and
-// 28591 (ISO 8859-1). Any other code page fails with ERROR_INVALID_PARAMETER.
+// CP_UTF7 (65000), CP_UTF8 (65001), 20127 (US-ASCII), 10000 (Mac Roman), 1252 (Windows Latin 1), 28591
+// (ISO 8859-1), and the other single-byte pages: 874, 1250 to 1258, the DOS pages 437, 737, 775, 850, 852, 855,
+// 857, 860 to 863, 865, 866 and 869, KOI8-R (20866) and KOI8-U (21866), ISO 8859-2 to -16 (28592 to 28606). Any
+// other code page (the double-byte ones among them) fails with ERROR_INVALID_PARAMETER.
 //
 // Conversion rules:
 // - The two-pass pattern: call with a destination size of 0 to get the size needed, then convert.

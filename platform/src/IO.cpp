@@ -58,6 +58,7 @@ GSErrCode FromErrno(int error) {
         case EINVAL: return IO::ErrParam;
         case ENAMETOOLONG: return IO::ErrNameTooLong;
         case ENXIO: return IO::ErrNotRegular;
+        case ELOOP: return IO::ErrLinkLoop;
         default: return IO::ErrIO;
     }
 }

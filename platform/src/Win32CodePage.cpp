@@ -1,6 +1,7 @@
 // Code-page conversion of the Windows stand-in, from tables of our own (no iconv).
 #include "Win32.hpp"
 #include "Utf8Codec.hpp"
+#include "Win32CodePageTables.hpp"
 
 #include <cstring>
 #include <string>
@@ -90,7 +91,10 @@ CodePage Lookup(UINT codePage) {
         case CP_MAC_ROMAN: return {Kind::SingleByte, kMacRomanHigh};
         case CP_UTF8: return {Kind::Utf8, nullptr};
         case CP_UTF7: return {Kind::Utf7, nullptr};
-        default: return {Kind::Invalid, nullptr};
+        default: {
+            const char16_t* high = SingleByteCodePageHigh(codePage);
+            return {high != nullptr ? Kind::SingleByte : Kind::Invalid, high};
+        }
     }
 }
 

@@ -33,6 +33,17 @@ BodyFault OutlineFault(const std::vector<API_Coord>& outline) {
     return BodyFault::FlatOutline;
 }
 
+BodyFault EdgeGradeFault(const API_Coord3D& from, const API_Coord3D& to, double angle) {
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    // A height not known is the terrain's there, and points at one place are the path's own fault.
+    if (from.z == 0.0 || to.z == 0.0 || !(length > 0.0)) return BodyFault::None;
+    return std::fabs(to.z - from.z) / length < std::tan(angle) ? BodyFault::None : BodyFault::SteepEdge;
+}
+
+BodyFault ThicknessFault(double thickness) {
+    return thickness > 1e-6 && thickness < FarthestLevel ? BodyFault::None : BodyFault::Thickness;
+}
+
 BodyFault LevelFault(double lowest, double highest, double groundLow, double groundHigh) {
     return highest > groundLow - FarthestLevel && lowest < groundHigh + FarthestLevel ? BodyFault::None
                                                                                       : BodyFault::LevelOutOfReach;
@@ -53,8 +64,16 @@ Alert BodyRefusal(const QV_String& name, BodyFault fault) {
         case BodyFault::LevelOutOfReach: return alerts::LevelOutOfReachRefused(name);
         case BodyFault::TooSteep: return alerts::TooSteepRefused(name);
         case BodyFault::OffTerrain: return alerts::OffTerrainRefused(name);
+        case BodyFault::Thickness: return alerts::ThicknessRefused(name);
+        case BodyFault::OnePlace: return alerts::OnePlaceRefused(name);
+        case BodyFault::SteepEdge: return alerts::SteepEdgeRefused(name);
         case BodyFault::None:
         case BodyFault::NoBody: break;
     }
     return alerts::NoBodyRefused(name);
+}
+
+QV_String RefusalWords(const QV_String& name, BodyFault fault) {
+    const Alert refusal = BodyRefusal(name, fault);
+    return AlertWords(refusal.message, refusal.arguments);
 }

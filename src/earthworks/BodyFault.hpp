@@ -22,6 +22,9 @@ enum class BodyFault : int32_t {
     TooSteep = TooSteepText,
     OffTerrain = OffTerrainText,
     NoBody = NoBodyText,
+    Thickness = ThicknessText,
+    OnePlace = OnePlaceText,
+    SteepEdge = SteepEdgeText,
 };
 
 // How far off every ground a platform may lie (m): farther is a typing slip.
@@ -35,6 +38,11 @@ BodyFault SlopeAnglesFault(const std::vector<double>& angles);
 BodyFault WidthFault(double width);
 // The outline (a closed ring in plan) bounds a body.
 BodyFault OutlineFault(const std::vector<API_Coord>& outline);
+// An edge from `from` to `to` (heights as z; 0 none known) carries a slope of `angle` (radians): it rises along
+// less steeply than the slope does.
+BodyFault EdgeGradeFault(const API_Coord3D& from, const API_Coord3D& to, double angle);
+// A walk of this thickness (m) has a body.
+BodyFault ThicknessFault(double thickness);
 // A platform between `lowest` and `highest` reaches ground between `groundLow` and `groundHigh`.
 BodyFault LevelFault(double lowest, double highest, double groundLow, double groundHigh);
 // A platform of slope `platformSlope` (radians, 0 for a level one) under side slopes of `cutAngle` and `fillAngle`:
@@ -43,3 +51,5 @@ BodyFault PlatformSlopeFault(double platformSlope, double cutAngle, double fillA
 
 // The error alert that refuses the earthwork named `name` for `fault`.
 Alert BodyRefusal(const QV_String& name, BodyFault fault);
+// Its sentence, as the alert words it ("ROAD cannot be built: ...").
+QV_String RefusalWords(const QV_String& name, BodyFault fault);

@@ -5,6 +5,7 @@
 #include "earthworks/EarthworkSelection.hpp"
 #include "earthworks/EarthworkRefusal.hpp"
 #include "earthworks/EarthworkSet.hpp"
+#include "earthworks/PlacedBodyFault.hpp"
 #include "earthworks/RaisedSkirt.hpp"
 #include "elements/LevelOnStory.hpp"
 #include "elements/ViewedMemo.hpp"
@@ -200,11 +201,6 @@ bool DiggingCls::ApplyToSelected(QV_List<API_Element>& plateaus, bool sloped) {
         int32_t language = LanguageIndex + 1;
         bool ok = SerializeSettings(memo.view, own, sloped, 0);
         PlateauSettings::CopyChangedFields(changed, own, settings);
-        // Settings that build no body are refused before they reach the objects.
-        BodyFault fault = SlopeAnglesFault({own.cutAngle, own.fillAngle});
-        if (fault == BodyFault::None) fault = PlatformSlopeFault(sloped ? own.slope : 0.0, own.cutAngle, own.fillAngle);
-        if (ok && !RefuseFault(EarthworkName(settings.name, sloped ? ElemKind_SlopedPlateau : ElemKind_Plateau), fault))
-            return false;
         ok = ok && SerializeSettings(memo.view, own, sloped, 1);
         if (ok && slopeDirectionChanged != 0)
             ok = memo.view.GetSetDouble(SlopedDiggingParam::SlopeDirection, slopeDirection, LPMode_Set);
@@ -215,7 +211,8 @@ bool DiggingCls::ApplyToSelected(QV_List<API_Element>& plateaus, bool sloped) {
         ok = ok && ACAPI_Element_ChangeParameters(one, &plateau, &memo.memo, &mask) == NoError;
         if (!ok) return false;
         if (SyncSiblingObjects(plateau.header, ElemKind_Plateau, false) == 0) return false;
-        if (!RefuseUnbuiltSetOf(plateau, ElemKind_Plateau)) return false;
+        // Settings that build no body are refused as they would be for a new plateau, with the reason.
+        if (!RefuseFaultyPlaced(plateau, ElemKind_Plateau)) return false;
     }
     return true;
 }
@@ -269,7 +266,7 @@ CommandEnd DiggingCls::RebuildObject(const API_Element& picked) {
     if (!ok || ChangeElementMemo(&changedObject, &memo.memo) != NoError) return CommandEnd::Failed;
     if (SyncSiblingObjects(picked.header, ElemKind_Plateau, false) == 0) return CommandEnd::KeepSoFar;
     // Parameters edited by hand that build no body are not carried on to the terrain.
-    return RefuseUnbuiltSetOf(picked, ElemKind_Plateau) ? CommandEnd::Done : CommandEnd::Failed;
+    return RefuseFaultyPlaced(picked, ElemKind_Plateau) ? CommandEnd::Done : CommandEnd::Failed;
 }
 
 int32_t DiggingCls::Rebuild(ContourLineRefresh& contours, const API_Element& picked) {

@@ -1,10 +1,8 @@
 #include "earthworks/EarthworkRefusal.hpp"
 
-#include "elements/ElemDataRecord.hpp"
 #include "elements/KindName.hpp"
 #include "foundation/ACAPI.hpp"
 #include "elements/MeshHeightSampling.hpp"
-#include "foundation/GuidText.hpp"
 #include "geometry/PolygonTests.hpp"
 #include "geometry/QV_Poly.hpp"
 
@@ -19,16 +17,6 @@ bool RefuseUnbuiltSet(const API_Guid& cut, const API_Guid& fill, const QV_String
     for (const API_Guid* object : {&cut, &fill})
         if (*object != APINULLGuid && !HostBuildsBody(*object)) return RefuseFault(name, BodyFault::NoBody);
     return true;
-}
-
-bool RefuseUnbuiltSetOf(const API_Element& member, int32_t kind) {
-    ElemDescriptor record;
-    API_Guid cut = member.header.guid, fill = APINULLGuid;
-    if (record.FromElement(kind, member.header, false)) {
-        StringToGuid(cut, record.CutGuid);
-        StringToGuid(fill, record.FillGuid);
-    }
-    return RefuseUnbuiltSet(cut, fill, ObjectName(member, kind));
 }
 
 BodyFault OffTerrainFault(const API_Element& terrain, const std::vector<API_Coord>& points) {

@@ -17,10 +17,6 @@ bool HostBuildsBody(const API_Guid& object);
 // `name` is shown and false comes back: the caller takes its command back.
 bool RefuseUnbuiltSet(const API_Guid& cut, const API_Guid& fill, const QV_String& name);
 
-// The same for the set of `member` (an object of a set of `kind`), its partners found through its record and the
-// name its ID text, else its kind's. A member whose record cannot be read is checked alone.
-bool RefuseUnbuiltSetOf(const API_Element& member, int32_t kind);
-
 // OffTerrain when one of the points (in plan) lies outside the terrain's outline; None when all lie on it or the
 // host will not give the outline (the host's own check of the placed bodies then decides).
 BodyFault OffTerrainFault(const API_Element& terrain, const std::vector<API_Coord>& points);

@@ -2,6 +2,9 @@
 // The earthworks' steps of the model update, one per element kind; the shell puts each under its kind in the
 // model update's steps at start-up (shell/Wiring). Each answers false when it failed, which ends the dispatch.
 #include "elements/ModelUpdate.hpp"
+#include "foundation/Alert.hpp"
+
+#include <functional>
 
 // Road sections the user placed get their road's tag (SectionCls::OnElementEvent).
 bool TagNewRoadSections(const ModelUpdateEvent& event);
@@ -10,3 +13,8 @@ bool RefreshBasinTerrainCuts(const ModelUpdateEvent& event);
 bool RefreshBridgeTerrainCuts(const ModelUpdateEvent& event);
 // New and copied retaining walls: record refreshed, solid links removed (ObstacleCls::OnElementEvent).
 bool RefreshNewRetainingWalls(const ModelUpdateEvent& event);
+// Changed or edited objects of a cut, fill and result set of `kind` whose parameters or placement build no body
+// (the checks a new set gets, then the host's build) while a partner still builds one: each is put back in step
+// with that partner, the edit taken back, and the user is told why through `tell`. Runs before the sets follow their
+// changed objects. False when the host fails a read or the change that puts an object back.
+bool RefuseUnbuildableEdits(int32_t kind, const ElementHeads& heads, const std::function<void(const Alert&)>& tell);

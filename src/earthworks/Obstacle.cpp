@@ -4,7 +4,10 @@
 
 #include "earthworks/EarthworkDialogs.hpp"
 #include "earthworks/EarthworkSelection.hpp"
+#include "earthworks/EarthworkRefusal.hpp"
 #include "earthworks/EarthworkSet.hpp"
+#include "earthworks/PathSegments.hpp"
+#include "earthworks/PlacedBodyFault.hpp"
 #include "earthworks/WallProfile.hpp"
 #include "elements/ContourLineRefresh.hpp"
 #include "elements/ElementHelpers.hpp"
@@ -25,6 +28,7 @@
 #include "foundation/ModalDialog.hpp"
 #include "foundation/PointInput.hpp"
 #include "foundation/SelectionHelpers.hpp"
+#include "geometry/ShiftToOrigin.hpp"
 #include "geometry/project/ElementPolygonRead.hpp"
 #include "settings/ElementSections.hpp"
 #include "settings/Settings.hpp"
@@ -112,6 +116,16 @@ bool ReadObstacles(const API_Element& object, int32_t kind, QV_List<int32_t>& co
     });
 }
 
+// The height of the vertex of `face` nearest to (x, y); 0 for an empty face.
+double NearestHeight(const QV_List<QV_Coord3DLong>& face, double x, double y) {
+    double best = -1.0, z = 0.0;
+    for (const QV_Coord3DLong& v : face) {
+        const double d = std::hypot(v.x - x, v.y - y);
+        if (best < 0.0 || d < best) best = d, z = v.z;
+    }
+    return z;
+}
+
 // The placement of a road or plateau object taken off a plan point: translation, rotation and mirror undone
 // in that order.
 API_Coord ToObjectFrame(const API_Element& object, double x, double y) {
@@ -195,20 +209,33 @@ bool ObstacleCls::ChooseSide(bool& failed) {
 }
 
 namespace {
+// The path as drawn, two clicks at one place one point of it.
+bool ReadWallPath(ObstacleCls& cls, const API_Element& polyline) {
+    if (!ReadElementPolygon(polyline.header.guid, cls.points3D, cls.points2D, cls.polyPrims, cls.closedRing))
+        return false;
+    DropRepeatedPoints(cls.points3D);
+    DropRepeatedPoints(cls.points2D);
+    return true;
+}
+
 // The steps the two create entries share up to the chorded path: 0 to go on, else the result to return (-1:
-// end without a message).
+// end without a message). A closed path stands round an earthwork (`closedAllowed`); alone it is refused.
 int32_t PrepareWall(Settings& store, EarthworkDialogs& dialogs, ObstacleCls& cls, const API_Element& polyline,
-                    const API_Element& terrain, int32_t readError) {
+                    const API_Element& terrain, int32_t readError, bool closedAllowed) {
     if (!FindLibPartOrAsk(QV_String("VY_RETAINING_WALL"), cls.libPartIndex, true, QV_String(), APILib_ObjectID))
         return -1;
     cls.pickHead = polyline.header;
     if (!cls.ReadElement(terrain, true)) return ErrModifying;
-    if (!ReadElementPolygon(polyline.header.guid, cls.points3D, cls.points2D, cls.polyPrims, cls.closedRing))
-        return readError;
-    if (cls.closedRing != 0) return ErrMustBeOpen;
+    if (!ReadWallPath(cls, polyline)) return readError;
+    if (cls.closedRing != 0 && !closedAllowed) return ErrMustBeOpen;
     cls.settings = store.retainingWall;
     if (cls.RunSettingsDialog(store.misc, dialogs, SettingsMode::NewElement, 0) == DialogAnswer::Cancelled) return -1;
     store.retainingWall = cls.settings;
+    // A path of one place has no side to pick and no face to build.
+    if (cls.polyPrims.IsEmpty() || cls.points2D.GetCount() < 2) {
+        ShowAlert(BodyRefusal(EarthworkName(cls.settings.name, ElemKind_RetainingWall), BodyFault::OnePlace));
+        return -1;
+    }
     bool failed = false;
     if (!cls.ChooseSide(failed)) return failed ? ErrInsertingDirection : -1;
     // The path stays selected when the host will not clear it: no wall is placed along it.
@@ -220,16 +247,19 @@ int32_t PrepareWall(Settings& store, EarthworkDialogs& dialogs, ObstacleCls& cls
 
 int32_t ObstacleCls::CreateFromPolyline(Settings& store, EarthworkDialogs& dialogs, const API_Element& polyline,
                                         const API_Element& terrain) {
-    const int32_t prepared = PrepareWall(store, dialogs, *this, polyline, terrain, ErrModifying);
+    const int32_t prepared = PrepareWall(store, dialogs, *this, polyline, terrain, ErrModifying, false);
     if (prepared != 0) return prepared < 0 ? 0 : prepared;
     const double thickness = store.misc.retainingThickness;
     return RunWholeCommand([&] { return ComputeProfile(thickness) && PlaceObject(); }) ? 0 : ErrModifying;
 }
 
 bool ObstacleCls::RegisterAlongHost(const API_Element& polyline) {
-    // The path as drawn again, in the road's or plateau's own frame.
+    // The wall's near face, placed: its heights are the ground under the path.
+    QV_List<QV_Coord3DLong> face = points3D;
+    ShiftToOrigin(face, API_Coord{-object.object.pos.x, -object.object.pos.y});
+    // The path as drawn again (an arc's middle point one node of it), in the road's or plateau's own frame.
     pickHead = polyline.header;
-    if (!ReadElementPolygon(polyline.header.guid, points3D, points2D, polyPrims, closedRing)) return false;
+    if (!ReadWallPath(*this, polyline)) return false;
     API_Element host = {};
     host.header.guid = hostElement.header.guid;
     if (ACAPI_Element_Get(&host) != NoError) return false;
@@ -237,10 +267,10 @@ bool ObstacleCls::RegisterAlongHost(const API_Element& polyline) {
     QV_List<API_Coord3D> nodes;
     if (!ReadObstacles(host, hostKind, counts, nodes)) return false;
     counts.Insert(points2D.GetCount());
-    // The third column holds the vertex code: the path carries no height of its own.
+    // Each node's height is the ground at the wall's foot beside it (the near face runs 0.001 off the path).
     for (const QV_CoordLong& p : points2D) {
         const API_Coord local = ToObjectFrame(host, p.x, p.y);
-        nodes.Insert({local.x, local.y, double(p.code)});
+        nodes.Insert({local.x, local.y, NearestHeight(face, p.x, p.y)});
     }
     return EditObjectParams(
                host, hostKind,
@@ -253,14 +283,21 @@ int32_t ObstacleCls::CreateAlongElement(Settings& store, EarthworkDialogs& dialo
                                         const API_Element& terrain) {
     hostElement = host;
     hostKind = kind;
-    const int32_t prepared = PrepareWall(store, dialogs, *this, polyline, terrain, ErrFindingData);
+    const int32_t prepared = PrepareWall(store, dialogs, *this, polyline, terrain, ErrFindingData, true);
     if (prepared != 0) return prepared < 0 ? 0 : prepared;
     // A wall the road or plateau does not know of would stand in its slopes, and an obstacle without its wall
     // would bend them for nothing: a failure takes both back.
     const double thickness = store.misc.retainingThickness;
-    const bool ok =
-        RunWholeCommand([&] { return ComputeProfile(thickness) && PlaceObject() && RegisterAlongHost(polyline); });
-    if (!ok) return ErrModifying;
+    // The road or plateau that builds must still build with the wall for an obstacle: one that would not is refused
+    // by name.
+    const int told = WarningsShown();
+    const bool ok = RunWholeCommand([&] {
+        const bool built = HostBuildsSet(hostElement, hostKind);
+        if (!ComputeProfile(thickness) || !PlaceObject() || !RegisterAlongHost(polyline)) return false;
+        return !built || HostBuildsSet(hostElement, hostKind) ||
+            RefuseFault(PlacedName(hostElement, hostKind), BodyFault::NoBody);
+    });
+    if (!ok) return WarningsShown() != told ? 0 : ErrModifying;
     contours.RefreshContourLines(element);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "foundation/GuidText.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "geometry/OutlineOffset.hpp"
+#include "geometry/ScanlineRings.hpp"
 #include "geometry/ShiftToOrigin.hpp"
 #include "settings/ElementSections.hpp"
 #include "settings/Settings.hpp"
@@ -31,9 +32,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr double NearOffset = 0.001;
+
+// Whether the face ends where it starts (a wall round an earthwork).
+bool ClosedOnItself(const QV_List<QV_Coord3DLong>& face) {
+    const int32_t n = face.GetCount();
+    return n > 3 && std::fabs(face[0].x - face[n - 1].x) < 1e-7 && std::fabs(face[0].y - face[n - 1].y) < 1e-7;
+}
+
+// Of two faces closed on themselves, the one round the other.
+const QV_List<QV_Coord3DLong>& OuterFace(const QV_List<QV_Coord3DLong>& a, const QV_List<QV_Coord3DLong>& b) {
+    const auto area = [](const QV_List<QV_Coord3DLong>& face) {
+        std::vector<API_Coord> ring;
+        for (const QV_Coord3DLong& p : face) ring.push_back({p.x, p.y});
+        return std::fabs(Scanline::RingArea(ring));
+    };
+    return area(a) >= area(b) ? a : b;
+}
 
 bool RemoveWallLink(const API_Element& terrain, const API_Element& wall) {
     const GSErrCode err = ACAPI_Element_SolidLink_Remove(terrain.header.guid, wall.header.guid);
@@ -53,6 +71,7 @@ bool ObstacleCls::ComputeProfile(double thickness) {
     // reversed.
     const uint8_t wallSide = onLeft != 0 ? 0 : 1;
     const uint8_t nearSide = onLeft != 0 ? 1 : 0;
+    StartClosedPathMidSegment(polyPrims);
     QV_List<PrimPoly> near;
     OffsetPolygonWithArcs(polyPrims, nearSide, NearOffset, near, 1);
     if (nearSide == 1) ReverseSegmentList(near);
@@ -88,8 +107,10 @@ bool ObstacleCls::SampleTerrainHeights(bool split) {
     for (int32_t j = 0; j < farCount; ++j) farVertices[j].z = ring[nearCount + farCount - 1 - j].z;
     for (int32_t j = 0; j < std::min(nearCount, farCount); ++j) farVertices[j].z = points3D[j].z;
 
-    // The terrain cut by the wall's outline: its vertices on the near face are where the terrain breaks.
-    if (!ReadMeshVerticesInsideOutline(body, element, ring)) return false;
+    // The terrain cut by the wall's outline: its vertices on the near face are where the terrain breaks. A wall
+    // closed on itself has two rings for faces, one round the other: the terrain is cut by the outer one.
+    const bool closed = ClosedOnItself(points3D) && ClosedOnItself(farVertices);
+    if (!ReadMeshVerticesInsideOutline(body, element, closed ? OuterFace(points3D, farVertices) : ring)) return false;
     QV_List<API_Coord3D> vertices = body.vertices;
     MergeClosePoints(vertices);
     QV_List<int32_t> index;
@@ -178,6 +199,7 @@ int32_t ObstacleCls::Rebuild(const Settings& store, ContourLineRefresh& contours
     if (ACAPI_Element_Get(&placed) != NoError) return back(ErrModifying);
 
     // A wall that cannot be computed again is taken back whole: as it was, linked to its terrain.
+    const ElementWriting writing;
     const bool ok = RunWholeCommand([&] {
         if (!RemoveWallLink(element, placed)) return false;
         bool done = false;
@@ -203,6 +225,7 @@ int32_t ObstacleCls::Rebuild(const Settings& store, ContourLineRefresh& contours
                 p.y = y + placed.object.pos.y;
             }
             for (const QV_CoordLong& p : points2D) points3D.Insert({p.x, p.y, 0.0, p.code});
+            DropRepeatedPoints(points3D);
             PolylineToSegments(points3D, polyPrims);
             // Chorded with the wall's own resolution, as it was chorded when created.
             SegmentArcs(polyPrims, settings.resolution);
@@ -227,6 +250,7 @@ int32_t ObstacleCls::Rebuild(const Settings& store, ContourLineRefresh& contours
         }
         return done && LinkElementGuids(placed, element);
     });
+    if (!ok) writing.NoneMade();
     if (ok) contours.RefreshContourLines(element);
     return back(ok ? 0 : ErrModifying);
 }

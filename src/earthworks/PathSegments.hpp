@@ -7,6 +7,8 @@
 
 #include "APICoord.hpp"
 
+#include <cmath>
+
 // The centre of the circle through three points; false (centre untouched) when they are collinear.
 bool CircleCentreThrough(const API_Coord& p0, const API_Coord& p1, const API_Coord& p2, API_Coord& centre);
 
@@ -15,3 +17,12 @@ bool CircleCentreThrough(const API_Coord& p0, const API_Coord& p1, const API_Coo
 // last vertex, or three collinear arc points, give straight segments through the points instead. Fewer than two
 // vertices give no segment.
 void PolylineToSegments(const QV_List<QV_Coord3DLong>& vertices, QV_List<PrimPoly>& segments);
+
+// Each vertex that lies where the one before it lies (closer than 1e-7 in x and in y) is dropped: two clicks at one
+// place are one point of the path.
+template <typename Points>
+void DropRepeatedPoints(Points& points) {
+    for (int32_t i = points.GetCount() - 1; i > 0; --i)
+        if (std::fabs(points[i].x - points[i - 1].x) < 1e-7 && std::fabs(points[i].y - points[i - 1].y) < 1e-7)
+            points.Remove(i);
+}

@@ -2,6 +2,7 @@
 // road's own objects, so earlier earthworks shape its heights while its own cut and fill do not.
 #include "earthworks/AlignmentGeometry.hpp"
 #include "earthworks/EarthworkSet.hpp"
+#include "earthworks/PlacedBodyFault.hpp"
 #include "earthworks/Road.hpp"
 #include "elements/LevelOnStory.hpp"
 #include "elements/ContourLineRefresh.hpp"
@@ -21,6 +22,7 @@
 #include "elements/UpdatedElements.hpp"
 #include "elements/ViewedMemo.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/Alert.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
@@ -171,6 +173,7 @@ bool RoadCls::UpdateLinkedSectionsInSections(const API_Element& object) {
 CommandEnd RoadCls::RebuildCore(API_Element& road, const API_Guid links[3], const API_Element& terrain) {
     bool copyMade = false;
     bool written = false;
+    bool refused = false;
     bool ok = true;
     // Operators deleted by the user leave dead links behind.
     bool pruned = false;
@@ -232,11 +235,14 @@ CommandEnd RoadCls::RebuildCore(API_Element& road, const API_Guid links[3], cons
             ok = ok && ChangeElementMemo(&road, &memo.memo) == NoError;
             written = ok;
             ok = ok && (!partners || SyncSiblingObjects(road.header, ElemKind_Road, false) != 0);
+            // Parameters edited by hand that build no body are not carried on to the terrain.
+            refused = ok && !RefuseFaultyPlaced(road, ElemKind_Road);
+            ok = ok && !refused;
         }
         ok = ok && UpdateLinkedSectionsInPlan(road) && UpdateLinkedSectionsInSections(road);
     }
     if (copyMade) DeleteLeftoverElement(terrainCopy.header.guid);
-    return ok ? CommandEnd::Done : written ? CommandEnd::KeepSoFar : CommandEnd::Failed;
+    return ok ? CommandEnd::Done : written && !refused ? CommandEnd::KeepSoFar : CommandEnd::Failed;
 }
 
 int32_t RoadCls::ReadRebuildLinks(const API_Element& object, API_Guid links[3], API_Element& terrain) {
@@ -257,6 +263,7 @@ int32_t RoadCls::RebuildFromObject(ContourLineRefresh& contours, const API_Eleme
     // The plan and the cleared selection belong to the command: one that fails gives the user's back.
     int32_t code = ErrModifying;
     API_Element terrain = {};
+    const int told = WarningsShown();
     const bool ok = RunCommand(ExternalCommandUndoText(), [&] {
         if (!EnsureFloorPlanWindow(false)) {
             code = ErrDatabase;
@@ -274,7 +281,7 @@ int32_t RoadCls::RebuildFromObject(ContourLineRefresh& contours, const API_Eleme
         // as the update says it left it.
         return RebuildCore(road, links, terrain) == CommandEnd::Done ? CommandEnd::Done : CommandEnd::Failed;
     });
-    if (!ok) return code;
+    if (!ok) return WarningsShown() != told ? 0 : code;
     contours.RefreshContourLines(terrain);
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "earthworks/EarthworkSelection.hpp"
 #include "earthworks/EarthworkRefusal.hpp"
 #include "earthworks/EarthworkSet.hpp"
+#include "earthworks/PathSegments.hpp"
+#include "earthworks/PlacedBodyFault.hpp"
 #include "earthworks/TwinDialogOptions.hpp"
 #include "elements/LevelOnStory.hpp"
 #include "elements/WrittenMemo.hpp"
@@ -97,26 +99,18 @@ CommandEnd BuildTwinObjects(Cls& cls) {
         cls.object);
 }
 
-// The slope angles of the settings build slopes (of an edit, only the fields it changes).
+// The slope angles of the settings build slopes.
 template <class Cls>
-BodyFault TwinAngleFault(const Cls& cls, bool changedOnly) {
-    using Id = typename Cls::SettingsRecord::Id;
+BodyFault TwinAngleFault(const Cls& cls) {
     const typename Cls::SettingsRecord& r = cls.settings;
-    const std::pair<int16_t, double> angles[4] = {{Id::leftCutAngle, r.leftCutAngle},
-                                                  {Id::leftFillAngle, r.leftFillAngle},
-                                                  {Id::rightCutAngle, r.rightCutAngle},
-                                                  {Id::rightFillAngle, r.rightFillAngle}};
-    for (const auto& [id, angle] : angles)
-        if ((!changedOnly || cls.changed[id] != 0) && SlopeAngleFault(angle) != BodyFault::None)
-            return BodyFault::SlopeAngle;
-    return BodyFault::None;
+    return SlopeAnglesFault({r.leftCutAngle, r.leftFillAngle, r.rightCutAngle, r.rightFillAngle});
 }
 
 // Whether the set about to be placed from the settings (and, when `width` is given, a strip of that width) and
 // the edges in chainA and chainB has a body to build; when it has none the refusal is shown.
 template <class Cls>
 bool TwinAcceptsBody(const Cls& cls, const double* width) {
-    BodyFault fault = TwinAngleFault(cls, false);
+    BodyFault fault = TwinAngleFault(cls);
     if (fault == BodyFault::None && width != nullptr) fault = WidthFault(*width);
     if (fault == BodyFault::None && width == nullptr) {
         std::vector<API_Coord> edges;
@@ -165,11 +159,18 @@ int32_t CreateTwinAlongPolyline(Cls& cls, Settings& store, EarthworkDialogs& dia
     if (!cls.ReadElement(terrain, true) ||
         !ReadElementPolygon(polyline.header.guid, cls.points3D, cls.points2D, cls.polyPrims, cls.closedRing))
         return ErrModifying;
+    // Two clicks at one place are one point of the line.
+    DropRepeatedPoints(cls.points3D);
+    DropRepeatedPoints(cls.points2D);
     cls.settings = Cls::Defaults(store);
     if (cls.RunSettingsDialog(store.misc, dialogs, SettingsMode::NewElement,
                               TwinDialog::PositionChoice | TwinDialog::DefaultWidth) == DialogAnswer::Cancelled)
         return 0;
     StoreTwinDefaults(cls, store);
+    if (cls.polyPrims.IsEmpty()) {
+        RefuseFault(EarthworkName(cls.settings.name, Cls::Kind), BodyFault::OnePlace);
+        return 0;
+    }
     if (!TwinAcceptsBody(cls, &cls.stripWidth)) return 0;
     if (!BuildEdgesAlongPolyline(cls, cls.stripWidth, cls.referenceLine)) return ErrModifying;
     if (!TwinAcceptsBody(cls, nullptr)) return 0;
@@ -196,7 +197,6 @@ int32_t EditTwinDefaults(Cls& cls, Settings& store, EarthworkDialogs& dialogs) {
 template <class Cls>
 bool ApplyTwinToSelected(Cls& cls, QV_List<API_Element>& placed) {
     if (!AnyFieldChanged(cls.changed)) return true;
-    if (!RefuseFault(EarthworkName(cls.settings.name, Cls::Kind), TwinAngleFault(cls, true))) return false;
     // The edited objects stay selected when the host will not clear them: the edit fails and is taken back.
     if (ACAPI_Element_DeselectAll() != NoError) return false;
     API_Element mask = EmptyChangeMask();
@@ -210,7 +210,8 @@ bool ApplyTwinToSelected(Cls& cls, QV_List<API_Element>& placed) {
                                                         mask))
             return false;
         if (SyncSiblingObjects(object.header, Cls::Kind, false) == 0) return false;
-        if (!RefuseUnbuiltSetOf(object, Cls::Kind)) return false;
+        // Settings that build no body are refused as they would be for a new set, with the reason.
+        if (!RefuseFaultyPlaced(object, Cls::Kind)) return false;
     }
     return true;
 }

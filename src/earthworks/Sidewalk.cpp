@@ -7,6 +7,7 @@
 #include "earthworks/EarthworkRefusal.hpp"
 #include "earthworks/EarthworkSelection.hpp"
 #include "earthworks/EarthworkSet.hpp"
+#include "earthworks/PlacedBodyFault.hpp"
 #include "elements/LevelOnStory.hpp"
 #include "elements/ViewedMemo.hpp"
 #include "elements/WrittenMemo.hpp"
@@ -27,11 +28,14 @@
 #include "foundation/LibPart.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "foundation/SelectionHelpers.hpp"
+#include "geometry/ScanlineRings.hpp"
 #include "settings/ElementSections.hpp"
 #include "settings/Settings.hpp"
 #include "terrain/ContourLineCls.hpp"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 int32_t SidewalkLibIndex = -1;
@@ -158,6 +162,7 @@ int32_t SideWalkCls::Update(ContourLineRefresh& contours, const API_Element& pic
     ChainToWorld(picked, chainA, true);
     ChainToWorld(picked, chainB, true);
     int32_t code = ErrModifying;
+    const int told = WarningsShown();
     const bool ok = RunCommand(ExternalCommandUndoText(), [&] {
         if (!BuildPointElementFromList(*this)) {
             code = ErrCalculatingAltitudes;
@@ -184,10 +189,11 @@ int32_t SideWalkCls::Update(ContourLineRefresh& contours, const API_Element& pic
         API_Element changedObject = picked;
         // Once the picked sidewalk is rewritten, partners that fail keep it so.
         if (!written || ChangeElementMemo(&changedObject, &memo.memo) != NoError) return CommandEnd::Failed;
-        return SyncSiblingObjects(picked.header, ElemKind_Sidewalk, false) != 0 ? CommandEnd::Done
-                                                                                : CommandEnd::KeepSoFar;
+        if (SyncSiblingObjects(picked.header, ElemKind_Sidewalk, false) == 0) return CommandEnd::KeepSoFar;
+        // Parameters edited by hand that build no body are not carried on to the terrain.
+        return RefuseFaultyPlaced(picked, ElemKind_Sidewalk) ? CommandEnd::Done : CommandEnd::Failed;
     });
-    if (!ok) return code;
+    if (!ok) return WarningsShown() != told ? 0 : code;
     contours.RefreshContourLines(element);
     return 0;
 }
@@ -212,7 +218,7 @@ bool SideWalkCls::ApplyToSelected(QV_List<API_Element>& sidewalks) {
         one.Push(sidewalk.header.guid);
         ok = ok && ACAPI_Element_ChangeParameters(one, &sidewalk, &memo.memo, &mask) == NoError;
         if (!ok || SyncSiblingObjects(sidewalk.header, ElemKind_Sidewalk, false) == 0) return false;
-        if (!RefuseUnbuiltSetOf(sidewalk, ElemKind_Sidewalk)) return false;
+        if (!RefuseFaultyPlaced(sidewalk, ElemKind_Sidewalk)) return false;
     }
     return true;
 }
@@ -223,4 +229,20 @@ int32_t SideWalkCls::Modify(EarthworkDialogs& dialogs, const QV_List<API_Element
         [&] { return ReadSetSettings<SideWalkLP>(sidewalks, ElemKind_Sidewalk, settings); },
         [&] { return RunSidewalkSettingsDialog(dialogs, SettingsMode::Editing(sidewalks.GetCount()), 1); },
         [&] { return ApplyToSelected(list); });
+}
+
+bool SidewalkPavement(const API_Element& sidewalk, double& volume) {
+    ViewedMemo<SideWalkLP> memo(sidewalk.header.guid, ElemKind_Sidewalk);
+    QV_List<QV_Coord3DLong> first, second;
+    double thickness = 0.0;
+    if (!memo.ok || !memo.view.GetSetDouble(SideWalkParam::Thickness, thickness, LPMode_Get) ||
+        !BaseIDLP::ExchangePerimetroBaseSX(memo.view, first, LPMode_Get) ||
+        !BaseIDLP::ExchangePerimetroBaseDX(memo.view, second, LPMode_Get))
+        return false;
+    // Both edges run the same way: the first and the second turned round go once round the walk.
+    std::vector<API_Coord> ring;
+    for (const QV_Coord3DLong& p : first) ring.push_back({p.x, p.y});
+    for (int32_t i = second.GetCount() - 1; i >= 0; --i) ring.push_back({second[i].x, second[i].y});
+    volume = std::fabs(Scanline::RingArea(ring)) * thickness;
+    return true;
 }

@@ -50,3 +50,7 @@ public:
 // Both edges' z, index by index over the points both have: with `fromFirst` the second takes the first's,
 // otherwise the first takes the second's.
 void CopyHeightsAcross(QV_List<QV_Coord3DLong>& first, QV_List<QV_Coord3DLong>& second, bool fromFirst);
+
+// The pavement of a placed sidewalk object: the plan area between its edges times its thickness (m3), material laid
+// rather than earth moved. False when its parameters cannot be read.
+bool SidewalkPavement(const API_Element& sidewalk, double& volume);

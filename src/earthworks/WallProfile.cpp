@@ -104,6 +104,25 @@ void SegmentArcs(QV_List<PrimPoly>& path, int32_t resolution) {
     path = out;
 }
 
+bool StartClosedPathMidSegment(QV_List<PrimPoly>& path) {
+    const int32_t n = path.GetCount();
+    if (n < 2) return false;
+    const API_Coord& first = path[0].begin;
+    const API_Coord& last = path[n - 1].end;
+    if (std::fabs(first.x - last.x) >= 1e-7 || std::fabs(first.y - last.y) >= 1e-7) return false;
+    int32_t k = 0;
+    while (k < n && path[k].isLine == 0) ++k;
+    if (k == n) return true;
+    const PrimPoly split = path[k];
+    const API_Coord mid{(split.begin.x + split.end.x) / 2.0, (split.begin.y + split.end.y) / 2.0};
+    QV_List<PrimPoly> turned;
+    turned.Insert(StraightSegment(mid.x, mid.y, split.end.x, split.end.y));
+    for (int32_t i = 1; i < n; ++i) turned.Insert(path[(k + i) % n]);
+    turned.Insert(StraightSegment(split.begin.x, split.begin.y, mid.x, mid.y));
+    path = turned;
+    return true;
+}
+
 void BuildFaceVertices(const QV_List<PrimPoly>& segments, QV_List<QV_Coord3DLong>& vertices) {
     vertices.Clear();
     if (segments.IsEmpty()) return;

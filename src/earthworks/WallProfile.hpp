@@ -32,6 +32,11 @@ bool ObstacleCosLess(const ObstacleCos& a, const ObstacleCos& b, void* userData)
 // ends exactly at the arc's end point. Straight segments are kept.
 void SegmentArcs(QV_List<PrimPoly>& path, int32_t resolution);
 
+// A path that ends where it starts (a wall round a plateau) starts again in the middle of its first straight segment,
+// so that the wall's two ends meet square across a straight stretch and every corner is mitred. Other paths, and a
+// closed one of arcs alone, stay as they are. True when the path is closed.
+bool StartClosedPathMidSegment(QV_List<PrimPoly>& path);
+
 // The begin point of the first segment, then per segment its arc point (code 2) when an arc, and its end point
 // (code 0); every z 0.
 void BuildFaceVertices(const QV_List<PrimPoly>& segments, QV_List<QV_Coord3DLong>& vertices);

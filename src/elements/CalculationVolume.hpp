@@ -9,7 +9,10 @@ struct CalculationVolume {
     // first) and the cut's; of any other pair, the second link's and the first (newest) one's.
     double secondDifference = 0.0;
     double firstDifference = 0.0;
-    double total = 0.0;         // volume before the pair minus after both
+    double total = 0.0;  // volume before the pair minus after both
+    // A sidewalk's pavement (its area times its thickness), which its fill body lays on the earth: the fill
+    // difference above holds the earth alone. 0 for any other feature.
+    double pavement = 0.0;
     char terrainName[16] = {};  // the terrain's element ID, system code page, at most 15 bytes and a NUL
     QV_String featureName;      // the element ID of the first link's operator element
 };

@@ -381,6 +381,8 @@ bool Dispatch(PendingModelUpdate& record, const ModelUpdateSteps& steps, QV_List
     if (mode != ElementEdited) {
         if (!ChangesTheModel(mode)) return CloseEarly(record, steps);
         if (!CollectPendingRetainingWalls(record, walls)) return false;
+        // Walls the add-on itself made or computed again stand on the terrain as it is: nothing to tell of them.
+        if (addOnWrote) walls.Clear();
         if (!steps.filterPendingHeads(record)) {
             // The heads stand unfiltered: the walls are sorted among every changed mesh (a wall's terrain is one the
             // filter would have kept), so that the user still hears which walls cannot follow.

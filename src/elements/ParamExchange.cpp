@@ -181,20 +181,25 @@ bool PolylineRows(BaseLP& view, int32_t countsIndex, int32_t coordsIndex, QV_Lis
             if (c > longest) longest = c;
         }
         if (total > points.GetCount()) return Fail(view, LPStatus_BadCell);
-        int32_t dim1 = counts.GetCount();
+        // No polyline is written as the parts' defaults hold it, one count of 0 and one row of three zeros: an array
+        // of no columns is no row of points a reader can take.
+        QV_List<int32_t> written = counts;
+        if (written.IsEmpty() && !written.Insert(0)) return Fail(view, LPStatus_NoMemory);
+        const int32_t width = longest > 0 ? longest : 1;
+        int32_t dim1 = written.GetCount();
         int32_t dim2 = 1;
-        if (!view.GetSetLongArray(countsIndex, counts, dim1, dim2, LPMode_Set)) return false;
+        if (!view.GetSetLongArray(countsIndex, written, dim1, dim2, LPMode_Set)) return false;
         QV_List<double> flat;
         int32_t next = 0;
-        for (int32_t c : counts) {
-            for (int32_t p = 0; p < longest; ++p) {
+        for (int32_t c : written) {
+            for (int32_t p = 0; p < width; ++p) {
                 const API_Coord3D q = p < c ? points[next + p] : API_Coord3D{0.0, 0.0, 0.0};
                 if (!Append(flat, {q.x, q.y, q.z})) return Fail(view, LPStatus_NoMemory);
             }
             next += c;
         }
-        dim1 = counts.GetCount();
-        dim2 = 3 * longest;
+        dim1 = written.GetCount();
+        dim2 = 3 * width;
         return view.GetSetDoubleArray(coordsIndex, flat, dim1, dim2, LPMode_Set);
     }
 
@@ -372,14 +377,16 @@ bool ExchangeStringList(BaseLP& view, QV_List<CalculationVolume>& list, int32_t 
         if (!view.GetSetDoubleArray(ContourLineParam::Quantities, values, dim1, dim2, LPMode_Get)) return false;
         if (!view.GetSetStringArray(ContourLineParam::Identifiers, texts, textRows, textColumns, LPMode_Get))
             return false;
-        // Row i takes values and texts 2i and 2i + 1: both arrays must hold them.
-        if (int64_t(2) * dim1 > values.GetCount() || int64_t(2) * dim1 > texts.GetCount())
+        // Row i takes values dim2 i to dim2 i + 1 (a third one, a sidewalk's pavement, when the rows have it)
+        // and texts 2i and 2i + 1: both arrays must hold them.
+        if (dim2 < 2 || int64_t(dim2) * dim1 > values.GetCount() || int64_t(2) * dim1 > texts.GetCount())
             return Fail(view, LPStatus_BadCell);
         QV_List<CalculationVolume> read;
         for (int32_t i = 0; i < dim1; ++i) {
             CalculationVolume v;
-            v.secondDifference = values[2 * i];
-            v.firstDifference = values[2 * i + 1];
+            v.secondDifference = values[dim2 * i];
+            v.firstDifference = values[dim2 * i + 1];
+            v.pavement = dim2 > 2 ? values[dim2 * i + 2] : 0.0;
             v.total = 0.0;
             v.featureName = texts[2 * i];
             if (!ToCodeField(texts[2 * i + 1], v.terrainName) || !read.Insert(v)) return Fail(view, LPStatus_NoMemory);
@@ -393,14 +400,17 @@ bool ExchangeStringList(BaseLP& view, QV_List<CalculationVolume>& list, int32_t 
         if (!Append(values, {0.0, 0.0}) || !texts.Insert(empty) || !texts.Insert(empty))
             return Fail(view, LPStatus_NoMemory);
     }
+    // The rows take a third value only when a feature lays a pavement: the results of the others read as ever.
+    bool paved = false;
+    for (const CalculationVolume& v : list) paved = paved || v.pavement != 0.0;
     for (const CalculationVolume& v : list) {
         const QV_String label = v.featureName.HasBuffer() ? v.featureName : empty;
-        if (!Append(values, {v.secondDifference, v.firstDifference}) || !texts.Insert(label) ||
-            !texts.Insert(FromCodeField(v.terrainName)))
+        if (!Append(values, {v.secondDifference, v.firstDifference}) || (paved && !Append(values, {v.pavement})) ||
+            !texts.Insert(label) || !texts.Insert(FromCodeField(v.terrainName)))
             return Fail(view, LPStatus_NoMemory);
     }
     dim1 = list.IsEmpty() ? 1 : list.GetCount();
-    dim2 = 2;
+    dim2 = paved ? 3 : 2;
     if (!view.GetSetDoubleArray(ContourLineParam::Quantities, values, dim1, dim2, LPMode_Set)) return false;
     int32_t textRows = dim1;
     int32_t textColumns = 2;

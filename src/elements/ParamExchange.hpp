@@ -52,8 +52,9 @@ bool WriteDoubleColumn(BaseLP& view, int32_t index, const QV_List<double>& list)
 
 // Several polylines in two arrays: `counts` (one point count per polyline, n by 1) and the points of all of
 // them one after the other in `points`; each polyline is one row of the coordinates array, padded with zero
-// triples to the longest (n by 3 m). Reading: a counts array holding exactly one 0 means no polyline; a
-// polyline's points are its count of triples from triple j * (columns / 3).
+// triples to the longest (n by 3 m); no polyline is written as one count of 0 and one row of three zeros.
+// Reading: a counts array holding exactly one 0 means no polyline; a polyline's points are its count of triples
+// from triple j * (columns / 3).
 bool PolylineRows(BaseLP& view, int32_t countsIndex, int32_t coordsIndex, QV_List<int32_t>& counts,
                   QV_List<API_Coord3D>& points, int32_t mode);
 
@@ -82,7 +83,8 @@ bool ExchangeDoubleList39(BaseLP& view, QV_List<API_Coord3D>& list, int32_t mode
 // the second write's result.
 bool ExchangeCoordLists(BaseLP& view, const QV_List<QV_CoordLong>& first, const QV_List<QV_CoordLong>& second);
 
-// The contour-line quantities: "quantita" (values) and "identificatori" (texts), both n by 2. Reading
-// empties `list` first and makes one record per row (terrain name cut to 15 bytes of the system code page,
-// total 0); writing an empty list writes one row of 0, 0 and "", "".
+// The contour-line quantities: "quantita" (values) and "identificatori" (texts), both n by 2; "quantita" n by 3,
+// each row's third value its pavement, when a feature lays one. Reading empties `list` first and makes one record
+// per row (terrain name cut to 15 bytes of the system code page, total 0); writing an empty list writes one row of
+// 0, 0 and "", "".
 bool ExchangeStringList(BaseLP& view, QV_List<CalculationVolume>& list, int32_t mode);

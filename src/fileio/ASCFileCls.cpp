@@ -1,6 +1,7 @@
 #include "fileio/ASCFileCls.hpp"
 
 #include "fileio/FieldNumber.hpp"
+#include "fileio/HugePages.hpp"
 #include "fileio/SurveyBounds.hpp"
 #include "fileio/UnitFactor.hpp"
 #include "foundation/Language.hpp"
@@ -8,7 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -16,12 +20,6 @@ namespace {
 
 constexpr int32_t ExtractingText = 227;
 constexpr int32_t InterpretationText = 167;
-
-std::string_view TrimLeadingSpaces(std::string_view line) {
-    size_t i = 0;
-    while (i < line.size() && line[i] == ' ') ++i;
-    return line.substr(i);
-}
 
 // Whether every two cells of the grid as read (columns 0 to columnCount - 1, rows 1 to rowCount) lie further
 // apart than `tolerance` in x or in y, in the coordinates and the arithmetic the filter compares.
@@ -44,77 +42,80 @@ bool CellsApart(const ASCFile::GridHeader& h, double factor, size_t columnCount,
 
 namespace ASCFile {
 
+size_t CountCells(std::string_view line, char delimiter, std::string_view* first) {
+    size_t count = 0;
+    for (size_t i = 0; i < line.size();) {
+        while (i < line.size() && IsCellBreak(line[i], delimiter)) ++i;
+        if (i == line.size()) break;
+        const size_t from = i;
+        while (i < line.size() && !IsCellBreak(line[i], delimiter)) ++i;
+        if (count++ == 0 && first != nullptr) *first = line.substr(from, i - from);
+    }
+    return count;
+}
+
 ASCFileCls::ASCFileCls() { SetOptionDefaults(); }
 
 void ASCFileCls::DetectFormat() { ParseAscPreview(*this); }
 
-// The heights kept for the column-by-column order, with a bit per field that makes a point.
-struct ASCFileCls::ColumnStore {
-    std::vector<double> heights;
-    std::vector<uint64_t> makesPoint;  // a bit per field of the rows read, in reading order
-    std::vector<size_t> rowFields;     // fields before each row read
-    std::vector<size_t> rowHeights;    // heights before each row read
-    size_t columnCount = 0;            // columns up to the last that has a point
-    size_t fieldCount = 0;
-};
-
-struct ASCFileCls::RowsRead {
-    size_t rows = 0;
-    size_t lastRowFields = 0;  // fields of row nrows, the last the header promises
-    size_t otherLength = 0;    // rows before the last whose cells are not ncols
-    bool stopped = false;      // the user broke off
-};
-
 bool ASCFileCls::Read() {
-    if (!StartRead(true)) return false;
-    ExtractRows();
-    if (cancelled) return Refuse(ReadIssue::Count, true);
-    const std::vector<std::string_view>& rows = lines;
-    Phase(InterpretationText, uint32_t(rows.size()), uint32_t(rows.size()));
-    size_t headerLines = 6;
-    if (!ReadHeader(headerLines)) return false;
-    const size_t dataRows = rows.size() - std::min(rows.size(), headerLines);
-
-    // The filter sorts by x: a grid read row by row comes to that order column by column. Without swapped axes
-    // the heights are kept first, with a bit per field that makes a point; when the cells lie further apart than
-    // the tolerance the filter has nothing else to do, and each point goes straight to its place in that order.
-    const bool byColumns = !swapXY && std::fabs(tolerance) >= 1e-7;
-    ColumnStore store;
-    ReserveCells(byColumns ? &store : nullptr, dataRows);
-    RowsRead read;
-    if (!ReadRows(headerLines, headerLines, byColumns ? &store : nullptr, read)) return Refuse(ReadIssue::TooLarge);
-    if (read.stopped) return Refuse(ReadIssue::Count, true);
-    // A grid that stops before the last cell its header promises is cut short: its last number may be cut
-    // too. Refused whole rather than read with a wrong last height.
-    if (dataRows < size_t(header.nrows) || read.lastRowFields < size_t(header.ncols))
-        return Refuse(ReadIssue::GridEndedEarly);
-    // More rows than the header gives, or rows of another length: the header does not describe these rows.
-    if (dataRows > size_t(header.nrows) || read.lastRowFields > size_t(header.ncols) || read.otherLength > 0)
-        return Refuse(ReadIssue::GridRowsDisagree);
+    // The cells are read from the text itself: no list of lines or fields.
+    if (!StartRead(false)) return false;
+    const char* cells = nullptr;
+    if (!ReadHeader(cells)) return false;
+    const size_t expected = size_t(header.ncols) * size_t(header.nrows);
+    // The heights of the cells in reading order; NaN for a cell that makes no point. A header may promise more cells
+    // than the text can hold (two bytes a cell at least): the room follows the text.
+    std::vector<double> heights;
+    try {
+        heights.reserve(std::min(expected, size_t(text.Data() + text.Size() - cells) / 2 + 1));
+        AdviseHugePages(heights.data(), heights.capacity() * sizeof(double));
+    } catch (const std::exception&) {
+        return Refuse(ReadIssue::TooLarge);
+    }
+    Phase(InterpretationText, uint32_t(std::min<size_t>(header.nrows, UINT32_MAX)),
+          uint32_t(std::min<size_t>(expected, UINT32_MAX)));
+    const CellsRead read = ReadCells(cells, expected, heights);
+    if (read == CellsRead::Stopped) return Refuse(ReadIssue::Count, true);
+    if (read == CellsRead::NotText) return Refuse(ReadIssue::NotText);
+    if (read == CellsRead::NoMemory) return Refuse(ReadIssue::TooLarge);
     ReleaseText();
+    // Cells short of nrows x ncols: the file was cut, and its last number may be cut too. More cells than that: the
+    // header does not describe them. Either way no cell's place is sure: refused whole.
+    if (read == CellsRead::TooFew) return Refuse(ReadIssue::GridEndedEarly);
+    if (read == CellsRead::TooMany) return Refuse(ReadIssue::GridRowsDisagree);
 
     bool separated = false;
-    if (byColumns && !PlaceByColumns(store, read.rows, separated)) return Refuse(ReadIssue::TooLarge);
+    if (!PlaceCells(heights, separated)) return Refuse(ReadIssue::TooLarge);
+    heights = std::vector<double>();
     FinishRead(separated);
+    // Cells closer than the filter distance merge with their neighbours: the cause is told with the count.
+    const double cell = std::min(header.cellsize, header.cellHeight) * unitFactor;
+    if (merged > 0 && !(cell > std::fabs(tolerance))) report.Note(ReadIssue::CellsWithinFilter, LengthWords(cell));
     return true;
 }
 
-// Extracting: lines that hold more than blanks (a one-digit row is a row), leading spaces trimmed.
-void ASCFileCls::ExtractRows() {
-    Phase(ExtractingText, uint32_t(lines.size()), uint32_t(lines.size()));
-    KeepLines([&](std::string_view& line, size_t i) {
-        line = TrimLeadingSpaces(line);
-        // A line of blanks is no row.
-        const bool keep = line.find_first_not_of(" \t") != std::string_view::npos;
-        if (progress->Step(uint32_t(i + 1))) cancelled = true;
-        return keep;
+// Extracting: the header's lines, blank ones passed over, up to the first line that begins with a number, where the
+// cells begin.
+bool ASCFileCls::ReadHeader(const char*& cells) {
+    Phase(ExtractingText, MaxGridHeaderLines + 1, UINT32_MAX);
+    std::vector<std::string_view> first;
+    size_t keywordLines = 0;
+    cells = text.Data() + text.Size();
+    ForEachLine([&](std::string_view line) {
+        if (BeginsWithNumber(line)) {
+            cells = line.data();
+            return false;
+        }
+        first.push_back(line);
+        if (!IsBlankLine(line)) ++keywordLines;
+        return keywordLines <= MaxGridHeaderLines;
     });
-}
-
-bool ASCFileCls::ReadHeader(size_t& headerLines) {
-    const std::vector<std::string_view> first(lines.begin(),
-                                              lines.begin() + std::min<size_t>(lines.size(), MaxGridHeaderLines + 1));
+    // A NUL byte: no text file, whatever else it holds.
+    for (std::string_view line : first)
+        if (std::memchr(line.data(), 0, line.size()) != nullptr) return Refuse(ReadIssue::NotText);
     std::string keyword;
+    size_t headerLines = 0;
     const HeaderResult result = ParseGridHeader(first, delimiterChar, unitFactor, header, headerLines, &keyword);
     const QV_String named(keyword.c_str(), Encoding_System);
     switch (result) {
@@ -131,140 +132,91 @@ bool ASCFileCls::ReadHeader(size_t& headerLines) {
             report.Note(ReadIssue::GridMissingKeyword, QV_String("\"") + named + "\"");
             return Refuse(ReadIssue::Count);
     }
-    if (Step(uint32_t(headerLines))) return Refuse(ReadIssue::Count, true);
+    if (Step(uint32_t(keywordLines))) return Refuse(ReadIssue::Count, true);
     return true;
 }
 
-void ASCFileCls::ReserveCells(ColumnStore* store, size_t dataRows) {
-    if (store != nullptr) {
-        try {
-            store->rowFields.reserve(dataRows + 1);
-            store->heights.reserve(std::min(size_t(header.ncols) * size_t(header.nrows), textBytes / 4));
-        } catch (const std::exception&) {
-        }
-    } else {
-        // Room for the cells as far as the text is likely to hold them; without the room the points still come.
-        try {
-            points.reserve(std::min(size_t(header.ncols) * size_t(header.nrows), textBytes / 4));
-        } catch (const std::exception&) {
-        }
-    }
-}
-
-bool ASCFileCls::ReadRows(size_t headerLines, size_t index, ColumnStore* store, RowsRead& read) {
-    const std::vector<std::string_view>& rows = lines;
+// The cells as a stream of numbers, whatever the line breaks: blanks, TABs, line ends and the delimiter separate
+// them, and cell k stands in row k / ncols, column k % ncols. A cell that is no number, or a height no survey holds,
+// is read (and told) but makes no point; a no-data cell neither.
+ASCFileCls::CellsRead ASCFileCls::ReadCells(const char* p, size_t expected, std::vector<double>& heights) {
+    // What each byte is: part of a cell (0), a separator (1) or a NUL (2), which no text holds.
+    uint8_t kind[256] = {};
+    for (int c = 1; c < 256; ++c) kind[c] = IsCellBreak(char(c), CellDelimiter()) ? 1 : 0;
+    kind[0] = 2;
+    auto at = [&](const char* q) { return kind[static_cast<unsigned char>(*q)]; };
+    const char* const end = text.Data() + text.Size();
     const CellConversion cell = Conversion();
-    // Each field of a row that counts as read, and each that makes a point (x, y, z from its column): a field
-    // without a number (an empty last field after a trailing TAB) is read but makes none, a no-data cell neither.
-    // Answers the cells of the row: its fields up to the last that is not empty (trailing delimiters make none).
-    auto cells = [&](std::string_view row, size_t rowNumber, auto&& point, auto&& countRead) {
-        const double y = cell.Y(rowNumber - 1);
-        size_t c = 0, filled = 0;
-        ForEachField(row, delimiterMode, delimiterChar, minBlanks, [&](std::string_view field) {
-            const size_t column = c++;
-            if (!field.empty()) filled = c;
-            double z = 0.0;
-            const CellValue value = cell.Height(field, z);
-            if (value == CellValue::NoNumber) {
-                countRead();
-                if (!field.empty()) report.Note(ReadIssue::BadNumber);
-                return;
-            }
-            if (value == CellValue::NoData) return;
-            countRead();
-            if (value == CellValue::BeyondSurvey) {
-                report.Note(ReadIssue::OutOfRange);
-                return;
-            }
-            point(column, cell.X(column), y, z);
-        });
-        return filled;
-    };
+    const size_t ncols = size_t(header.ncols);
+    size_t k = 0, column = 0, row = 0;
+    uint32_t bad = 0, beyond = 0;
+    const double noNumber = std::numeric_limits<double>::quiet_NaN();
     try {
-        for (; index < rows.size(); ++index) {
-            ReleaseLinesBefore(index);
-            const size_t line = index + 1;
-            const size_t rowNumber = line - headerLines;
-            size_t fields = 0;
-            if (store != nullptr) {
-                ColumnStore& s = *store;
-                s.rowFields.push_back(s.fieldCount);
-                s.rowHeights.push_back(s.heights.size());
-                // A row of n characters holds at most n + 1 fields.
-                const size_t words = (s.fieldCount + rows[index].size() + 1) / 64 + 1;
-                if (s.makesPoint.size() < words) s.makesPoint.resize(std::max(words, s.makesPoint.size() * 2), 0);
-                fields = cells(
-                    rows[index], rowNumber,
-                    [&](size_t column, double, double, double z) {
-                        const size_t bit = s.fieldCount + column;
-                        s.makesPoint[bit / 64] |= uint64_t(1) << (bit % 64);
-                        s.heights.push_back(z);
-                        s.columnCount = std::max(s.columnCount, column + 1);
-                    },
-                    [&] { ++pointsRead; });
-                s.fieldCount += fields;
-            } else {
-                fields = cells(
-                    rows[index], rowNumber,
-                    [&](size_t, double x, double y, double z) {
-                        cell.Place(x, y);
-                        AddNumbers(x, y, z);
-                    },
-                    [&] { ++pointsRead; });
+        while (true) {
+            while (p < end && at(p) == 1) ++p;
+            if (p == end) break;
+            const char* from = p;
+            while (p < end && at(p) == 0) ++p;
+            if (p < end && at(p) == 2) return CellsRead::NotText;
+            if (k == expected) return CellsRead::TooMany;
+            double z = 0.0;
+            switch (cell.Height(std::string_view(from, size_t(p - from)), z)) {
+                case CellValue::Height: ++pointsRead; break;
+                case CellValue::NoData: z = noNumber; break;
+                case CellValue::NoNumber: ++pointsRead, ++bad, z = noNumber; break;
+                case CellValue::BeyondSurvey: ++pointsRead, ++beyond, z = noNumber; break;
             }
-            ++read.rows;
-            if (rowNumber == size_t(header.nrows))
-                read.lastRowFields = fields;
-            else if (fields != size_t(header.ncols))
-                ++read.otherLength;
-            if (Step(uint32_t(line))) {
-                read.stopped = true;
-                break;
+            heights.push_back(z);
+            ++k;
+            // A row done, or a long run of cells: progress, and the user's stop.
+            if (++column == ncols) {
+                column = 0;
+                if (Step(uint32_t(std::min<size_t>(++row, UINT32_MAX)))) return CellsRead::Stopped;
+            } else if ((k & 0xFFFF) == 0 && Step(uint32_t(std::min<size_t>(row, UINT32_MAX)))) {
+                return CellsRead::Stopped;
             }
         }
     } catch (const std::bad_alloc&) {
-        return false;
+        return CellsRead::NoMemory;
     }
-    return true;
+    report.Note(ReadIssue::BadNumber, bad);
+    report.Note(ReadIssue::OutOfRange, beyond);
+    return k < expected ? CellsRead::TooFew : CellsRead::Whole;
 }
 
-bool ASCFileCls::PlaceByColumns(ColumnStore& store, size_t rowsRead, bool& separated) {
-    // Only without swapped axes (Read): each cell's place as the conversion gives it.
+// The cells that make points, as points. The filter sorts by x: without swapped axes the points are laid out column
+// by column, west to east, and when the cells lie further apart than the tolerance the filter has nothing else to do.
+bool ASCFileCls::PlaceCells(const std::vector<double>& heights, bool& separated) {
     const CellConversion cell = Conversion();
-    const size_t columnCount = store.columnCount;
-    store.rowFields.push_back(store.fieldCount);
+    const size_t ncols = size_t(header.ncols), nrows = size_t(header.nrows);
+    const bool byColumns = !swapXY && std::fabs(tolerance) >= 1e-7;
+    separated = byColumns && CellsApart(header, cell.factor, ncols, nrows, std::fabs(tolerance));
     try {
-        store.makesPoint.resize(store.fieldCount / 64 + 1, 0);
-    } catch (const std::exception&) {
+        std::vector<double> xs(ncols), ys(nrows);
+        for (size_t c = 0; c < ncols; ++c) xs[c] = cell.X(c);
+        for (size_t r = 0; r < nrows; ++r) ys[r] = cell.Y(r);
+        points.reserve(pointsRead);
+        AdviseHugePages(points.data(), points.capacity() * sizeof(ASCFilePoint));
+        if (!separated) {
+            for (size_t r = 0, k = 0; r < nrows; ++r)
+                for (size_t c = 0; c < ncols; ++c, ++k)
+                    if (!std::isnan(heights[k])) {
+                        double x = xs[c], y = ys[r];
+                        cell.Place(x, y);
+                        AddNumbers(x, y, heights[k]);
+                    }
+            return true;
+        }
+        // Column by column, each row's cell in turn: a column's cells lie a row apart, but the rows' cache lines
+        // that one column brings in serve the columns after it.
+        for (size_t c = 0; c < ncols; ++c)
+            for (size_t r = 0, k = c; r < nrows; ++r, k += ncols)
+                if (!std::isnan(heights[k])) points.push_back(ASCFilePoint{xs[c], ys[r], heights[k], 0});
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    separated = CellsApart(header, cell.factor, columnCount, rowsRead, std::fabs(tolerance));
-    std::vector<double> xs(columnCount), ys(rowsRead);
-    for (size_t c = 0; c < columnCount; ++c) xs[c] = cell.X(c);
-    for (size_t r = 0; r < rowsRead; ++r) ys[r] = cell.Y(r);
-    try {
-        points.reserve(store.heights.size());
-    } catch (const std::exception&) {
-        return false;
-    }
-    const std::vector<uint64_t>& makesPoint = store.makesPoint;
-    const std::vector<size_t>& rowFields = store.rowFields;
-    std::vector<size_t>& rowHeights = store.rowHeights;
-    const std::vector<double>& heights = store.heights;
-    auto makes = [&](size_t bit) { return (makesPoint[bit / 64] >> (bit % 64) & 1) != 0; };
-    if (separated) {
-        // Column by column, each row's heights taken in turn: the points come in their final order.
-        for (size_t c = 0; c < columnCount; ++c)
-            for (size_t r = 0; r < rowsRead; ++r) {
-                const size_t bit = rowFields[r] + c;
-                if (bit < rowFields[r + 1] && makes(bit)) AddNumbers(xs[c], ys[r], heights[rowHeights[r]++]);
-            }
-    } else {
-        size_t k = 0;
-        for (size_t r = 0; r < rowsRead; ++r)
-            for (size_t bit = rowFields[r]; bit < rowFields[r + 1]; ++bit)
-                if (makes(bit)) AddNumbers(xs[bit - rowFields[r]], ys[r], heights[k++]);
-    }
+    ResetBounds();
+    for (const ASCFilePoint& point : points) ExtendBounds(point.x, point.y);
     return true;
 }
 
@@ -277,13 +229,25 @@ void ParseAscPreview(ASCFile::ASCFileCls& reader) {
     reader.delimiterChar = 0;
     reader.minBlanks = 1;
     QV_String line;
-    // The first row is the first line that begins with a number, after the header of five to seven lines (and a
-    // skipped first line, which is no part of the grid).
+    // The first row is the first line that begins with a number, after the header of five to seven lines and any
+    // blank lines (and a skipped first line, which is no part of the grid).
     std::string sample;
-    for (int i = reader.skipFirstRow ? -1 : 0; i <= int(ASCFile::MaxGridHeaderLines); ++i) {
+    bool skip = reader.skipFirstRow != 0;
+    size_t headerLines = 0;
+    while (reader.readPosition < reader.fileLength) {
         reader.ReadLine(line, SampleCharacters);
         sample = line.ToStdString(Encoding_System);
-        if (i >= 0 && ASCFile::BeginsWithNumber(sample)) break;
+        if (std::exchange(skip, false) || ASCFile::IsBlankLine(sample)) continue;
+        if (ASCFile::BeginsWithNumber(sample) || ++headerLines > ASCFile::MaxGridHeaderLines) break;
+    }
+    // A row wrapped after its first cell shows no separator: the next rows of the first few may.
+    for (int more = 0; more < 4 && ASCFile::BeginsWithNumber(sample) && ASCFile::CountCells(sample, ';') < 2 &&
+         reader.readPosition < reader.fileLength;) {
+        reader.ReadLine(line, SampleCharacters);
+        const std::string next = line.ToStdString(Encoding_System);
+        if (ASCFile::IsBlankLine(next)) continue;
+        sample = next;
+        ++more;
     }
     auto count = [&](char c) { return std::count(sample.begin(), sample.end(), c); };
     reader.decimalSeparator =
@@ -302,10 +266,14 @@ void ReadAscHeaderValues(ASCFile::ASCFileCls& reader) {
     std::vector<std::string> texts;
     std::vector<uint32_t> starts;
     QV_String line;
-    while (texts.size() < ASCFile::MaxGridHeaderLines + 1 && reader.readPosition < reader.fileLength) {
+    // Up to the first row, or one line more than a header has (blank lines aside).
+    size_t keywordLines = 0;
+    while (keywordLines <= ASCFile::MaxGridHeaderLines && reader.readPosition < reader.fileLength) {
         starts.push_back(reader.readPosition);
         reader.ReadLine(line, SampleCharacters);
         texts.push_back(line.ToStdString(Encoding_System));
+        if (ASCFile::BeginsWithNumber(texts.back())) break;
+        if (!ASCFile::IsBlankLine(texts.back())) ++keywordLines;
     }
     const std::vector<std::string_view> views(texts.begin(), texts.end());
     size_t headerLines = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // ASCFile::ASCFileCls: the ESRI ASCII grid reader. Every cell with a value becomes a point at the cell's centre
-// (x, y, height), where GIS programs put it (AscGridHeader.hpp); the rows follow the header from the north. A grid
-// whose rows disagree with its header, in number or in length, is refused whole: read anyway, its cells would stand
-// rows away from where they belong.
+// (x, y, height), where GIS programs put it (AscGridHeader.hpp); the rows follow the header from the north. The cells
+// are a stream of numbers whatever the line breaks (rows wrapped, or all on one line); a grid whose cells are fewer or
+// more than its header's nrows x ncols is refused whole: read anyway, its cells would stand where they do not belong.
 #include "fileio/AscGridHeader.hpp"
 #include "fileio/ColumnFileCls.hpp"
 #include "fileio/FieldNumber.hpp"
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ASCFile {
 
@@ -63,6 +64,16 @@ struct CellConversion {
     }
 };
 
+// Whether a byte ends a cell: blanks, TABs and line ends always, and the rows' delimiter (0 for none). The read takes
+// the cells so, whatever the line breaks, and the options dialog's preview finds each line's cells by it.
+inline bool IsCellBreak(char c, char delimiter) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' ||
+        (delimiter != 0 && c == delimiter);
+}
+
+// The cells of a line: how many, and the first (empty when there is none).
+size_t CountCells(std::string_view line, char delimiter, std::string_view* first = nullptr);
+
 class ASCFileCls : public ColumnFileCls {
 public:
     ASCFileCls();
@@ -72,6 +83,8 @@ public:
     // How the cells become points with the options as they stand: what a read makes of every cell, and what the
     // options dialog previews.
     CellConversion Conversion() const { return {header, GetUnitFactor(unitCode), swapXY != 0}; }
+    // The delimiter that ends a cell besides blanks and line ends: none for "N or more spaces".
+    char CellDelimiter() const { return delimiterMode != DelimiterSpaces ? delimiterChar : 0; }
 
     // Reads, interprets and filters with the options as they stand.
     bool Read() override;
@@ -82,17 +95,17 @@ protected:
     void DetectFormat() override;
 
 private:
-    struct ColumnStore;
-    struct RowsRead;
+    enum class CellsRead { Whole, TooFew, TooMany, NotText, Stopped, NoMemory };
 
-    void ExtractRows();
-    // The header from the first lines; false, with the read refused for its reason, when they describe no grid.
-    bool ReadHeader(size_t& headerLines);
-    void ReserveCells(ColumnStore* store, size_t dataRows);
-    // The grid rows from `index` on: into `store` when given, else straight to points. False when memory ran out.
-    bool ReadRows(size_t headerLines, size_t index, ColumnStore* store, RowsRead& read);
-    // The kept heights as points, column by column; false when memory ran out.
-    bool PlaceByColumns(ColumnStore& store, size_t rowsRead, bool& separated);
+    // The header from the text's first lines; false, with the read refused for its reason, when they describe no
+    // grid. `cells` takes where the cells begin.
+    bool ReadHeader(const char*& cells);
+    // The cells from `cells` to the end of the text into `heights` (NaN for a cell that makes no point), at most
+    // `expected` of them.
+    CellsRead ReadCells(const char* cells, size_t expected, std::vector<double>& heights);
+    // The cells that make points as points; false when memory ran out. `separated`: no two lie within the
+    // tolerance, and they stand in the filter's order.
+    bool PlaceCells(const std::vector<double>& heights, bool& separated);
 };
 
 }  // namespace ASCFile

@@ -11,23 +11,19 @@ namespace {
 
 bool IsBreak(char c, char delimiter) { return c == ' ' || c == '\t' || (delimiter != 0 && c == delimiter); }
 
-// A header line's value: its last token, whatever separates it from the keyword (blanks, TABs or the rows'
-// delimiter), so a header written with blanks above rows cut at ';' still reads.
-std::string_view LastToken(std::string_view line, char delimiter) {
-    size_t end = line.size();
-    while (end > 0 && IsBreak(line[end - 1], delimiter)) --end;
-    size_t begin = end;
-    while (begin > 0 && !IsBreak(line[begin - 1], delimiter)) --begin;
-    return line.substr(begin, end - begin);
-}
-
-// A header line's keyword: its first token.
-std::string_view FirstToken(std::string_view line, char delimiter) {
-    size_t begin = 0;
-    while (begin < line.size() && IsBreak(line[begin], delimiter)) ++begin;
-    size_t end = begin;
-    while (end < line.size() && !IsBreak(line[end], delimiter)) ++end;
-    return line.substr(begin, end - begin);
+// A header line's words: its keyword, then its value (an "=" between them aside), whatever separates them
+// (blanks, TABs or the rows' delimiter), so a header written with blanks above rows cut at ';' still reads.
+std::vector<std::string_view> Words(std::string_view line, char delimiter) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (true) {
+        while (i < line.size() && IsBreak(line[i], delimiter)) ++i;
+        if (i == line.size()) return words;
+        const size_t begin = i;
+        while (i < line.size() && !IsBreak(line[i], delimiter)) ++i;
+        const std::string_view word = line.substr(begin, i - begin);
+        if (!(words.size() == 1 && word == "=")) words.push_back(word);
+    }
 }
 
 // Sizes that are not positive, a cell wider than any survey's, or a grid reaching beyond any projected coordinate.
@@ -53,6 +49,12 @@ void GridHeader::GeoTransform(double (&gt)[6]) const {
     gt[5] = -cellHeight;
 }
 
+bool IsBlankLine(std::string_view line) {
+    for (char c : line)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
 bool BeginsWithNumber(std::string_view line) {
     size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -65,7 +67,9 @@ HeaderResult ParseGridHeader(const std::vector<std::string_view>& lines, char de
                              GridHeader& header, size_t& headerLines, std::string* keyword) {
     header = GridHeader();
     headerLines = 0;
-    if (lines.empty() || BeginsWithNumber(lines[0])) return HeaderResult::Missing;
+    size_t first = 0;
+    while (first < lines.size() && IsBlankLine(lines[first])) ++first;
+    if (first == lines.size() || BeginsWithNumber(lines[first])) return HeaderResult::Missing;
     enum Key { NCols, NRows, XCorner, XCentre, YCorner, YCentre, CellSize, Dx, Dy, NoData, KeyCount };
     static const char* const names[KeyCount] = {"ncols",     "nrows",    "xllcorner", "xllcenter", "yllcorner",
                                                 "yllcenter", "cellsize", "dx",        "dy",        "nodata_value"};
@@ -74,23 +78,26 @@ HeaderResult ParseGridHeader(const std::vector<std::string_view>& lines, char de
         if (keyword != nullptr) keyword->assign(word);
         return result;
     };
+    size_t keywordLines = 0;
     for (; headerLines < lines.size() && !BeginsWithNumber(lines[headerLines]); ++headerLines) {
         const std::string_view line = lines[headerLines];
-        const std::string_view word = FirstToken(line, delimiter);
+        // Blank lines around the header's lines are no part of it.
+        if (IsBlankLine(line)) continue;
+        const std::vector<std::string_view> words = Words(line, delimiter);
+        const std::string_view word = words.front();
         std::string lower(word);
         for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
         // The British spelling of the centres reads as the other.
         if (lower == "xllcentre" || lower == "yllcentre") lower.replace(6, 3, "ter");
         int key = 0;
         while (key < KeyCount && lower != names[key]) ++key;
-        if (key == KeyCount || given[key] || headerLines >= MaxGridHeaderLines)
+        if (key == KeyCount || given[key] || keywordLines++ >= MaxGridHeaderLines)
             return answer(HeaderResult::UnknownKeyword, word);
         given[key] = true;
-        // The value is the line's last token; a keyword alone has none.
-        const std::string_view token = LastToken(line, delimiter);
-        if (token.data() == word.data()) return answer(HeaderResult::Garbled, word);
-        const char* b = token.data();
-        const char* e = b + token.size();
+        // One value: none, or two where one is meant, leaves the grid's place or size in doubt.
+        if (words.size() != 2) return answer(HeaderResult::Garbled, word);
+        const char* b = words[1].data();
+        const char* e = b + words[1].size();
         bool ok = false;
         switch (key) {
             case NCols: ok = ParseFieldInteger(b, e, header.ncols); break;

@@ -40,7 +40,7 @@ struct GridHeader {
 enum class HeaderResult {
     Read,            // the header describes a grid no survey would refuse
     Missing,         // the file begins with numbers: it has no header
-    Garbled,         // a header value is not wholly a number
+    Garbled,         // a header line's value is not wholly one number (none, or more than one)
     Absurd,          // a size, cell size or position no survey holds (SurveyBounds.hpp), in metres by `unitFactor`
     UnknownKeyword,  // a header line whose keyword is none of the header's (or one given twice): `keyword` names it
     MissingKeyword,  // a value the grid needs is not given: `keyword` names it
@@ -49,12 +49,16 @@ enum class HeaderResult {
 // The most header lines a grid has: ncols, nrows, two positions, dx and dy, nodata_value.
 constexpr size_t MaxGridHeaderLines = 7;
 
-// Parses the header from the file's first lines (`lines`: at least the first MaxGridHeaderLines + 1 when the file
-// has them), the values separated from their keywords by blanks, TABs or `delimiter`. `headerLines` takes the
-// number of header lines; `keyword` the keyword an UnknownKeyword or MissingKeyword answer names.
+// Parses the header from the file's first lines (`lines`: up to the first that begins with a number, or at least
+// MaxGridHeaderLines + 1 that are not blank), each line a keyword and one value (an "=" between them allowed),
+// separated by blanks, TABs or `delimiter`; blank lines are passed over. `headerLines` takes the number of lines
+// before the first row, blank ones included; `keyword` the keyword an UnknownKeyword, MissingKeyword or Garbled
+// answer names (Garbled: a value that is not one number, or a line with more than one).
 HeaderResult ParseGridHeader(const std::vector<std::string_view>& lines, char delimiter, double unitFactor,
                              GridHeader& header, size_t& headerLines, std::string* keyword = nullptr);
 
+// Whether a line holds nothing but blanks and TABs.
+bool IsBlankLine(std::string_view line);
 // Whether a line begins with a number (blanks, a sign and a decimal mark before its first digit): a grid row does,
 // a header line begins with its keyword.
 bool BeginsWithNumber(std::string_view line);

@@ -208,6 +208,7 @@ void NoteOpenFailure(const BaseFileCls& reader, ReadReport& report) {
         case IO::ErrNotFound: report.Note(ReadIssue::FileMissing); break;
         case IO::ErrNotRegular: report.Note(ReadIssue::FileNotRegular); break;
         case IO::ErrNameTooLong: report.Note(ReadIssue::FileNameTooLong); break;
+        case IO::ErrLinkLoop: report.Note(ReadIssue::LinkLoop); break;
         case IO::ErrAccessDenied: {
             // The host answers a folder as it answers a file it may not read.
             const IO::Location location(GS::UniString(reader.path.GetBuffer(), reader.path.GetLength()));

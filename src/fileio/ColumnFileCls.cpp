@@ -7,6 +7,7 @@
 #include "foundation/Language.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -52,6 +53,50 @@ bool ToUtf8(int32_t encoding, const char* bytes, uint32_t count, std::vector<cha
     return true;
 }
 
+// Line breaks and NUL bytes of a text.
+struct BreakCount {
+    size_t lf = 0, cr = 0, crlf = 0;
+    bool crAtEnd = false;  // the last byte counted was a CR: an LF after it makes a pair
+    bool nul = false;
+};
+
+// The high bit of each byte of `word` that is zero, exactly (no borrow from a neighbour).
+inline uint64_t ZeroBytes(uint64_t word) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+// How many bytes ZeroBytes marked: their high bits summed into the top byte by one multiplication.
+inline size_t Marked(uint64_t highBits) { return size_t(((highBits >> 7) * 0x0101010101010101ull) >> 56); }
+
+// Counts the breaks of [p, end) into `count`, eight bytes at a time.
+void CountBreaks(const char* p, const char* end, BreakCount& count) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    for (; p + 8 <= end; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t lf = ZeroBytes(word ^ (ones * '\n'));
+        const uint64_t cr = ZeroBytes(word ^ (ones * '\r'));
+        count.nul = count.nul || ZeroBytes(word) != 0;
+        if ((lf | cr) == 0) {
+            count.crAtEnd = false;
+            continue;
+        }
+        count.lf += Marked(lf);
+        count.cr += Marked(cr);
+        // A CR followed by an LF (the bytes are in memory order, the lowest first).
+        count.crlf += Marked(cr & (lf >> 8)) + (count.crAtEnd && (lf & 0x80) != 0);
+        count.crAtEnd = (cr >> 56) != 0;
+    }
+    for (; p < end; ++p) {
+        count.nul = count.nul || *p == 0;
+        count.lf += *p == '\n';
+        count.cr += *p == '\r';
+        count.crlf += count.crAtEnd && *p == '\n';
+        count.crAtEnd = *p == '\r';
+    }
+}
+
 }  // namespace
 
 ColumnFileCls::ColumnFileCls()
@@ -75,9 +120,13 @@ void ColumnFileCls::ApplyDelimiterMode() {
     }
 }
 
+QV_String ColumnFileCls::LengthWords(double value) {
+    QV_String text;
+    text.FromDouble(value, 0, 0);
+    return text;
+}
+
 void ColumnFileCls::ReleaseText() {
-    lines.clear();
-    lines.shrink_to_fit();
     text.Release();
     textFrom = 0;
     textBytes = 0;
@@ -128,6 +177,15 @@ bool ColumnFileCls::Refuse(ReadIssue reason, bool stopped) {
     return false;
 }
 
+bool ColumnFileCls::StartIsUtf8() {
+    const uint32_t want = std::min(FirstBlockBytes, fileLength);
+    std::vector<char> block(std::max<uint32_t>(want, 1));
+    uint32_t got = 0;
+    const bool read = SetReaderFilePosition(0) == 0 && ReadReaderFileBytes(block.data(), want, got) == 0;
+    SetReaderFilePosition(0);
+    return read && IsUtf8Text(block.data(), got, got < fileLength);
+}
+
 ReaderStatus ColumnFileCls::ReadLine(QV_String& line, uint32_t keep) {
     if (readPosition == 0) {
         // The mark as LoadLines takes it: UTF-8, UTF-16 or UTF-32 decode the text, any other stays bytes.
@@ -140,6 +198,8 @@ ReaderStatus ColumnFileCls::ReadLine(QV_String& line, uint32_t keep) {
         if (mark > 0 && (marked == Encoding_UTF8 || EncodingUnitSize(marked) > 1)) {
             lineEncoding = marked;
             readPosition = mark;
+        } else if (mark == 0 && StartIsUtf8()) {
+            lineEncoding = Encoding_UTF8;
         }
     }
     if (lineEncoding == Encoding_System) return ReadTextLine(*this, line, keep);
@@ -232,7 +292,7 @@ void ColumnFileCls::Phase(int32_t textIndex, uint32_t maxValue, uint32_t count) 
     progress->Phase(phase, maxValue);
 }
 
-bool ColumnFileCls::LoadLines(bool keepLines) {
+bool ColumnFileCls::LoadLines(bool countLines) {
     ReleaseText();
     Phase(ReadingText, SliceCount, UINT32_MAX);
     auto fail = [&](ReadIssue reason = ReadIssue::Count) { return Refuse(reason); };
@@ -275,56 +335,51 @@ bool ColumnFileCls::LoadLines(bool keepLines) {
         textEncoding = Encoding_UTF8;
     } else if (mark > 0) {
         return fail(ReadIssue::NotText);
+    } else if (IsUtf8Text(text.Data(), uint32_t(text.Size()), false)) {
+        // No mark, but nothing but UTF-8 with characters beyond ASCII: a UTF-8 text, as editors save it now.
+        textEncoding = Encoding_UTF8;
     }
     const char* begin = text.Data() + from;
     const char* end = text.Data() + text.Size();
+    // A DOS end mark (0x1A) with nothing but blanks and more marks after it ends the text: it is no record.
+    for (const char* tail = end; tail > begin;) {
+        const char c = tail[-1];
+        if (c == '\x1A')
+            end = --tail;
+        else if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            --tail;
+        else
+            break;
+    }
+    text.SetSize(size_t(end - text.Data()));
     textFrom = from;
     textBytes = size_t(end - begin);
-    // Nothing, or a NUL byte: no text file. Refused with the reason, never read as a file without points.
-    // An empty file has no buffer: memchr must not see its null pointer.
-    if (textBytes != 0 && std::memchr(begin, 0, textBytes) != nullptr) return fail(ReadIssue::NotText);
     if (std::all_of(begin, end, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
         return fail(ReadIssue::Empty);
 
     Phase(ConvertingText, SliceCount, UINT32_MAX);
-    const char* p = begin;
-    const size_t stepBytes = textBytes / SliceCount + 1;
-    const char* nextStep = p + stepBytes;
-    uint32_t stepValue = 0;
-    bool skip = skipFirstRow != 0;
-    bool lastEmpty = false;  // the last line counted is empty
-    try {
-        textHasCR = std::memchr(begin, '\r', textBytes) != nullptr;
-        while (true) {
-            const char* lineEnd = LineEnd(p, end);
-            if (!skip) {
-                if (keepLines) lines.emplace_back(p, size_t(lineEnd - p));
-                ++lineCount;
-                lastEmpty = lineEnd == p;
-            }
-            skip = false;
-            if (lineEnd == end) break;
-            p = lineEnd + (lineEnd[0] == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
-            while (p >= nextStep && stepValue < SliceCount) {
-                if (progress->Step(++stepValue)) return Refuse(ReadIssue::Count, true);
-                nextStep += stepBytes;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return fail();
-    }
-    // The text after the last break is always a line; an empty one says nothing.
-    if (lineCount > 0 && lastEmpty) {
-        --lineCount;
-        if (keepLines) lines.pop_back();
-    }
-    progress->Step(SliceCount);
     unitFactor = GetUnitFactor(unitCode);
+    if (!countLines) {
+        // The reader finds its lines itself, and its NUL bytes: every line may end at a CR.
+        textHasCR = true;
+        return !progress->Step(SliceCount) || Refuse(ReadIssue::Count, true);
+    }
+    // The line breaks in one pass, a slice at a time: LF, CR LF and a lone CR each end a line. A NUL byte says the
+    // file is no text: refused with the reason, never read as a file without points.
+    BreakCount breaks;
+    const size_t stepBytes = textBytes / SliceCount + 1;
+    for (uint32_t i = 1; i <= SliceCount; ++i) {
+        const char* from = begin + std::min(textBytes, stepBytes * (i - 1));
+        CountBreaks(from, begin + std::min(textBytes, stepBytes * i), breaks);
+        if (progress->Step(i)) return Refuse(ReadIssue::Count, true);
+    }
+    if (breaks.nul) return fail(ReadIssue::NotText);
+    textHasCR = breaks.cr > 0;
+    // The text after the last break is always a line; an empty one says nothing.
+    lineCount = breaks.lf + breaks.cr - breaks.crlf + 1;
+    if (end[-1] == '\n' || end[-1] == '\r') --lineCount;
+    if (skipFirstRow != 0) --lineCount;
     return true;
-}
-
-void ColumnFileCls::ReleaseLinesBefore(size_t line) {
-    if (line < lines.size()) text.ReleaseBefore(lines[line].data());
 }
 
 void ColumnFileCls::AddPoint(double x, double y, double z, std::string_view code, std::string_view comment) {
@@ -342,17 +397,27 @@ void ColumnFileCls::FieldText(std::string_view field, QV_String& out) const {
 
 void ColumnFileCls::FinishRead(bool separated) {
     ReleaseText();
+    merged = 0;
     const uint32_t chunks = uint32_t((points.size() + PointChunkSize - 1) / PointChunkSize);
     Phase(FilterText, chunks, UINT32_MAX);
     if (separated) {
         for (uint32_t c = 1; c <= chunks; ++c) progress->Step(c);
     } else {
         uint32_t mixed = 0;
+        const size_t before = points.size();
+        // Degrees lie within these bounds: a filter distance in metres merges most points a survey's degrees hold.
+        const bool geographic = !BoundsEmpty() && bounds.xMin >= -180.0 && bounds.xMax <= 180.0 &&
+            bounds.yMin >= -90.0 && bounds.yMax <= 90.0;
         if (FilterDuplicatePoints(points, texts, tolerance, PointChunkSize, *progress, &mixed)) {
             ResetBounds();
             for (const ASCFile::ASCFilePoint& point : points) ExtendBounds(point.x, point.y);
         }
         report.Note(ReadIssue::MixedHeights, mixed);
+        // Never a silent drop: how many were merged, at what distance, and what may lie behind it.
+        merged = before - points.size();
+        report.Note(ReadIssue::PointsMerged, LengthWords(std::fabs(tolerance)) + " m",
+                    uint32_t(std::min<size_t>(merged, UINT32_MAX)));
+        if (merged * 2 > before && geographic) report.Note(ReadIssue::GeographicCoordinates);
     }
     pointsKept = uint32_t(points.size());
     progress->End();
@@ -373,7 +438,7 @@ bool ColumnFileCls::Detect() {
     return true;
 }
 
-bool ColumnFileCls::StartRead(bool keepLines) {
+bool ColumnFileCls::StartRead(bool countLines) {
     report = ReadReport();
     cancelled = false;
     pointsRead = 0;
@@ -383,7 +448,7 @@ bool ColumnFileCls::StartRead(bool keepLines) {
     SetReaderFilePosition(0);
     ApplyDelimiterMode();
     BeginRead();
-    return LoadLines(keepLines);
+    return LoadLines(countLines);
 }
 
 bool ColumnFileCls::DetectTabOrSemicolon(const std::string& sample) {

@@ -70,6 +70,8 @@ public:
     ReadReport report;
     // The last Read was stopped by the user: it answered false with nothing in the report.
     bool cancelled = false;
+    // Points the last read's filter merged into others (among the read ones not kept).
+    size_t merged = 0;
 
 protected:
     // Opens the file and reads its length; false with error 8 in the report on failure (with the reason when the
@@ -77,16 +79,18 @@ protected:
     bool OpenForRead();
     // Whether the file's first block may begin a text: no NUL byte, or a byte-order mark the reader decodes.
     bool FirstBlockIsText();
+    // Whether the file's first block, without a byte-order mark, is UTF-8 (Encoding.hpp: IsUtf8Text).
+    bool StartIsUtf8();
     // The reader's own detection, run by Detect on the open file from its start.
     virtual void DetectFormat() = 0;
     // The common start of a read: the file opened, the delimiter's character set by its mode, the progress begun
     // and the text loaded (LoadLines). False with the error in the report when any step fails.
-    bool StartRead(bool keepLines);
-    // "Reading..." and "Converting...": the whole file into `text`, cut into lines (without the first line with
-    // "Skip the first row" and without an empty last one): `lineCount` of them, kept as views in `lines` when
-    // `keepLines` (else ForEachLine walks them). The file is closed afterwards. False with error 8 and its reason
-    // in the report.
-    bool LoadLines(bool keepLines);
+    bool StartRead(bool countLines);
+    // "Reading..." and "Converting...": the whole file into `text`, and with `countLines` its lines counted
+    // (without the first line with "Skip the first row" and without an empty last one) into `lineCount`, a text
+    // with a NUL byte refused; ForEachLine walks them. Without, the reader finds its lines and NUL bytes itself. The
+    // file is closed afterwards. False with error 8 and its reason in the report.
+    bool LoadLines(bool countLines);
     // Where the line starting at p ends (its CR or LF, or end); a text without CR has its lines end at the next LF,
     // which memchr finds fastest. With CR, the first CR before that LF, found by memchr too: a byte-by-byte walk
     // cost several times the two.
@@ -125,7 +129,8 @@ protected:
         return false;
     }
     // "Filter...", then the window is closed. `separated`: the points stand in the filter's order already and
-    // none lies within the tolerance of another, so the filter has nothing to do.
+    // none lies within the tolerance of another, so the filter has nothing to do. What the filter merged is noted,
+    // counted, in the report (with the likely cause when the points lie where degrees do).
     void FinishRead(bool separated = false);
     // Step of the current phase; true when the user asked to stop.
     bool Step(uint32_t value) { return progress->Step(value); }
@@ -144,30 +149,17 @@ protected:
     // Adds one point read from the file with its code and comment fields (decoded by the file's encoding).
     void AddPoint(double x, double y, double z, std::string_view code, std::string_view comment);
     void ReleaseText();
-
-    // Gives back the text before line `line`: a read lets the text go as it goes. Lines before it are not
-    // to be read again.
-    void ReleaseLinesBefore(size_t line);
-    // Keeps, in order, the lines for which `keep(line, index)` answers true, as `keep` leaves the view (which
-    // stays within the line).
-    template <typename Keep>
-    void KeepLines(Keep keep) {
-        size_t kept = 0;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            std::string_view line = lines[i];
-            if (keep(line, i)) lines[kept++] = line;
-        }
-        lines.resize(kept);
-    }
+    // A length as a read note names it: six significant digits.
+    static QV_String LengthWords(double value);
 
     TextBlock text;       // the file's text (after a byte-order mark, decoded by it)
     size_t textFrom = 0;  // where the text begins in the block (after a UTF-8 mark)
     size_t textBytes = 0;
     bool textHasCR = false;               // lines may end at a CR
     size_t lineCount = 0;                 // lines of the text, as LoadLines counted them
-    int32_t textEncoding;                 // Encoding_System or, for a marked file, Encoding_UTF8
+    int32_t textEncoding;                 // Encoding_System, or Encoding_UTF8 for a marked or a UTF-8 file
     std::vector<std::string_view> lines;  // views into `text`, in the order of the text
 
 private:
-    int32_t lineEncoding;  // of ReadLine: Encoding_System, or the mark's encoding
+    int32_t lineEncoding;  // of ReadLine: Encoding_System, the mark's encoding, or UTF-8 found without one
 };

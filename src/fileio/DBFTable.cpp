@@ -2,6 +2,8 @@
 
 #include "fileio/BaseFileCls.hpp"
 #include "fileio/ReadReport.hpp"
+#include "fileio/ShapeCompanions.hpp"
+#include "foundation/Encoding.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/FileUtils.hpp"
 #include "foundation/Language.hpp"
@@ -34,44 +36,140 @@ bool ReadAt(BaseFileCls& file, uint32_t position, void* buffer, uint32_t count) 
         got == count;
 }
 
-// True when a ".cpg" file beside the table names UTF-8. One that is there but cannot be read is told in `report`.
-bool DeclaredUTF8(const QV_String& tablePath, ReadReport& report) {
-    BaseFileCls cpg;
-    cpg.path = tablePath;
-    const int32_t dot = tablePath.ReverseFindChar('.');
-    if (dot < 0) return false;
-    tablePath.Left(cpg.path, uint32_t(dot));
-    cpg.path += ".cpg";
-    if (cpg.OpenReaderFile() != 0 || cpg.GetReaderFileLength() != 0 || cpg.fileLength > 64) {
-        if (cpg.openError != IO::ErrNotFound) report.Note(ReadIssue::CodePageUnread);
-        return false;
+// The code page a dBase language driver byte (header byte 29) names; 0 for none.
+uint32_t LanguageDriverCodePage(uint8_t id) {
+    switch (id) {
+        case 0x01:
+        case 0x09:
+        case 0x0B:
+        case 0x0D:
+        case 0x0F:
+        case 0x11:
+        case 0x15:
+        case 0x18:
+        case 0x19:
+        case 0x1B: return 437;
+        case 0x02:
+        case 0x0A:
+        case 0x0E:
+        case 0x10:
+        case 0x12:
+        case 0x14:
+        case 0x16:
+        case 0x1A:
+        case 0x1D:
+        case 0x25:
+        case 0x37: return 850;
+        case 0x03:
+        case 0x57:
+        case 0x58:
+        case 0x59: return 1252;
+        case 0x04: return 10000;
+        case 0x08:
+        case 0x17:
+        case 0x66: return 865;
+        case 0x13:
+        case 0x7B: return 932;
+        case 0x1C:
+        case 0x6C: return 863;
+        case 0x1F:
+        case 0x22:
+        case 0x23:
+        case 0x40:
+        case 0x64:
+        case 0x87: return 852;
+        case 0x24: return 860;
+        case 0x26:
+        case 0x65: return 866;
+        case 0x4D:
+        case 0x7A: return 936;
+        case 0x4E:
+        case 0x79: return 949;
+        case 0x4F:
+        case 0x78: return 950;
+        case 0x50:
+        case 0x7C: return 874;
+        case 0x67: return 861;
+        case 0x6A:
+        case 0x86: return 737;
+        case 0x6B:
+        case 0x88: return 857;
+        case 0x7D: return 1255;
+        case 0x7E: return 1256;
+        case 0xC8: return 1250;
+        case 0xC9: return 1251;
+        case 0xCA: return 1254;
+        case 0xCB: return 1253;
+        case 0xCC: return 1257;
+        default: return 0;
     }
-    char text[65] = {};
-    uint32_t got = 0;
-    cpg.ReadReaderFileBytes(text, cpg.fileLength, got);
-    std::string name;
-    for (uint32_t i = 0; i < got; ++i)
-        if (!std::isspace(static_cast<unsigned char>(text[i])) && text[i] != '-')
-            name += char(std::toupper(static_cast<unsigned char>(text[i])));
-    return name == "UTF8" || name == "65001";
 }
 
-// The value of one field: spaces (not tabs) trimmed at both ends; a zero byte ends it early. False when the table is
-// said to be UTF-8 but the value is not: it is then taken in the system code page, as written.
-bool TrimmedValue(const char* field, uint32_t length, bool fromUTF8, std::string& out) {
+// The first line of a ".cpg" file, blanks trimmed; a byte-order mark decides how its bytes are read.
+std::string CodePageName(const char* bytes, uint32_t count) {
+    int32_t marked = 0;
+    const uint32_t mark = DetectBom(bytes, count, marked);
+    std::string text = mark > 0 && marked > Encoding_Unconvertible
+        ? QV_String(bytes + mark, count - mark, marked).ToStdString(Encoding_UTF8)
+        : std::string(bytes, count);
+    text = text.substr(0, text.find_first_of("\r\n"));
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// The encoding the table's texts are in and its name as the file gives it: a ".cpg" file beside the table
+// (whatever the case of its name), else the table's language driver byte, else the system code page. A ".cpg"
+// there but unreadable, or naming a code page this system does not convert, is told; the texts are then read in
+// the system code page.
+int32_t DeclaredEncoding(const QV_String& tablePath, uint8_t languageDriver, ReadReport& report, QV_String& name) {
+    name = QV_String();
+    BaseFileCls cpg;
+    cpg.path = CompanionPath(tablePath, "cpg");
+    constexpr uint32_t MostBytes = 256;
+    if (cpg.OpenReaderFile() != 0 || cpg.GetReaderFileLength() != 0 || cpg.fileLength > MostBytes) {
+        if (cpg.file != nullptr || cpg.openError != IO::ErrNotFound) {
+            report.Note(ReadIssue::CodePageUnread);
+            return Encoding_System;
+        }
+    } else {
+        char text[MostBytes];
+        uint32_t got = 0;
+        if (cpg.ReadReaderFileBytes(text, cpg.fileLength, got) != 0) got = 0;
+        const std::string declared = CodePageName(text, got);
+        if (!declared.empty()) {
+            const uint32_t codePage = CodePageOfName(declared);
+            if (codePage == 0 || !CodePageKnown(codePage)) {
+                report.Note(ReadIssue::CodePageUnknown, QV_String(declared.c_str(), Encoding_UTF8));
+                return Encoding_System;
+            }
+            name = QV_String(declared.c_str(), Encoding_UTF8);
+            return EncodingOfCodePage(codePage);
+        }
+    }
+    const uint32_t codePage = LanguageDriverCodePage(languageDriver);
+    if (codePage == 0) return Encoding_System;
+    name = QV_String(std::to_string(codePage).c_str());
+    if (!CodePageKnown(codePage)) {
+        report.Note(ReadIssue::CodePageUnknown, name);
+        return Encoding_System;
+    }
+    return EncodingOfCodePage(codePage);
+}
+
+// The text of one field's bytes: spaces (not tabs) trimmed at both ends, a zero byte ends it early, decoded to
+// UTF-8. False when the bytes do not fit the declared encoding: they are then read in the system code page.
+bool TrimmedValue(const char* field, uint32_t length, const TextDecoder& declared, const TextDecoder& system,
+                  std::string& out) {
     const char* end = static_cast<const char*>(std::memchr(field, 0, length));
     if (end == nullptr) end = field + length;
     const char* begin = field;
     while (begin < end && *begin == ' ') ++begin;
     while (end > begin && end[-1] == ' ') --end;
-    out.assign(begin, end);
-    if (!fromUTF8 || out.empty()) return true;
-    if (!IsValidUtf8(out.data(), uint32_t(out.size()), false)) return false;
-    QV_String text(out.data(), uint32_t(out.size()), Encoding_UTF8);
-    std::string converted(size_t(text.GetLength()), '?');
-    for (uint32_t i = 0; i < text.GetLength(); ++i) converted[i] = text.GetCharAnsi(i);
-    out.swap(converted);
-    return true;
+    out.clear();
+    if (declared.Convert(begin, uint32_t(end - begin), out)) return true;
+    system.Convert(begin, uint32_t(end - begin), out);
+    return false;
 }
 
 // Whether a number field's text is a number: dBase writes digits with an optional sign, point and exponent, and
@@ -83,6 +181,20 @@ bool NumberText(const std::string& text) {
     while (first != last && std::isspace(static_cast<unsigned char>(*first))) ++first;
     while (last != first && std::isspace(static_cast<unsigned char>(last[-1]))) --last;
     if (first != last && *first == '+') ++first;
+    // Digits with a point or a sign before them, as almost every value is written, are a number (a field holds at
+    // most 255 of them: always a finite double); the rest is parsed.
+    const char* p = first;
+    if (p != last && *p == '-') ++p;
+    bool digits = false, point = false, plain = p != last;
+    for (; p != last && plain; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits = true;
+        else if (*p == '.' && !point)
+            point = true;
+        else
+            plain = false;
+    }
+    if (plain) return digits;
     double v = 0.0;
     const std::from_chars_result r = std::from_chars(first, last, v);
     return r.ec == std::errc() && r.ptr == last && std::isfinite(v);
@@ -95,6 +207,94 @@ void SwapLists(QV_List<T>& a, QV_List<T>& b) {
     std::memcpy(scratch, static_cast<void*>(&a), sizeof a);
     std::memcpy(static_cast<void*>(&a), static_cast<void*>(&b), sizeof a);
     std::memcpy(static_cast<void*>(&b), scratch, sizeof a);
+}
+
+// The field descriptors of a header of `headerLength` bytes, their names decoded as the values are; `used` takes
+// the bytes of a record they take, its deletion flag included.
+void ReadDescriptors(const std::vector<uint8_t>& header, const TextDecoder& declared, const TextDecoder& system,
+                     QV_List<DBFFieldData>& read, uint32_t& used, uint32_t& mismatches) {
+    const uint32_t headerLength = uint32_t(header.size());
+    used = 1;
+    std::string name;
+    for (uint32_t p = DescriptorSize; p + DescriptorSize <= headerLength && header[p] != 0x0D; p += DescriptorSize) {
+        const uint8_t* d = header.data() + p;
+        DBFFieldData field;
+        const void* zero = std::memchr(d, 0, 11);
+        const uint32_t nameLength = zero != nullptr ? uint32_t(static_cast<const uint8_t*>(zero) - d) : 11;
+        if (!TrimmedValue(reinterpret_cast<const char*>(d), nameLength, declared, system, name)) ++mismatches;
+        if (!name.empty()) field.name = QV_String(name.data(), uint32_t(name.size()), Encoding_UTF8);
+        // 'F' is dBase IV's floating number: a number with decimals, whatever its decimal count says.
+        const int16_t decimals = int16_t(d[17]);
+        field.kind = int16_t(d[11] == 'N' ? -decimals : d[11] == 'F' ? -std::max<int16_t>(decimals, 1) : 1);
+        field.length = d[16];
+        used += field.length;
+        read.Insert(field);
+    }
+}
+
+// The values of the table's `rows` records from `headerLength` on into `values`, a chunk of records at a time.
+// False when a read fails or the user stops it (`stopped`).
+bool ReadValues(BaseFileCls& file, const QV_List<DBFFieldData>& read, uint32_t headerLength, uint32_t recordLength,
+                uint32_t rows, uint32_t used, const TextDecoder& declared, ReaderProgress& progress, ReadReport& report,
+                uint32_t& mismatches, DBFValueList& values, bool& stopped) {
+    const uint32_t fieldCount = uint32_t(read.GetCount());
+    const TextDecoder system;
+    // A value is at most its field's bytes, unless its code page's characters take more bytes in UTF-8: the text
+    // grows then. The room is taken at once and written once, value after value.
+    const uint64_t textBytes = uint64_t(rows) * (used - 1 + fieldCount);
+    if (textBytes >= uint64_t(INT32_MAX)) return false;
+    std::vector<DBFData>& index = values.index;
+    std::vector<char>& text = values.text;
+    try {
+        index.reserve(size_t(uint64_t(rows) * fieldCount));
+        text.reserve(size_t(textBytes) + 1);
+        values.deleted.assign(rows, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const uint32_t perChunk = recordLength > 0 ? std::max<uint32_t>(1, ChunkBytes / recordLength) : 1;
+    // Uninitialised: each chunk is read whole before use.
+    const size_t chunkBytes = size_t(std::min(perChunk, std::max<uint32_t>(rows, 1))) * recordLength;
+    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[chunkBytes > 0 ? chunkBytes : 1]);
+    if (!chunk) return false;
+    BeginReading(progress, 1, TitleTableBase, WaitText, rows);
+    std::string value;
+    try {
+        for (uint32_t first = 0; first < rows; first += perChunk) {
+            const uint32_t n = std::min(perChunk, rows - first);
+            if (!ReadAt(file, headerLength + first * recordLength, chunk.get(), n * recordLength)) return false;
+            for (uint32_t k = 0; k < n; ++k) {
+                const uint32_t r = first + k;
+                if (progress.Step(r + 1)) {
+                    stopped = true;
+                    return false;
+                }
+                const char* record = reinterpret_cast<const char*>(chunk.get()) + size_t(k) * recordLength;
+                // An asterisk marks a deleted record; its values stay in place, for the rows after it.
+                values.deleted[r] = record[0] == '*' ? 1 : 0;
+                uint32_t offset = 1;
+                for (uint32_t f = 0; f < fieldCount; ++f) {
+                    const uint32_t length = read[int32_t(f)].length;
+                    if (!TrimmedValue(record + offset, length, declared, system, value)) ++mismatches;
+                    offset += length;
+                    // A number field without a number holds no value: it must not become one later.
+                    if (read[int32_t(f)].kind != 1 && !value.empty() && !NumberText(value)) {
+                        value.clear();
+                        report.Note(ReadIssue::BadNumber);
+                        values.unreadable.push_back(int32_t(index.size()));
+                    }
+                    if (text.size() + value.size() + 1 >= size_t(INT32_MAX)) return false;
+                    index.push_back(DBFData{uint32_t(text.size()), uint32_t(value.size())});
+                    text.insert(text.end(), value.begin(), value.end());
+                    text.push_back('\0');
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    progress.End();
+    return true;
 }
 
 bool ReadTable(BaseFileCls& file, QV_List<DBFFieldData>& fields, DBFValueList& values, ReaderProgress& progress,
@@ -119,20 +319,13 @@ bool ReadTable(BaseFileCls& file, QV_List<DBFFieldData>& fields, DBFValueList& v
 
     std::vector<uint8_t> descriptors(headerLength);
     if (!ReadAt(file, 0, descriptors.data(), headerLength)) return false;
+    ReadReport notes;
+    QV_String declaredName;
+    const TextDecoder declared(DeclaredEncoding(file.path, head[29], notes, declaredName));
     QV_List<DBFFieldData> read;
-    uint32_t used = 1;  // the deletion flag
-    for (uint32_t p = DescriptorSize; p + DescriptorSize <= headerLength && descriptors[p] != 0x0D;
-         p += DescriptorSize) {
-        const uint8_t* d = descriptors.data() + p;
-        DBFFieldData field;
-        const void* zero = std::memchr(d, 0, 11);
-        const uint32_t nameLength = zero != nullptr ? uint32_t(static_cast<const uint8_t*>(zero) - d) : 11;
-        if (nameLength > 0) field.name = QV_String(d, nameLength, Encoding_System);
-        field.kind = d[11] == 'N' ? int16_t(-int16_t(d[17])) : int16_t(1);
-        field.length = d[16];
-        used += field.length;
-        read.Insert(field);
-    }
+    uint32_t used = 1;
+    uint32_t mismatches = 0;
+    ReadDescriptors(descriptors, declared, TextDecoder(), read, used, mismatches);
     const uint32_t fieldCount = uint32_t(read.GetCount());
     // Every field must lie inside the record.
     if (fieldCount > 0 && used > recordLength) return false;
@@ -141,99 +334,66 @@ bool ReadTable(BaseFileCls& file, QV_List<DBFFieldData>& fields, DBFValueList& v
     uint32_t rows = fieldCount > 0 ? recordCount : 0;
     if (rows > 0 && uint64_t(headerLength) + uint64_t(rows) * recordLength > fileSize) {
         rows = (fileSize - headerLength) / recordLength;
-        report.Note(ReadIssue::EndedEarly);
+        notes.Note(ReadIssue::EndedEarly);
     }
     const uint64_t valueCount = uint64_t(rows) * fieldCount;
     // Every value is kept with its place: fields of no length would make a small file ask for gigabytes. A value
     // the file can hold takes a byte of it at least.
     if (valueCount > uint64_t(INT32_MAX) || valueCount > fileSize) {
-        report = ReadReport();
         report.Note(ReadIssue::TooLarge);
         return false;
     }
-
-    const bool fromUTF8 = DeclaredUTF8(file.path, report);
-    // No value is longer than its field: the text block's size is known before reading.
-    const uint64_t textBytes = uint64_t(rows) * (used - 1 + fieldCount);
-    if (textBytes >= uint64_t(INT32_MAX)) return false;
-    QV_List<DBFData> index;
-    QV_List<char> text;
-    if (!index.SetSize(int32_t(valueCount)) || !text.SetSize(int32_t(textBytes) + 1)) return false;
-    uint32_t written = 0;
-
-    const uint32_t perChunk = recordLength > 0 ? std::max<uint32_t>(1, ChunkBytes / recordLength) : 1;
-    // Uninitialised: each chunk is read whole before use.
-    const size_t chunkBytes = size_t(std::min(perChunk, std::max<uint32_t>(rows, 1))) * recordLength;
-    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[chunkBytes > 0 ? chunkBytes : 1]);
-    if (!chunk) return false;
-    BeginReading(progress, 1, TitleTableBase, WaitText, rows);
-    std::string value;
-    bool ok = true;
-    for (uint32_t first = 0; first < rows && ok; first += perChunk) {
-        const uint32_t n = std::min(perChunk, rows - first);
-        if (!ReadAt(file, headerLength + first * recordLength, chunk.get(), n * recordLength)) {
-            ok = false;
-            break;
-        }
-        for (uint32_t k = 0; k < n && ok; ++k) {
-            const uint32_t r = first + k;
-            if (progress.Step(r + 1)) {
-                stopped = true;
-                ok = false;
-                break;
-            }
-            const char* record = reinterpret_cast<const char*>(chunk.get()) + size_t(k) * recordLength;
-            uint32_t offset = 1;
-            for (uint32_t f = 0; f < fieldCount; ++f) {
-                const uint32_t length = read[int32_t(f)].length;
-                if (!TrimmedValue(record + offset, length, fromUTF8, value)) report.Note(ReadIssue::CodePageMismatch);
-                offset += length;
-                // A number field without a number holds no value: it must not become one later.
-                if (read[int32_t(f)].kind != 1 && !value.empty() && !NumberText(value)) {
-                    value.clear();
-                    report.Note(ReadIssue::BadNumber);
-                }
-                DBFData& entry = index[int32_t(uint64_t(r) * fieldCount + f)];
-                entry.offset = written;
-                entry.length = uint32_t(std::min<size_t>(value.size(), length));
-                std::memcpy(text.begin() + written, value.data(), entry.length);
-                written += entry.length;
-                text[int32_t(written++)] = 0;
-            }
-        }
-    }
-    progress.End();
-    if (!ok) return false;
-    text.SetSize(int32_t(written));
+    DBFValueList readValues;
+    if (!ReadValues(file, read, headerLength, recordLength, rows, used, declared, progress, notes, mismatches,
+                    readValues, stopped))
+        return false;
+    // Told once per file, naming what the file declares.
+    notes.Note(ReadIssue::CodePageMismatch, declaredName, mismatches);
+    report.Add(notes);
     SwapLists(fields, read);
-    SwapLists(values.index, index);
-    SwapLists(values.text, text);
+    values.index.swap(readValues.index);
+    values.text.swap(readValues.text);
+    values.deleted.swap(readValues.deleted);
+    values.unreadable.swap(readValues.unreadable);
     return true;
 }
 
 }  // namespace
 
 const char* DBFValueList::operator[](int32_t i) const {
-    const DBFData* entry = index.Get(i);
-    return entry != nullptr && entry->offset < uint32_t(text.GetCount()) ? text.begin() + entry->offset : "";
+    if (i < 0 || size_t(i) >= index.size() || index[size_t(i)].offset >= text.size()) return "";
+    return text.data() + index[size_t(i)].offset;
 }
 
 void DBFValueList::Clear() {
-    index.Clear();
-    text.Clear();
+    index.clear();
+    text.clear();
+    deleted.clear();
+    unreadable.clear();
 }
 
 bool DBFValueList::Replace(int32_t i, const char* value) {
-    DBFData* entry = index.Get(i);
-    if (entry == nullptr) return false;
-    const uint32_t n = uint32_t(std::strlen(value));
-    const int32_t at = text.GetCount();
-    if (int64_t(at) + n + 1 > INT32_MAX || !text.SetSize(at + int32_t(n) + 1)) return false;
-    std::memcpy(text.begin() + at, value, n + 1);
-    entry->offset = uint32_t(at);
-    entry->length = n;
+    if (i < 0 || size_t(i) >= index.size()) return false;
+    const size_t n = std::strlen(value);
+    if (text.size() + n + 1 > size_t(INT32_MAX)) return false;
+    try {
+        const size_t at = text.size();
+        text.insert(text.end(), value, value + n + 1);
+        index[size_t(i)] = DBFData{uint32_t(at), uint32_t(n)};
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // A value written in is no unreadable one.
+    const auto found = std::lower_bound(unreadable.begin(), unreadable.end(), i);
+    if (found != unreadable.end() && *found == i) unreadable.erase(found);
     return true;
 }
+
+bool DBFValueList::RowDeleted(int32_t record) const {
+    return record >= 1 && size_t(record) <= deleted.size() && deleted[size_t(record - 1)] != 0;
+}
+
+bool DBFValueList::Unreadable(int32_t i) const { return std::binary_search(unreadable.begin(), unreadable.end(), i); }
 
 QV_String TablePathOf(const QV_String& shapePath) {
     int32_t cut = shapePath.ReverseFindChar('.');

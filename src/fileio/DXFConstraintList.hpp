@@ -76,6 +76,12 @@ public:
         const DXFFilePoint &s = (*vertices_)[size_t(r.start)], &e = (*vertices_)[size_t(r.end)];
         sx = s.x, sy = s.y, ex = e.x, ey = e.y;
     }
+    // Whether items i and j both run between stored vertices and have one of them in common.
+    bool ShareVertex(size_t i, size_t j) const {
+        const Ref &a = refs_[i], &b = refs_[j];
+        return a.start >= 0 && b.start >= 0 &&
+            (a.start == b.start || a.start == b.end || a.end == b.start || a.end == b.end);
+    }
     // Whether item i starts at the vertex where item i - 1 ends.
     bool Chained(size_t i) const {
         return refs_[i].start >= 0 && refs_[i - 1].start >= 0 && refs_[i].start == refs_[i - 1].end;

@@ -26,6 +26,10 @@ constexpr uint32_t ScanSlack = 16;
 constexpr size_t LongestLine = 4096;  // DXF lines hold at most 2049 characters; more is kept no further
 constexpr uint32_t StepBytes = 1u << 18;
 constexpr int32_t PhaseText = 4;  // "No Title"
+// Two vertices closer than this in x and y are one (the stores' distance).
+constexpr double SamePlace = 5e-5;
+// No line holds a line break: the layer name of an entity without group 8.
+const char NoLayer[] = "\n";
 // The end of a binary DXF's first line: "Binary DXF", CR LF, SUB and NUL, 8 bytes into the file.
 const char BinarySentinel[] = "Binary DXF\r\n\x1a";
 constexpr size_t BinarySentinelAt = 8;
@@ -127,6 +131,26 @@ struct FileCloser {
 };
 
 }  // namespace
+
+// The entity names as written (whole line, case-sensitive), told apart by their length first.
+DXFFileCls::Name DXFFileCls::NameOf(std::string_view text) {
+    auto is = [&](const char* word) { return std::memcmp(text.data(), word, text.size()) == 0; };
+    switch (text.size()) {
+        case 4: return is("LINE") ? Name::Line : Name::Other;
+        case 5: return is("POINT") ? Name::Point : Name::Other;
+        case 6:
+            return is("VERTEX") ? Name::Vertex
+                : is("SEQEND")  ? Name::Seqend
+                : is("ENDSEC")  ? Name::EndSec
+                : is("INSERT")  ? Name::Insert
+                : is("SPLINE")  ? Name::Spline
+                : is("3DFACE")  ? Name::Face
+                                : Name::Other;
+        case 8: return is("POLYLINE") ? Name::Polyline : Name::Other;
+        case 10: return is("LWPOLYLINE") ? Name::LwPolyline : Name::Other;
+        default: return Name::Other;
+    }
+}
 
 double DXFFileCls::Scale() const { return unitFactor * (metric != 0 ? 0.001 : 0.0254); }
 
@@ -273,8 +297,6 @@ bool DXFFileCls::StepProgress() {
 DXFFileCls::PairResult DXFFileCls::ReadPair(Pair& pair) {
     pair.integer = 0;
     pair.real = 0.0;
-    // The layer pass looks at texts only: its numbers are read by the entity pass.
-    const bool numbers = !layerPass_;
     if (!StepProgress()) return PairResult::End;
     std::string_view line;
     if (!ReadLine(line)) {
@@ -304,10 +326,13 @@ DXFFileCls::PairResult DXFFileCls::ReadPair(Pair& pair) {
         pair.text.assign(line.data(), line.size());
     else
         pair.text.clear();
+    pair.name = pair.code == 0 ? NameOf(line) : Name::Other;
     // A number that cannot be read ("1.#QNAN" of some writers) is marked, not fatal: only the entity that needs it
     // is skipped.
     pair.bad = false;
-    if (!numbers) return PairResult::Ok;
+    // The layer pass looks at texts only, and at whether an entity lies on the sheet: its other numbers are read by
+    // the entity pass.
+    if (layerPass_ && pair.code != 67) return PairResult::Ok;
     switch (kind) {
         case ValueKind::Real:
             if (!ParseReal(line, pair.real)) {
@@ -344,6 +369,18 @@ bool DXFFileCls::FindSection(const char* name, int32_t& errorCode) {
                 utf8Text = version.size() == 6 && version.compare(0, 2, "AC") == 0 && version >= "AC1021";
             continue;
         }
+        if (line == "$DWGCODEPAGE") {
+            // The code page of the names of a file before AC1021: "ANSI_1252", "ANSI_1251" ...
+            std::string code, page;
+            if (ReadLine(code) && ReadLine(page) && page != codePageName_) {
+                codePageName_ = page;
+                const uint32_t codePage = CodePageOfName(page);
+                declaredText_.reset();
+                if (codePage != 0 && CodePageKnown(codePage))
+                    declaredText_ = std::make_shared<const TextDecoder>(EncodingOfCodePage(codePage));
+            }
+            continue;
+        }
         if (line != "SECTION") continue;
         const PairResult r = ReadPair(pair);
         if (r == PairResult::Ok && pair.code == 2 && pair.text == name) return true;
@@ -360,6 +397,7 @@ bool DXFFileCls::FindSection(const char* name, int32_t& errorCode) {
 bool DXFFileCls::OpenAtEntities(int32_t& errorCode) {
     readFailed_ = false;
     notText_ = false;
+    binary_ = false;
     stopped_ = false;
     badLine_ = 0;
     badCode_.clear();
@@ -374,6 +412,7 @@ bool DXFFileCls::OpenAtEntities(int32_t& errorCode) {
     if (fileLength >= BinarySentinelAt + sentinel && FillBuffer() && bufferCount_ >= BinarySentinelAt + sentinel &&
         std::memcmp(buffer_.data() + BinarySentinelAt, BinarySentinel, sentinel) == 0) {
         errorCode = ErrReadingFile;
+        binary_ = true;
         return false;
     }
     // Nor is a file whose first block, longer than any DXF line, holds no line break: told so before the whole of
@@ -394,6 +433,13 @@ QV_String DXFFileCls::LayerName(const std::string& raw) const {
     // Bytes that are no UTF-8 (a writer that kept its code page in a newer version) are taken as the system code
     // page after all.
     if (utf8Text && IsValidUtf8(raw.data(), uint32_t(raw.size()), false)) return QV_String(raw.c_str(), Encoding_UTF8);
+    std::string decoded;
+    if (!utf8Text && !codePageName_.empty() &&
+        std::any_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        if (declaredText_ != nullptr && declaredText_->Convert(raw.data(), uint32_t(raw.size()), decoded))
+            return QV_String(decoded.data(), uint32_t(decoded.size()), Encoding_UTF8);
+        ++textMismatches_;
+    }
     return QV_String(raw.c_str(), Encoding_System);
 }
 
@@ -438,11 +484,12 @@ bool DXFFileCls::Accepted(int32_t layer) const {
 
 // ---- the passes --------------------------------------------------------------------------------------------------
 
-DXFFileCls::PairResult DXFFileCls::SkipEntity(Pair& pair, int32_t* layer, uint64_t* coordinates) {
+DXFFileCls::PairResult DXFFileCls::SkipEntity(Pair& pair, std::string* layer, uint64_t* coordinates, bool* paper) {
     PairResult r;
     while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
-        if (layer != nullptr && pair.code == 8) *layer = LayerIndex(pair.text, true);
+        if (layer != nullptr && pair.code == 8) *layer = pair.text;
         if (coordinates != nullptr && pair.code >= 10 && pair.code <= 13) ++*coordinates;
+        if (paper != nullptr && pair.code == 67) *paper = pair.integer != 0;
     }
     return r;
 }
@@ -459,26 +506,39 @@ bool DXFFileCls::WalkEntities(bool layerPass, int32_t& errorCode) {
             r = ReadPair(pair);
             continue;
         }
-        if (pair.text == "ENDSEC") {
+        if (pair.name == Name::EndSec) {
             ended = true;
             break;
         }
         if (layerPass) {
             // The coordinates each layer holds, for the stores to make room for them at once. A VERTEX counts for
             // its POLYLINE's layer; the corners of faces are mostly shared, about one in four a vertex of its own.
+            // The layers of the sheet's entities are not listed: a file of nothing else is refused with that reason,
+            // as one of block references alone is.
             int32_t layer = -1;
             uint64_t coordinates = 0;
-            const bool kind = ReaderOf(pair.text) != nullptr, vertex = pair.text == "VERTEX",
-                       face = pair.text == "3DFACE";
-            r = SkipEntity(pair, kind ? &layer : nullptr, kind || vertex ? &coordinates : nullptr);
+            bool paper = false;
+            const bool kind = ReaderOf(pair.name) != nullptr, vertex = pair.name == Name::Vertex,
+                       face = pair.name == Name::Face, insert = pair.name == Name::Insert;
+            layerText_ = NoLayer;
+            r = SkipEntity(pair, kind ? &layerText_ : nullptr, kind || vertex ? &coordinates : nullptr,
+                           kind || insert ? &paper : nullptr);
+            // An entity the file's end cut is listed as far as it got, for the entity pass to say the file ends early.
+            const bool whole = r == PairResult::Ok;
+            if (paper || insert)
+                report.Note(paper ? ReadIssue::PaperSpace : ReadIssue::BlockReferences, whole ? 1 : 0);
+            else if (kind && layerText_ != NoLayer)
+                layer = LayerIndex(layerText_, true);
             if (kind) polylineLayer_ = layer;
             const int32_t owner = kind ? layer : vertex ? polylineLayer_ : -1;
             if (owner >= 0) {
                 if (layerCoordinates_.size() <= size_t(owner)) layerCoordinates_.resize(size_t(owner) + 1, 0);
                 layerCoordinates_[size_t(owner)] += face ? (coordinates + 3) / 4 : coordinates;
             }
-        } else if (const EntityReader read = ReaderOf(pair.text)) {
+        } else if (const EntityReader read = ReaderOf(pair.name)) {
             r = (this->*read)(pair);
+        } else if (pair.name == Name::Insert) {
+            r = ReadInsertEntity(pair);
         } else {
             r = SkipEntity(pair, nullptr, nullptr);
         }
@@ -536,6 +596,10 @@ bool DXFFileCls::ReadEntities(int32_t& errorCode) {
     ReleaseIndexes();
     ResolveGroups();
     report.Note(ReadIssue::CrossingBreakLines, crossingDropped);
+    // Told once a file: names in a declared code page not converted here, or that do not fit the one declared.
+    const QV_String declared(codePageName_.c_str(), Encoding_System);
+    if (textMismatches_ > 0 && declaredText_ == nullptr) report.Note(ReadIssue::CodePageUnknown, declared);
+    if (declaredText_ != nullptr) report.Note(ReadIssue::CodePageMismatch, declared, textMismatches_);
     return ok;
 }
 
@@ -563,19 +627,63 @@ bool InSurvey(const std::vector<DXFVertex>& list, bool bounded) {
 }
 }  // namespace
 
-DXFFileCls::EntityReader DXFFileCls::ReaderOf(const std::string& name) {
-    const std::pair<const char*, EntityReader> readers[] = {
-        {"POINT", &DXFFileCls::ReadPointEntity},       {"LINE", &DXFFileCls::ReadLineEntity},
-        {"POLYLINE", &DXFFileCls::ReadPolylineEntity}, {"LWPOLYLINE", &DXFFileCls::ReadLwPolylineEntity},
-        {"SPLINE", &DXFFileCls::ReadSplineEntity},     {"3DFACE", &DXFFileCls::Read3DFaceEntity}};
-    for (const auto& [word, reader] : readers)
-        if (name == word) return reader;
-    return nullptr;
+DXFFileCls::EntityReader DXFFileCls::ReaderOf(Name name) {
+    switch (name) {
+        case Name::Point: return &DXFFileCls::ReadPointEntity;
+        case Name::Line: return &DXFFileCls::ReadLineEntity;
+        case Name::Polyline: return &DXFFileCls::ReadPolylineEntity;
+        case Name::LwPolyline: return &DXFFileCls::ReadLwPolylineEntity;
+        case Name::Spline: return &DXFFileCls::ReadSplineEntity;
+        case Name::Face: return &DXFFileCls::Read3DFaceEntity;
+        default: return nullptr;
+    }
+}
+
+DXFFileCls::PairResult DXFFileCls::ReadInsertEntity(Pair& pair) {
+    int32_t layer = -1, visibility = 0;
+    bool paper = false;
+    PairResult r;
+    while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
+        if (pair.code == 8) layer = LayerIndex(pair.text, false);
+        if (pair.code == 60) visibility = pair.integer;
+        if (pair.code == 67) paper = pair.integer != 0;
+    }
+    if (r == PairResult::Ok && visibility == 0)
+        NotRead(paper ? ReadIssue::PaperSpace : ReadIssue::BlockReferences, layer);
+    return r;
+}
+
+bool DXFFileCls::Left(int32_t layer, int32_t visibility, bool paper) {
+    if (visibility != 0) return true;
+    if (paper) {
+        NotRead(ReadIssue::PaperSpace, layer);
+        return true;
+    }
+    return !Accepted(layer);
+}
+
+void DXFFileCls::NotRead(ReadIssue issue, int32_t layer) {
+    if (layer < 0 || Accepted(layer)) report.Note(issue);
+}
+
+DXFFileCls::PairResult DXFFileCls::Kept(const Leaving& leaving, PairResult r) {
+    return leaving.issue == ReadIssue::Count ? r : Skip(leaving.issue, r, leaving.points);
+}
+
+DXFFileCls::Leaving DXFFileCls::ToSurvey(std::vector<DXFVertex>& list, const DXFObjectAxes& axes) const {
+    const double s = Scale();
+    for (DXFVertex& v : list) {
+        const DXFVertex w = ToWorld(axes, v);
+        if (!Scaled(w.x, s, v.x) || !Scaled(w.y, s, v.y) || !Scaled(w.z, s, v.z))
+            return {ReadIssue::NonFiniteCoordinate, list.size()};
+    }
+    if (!InSurvey(list, surveyBounds)) return {ReadIssue::OutOfRange, list.size()};
+    return {};
 }
 
 DXFFileCls::PairResult DXFFileCls::ReadPointEntity(Pair& pair) {
     int32_t layer = -1, visibility = 0;
-    bool hasX = false, hasY = false, bad = false;
+    bool hasX = false, hasY = false, hasZ = false, bad = false, paper = false;
     double x = 0.0, y = 0.0, z = 0.0;
     PairResult r;
     while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
@@ -583,22 +691,29 @@ DXFFileCls::PairResult DXFFileCls::ReadPointEntity(Pair& pair) {
             case 8: layer = LayerIndex(pair.text, false); break;
             case 10: x = pair.real, hasX = true, bad |= pair.bad; break;
             case 20: y = pair.real, hasY = true, bad |= pair.bad; break;
-            case 30: z = pair.real, bad |= pair.bad; break;
+            case 30: z = pair.real, hasZ = true, bad |= pair.bad; break;
             case 60: visibility = pair.integer, bad |= pair.bad; break;
+            case 67: paper = pair.integer != 0; break;
             default: break;
         }
     }
     // An invisible entity is left out in silence (an unreadable visibility reads as 0, visible).
-    if (r != PairResult::Ok || !Accepted(layer) || !hasX || !hasY || visibility != 0) return r;
+    if (r != PairResult::Ok || !hasX || !hasY || Left(layer, visibility, paper)) return r;
     if (bad) return Skip(ReadIssue::BadNumber, r, 1);
     const double s = Scale();
     DXFFilePoint p;
     if (!Scaled(x, s, p.x) || !Scaled(y, s, p.y) || !Scaled(z, s, p.z))
         return Skip(ReadIssue::NonFiniteCoordinate, r, 1);
+    // A spot height without its height would stand at 0 m among the survey's.
+    if (!hasZ) return Skip(ReadIssue::NoHeight, r, 1);
     if (surveyBounds && !SurveyPoint(p.x, p.y, p.z)) return Skip(ReadIssue::OutOfRange, r, 1);
     p.layer = layer;
     ++pointsRead;
-    if (!StorePoint(p)) return r;
+    const int32_t kept = StorePoint(p);
+    if (kept >= 0) {
+        NotePointHeight(kept, p.z);
+        return r;
+    }
     ExtendBounds(p.x, p.y);
     ++pointsKept;
     return r;
@@ -607,7 +722,7 @@ DXFFileCls::PairResult DXFFileCls::ReadPointEntity(Pair& pair) {
 DXFFileCls::PairResult DXFFileCls::ReadLineEntity(Pair& pair) {
     int32_t layer = -1, visibility = 0;
     int has = 0;
-    bool bad = false;
+    bool bad = false, paper = false;
     double v[6] = {};
     PairResult r;
     while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
@@ -620,10 +735,11 @@ DXFFileCls::PairResult DXFFileCls::ReadLineEntity(Pair& pair) {
             case 21: v[4] = pair.real, has |= 8, bad |= pair.bad; break;
             case 31: v[5] = pair.real, bad |= pair.bad; break;
             case 60: visibility = pair.integer, bad |= pair.bad; break;
+            case 67: paper = pair.integer != 0; break;
             default: break;
         }
     }
-    if (r != PairResult::Ok || !Accepted(layer) || has != 15 || visibility != 0) return r;
+    if (r != PairResult::Ok || has != 15 || Left(layer, visibility, paper)) return r;
     if (bad) return Skip(ReadIssue::BadNumber, r, 2);
     const double s = Scale();
     for (double& c : v)
@@ -651,96 +767,236 @@ DXFFileCls::PairResult DXFFileCls::ReadLineEntity(Pair& pair) {
     return r;
 }
 
-DXFFileCls::PairResult DXFFileCls::ReadPolylineEntity(Pair& pair) {
-    int32_t layer = -1, visibility = 0, flags = 0;
-    double elevation = 0.0;
+DXFFileCls::PairResult DXFFileCls::ReadVertexRecords(Pair& pair, std::vector<DXFPolylineVertex>& records) {
+    records.clear();
+    PairResult r = PairResult::Ok;
+    while (r == PairResult::Ok && pair.code == 0 && pair.name == Name::Vertex) {
+        DXFPolylineVertex v{};
+        while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
+            switch (pair.code) {
+                case 10: v.at.x = pair.real, v.bad |= pair.bad; break;
+                case 20: v.at.y = pair.real, v.bad |= pair.bad; break;
+                case 30: v.at.z = pair.real, v.bad |= pair.bad; break;
+                case 42: v.bulge = pair.real, v.bad |= pair.bad; break;
+                case 70: v.flags = pair.integer, v.bad |= pair.bad, v.badFace |= pair.bad; break;
+                case 71:
+                case 72:
+                case 73:
+                case 74: v.face[pair.code - 71] = pair.integer, v.badFace |= pair.bad; break;
+                default: break;
+            }
+        }
+        if (r != PairResult::Ok) return r;
+        records.push_back(v);
+    }
+    if (r == PairResult::Ok && pair.code == 0 && pair.name == Name::Seqend) r = SkipEntity(pair, nullptr, nullptr);
+    return r;
+}
+
+namespace {
+// A polyface's face record, not one of its vertices.
+bool FaceRecord(const DXFPolylineVertex& v) { return (v.flags & 128) != 0 && (v.flags & 64) == 0; }
+
+// The corners with the arcs their bulges make to the next one (the last one's to the first when closed).
+void WithArcs(const std::vector<DXFVertex>& corners, const std::vector<double>& bulges, bool closed,
+              std::vector<DXFVertex>& out) {
+    out.clear();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        out.push_back(corners[i]);
+        const size_t next = i + 1 < corners.size() ? i + 1 : 0;
+        if (bulges[i] != 0.0 && next != i && (next != 0 || closed))
+            AppendBulgeArc(corners[i], corners[next], bulges[i], out);
+    }
+}
+}  // namespace
+
+DXFFileCls::Leaving DXFFileCls::AddPolyface(const std::vector<DXFPolylineVertex>& records, int32_t layer,
+                                            bool constraints) {
+    std::vector<DXFVertex>& list = scratchList_;
+    list.clear();
     bool bad = false;
+    for (const DXFPolylineVertex& v : records)
+        if (!FaceRecord(v)) list.push_back(v.at), bad |= v.bad;
+    if (bad) return {ReadIssue::BadNumber, list.size()};
+    const Leaving leaving = ToSurvey(list, DXFObjectAxes());
+    if (leaving.issue != ReadIssue::Count) return leaving;
+    // A face names up to four vertices from 1 (negative before an edge drawn hidden, an edge of the TIN all the same),
+    // ended by 0; one that names a vertex the mesh lacks is left out and counted.
+    std::vector<std::pair<uint32_t, uint32_t>>& edges = meshEdges_;
+    edges.clear();
+    uint32_t damaged = 0;
+    for (const DXFPolylineVertex& v : records) {
+        if (!FaceRecord(v)) continue;
+        uint32_t corner[4];
+        uint32_t k = 0;
+        bool whole = !v.badFace;
+        for (int j = 0; j < 4 && v.face[j] != 0; ++j) {
+            const uint64_t i = uint64_t(std::llabs(int64_t(v.face[j])));
+            if (i > list.size())
+                whole = false;
+            else
+                corner[k++] = uint32_t(i - 1);
+        }
+        if (!whole || k == 0) {
+            ++damaged;
+            continue;
+        }
+        for (uint32_t j = 0; k >= 2 && j < k; ++j) edges.push_back({corner[j], corner[(j + 1) % k]});
+    }
+    report.Note(ReadIssue::DamagedRecord, damaged);
+    AddMesh(list, edges, layer, constraints);
+    return {};
+}
+
+DXFFileCls::Leaving DXFFileCls::AddPolygonMesh(const std::vector<DXFPolylineVertex>& records, int32_t layer,
+                                               int32_t flags, int32_t m, int32_t n, bool constraints) {
+    std::vector<DXFVertex>& list = scratchList_;
+    list.clear();
+    bool bad = false;
+    for (const DXFPolylineVertex& v : records) list.push_back(v.at), bad |= v.bad;
+    if (bad) return {ReadIssue::BadNumber, list.size()};
+    const Leaving leaving = ToSurvey(list, DXFObjectAxes());
+    if (leaving.issue != ReadIssue::Count) return leaving;
+    // m rows of n vertices, row by row; closed in m (flag 1) the last row meets the first, in n (flag 32) each row's
+    // last vertex its first. Vertices that are no such grid keep their heights but give no edge, and are counted.
+    std::vector<std::pair<uint32_t, uint32_t>>& edges = meshEdges_;
+    edges.clear();
+    if (m < 1 || n < 1 || uint64_t(m) * uint64_t(n) != list.size()) {
+        report.Note(ReadIssue::DamagedRecord);
+    } else {
+        const uint32_t rows = uint32_t(m), columns = uint32_t(n);
+        for (uint32_t i = 0; i < rows; ++i)
+            for (uint32_t j = 0; j < columns; ++j) {
+                const uint32_t at = i * columns + j;
+                if (j + 1 < columns || ((flags & 32) != 0 && columns > 2))
+                    edges.push_back({at, i * columns + (j + 1) % columns});
+                if (i + 1 < rows || ((flags & 1) != 0 && rows > 2))
+                    edges.push_back({at, ((i + 1) % rows) * columns + j});
+            }
+    }
+    AddMesh(list, edges, layer, constraints);
+    return {};
+}
+
+DXFFileCls::PairResult DXFFileCls::ReadPolylineEntity(Pair& pair) {
+    int32_t layer = -1, visibility = 0, flags = 0, m = 0, n = 0, smoothType = 0;
+    double elevation = 0.0, normal[3] = {0.0, 0.0, 1.0};
+    bool bad = false, paper = false;
     PairResult r;
     while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
         switch (pair.code) {
             case 8: layer = LayerIndex(pair.text, false); break;
             case 30: elevation = pair.real, bad |= pair.bad; break;
             case 60: visibility = pair.integer, bad |= pair.bad; break;
+            case 67: paper = pair.integer != 0; break;
             case 70: flags = pair.integer, bad |= pair.bad; break;
+            case 71: m = pair.integer; break;
+            case 72: n = pair.integer; break;
+            case 75: smoothType = pair.integer; break;
+            case 210:
+            case 220:
+            case 230: normal[pair.code / 10 - 21] = pair.real, bad |= pair.bad; break;
             default: break;
         }
     }
     // The VERTEX entities of a polyline not taken are passed over by the section walk.
-    if (r != PairResult::Ok || !Accepted(layer) || visibility != 0) return r;
-    const double s = Scale();
-    const bool closed = (flags & (1 | 32)) != 0;
-    const bool is3D = (flags & (8 | 16)) != 0;
-    double z0 = 0.0;
-    bool finite = Scaled(elevation, s, z0);
-    std::vector<DXFVertex> list;
+    if (r != PairResult::Ok || Left(layer, visibility, paper)) return r;
     // The vertices are read to the end even when one cannot be used, so that the walk goes on after them.
-    while (r == PairResult::Ok && pair.code == 0 && pair.text == "VERTEX") {
-        double x = 0.0, y = 0.0, z = 0.0;
-        while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
-            if (pair.code == 10)
-                x = pair.real, bad |= pair.bad;
-            else if (pair.code == 20)
-                y = pair.real, bad |= pair.bad;
-            else if (pair.code == 30)
-                z = pair.real, bad |= pair.bad;
+    std::vector<DXFPolylineVertex>& records = polylineRecords_;
+    if ((r = ReadVertexRecords(pair, records)) != PairResult::Ok) return r;
+    const bool constraints = layers[size_t(layer)].constraint != 0;
+    if (bad) return Skip(ReadIssue::BadNumber, r, records.size());
+    // A TIN: a polyface mesh (its face records are no vertices), or a grid of vertices.
+    if ((flags & 64) != 0) return Kept(AddPolyface(records, layer, constraints), r);
+    if ((flags & 16) != 0) return Kept(AddPolygonMesh(records, layer, flags, m, n, constraints), r);
+    // A 2D polyline lies in its object coordinate system at its elevation, its bulges arcs; a 3D one in the world's.
+    const bool closed = (flags & (1 | 32)) != 0, is3D = (flags & 8) != 0;
+    DXFObjectAxes axes;
+    if (!is3D && !ObjectAxes(normal[0], normal[1], normal[2], axes))
+        return Skip(ReadIssue::DamagedRecord, r, records.size());
+    // A spline-fit polyline's frame (vertex flag 16) lies off its curve: its curve is the vertices fitted on it, or,
+    // without them, the B-spline of the frame.
+    std::vector<DXFVertex>& corners = scratchCorners_;
+    std::vector<double>& bulges = scratchBulge_;
+    corners.clear(), bulges.clear();
+    DXFSpline& frame = scratchSpline_;
+    frame = DXFSpline();
+    for (const DXFPolylineVertex& v : records) {
+        bad |= v.bad;
+        const DXFVertex at = {v.at.x, v.at.y, is3D ? v.at.z : elevation};
+        if ((v.flags & 16) != 0) {
+            frame.control.push_back(at);
+            continue;
         }
-        if (r != PairResult::Ok) return r;
-        DXFVertex vertex;
-        finite = Scaled(x, s, vertex.x) && Scaled(y, s, vertex.y) && Scaled(z, s, vertex.z) && finite;
-        if (!is3D) vertex.z = z0;
-        list.push_back(vertex);
+        corners.push_back(at);
+        bulges.push_back(is3D ? 0.0 : v.bulge);
     }
-    if (r == PairResult::Ok && pair.code == 0 && pair.text == "SEQEND") r = SkipEntity(pair, nullptr, nullptr);
-    if (r != PairResult::Ok) return r;
-    if (bad) return Skip(ReadIssue::BadNumber, r, list.size());
-    if (!finite) return Skip(ReadIssue::NonFiniteCoordinate, r, list.size());
-    if (!InSurvey(list, surveyBounds)) return Skip(ReadIssue::OutOfRange, r, list.size());
-    AddPolyline(list, layer, closed, layers[size_t(layer)].constraint != 0);
+    if (bad) return Skip(ReadIssue::BadNumber, r, records.size());
+    if (corners.empty() && !frame.control.empty()) {
+        frame.degree = smoothType == 5 ? 2 : 3;
+        SplinePoints(frame, corners);
+        bulges.assign(corners.size(), 0.0);
+    }
+    std::vector<DXFVertex>& list = scratchList_;
+    WithArcs(corners, bulges, closed, list);
+    const Leaving leaving = ToSurvey(list, axes);
+    if (leaving.issue != ReadIssue::Count) return Skip(leaving.issue, r, records.size());
+    AddPolyline(list, layer, closed, constraints);
     return r;
 }
 
 DXFFileCls::PairResult DXFFileCls::ReadLwPolylineEntity(Pair& pair) {
     int32_t layer = -1, visibility = 0, flags = 0;
-    double elevation = 0.0;
-    bool extrusion = false, bad = false;
-    std::vector<double>&xs = scratchX_, &ys = scratchY_;
-    xs.clear(), ys.clear();
+    double elevation = 0.0, normal[3] = {0.0, 0.0, 1.0};
+    bool bad = false, paper = false;
+    std::vector<double>&xs = scratchX_, &ys = scratchY_, &bulges = scratchBulge_;
+    xs.clear(), ys.clear(), bulges.clear();
     PairResult r;
     while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
         switch (pair.code) {
             case 8: layer = LayerIndex(pair.text, false); break;
-            case 10: xs.push_back(pair.real), bad |= pair.bad; break;
+            case 10: xs.push_back(pair.real), bulges.push_back(0.0), bad |= pair.bad; break;
             case 20: ys.push_back(pair.real), bad |= pair.bad; break;
             case 38: elevation = pair.real, bad |= pair.bad; break;
+            // The bulge of the vertex last begun, towards the next one.
+            case 42:
+                if (!bulges.empty()) bulges.back() = pair.real;
+                bad |= pair.bad;
+                break;
             case 60: visibility = pair.integer, bad |= pair.bad; break;
+            case 67: paper = pair.integer != 0; break;
             case 70: flags = pair.integer, bad |= pair.bad; break;
             case 210:
             case 220:
-            case 230: extrusion = true; break;
+            case 230: normal[pair.code / 10 - 21] = pair.real, bad |= pair.bad; break;
             default: break;
         }
     }
-    if (r != PairResult::Ok || !Accepted(layer) || visibility != 0 || extrusion) return r;
-    if (bad) return Skip(ReadIssue::BadNumber, r, std::min(xs.size(), ys.size()));
-    const double s = Scale();
-    double z = 0.0;
-    if (!Scaled(elevation, s, z)) return Skip(ReadIssue::NonFiniteCoordinate, r, std::min(xs.size(), ys.size()));
+    const size_t count = std::min(xs.size(), ys.size());
+    if (r != PairResult::Ok || Left(layer, visibility, paper)) return r;
+    if (bad) return Skip(ReadIssue::BadNumber, r, count);
+    // The vertices and the elevation are given in the object coordinate system of the extrusion direction.
+    DXFObjectAxes axes;
+    if (!ObjectAxes(normal[0], normal[1], normal[2], axes)) return Skip(ReadIssue::DamagedRecord, r, count);
+    const bool closed = (flags & (1 | 32)) != 0;
+    std::vector<DXFVertex>& corners = scratchCorners_;
+    corners.resize(count);
+    for (size_t i = 0; i < count; ++i) corners[i] = {xs[i], ys[i], elevation};
+    bulges.resize(count);
     std::vector<DXFVertex>& list = scratchList_;
-    list.resize(std::min(xs.size(), ys.size()));
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!Scaled(xs[i], s, list[i].x) || !Scaled(ys[i], s, list[i].y))
-            return Skip(ReadIssue::NonFiniteCoordinate, r, std::min(xs.size(), ys.size()));
-        list[i].z = z;
-    }
-    if (!InSurvey(list, surveyBounds)) return Skip(ReadIssue::OutOfRange, r, std::min(xs.size(), ys.size()));
-    AddPolyline(list, layer, (flags & (1 | 32)) != 0, layers[size_t(layer)].constraint != 0);
+    WithArcs(corners, bulges, closed, list);
+    const Leaving leaving = ToSurvey(list, axes);
+    if (leaving.issue != ReadIssue::Count) return Skip(leaving.issue, r, count);
+    AddPolyline(list, layer, closed, layers[size_t(layer)].constraint != 0);
     return r;
 }
 
 DXFFileCls::PairResult DXFFileCls::ReadSplineEntity(Pair& pair) {
     int32_t layer = -1, visibility = 0, flags = 0;
-    bool bad = false;
-    std::vector<double> xs, ys, zs;
+    bool bad = false, paper = false;
+    std::vector<double> xs, ys, zs, fx, fy, fz;
+    DXFSpline& spline = scratchSpline_;
+    spline = DXFSpline();
     PairResult r;
     while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
         switch (pair.code) {
@@ -748,29 +1004,44 @@ DXFFileCls::PairResult DXFFileCls::ReadSplineEntity(Pair& pair) {
             case 10: xs.push_back(pair.real), bad |= pair.bad; break;
             case 20: ys.push_back(pair.real), bad |= pair.bad; break;
             case 30: zs.push_back(pair.real), bad |= pair.bad; break;
+            case 11: fx.push_back(pair.real), bad |= pair.bad; break;
+            case 21: fy.push_back(pair.real), bad |= pair.bad; break;
+            case 31: fz.push_back(pair.real), bad |= pair.bad; break;
+            case 40: spline.knots.push_back(pair.real), bad |= pair.bad; break;
+            case 41: spline.weights.push_back(pair.real), bad |= pair.bad; break;
             case 60: visibility = pair.integer, bad |= pair.bad; break;
+            case 67: paper = pair.integer != 0; break;
             case 70: flags = pair.integer, bad |= pair.bad; break;
+            case 71: spline.degree = pair.integer, bad |= pair.bad; break;
             default: break;
         }
     }
-    if (r != PairResult::Ok || !Accepted(layer) || visibility != 0) return r;
-    if (bad) return Skip(ReadIssue::BadNumber, r, std::min(xs.size(), ys.size()));
-    const double s = Scale();
-    std::vector<DXFVertex> list(std::min(xs.size(), ys.size()));
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!Scaled(xs[i], s, list[i].x) || !Scaled(ys[i], s, list[i].y) ||
-            !Scaled(i < zs.size() ? zs[i] : 0.0, s, list[i].z))
-            return Skip(ReadIssue::NonFiniteCoordinate, r, std::min(xs.size(), ys.size()));
+    const size_t count = std::min(xs.size(), ys.size());
+    if (r != PairResult::Ok || Left(layer, visibility, paper)) return r;
+    if (bad) return Skip(ReadIssue::BadNumber, r, count);
+    // Control points with missing heights at 0, as the fit points.
+    for (size_t i = 0; i < count; ++i) spline.control.push_back({xs[i], ys[i], i < zs.size() ? zs[i] : 0.0});
+    for (size_t i = 0; i < std::min(fx.size(), fy.size()); ++i)
+        spline.fit.push_back({fx[i], fy[i], i < fz.size() ? fz[i] : 0.0});
+    std::vector<DXFVertex>& list = scratchList_;
+    SplinePoints(spline, list);
+    const Leaving leaving = ToSurvey(list, DXFObjectAxes());
+    if (leaving.issue != ReadIssue::Count) return Skip(leaving.issue, r, count);
+    // A curve that ends where it starts is closed (a periodic spline), whatever its flags say.
+    bool closed = (flags & (1 | 2 | 32)) != 0;
+    if (list.size() > 2 && std::fabs(list.back().x - list.front().x) < SamePlace &&
+        std::fabs(list.back().y - list.front().y) < SamePlace) {
+        list.pop_back();
+        closed = true;
     }
-    if (!InSurvey(list, surveyBounds)) return Skip(ReadIssue::OutOfRange, r, std::min(xs.size(), ys.size()));
-    AddPolyline(list, layer, (flags & (1 | 32)) != 0, layers[size_t(layer)].constraint != 0);
+    AddPolyline(list, layer, closed, layers[size_t(layer)].constraint != 0);
     return r;
 }
 
 DXFFileCls::PairResult DXFFileCls::Read3DFaceEntity(Pair& pair) {
     int32_t layer = -1;
     uint32_t has = 0;
-    bool bad = false;
+    bool bad = false, paper = false;
     double v[12] = {};  // x, y, z of corners 1 to 4
     PairResult r;
     while ((r = ReadPair(pair)) == PairResult::Ok && pair.code != 0) {
@@ -778,6 +1049,7 @@ DXFFileCls::PairResult DXFFileCls::Read3DFaceEntity(Pair& pair) {
             layer = LayerIndex(pair.text, false);
             continue;
         }
+        if (pair.code == 67) paper = pair.integer != 0;
         const int32_t axis = pair.code / 10 - 1, corner = pair.code % 10;
         if (pair.code >= 10 && pair.code <= 33 && axis <= 2 && corner <= 3) {
             v[corner * 3 + axis] = pair.real;
@@ -785,7 +1057,7 @@ DXFFileCls::PairResult DXFFileCls::Read3DFaceEntity(Pair& pair) {
             bad |= pair.bad;
         }
     }
-    if (r != PairResult::Ok || !Accepted(layer) || has != 0xFFF) return r;
+    if (r != PairResult::Ok || has != 0xFFF || Left(layer, 0, paper)) return r;
     if (bad) return Skip(ReadIssue::BadNumber, r, 4);
     const double s = Scale();
     for (double& c : v)
@@ -814,16 +1086,22 @@ DXFFileCls::PairResult DXFFileCls::Read3DFaceEntity(Pair& pair) {
 // ---- the read ----------------------------------------------------------------------------------------------------
 
 namespace {
-// A refused read: error 8, with the reason when the file holds nothing this reader takes, is too large for it or is
-// no text.
-void Refuse(const BaseFileCls& reader, ReadReport& report, int32_t errorCode, bool notText) {
-    // Where an unreadable group code stopped the read stays the reason when nothing came before it.
+// A refused read: error 8, with the reason when the file holds nothing this reader takes, is too large for it, is
+// binary or is no text.
+void Refuse(const BaseFileCls& reader, ReadReport& report, int32_t errorCode, bool notText, bool binary) {
     ReadReport refused;
     refused.error = ErrReadingFile;
-    if (report.Count(ReadIssue::DxfStoppedAt) != 0)
+    if (errorCode == ErrNothingReadable) {
+        // What the file held that this reader does not read (block references, the sheet's entities, points
+        // without a height ...) is why nothing was read.
+        refused.Add(report);
+    } else if (report.Count(ReadIssue::DxfStoppedAt) != 0) {
+        // Where an unreadable group code stopped the read stays the reason when nothing came before it.
         refused.Note(ReadIssue::DxfStoppedAt, report.Words(ReadIssue::DxfStoppedAt));
+    }
     report = refused;
     NoteOpenFailure(reader, report);
+    if (binary) report.Note(ReadIssue::BinaryDxf);
     if (report.HasIssues())
         return;
     else if (errorCode == ErrNothingReadable)
@@ -843,7 +1121,7 @@ bool DXFFileCls::ScanLayers(bool& cancelled) {
         errorCode = ErrNothingReadable;
     }
     cancelled = stopped_;
-    if (!cancelled) Refuse(*this, report, errorCode, notText_);
+    if (!cancelled) Refuse(*this, report, errorCode, notText_, binary_);
     return false;
 }
 
@@ -855,9 +1133,12 @@ bool DXFFileCls::ReadChosen(bool& cancelled) {
     // A unit length of 0 would put every point on the origin.
     if (Scale() > 0.0 && std::isfinite(Scale()) && OpenAtEntities(errorCode) && ReadEntities(errorCode)) {
         limitArea = bounds;
-        return true;
+        // Chosen layers that gave no point for a reason (what they held is not read) refuse the file with it; those
+        // that held nothing visible give an empty read.
+        if (!pointEntities.empty() || !vertices.empty() || !report.HasIssues()) return true;
+        errorCode = ErrNothingReadable;
     }
     cancelled = stopped_;
-    if (!cancelled) Refuse(*this, report, errorCode, notText_);
+    if (!cancelled) Refuse(*this, report, errorCode, notText_, binary_);
     return false;
 }

@@ -2,7 +2,10 @@
 // DXFFileCls: the DXF survey reader. It reads the ENTITIES section of a text DXF file (HEADER, TABLES and BLOCKS
 // are passed over, so layer names come from the entities and block references are never expanded) and turns
 // POINT, LINE, POLYLINE/VERTEX, LWPOLYLINE, SPLINE and 3DFACE entities into points with a height and
-// constraints (break lines). The import command has the user pick the layers between the layer pass and the
+// constraints (break lines): a polyface or polygon mesh (a TIN) as its vertices with its faces' edges, polylines in
+// their object coordinate system with their bulges as arcs, a SPLINE as points on its curve (DXFCurves). What it
+// does not read is counted in `report`, not passed over: block references, entities of the sheet (paper space),
+// POINTs without a height, POINTs merged at one place with another height. The import command has the user pick the layers between the layer pass and the
 // entity pass; the stores (DXFStores.cpp) merge coincident vertices, thin polylines, drop crossing constraints (once
 // the pass has queued them all, in their order) and keep group ids; the constraints are kept as pairs of vertices
 // (DXFConstraintList); CreateElements (DXFPlacement.cpp) makes the chosen layers and places the result as hotspots and
@@ -10,6 +13,7 @@
 // rest is read.
 #include "fileio/BaseFileCls.hpp"
 #include "fileio/DXFConstraintList.hpp"
+#include "fileio/DXFCurves.hpp"
 #include "fileio/ReadReport.hpp"
 #include "fileio/ReaderOptions.hpp"
 #include "settings/ConstraintSettings.hpp"
@@ -21,7 +25,18 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+// A VERTEX entity of a POLYLINE: a vertex, or a polyface's face record.
+struct DXFPolylineVertex {
+    DXFVertex at;
+    double bulge;
+    int32_t flags;
+    int32_t face[4];  // a face record's vertices, numbered from 1, negative before an edge drawn hidden; 0 ends them
+    bool bad;         // a number of its vertex could not be read
+    bool badFace;     // a number of its face could not be read
+};
 
 struct DXFFileLayer {
     QV_String name;          // as first met in the file
@@ -30,12 +45,9 @@ struct DXFFileLayer {
     int32_t hostLayer = 0;   // the host layer attribute, set when the layer is chosen
 };
 
-struct DXFVertex {
-    double x, y, z;
-};
-
 class DXFStoreIndex;
 class DXFSegmentIndex;
+class TextDecoder;
 
 // The options dialog's two layouts ("DXF File import").
 constexpr int16_t DxfOptionsLayout = 32570;
@@ -98,6 +110,10 @@ public:
     // Stores a constraint unless it crosses a stored one it shares no end with.
     void AddConstraint(const DXFFileConstraint& c, bool& added);
     void AddPolyline(std::vector<DXFVertex>& vertices, int32_t layer, bool closed, bool constraints);
+    // A mesh (a TIN): every vertex a point, one group for all; with `constraints` each edge (a pair of indices into
+    // `vertices`) once, however many faces share it.
+    void AddMesh(const std::vector<DXFVertex>& vertices, const std::vector<std::pair<uint32_t, uint32_t>>& edges,
+                 int32_t layer, bool constraints);
     void SimplifyPolyline(std::vector<DXFVertex>& vertices, bool closed, bool& collapsed) const;
     // POINT points on a vertex point are marked -1 and no longer count as kept.
     void DropCoveredPoints();
@@ -122,8 +138,23 @@ public:
     ReadReport report;
 
 private:
+    // The entity names the passes look at, told apart once as a code-0 pair is read.
+    enum class Name : uint8_t {
+        Other,
+        Point,
+        Line,
+        Polyline,
+        LwPolyline,
+        Spline,
+        Face,
+        Vertex,
+        Seqend,
+        Insert,
+        EndSec
+    };
     struct Pair {
         int32_t code = 0;
+        Name name = Name::Other;  // of a code-0 pair
         int32_t integer = 0;
         double real = 0.0;
         std::string text;  // the value line, trimmed, of a group read as text (empty for a number)
@@ -145,7 +176,8 @@ private:
     QV_String StopPlace() const;
     bool Accepted(int32_t layer) const;
     struct LayerChanges;
-    bool CreateHostLayers(LayerChanges& changes);
+    // The chosen layers that `used` marks.
+    bool CreateHostLayers(LayerChanges& changes, const std::vector<uint8_t>& used);
     void RestoreHostLayers(LayerChanges& changes);
     void ClearBuffer();
 
@@ -156,17 +188,40 @@ private:
     PairResult ReadLwPolylineEntity(Pair& pair);
     PairResult ReadSplineEntity(Pair& pair);
     PairResult Read3DFaceEntity(Pair& pair);
+    // A block reference: not read (its block is not expanded), counted.
+    PairResult ReadInsertEntity(Pair& pair);
+    // The VERTEX entities after a POLYLINE's head, to its SEQEND.
+    PairResult ReadVertexRecords(Pair& pair, std::vector<DXFPolylineVertex>& records);
+    // Why an entity of `points` points is left out (Count: it is not).
+    struct Leaving {
+        ReadIssue issue = ReadIssue::Count;
+        size_t points = 0;
+    };
+    PairResult Kept(const Leaving& leaving, PairResult r);
+    // `list` turned from the object's axes into the world's and scaled to metres; left out when a value is no number
+    // or beyond any survey.
+    Leaving ToSurvey(std::vector<DXFVertex>& list, const DXFObjectAxes& axes) const;
+    // A polyface mesh (POLYLINE flag 64), or a polygon mesh (flag 16) of `m` rows of `n` vertices.
+    Leaving AddPolyface(const std::vector<DXFPolylineVertex>& records, int32_t layer, bool constraints);
+    Leaving AddPolygonMesh(const std::vector<DXFPolylineVertex>& records, int32_t layer, int32_t flags, int32_t m,
+                           int32_t n, bool constraints);
+    // Whether the entity is left out: invisible (in silence), of the sheet (counted) or on a layer not chosen.
+    bool Left(int32_t layer, int32_t visibility, bool paper);
+    // One more of what the import does not read, counted when its layer was chosen or is none the user could choose.
+    void NotRead(ReadIssue issue, int32_t layer);
     // The reader of the entities named `name`; null for one the import does not read.
     using EntityReader = PairResult (DXFFileCls::*)(Pair& pair);
-    static EntityReader ReaderOf(const std::string& name);
-    // `layer` takes the entity's layer (made when new), `coordinates` counts its x coordinates (codes 10 to 13).
-    PairResult SkipEntity(Pair& pair, int32_t* layer, uint64_t* coordinates);
+    static EntityReader ReaderOf(Name name);
+    static Name NameOf(std::string_view text);
+    // `coordinates` counts its x coordinates (codes 10 to 13).
+    // `layer` takes the entity's layer name as written, `paper` whether it lies on the sheet (group 67).
+    PairResult SkipEntity(Pair& pair, std::string* layer, uint64_t* coordinates, bool* paper = nullptr);
     // The entity, of `points` points, is left out for `issue`, which the report counts; its points count as read
     // (and so as skipped); the walk goes on with `r`.
     PairResult Skip(ReadIssue issue, PairResult r, size_t points);
 
-    // Appends the POINT point unless one lies within the tolerance; false when it was a duplicate.
-    bool StorePoint(const DXFFilePoint& p);
+    // Appends the POINT point unless one lies within the tolerance: then the first such one, else -1.
+    int32_t StorePoint(const DXFFilePoint& p);
     int32_t FindVertex(double x, double y) const;
     // The grids over what the lists hold, made when first needed; dropped once a read is done.
     void EnsureIndex();
@@ -190,6 +245,7 @@ private:
     uint32_t bufferPos_ = 0;
     bool readFailed_ = false;
     bool notText_ = false;     // the first block holds no line break
+    bool binary_ = false;      // a binary DXF
     uint64_t lineNumber_ = 0;  // lines read since the file's start
     std::string badCode_;      // the group code line that could not be read, where the read stopped
     uint64_t badLine_ = 0;     // its line number, 0 for none
@@ -197,7 +253,12 @@ private:
     bool stopped_ = false;
     bool layerPass_ = false;
     std::vector<int32_t> groupParent_;
-    std::unordered_map<std::string, int32_t> layerCache_;      // raw name -> layer, -1 for none
+    std::unordered_map<std::string, int32_t> layerCache_;  // raw name -> layer, -1 for none
+    // The code page $DWGCODEPAGE declares for the texts of a file before AC1021, as written, and its decoder (none
+    // when it names none this system converts); names whose bytes do not fit it, read in the system code page.
+    std::string codePageName_;
+    std::shared_ptr<const TextDecoder> declaredText_;
+    mutable uint32_t textMismatches_ = 0;                      // counted as LayerName decodes
     std::unordered_map<std::u16string, int32_t> layerByName_;  // lowered name -> layer
     size_t layersIndexed_ = 0;                                 // of `layers`, in layerByName_
     std::unique_ptr<DXFStoreIndex> index_;
@@ -205,8 +266,11 @@ private:
     bool queueConstraints_ = false;  // AddConstraint queues, the end of the entity pass decides
     // Scratch kept between entities: AddPolyline's stored vertices, an entity's coordinates as read.
     std::vector<int32_t> polylineVertices_;
-    std::vector<double> scratchX_, scratchY_;
-    std::vector<DXFVertex> scratchList_;
+    std::vector<double> scratchX_, scratchY_, scratchBulge_;
+    std::vector<DXFVertex> scratchList_, scratchCorners_;
+    std::vector<DXFPolylineVertex> polylineRecords_;
+    std::vector<std::pair<uint32_t, uint32_t>> meshEdges_;
+    DXFSpline scratchSpline_;
     std::vector<uint64_t> layerCoordinates_;  // per layer, the coordinates the layer pass met
     int32_t polylineLayer_ = -1;              // the layer pass's last entity's layer, for its VERTEX entities
     uint64_t expectedVertices_ = 0;           // what the vertex grid makes room for at once
@@ -214,4 +278,8 @@ private:
     // (a vertex merged with it, a POINT it covers).
     std::vector<uint8_t> mixedHeight_;
     void NoteMixedHeight(int32_t vertex, double z, ReadIssue issue);
+    // The same of the POINT points: each kept one that another of another height merged with, counted once.
+    std::vector<uint8_t> pointMixed_;
+    void NotePointHeight(int32_t point, double z);
+    std::string layerText_;  // the layer pass's entity's layer name, as written
 };

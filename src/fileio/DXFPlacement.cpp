@@ -112,6 +112,25 @@ struct Placement {
         return true;
     }
 
+    // The layers that some element will be placed on: a chosen layer whose entities were all left out, merged into
+    // others' or lie outside the area gets no host layer.
+    std::vector<uint8_t> UsedLayers() const {
+        std::vector<uint8_t> used(reader.layers.size(), 0);
+        auto use = [&](int32_t layer) {
+            if (layer >= 0 && size_t(layer) < used.size()) used[size_t(layer)] = 1;
+        };
+        for (const DXFFilePoint& p : reader.pointEntities)
+            if (p.group != -1 && Inside(p.x, p.y)) use(p.layer);
+        for (const DXFFilePoint& p : reader.vertices)
+            if (Inside(p.x, p.y)) use(p.layer);
+        for (size_t i = 0; i < reader.constraints.size(); ++i) {
+            double sx, sy, ex, ey;
+            reader.constraints.Plan(i, sx, sy, ex, ey);
+            if (Inside(sx, sy) && Inside(ex, ey)) use(reader.constraints[i].layer);
+        }
+        return used;
+    }
+
     bool PlaceAll() {
         for (const DXFFilePoint& p : reader.pointEntities) {
             Step();
@@ -137,10 +156,11 @@ struct DXFFileCls::LayerChanges {
     std::vector<API_Attribute> made, changed;
 };
 
-bool DXFFileCls::CreateHostLayers(LayerChanges& changes) {
+bool DXFFileCls::CreateHostLayers(LayerChanges& changes, const std::vector<uint8_t>& used) {
     // Layers that existed are taken as they are (CreateLayer writes the same record into them).
-    for (DXFFileLayer& layer : layers) {
-        if (layer.import == 0) continue;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        DXFFileLayer& layer = layers[i];
+        if (layer.import == 0 || i >= used.size() || used[i] == 0) continue;
         layer.hostLayer = 1;
         // A layer without a name cannot be made: its entities go where those of layer "0" go.
         if (layer.name.IsEmpty() || layer.name.Compare(QV_String("0")) == 0) continue;
@@ -210,7 +230,7 @@ bool DXFFileCls::CreateElements(ImportOptionsRec& points, ConstraintSettings& co
         ran = true;
         // The chosen layers are made here, in the import's undo step, not when they were chosen.
         LayerChanges changes;
-        result = CreateHostLayers(changes) && run.PlaceAll();
+        result = CreateHostLayers(changes, run.UsedLayers()) && run.PlaceAll();
         // A failed import leaves nothing, and no undo step: what it made and its layers go, and the command is
         // taken back.
         if (!result) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <queue>
+#include <unordered_set>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -471,9 +472,14 @@ private:
         return crossings_.size() <= mostCrossings_;
     }
     // The pairs a cell gathered, their records and then their vertices loaded together rather than one pair after
-    // another: the pairs' constraints lie anywhere in memory.
+    // another: the pairs' constraints lie anywhere in memory. Pairs that run from one stored vertex share an end and
+    // never cross (a mesh's edges about a vertex): told by their records, their vertices not loaded.
     bool TestGathered() {
         for (const Pair& p : gathered_) all_.Prefetch(size_t(p.earlier)), all_.Prefetch(size_t(p.later));
+        size_t apart = 0;
+        for (const Pair& p : gathered_)
+            if (!all_.ShareVertex(size_t(p.earlier), size_t(p.later))) gathered_[apart++] = p;
+        gathered_.resize(apart);
         for (const Pair& p : gathered_) all_.PrefetchEnds(size_t(p.earlier)), all_.PrefetchEnds(size_t(p.later));
         for (const Pair& p : gathered_)
             if (!Test(p.earlier, p.later)) return false;
@@ -577,6 +583,7 @@ void DXFFileCls::ResetEntities() {
     pointsRead = pointsKept = 0;
     groupParent_.clear();
     mixedHeight_.clear();
+    pointMixed_.clear();
     ReleaseIndexes();
     report = ReadReport();
     crossingDropped = 0;
@@ -589,6 +596,14 @@ void DXFFileCls::NoteMixedHeight(int32_t vertex, double z, ReadIssue issue) {
     if ((mixedHeight_[size_t(vertex)] & bit) != 0) return;
     mixedHeight_[size_t(vertex)] |= bit;
     report.Note(issue);
+}
+
+void DXFFileCls::NotePointHeight(int32_t point, double z) {
+    if (pointEntities[size_t(point)].z == z) return;
+    if (pointMixed_.size() < pointEntities.size()) pointMixed_.resize(pointEntities.size(), 0);
+    if (pointMixed_[size_t(point)] != 0) return;
+    pointMixed_[size_t(point)] = 1;
+    report.Note(ReadIssue::MixedHeights);
 }
 
 void DXFFileCls::ReleaseIndexes() {
@@ -694,29 +709,28 @@ int32_t DXFFileCls::StoreVertex(DXFFilePoint& p, bool& added) {
     return index;
 }
 
-bool DXFFileCls::StorePoint(const DXFFilePoint& p) {
+int32_t DXFFileCls::StorePoint(const DXFFilePoint& p) {
     const double t2 = tolerance * tolerance;
     auto near = [&](const DXFFilePoint& q) {
         const double dx = q.x - p.x, dy = q.y - p.y;
         return dx * dx + dy * dy < t2;
     };
-    // No point lies within a tolerance of 0 (or of no number): nothing to search, whatever the points.
-    bool found = false;
+    // No point lies within a tolerance of 0 (or of no number): nothing to search, whatever the points. The first
+    // point within it is the one the new one merges with.
+    int32_t found = -1;
     if (PointGridUsable()) {
         EnsureIndex();
-        index_->pointGrid.Near(p.x, p.y, std::fabs(tolerance),
-                               [&](int32_t k) { found = found || near(pointEntities[size_t(k)]); });
+        index_->pointGrid.Near(p.x, p.y, std::fabs(tolerance), [&](int32_t k) {
+            if ((found < 0 || k < found) && near(pointEntities[size_t(k)])) found = k;
+        });
     } else if (t2 > 0.0) {
-        for (const DXFFilePoint& q : pointEntities)
-            if (near(q)) {
-                found = true;
-                break;
-            }
+        for (size_t k = 0; k < pointEntities.size() && found < 0; ++k)
+            if (near(pointEntities[k])) found = int32_t(k);
     }
-    if (found) return false;
+    if (found >= 0) return found;
     pointEntities.push_back(p);
     if (PointGridUsable()) index_->pointGrid.Add(p.x, p.y, int32_t(pointEntities.size() - 1));
-    return true;
+    return -1;
 }
 
 bool DXFFileCls::CrossesStored(const DXFFileConstraint& c, size_t stored) {
@@ -876,6 +890,32 @@ void DXFFileCls::AddPolyline(std::vector<DXFVertex>& list, int32_t layer, bool c
     if (closed) at.back() = at.front(), list.back() = list.front();
     if (!makeConstraints) return;
     for (size_t i = 0; i + 1 < list.size(); ++i) AddConstraintBetween(at[i], at[i + 1], layer, group);
+}
+
+void DXFFileCls::AddMesh(const std::vector<DXFVertex>& list, const std::vector<std::pair<uint32_t, uint32_t>>& edges,
+                         int32_t layer, bool makeConstraints) {
+    if (list.empty()) return;
+    pointsRead += uint32_t(std::min<size_t>(list.size(), UINT32_MAX - pointsRead));
+    const int32_t group = grouping != 0 ? ++groupCounter : 0;
+    if (indexedSearch) EnsureIndex();
+    std::vector<int32_t>& at = polylineVertices_;
+    at.resize(list.size());
+    bool added = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        DXFFilePoint p;
+        p.x = list[i].x, p.y = list[i].y, p.z = list[i].z, p.layer = layer, p.group = group;
+        at[i] = StoreVertex(p, added);
+    }
+    if (!makeConstraints) return;
+    // An edge two faces share, in either direction, is one break line; so is one between vertices that were merged.
+    std::unordered_set<uint64_t> made;
+    made.reserve(edges.size());
+    for (const auto& [a, b] : edges) {
+        const int32_t s = at[a], e = at[b];
+        if (s == e) continue;
+        const uint64_t key = uint64_t(uint32_t(std::min(s, e))) << 32 | uint32_t(std::max(s, e));
+        if (made.insert(key).second) AddConstraintBetween(s, e, layer, group);
+    }
 }
 
 void DXFFileCls::DropCoveredPoints() {

@@ -1,5 +1,7 @@
 #include "fileio/DuplicateFilter.hpp"
 
+#include "fileio/HugePages.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -119,31 +121,32 @@ std::vector<uint32_t> SortedOrder(const std::vector<ASCFilePoint>& points, const
 }
 
 // Puts points [begin, ...) in the order of `order` (place k takes the point at order[k]), or with `back` takes
-// that order back (the point at place k returns to order[k]); in place, cycle by cycle. Nothing for no order.
+// that order back (the point at place k returns to order[k]). Nothing for no order. The points are gathered into a
+// list of their own: each read at a random place is independent of the others, so many are under way at once,
+// where a walk cycle by cycle in place waits for each (a million points: a tenth of a second). The list is the
+// points' size again, less than the text they were read from held.
 void ApplyOrder(std::vector<ASCFilePoint>& points, size_t begin, const std::vector<uint32_t>& order, bool back) {
     const size_t n = order.size();
-    std::vector<bool> done(n, false);
-    for (size_t s = 0; s < n; ++s) {
-        if (done[s]) continue;
-        done[s] = true;
-        if (order[s] - begin == s) continue;
-        ASCFilePoint carried = points[begin + s];
-        if (back) {
-            // The carried point goes to its place and takes the one there along.
-            for (size_t j = order[s] - begin; j != s; j = order[j] - begin) {
-                std::swap(carried, points[begin + j]);
-                done[j] = true;
-            }
-            points[begin + s] = carried;
-        } else {
-            size_t k = s;
-            for (size_t j = order[k] - begin; j != s; k = j, j = order[j] - begin) {
-                points[begin + k] = points[begin + j];
-                done[j] = true;
-            }
-            points[begin + k] = carried;
-        }
+    if (n == 0) return;
+    std::vector<ASCFilePoint> moved;
+    moved.reserve(n);
+    AdviseHugePages(moved.data(), n * sizeof(ASCFilePoint));
+    const ASCFilePoint* const from = points.data() + begin;
+    constexpr size_t ahead = 16;
+    if (back) {
+        // The inverse order, then the same gather: place order[k] takes the point at k.
+        std::vector<uint32_t> inverse(n);
+        for (size_t k = 0; k < n; ++k) inverse[order[k] - begin] = uint32_t(begin + k);
+        return ApplyOrder(points, begin, inverse, false);
     }
+    for (size_t k = 0; k < n; ++k) {
+        if (k + ahead < n) __builtin_prefetch(&from[order[k + ahead] - begin]);
+        moved.push_back(from[order[k] - begin]);
+    }
+    if (begin == 0 && n == points.size())
+        points.swap(moved);
+    else
+        std::copy(moved.begin(), moved.end(), points.begin() + std::ptrdiff_t(begin));
 }
 
 void SortRange(std::vector<ASCFilePoint>& points, const std::vector<PointTexts>& texts, size_t begin, size_t end,

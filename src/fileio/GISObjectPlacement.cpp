@@ -34,10 +34,9 @@ void SetNumber(GSHandle params, const char* name, double value) {
     p->value.real = value;
 }
 
-bool WriteOutline(GSHandle params, const SHPPolyData& part, bool closed) {
+bool WriteOutline(GSHandle params, ShapeRun<const API_Coord3D> v, bool closed) {
     API_AddParType* xyz = FindParam(params, "XYZ");
     if (xyz == nullptr || xyz->typeID == APIParT_Text) return true;
-    const QV_List<API_Coord3D>& v = part.vertices;
     const int32_t rows = v.GetCount() + (closed ? 1 : 0);
     GSHandle cells = BMAllocateHandle(GSSize(rows) * 4 * GSSize(sizeof(double)), ALLOCATE_CLEAR, 0);
     if (cells == nullptr) return false;
@@ -79,7 +78,7 @@ bool WriteAttributeParams(const ShapeImportData& data, GSHandle params, int32_t 
         const int16_t kind = data.fields[field].kind;
         const char* text = value[0] == 0 && kind != 1 ? "0" : value;
         if (kind == 1) {
-            if (p.typeID == APIParT_Text) SetText(p, QV_String(text, Encoding_System));
+            if (p.typeID == APIParT_Text) SetText(p, QV_String(text, Encoding_UTF8));
         } else if (p.typeID != APIParT_Text) {
             p.value.real = kind < 0 ? StrToDouble(text) : double(StrToInt(text));
         }
@@ -87,10 +86,10 @@ bool WriteAttributeParams(const ShapeImportData& data, GSHandle params, int32_t 
     return true;
 }
 
-bool PlaceGISObject(const ShapeImportData& data, const SHPPolyData& part, bool closed, int32_t record, int32_t libIndex,
-                    GSHandle settings, PlacedElements& placed) {
+bool PlaceGISObject(const ShapeImportData& data, ShapeRun<const API_Coord3D> part, bool closed, int32_t record,
+                    int32_t libIndex, GSHandle settings, PlacedElements& placed) {
     bool correct = false;
-    if (closed && (part.vertices.GetCount() < 2 || !PrepareObjectPolygon(part, correct))) return true;
+    if (closed && (part.GetCount() < 2 || !PrepareObjectPolygon(part, correct))) return true;
     API_Element element = {};
     element.header.typeID = API_ObjectID;
     if (ACAPI_Element_GetDefaults(&element, nullptr) != NoError) return false;
@@ -134,12 +133,13 @@ bool PlaceGISObject(const ShapeImportData& data, const SHPPolyData& part, bool c
 
 }  // namespace
 
-bool PrepareObjectPolygon(const SHPPolyData& part, bool& correct) {
+bool PrepareObjectPolygon(ShapeRun<const API_Coord3D> part, bool& correct) {
     correct = false;
+    if (part.IsEmpty()) return false;
     QV_List<QV_CoordLong> chain;
-    for (const API_Coord3D& v : part.vertices) chain.Insert(QV_CoordLong{v.x, v.y, 0});
-    const API_Coord3D& first = part.vertices[0];
-    const API_Coord3D& last = part.vertices[part.vertices.GetCount() - 1];
+    for (const API_Coord3D& v : part) chain.Insert(QV_CoordLong{v.x, v.y, 0});
+    const API_Coord3D& first = part[0];
+    const API_Coord3D& last = part[part.GetCount() - 1];
     if (std::fabs(last.x - first.x) >= 1e-7 || std::fabs(last.y - first.y) >= 1e-7)
         chain.Insert(QV_CoordLong{first.x, first.y, 0});
     Geometry::Polygon2DData outline;
@@ -170,22 +170,27 @@ bool PlaceGISObjects(ShapeImportData& data, int32_t libIndex, GSHandle params) {
         int32_t value = i + 1;
         ACAPI_Interface(APIIo_SetProcessValueID, &value);
         const SHPEntityData& entity = data.entities[i];
-        if (entity.status == EntityDegenerate || entity.status == EntityOutside) continue;
+        if (entity.Skipped()) continue;
         if (!entity.IsPolyline() && !entity.IsPolygon()) continue;
-        for (const SHPPolyData& part : entity.parts) {
+        const ShapeImportData& view = data;
+        for (const SHPPolyData& part : view.Parts(entity)) {
             // A limited import leaves out the parts outside its area.
             if (data.options.limited && part.areaMark == EntityOutside) continue;
             // The entity's own row: Null shapes before it keep theirs.
-            if (!PlaceGISObject(data, part, entity.IsPolygon(), entity.record, libIndex, params, placed)) {
+            const size_t before = placed.Count();
+            if (!PlaceGISObject(data, view.Vertices(part), entity.IsPolygon(), entity.record, libIndex, params,
+                                placed)) {
                 ok = false;
                 break;
             }
+            if (placed.Count() > before) data.coordinatesPlaced += uint64_t(part.count);
         }
     }
     // A failed import leaves nothing: the objects already placed go again.
     if (!ok) {
         placed.TakeBack();
         writing.NoneMade();
+        data.coordinatesPlaced = 0;
     }
     ACAPI_Interface(APIIo_CloseProcessWindowID);
     return ok;
@@ -195,8 +200,8 @@ void MarkEntitiesToCorrect(ShapeImportData& data) {
     for (const SHPEntityData& entity : data.entities) {
         if (!entity.IsPolygon() || entity.status != EntityToCorrect) continue;
         double x0 = DBL_MAX, y0 = DBL_MAX, x1 = -DBL_MAX, y1 = -DBL_MAX;
-        for (const SHPPolyData& part : entity.parts)
-            for (const API_Coord3D& v : part.vertices) {
+        for (const SHPPolyData& part : data.Parts(entity))
+            for (const API_Coord3D& v : data.Vertices(part)) {
                 x0 = std::min(x0, v.x);
                 y0 = std::min(y0, v.y);
                 x1 = std::max(x1, v.x);

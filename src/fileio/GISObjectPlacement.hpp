@@ -12,6 +12,6 @@
 bool PlaceGISObjects(ShapeImportData& data, int32_t libIndex, GSHandle params);
 // A closed part's outline regularised by the host's geometry library: false when it makes no polygon; `correct`
 // set when regularising gives other than the one polygon it was.
-bool PrepareObjectPolygon(const SHPPolyData& part, bool& correct);
+bool PrepareObjectPolygon(ShapeRun<const API_Coord3D> part, bool& correct);
 // An arc round every polygon entity marked to be corrected.
 void MarkEntitiesToCorrect(ShapeImportData& data);

@@ -24,6 +24,8 @@ uint32_t ReadReport::Count(ReadIssue issue) const { return counts[static_cast<in
 
 void ReadReport::Add(const ReadReport& other) {
     if (error == 0) error = other.error;
+    refused = refused || other.refused;
+    if (file.IsEmpty()) file = other.file;
     for (int i = 0; i < static_cast<int>(ReadIssue::Count); ++i) {
         if (counts[i] == 0) words[i] = other.words[i];
         Note(static_cast<ReadIssue>(i), other.counts[i]);
@@ -38,9 +40,19 @@ bool ReadReport::HasIssues() const {
 
 bool ReadReport::NotOpened() const {
     for (ReadIssue issue : {ReadIssue::FileMissing, ReadIssue::FileIsFolder, ReadIssue::FileNotRegular,
-                            ReadIssue::FileNoPermission, ReadIssue::FileNameTooLong})
+                            ReadIssue::FileNoPermission, ReadIssue::FileNameTooLong, ReadIssue::LinkLoop})
         if (Count(issue) != 0) return true;
     return false;
+}
+
+bool ReadReport::Refuses() const {
+    if (refused) return true;
+    for (ReadIssue issue : {ReadIssue::GridEndedEarly, ReadIssue::NotShapefileName, ReadIssue::FileTooLarge,
+                            ReadIssue::NoGridHeader, ReadIssue::GridHeaderAbsurd, ReadIssue::GridRowsDisagree,
+                            ReadIssue::NoPointFound, ReadIssue::GridUnknownKeyword, ReadIssue::GridMissingKeyword,
+                            ReadIssue::GridHeaderValue, ReadIssue::ShorterThanShapefile, ReadIssue::BinaryDxf})
+        if (Count(issue) != 0) return true;
+    return NotOpened();
 }
 
 QV_String ReadReport::Describe() const {
@@ -54,9 +66,12 @@ QV_String ReadReport::Describe() const {
         // of a missing text with a count beside it.
         if (!IsResText(line)) return line;
         if (!words[i].IsEmpty()) line = FillArguments(line, {words[i]});
-        if (counts[i] > 1 || issue == ReadIssue::MixedHeights || issue == ReadIssue::SpotHeightOnLine ||
-            issue == ReadIssue::NoTableRow || issue == ReadIssue::CodePageMismatch || issue == ReadIssue::EmptyParts ||
-            issue == ReadIssue::CrossingBreakLines || issue == ReadIssue::CrossingBreakLinesOf)
+        if (counts[i] > 1 || issue == ReadIssue::MixedHeights || issue == ReadIssue::PointsMerged ||
+            issue == ReadIssue::SpotHeightOnLine || issue == ReadIssue::NoTableRow ||
+            issue == ReadIssue::CodePageMismatch || issue == ReadIssue::EmptyParts ||
+            issue == ReadIssue::CrossingBreakLines || issue == ReadIssue::CrossingBreakLinesOf ||
+            issue == ReadIssue::BlockReferences || issue == ReadIssue::PaperSpace || issue == ReadIssue::NoHeight ||
+            issue == ReadIssue::DeletedRows || issue == ReadIssue::HeightBlank || issue == ReadIssue::HeightUnreadable)
             line = AlertWords(AlertText{ErrorTableBase, CountedText},
                               {line, QV_String(std::to_string(counts[i]).c_str())});
         if (!IsResText(line)) return line;
@@ -67,20 +82,24 @@ QV_String ReadReport::Describe() const {
 }
 
 void ShowReadReport(const ReadReport& report) {
+    // Of several files, the one refused.
+    const QV_String named =
+        report.file.IsEmpty() ? QV_String() : AlertWords(AlertText{ErrorTableBase, FileNamedText}, {report.file});
     if (report.error != 0) {
-        if (!report.HasIssues()) {
+        if (!report.HasIssues() && named.IsEmpty()) {
             ShowAlert(alerts::ResultWarning(report.error));
             return;
         }
         // The error with its reason beneath it, in one alert.
         const Alert alert(report.error, AlertKind::Warning);
-        const QV_String reason = report.Describe();
-        ShowAlertBox(alert.kind, AlertWords(alert.title, {}), AlertWords(alert.message, {}),
-                     IsResText(reason) ? reason : QV_String());
+        QV_String reason = report.Describe();
+        if (!IsResText(reason)) reason = QV_String();
+        if (!named.IsEmpty()) reason = reason.IsEmpty() ? named : reason + "\n" + named;
+        ShowAlertBox(alert.kind, AlertWords(alert.title, {}), AlertWords(alert.message, {}), reason);
         return;
     }
     if (!report.HasIssues()) return;
-    // Read, with parts left out: no error, so not titled as one.
-    ShowAlertBox(AlertKind::Warning, AlertWords(AlertText{ErrorTableBase, ReadNotesTitleText}, {}), report.Describe(),
-                 QV_String());
+    // Read, with parts left out: no error, so not titled as one; a refusal told by its reason alone is one.
+    const AlertText title = report.Refuses() ? ErrorTitleText : AlertText{ErrorTableBase, ReadNotesTitleText};
+    ShowAlertBox(AlertKind::Warning, AlertWords(title, {}), report.Describe(), named);
 }

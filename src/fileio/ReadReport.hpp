@@ -32,7 +32,7 @@ enum class ReadIssue : uint8_t {
     BadUnit,               // a unit that is not positive, or absurd: what it measures is not read
     UnbuildableObject,     // an object whose geometry makes no element (an area without three corners): skipped
     NoPointFound,          // a point file none of whose lines gives a point: refused
-    SingleLine,            // a point file of one line, whose columns the detection could not see: refused
+    PointsMerged,          // points within the filter distance of another, merged into it: counted
     FileMissing,           // no file under the name (or a link to nothing): refused
     FileIsFolder,          // the name is a folder's: refused
     FileNotRegular,        // the name is a pipe's or a device's, which could keep a read waiting: refused
@@ -44,20 +44,35 @@ enum class ReadIssue : uint8_t {
     GridHeaderValue,       // a grid header value that is not wholly a number: refused
     DxfStoppedAt,          // a DXF group code that cannot be read: the entities before it kept, the place named
     ShorterThanShapefile,  // a main file shorter than a shapefile's header (100 bytes): refused
-    CodePageMismatch,      // table values that are not UTF-8 as the ".cpg" says: read in the system code page
-    EmptyParts,            // polygon parts of no area (empty, on one line): left out, their shape kept on the others
-    CrossingBreakLines,    // break-line segments that cross earlier ones: left out
-    CrossingBreakLinesOf,  // the same, of the objects the text names (a SOSI file's break lines)
+    CodePageMismatch,    // texts whose bytes do not fit the encoding their file declares: read in the system code page
+    EmptyParts,          // polygon parts of no area (empty, on one line): left out, their shape kept on the others
+    CrossingBreakLines,  // break-line segments that cross earlier ones: left out
+    CrossingBreakLinesOf,   // the same, of the objects the text names (a SOSI file's break lines)
+    CellsWithinFilter,      // a grid whose cells lie closer than the filter distance: each merges with its neighbours
+    GeographicCoordinates,  // most points merged, all within +-180 and +-90 as degrees are: the distance is metres
+    LinkLoop,               // the name leads round a loop of symbolic links: refused
+    BinaryDxf,              // a binary DXF, which is read as text only: refused
+    BlockReferences,        // block references (INSERT), whose blocks are not expanded: not read, counted
+    PaperSpace,             // entities of the sheet (paper space), not of the drawing: not read, counted
+    NoHeight,               // points without a height: not read, counted
+    CodePageUnknown,        // a declared code page this system does not convert: texts read in the system code page
+    ShapesNotRead,          // shapes of types the import does not read, named with their counts
+    DeletedRows,            // table rows marked deleted: skipped with their shapes
+    HeightBlank,            // shapes whose height field is blank: skipped, never placed at 0
+    HeightUnreadable,       // shapes whose height field holds no number (stars of an overflow): skipped
+    TableUnread,            // the table beside the shapes could not be read: the shapes read without it
     Count
 };
 // The issues up to UnbuildableObject are entries 80 on; the alert templates follow them, so the later issues are
-// entries 140 on.
+// entries 140 on, and those past the earthworks' texts 171 on.
 constexpr int32_t ReadIssueTextBase = 80;
 constexpr int32_t LaterReadIssueTextBase = 140;
+constexpr int32_t LastReadIssueTextBase = 171;
 constexpr int32_t ReadIssueText(ReadIssue issue) {
-    return issue <= ReadIssue::UnbuildableObject
-        ? ReadIssueTextBase + static_cast<int32_t>(issue)
-        : LaterReadIssueTextBase + static_cast<int32_t>(issue) - static_cast<int32_t>(ReadIssue::NoPointFound);
+    return issue <= ReadIssue::UnbuildableObject ? ReadIssueTextBase + static_cast<int32_t>(issue)
+        : issue <= ReadIssue::CrossingBreakLinesOf
+        ? LaterReadIssueTextBase + static_cast<int32_t>(issue) - static_cast<int32_t>(ReadIssue::NoPointFound)
+        : LastReadIssueTextBase + static_cast<int32_t>(issue) - static_cast<int32_t>(ReadIssue::CellsWithinFilter);
 }
 
 // The texts past the later issues (foundation/ErrorCode.hpp) begin at entry 190: the issues must stay below it.
@@ -66,8 +81,10 @@ static_assert(ReadIssueText(static_cast<ReadIssue>(static_cast<int>(ReadIssue::C
 
 // The copy the compiler writes for the array of texts below names its loop index __i0, which the reserved-name check
 // reads as ours.
-struct ReadReport {     // NOLINT(bugprone-reserved-identifier)
-    int16_t error = 0;  // 0: read (perhaps with parts left out); otherwise the error message that ends the import
+struct ReadReport {        // NOLINT(bugprone-reserved-identifier)
+    int16_t error = 0;     // 0: read (perhaps with parts left out); otherwise the error message that ends the import
+    bool refused = false;  // the notes are why the file was refused: told as an error without a message of its own
+    QV_String file;        // the file refused, named when it was one of several read together
 
     // `count` more of `issue`.
     void Note(ReadIssue issue, uint32_t count = 1);
@@ -82,8 +99,11 @@ struct ReadReport {     // NOLINT(bugprone-reserved-identifier)
     void Add(const ReadReport& other);
     bool HasIssues() const;
     // Whether a file was refused because it could not be opened at all (missing, a folder, a pipe, no permission, a
-    // name too long).
+    // name too long, a loop of links).
     bool NotOpened() const;
+    // Whether the notes refuse the file: `refused`, or a note that refuses it whatever else the read found (its text
+    // says it was not read).
+    bool Refuses() const;
     // One line per issue noted: its text and, above one, how many; the marker of a missing text alone when a
     // note's words could not be read.
     QV_String Describe() const;
@@ -94,5 +114,5 @@ private:
 };
 
 // The error's message when there is one (with the issues beneath it as the reason), else the issues in one
-// alert; nothing when both are empty.
+// alert, titled as an error when one of them refuses the file; nothing when both are empty.
 void ShowReadReport(const ReadReport& report);

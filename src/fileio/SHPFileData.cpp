@@ -5,6 +5,7 @@
 #include "foundation/Language.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,8 @@ namespace {
 constexpr int32_t ReadingText = 166;
 constexpr uint32_t BlockSize = 1u << 16;  // within the heap: no fresh pages to fault in on every read
 constexpr int32_t ShapeTypes[13] = {1, 3, 5, 8, 11, 13, 15, 18, 21, 23, 25, 28, 31};
+// The fewest bytes a record's content of each type takes (its optional measures left out).
+constexpr int32_t LeastContent[13] = {20, 44, 44, 40, 28, 60, 60, 56, 28, 44, 44, 40, 60};
 
 int32_t LoadLE32(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
@@ -133,6 +136,36 @@ RecordResult Take(QV_List<T>& list, int32_t& filled, QV_List<int32_t>& numbers, 
     return result;
 }
 
+// A kept shape's lists emptied for the next record, their room kept.
+void Clean(GISPoint& s) { s = GISPoint{0.0, 0.0}; }
+void Clean(GISPointZ& s) { s = GISPointZ{0.0, 0.0, 0.0, 0.0}; }
+void Clean(GISPoly& s) {
+    s.box[0] = s.box[1] = ShapeEmptyBound;
+    s.box[2] = s.box[3] = -ShapeEmptyBound;
+    s.partCount = s.pointCount = 0;
+    s.partStarts.SetSize(0);
+    s.points.SetSize(0);
+}
+void Clean(GISPolyZ& s) {
+    Clean(static_cast<GISPoly&>(s));
+    s.zMin = s.zMax = s.mMin = s.mMax = 0.0;
+    s.z.SetSize(0);
+    s.m.SetSize(0);
+}
+
+// One record's content read into `scratch` and, when it is kept, handed to the sink with its record number; nothing
+// of it stays in the reader.
+template <typename T, typename Fill, typename Check>
+RecordResult Hand(T& scratch, SHPRecordSink& sink, int32_t type, QV_List<int32_t>& numbers, int32_t number, Fill fill,
+                  Check judge) {
+    Clean(scratch);
+    const RecordResult result = !fill(scratch) ? RecordResult::Damaged : judge(scratch);
+    if (result != RecordResult::Kept) return result;
+    if (!numbers.Insert(number)) return RecordResult::Damaged;
+    sink.Take(type, &scratch, number);
+    return result;
+}
+
 }  // namespace
 
 int32_t ShapeTypeSlot(int32_t shapeType) {
@@ -237,19 +270,25 @@ void SHPFileData::ForEachList(Visit visit) {
 
 bool SHPFileData::Read() {
     // What the lists held before, to go back to on failure.
-    int32_t before[13];
-    ForEachList([&](int32_t slot, auto& list) { before[slot] = filled_[slot] = list.GetCount(); });
+    int32_t before[13], numbered[13];
+    ForEachList([&](int32_t slot, auto& list) {
+        before[slot] = filled_[slot] = list.GetCount();
+        numbered[slot] = recordNumbers[slot].GetCount();
+    });
     recordCount = nullRecords = skippedRecords = damagedRecords = 0;
+    streamed_ = 0;
     report = ReadReport();
     cancelled = false;
     file.path = path;
     const bool ok = ReadRecords();
     file.CloseReaderFile();
     ForEachList([&](int32_t slot, auto& list) {
-        const int32_t keep = ok ? filled_[slot] : before[slot];
-        list.SetSize(keep);
-        recordNumbers[slot].SetSize(keep);
+        const bool handed = (streamed_ & (1u << slot)) != 0;
+        list.SetSize(ok ? filled_[slot] : before[slot]);
+        if (!ok || !handed) recordNumbers[slot].SetSize(ok ? filled_[slot] : numbered[slot]);
     });
+    if (sink != nullptr && streamed_ != 0) sink->End(ok);
+    streamed_ = 0;
     if (ok) return true;
     const bool tooShort = report.Count(ReadIssue::ShorterThanShapefile) != 0;
     report = ReadReport();
@@ -281,7 +320,8 @@ bool SHPFileData::ReadRecords() {
     // A file shorter than its header says was cut, even at a record's end: what it holds is read all the same.
     bool endedEarly = words >= 50 && 2 * uint64_t(uint32_t(words)) > fileSize;
 
-    // One pass over the file: the progress counts its kilobytes, as the records are known only at the end.
+    ReserveLists(block);
+    // The progress counts the file's kilobytes: a damaged record may leave the count of records unknown.
     BeginReading(*progress, 1, GeneralTableBase, ReadingText, fileSize / 1024 + 1);
     for (readPosition = ShapeHeaderSize; readPosition < fileSize && !cancelled;) {
         cancelled = progress->Step(readPosition / 1024 + 1);
@@ -336,6 +376,32 @@ bool SHPFileData::ReadRecords() {
     return !cancelled;
 }
 
+void SHPFileData::ReserveLists(Block& block) {
+    // The records of each type counted from their headers alone, so that each list takes its room once rather than
+    // being copied as it grows; the count ends at the first header that is no record's.
+    int64_t counts[13] = {}, bytes[13] = {};
+    for (uint32_t at = ShapeHeaderSize; uint64_t(at) + 12 <= fileSize;) {
+        const uint8_t* h = block.Fetch(at, 12);
+        if (h == nullptr) break;
+        const int32_t words = LoadBE32(h + 4);
+        if (words < 2 || uint64_t(at) + 8 + 2 * uint64_t(words) > fileSize) break;
+        // A record too short for its type is not counted: garbage cannot ask for more room than the file has bytes.
+        const int32_t slot = ShapeTypeSlot(LoadLE32(h + 8));
+        if (slot >= 0 && 2 * words >= LeastContent[slot]) {
+            ++counts[slot];
+            bytes[slot] += 2 * int64_t(words);
+        }
+        at += 8 + 2 * uint32_t(words);
+    }
+    streamed_ = sink != nullptr ? sink->Begin(counts, bytes) : 0;
+    ForEachList([&](int32_t slot, auto& list) {
+        const int64_t room = int64_t(filled_[slot]) + counts[slot];
+        if (counts[slot] == 0 || room > INT32_MAX) return;
+        if ((streamed_ & (1u << slot)) == 0) list.Reserve(int32_t(room));
+        recordNumbers[slot].Reserve(int32_t(recordNumbers[slot].GetCount() + counts[slot]));
+    });
+}
+
 bool SHPFileData::PlausibleRecord(Block& block, uint32_t at, uint32_t& end) {
     const uint8_t* h = block.Fetch(at, 12);
     if (h == nullptr) return false;
@@ -379,23 +445,29 @@ ShapeRecordResult SHPFileData::ReadRecord(const uint8_t* content, uint32_t size,
     auto poly = [](const GISPoly& s) { return JudgePoints(s.points); };
     auto polyZ = [](const GISPolyZ& s) { return Worse(JudgePoints(s.points), JudgeHeights(s.z)); };
     auto multi = [](const GISMultiPoint& s) { return JudgePoints(s.points); };
+    // The types a sink takes are handed over as they are read, through one scratch record each.
+    const bool handed = (streamed_ & (1u << slot)) != 0;
+    auto keep = [&](auto& list, auto& scratch, auto fill, auto judge) {
+        return handed ? Hand(scratch, *sink, type, numbers, number, fill, judge)
+                      : Take(list, filled, numbers, number, fill, judge);
+    };
     switch (type) {
         case 1:
-            return Take(
-                points, filled, numbers, number, [&](GISPoint& s) { return c.Double(s.x) && c.Double(s.y); },
+            return keep(
+                points, scratchPoint_, [&](GISPoint& s) { return c.Double(s.x) && c.Double(s.y); },
                 [](const GISPoint& s) { return JudgePlan(s.x, s.y); });
         case 3:
-            return Take(
-                polyLines, filled, numbers, number, [&](GISPoly& s) { return ReadPoly(c, s); }, poly);
+            return keep(
+                polyLines, scratchPoly_, [&](GISPoly& s) { return ReadPoly(c, s); }, poly);
         case 5:
-            return Take(
-                polygons, filled, numbers, number, [&](GISPoly& s) { return ReadPoly(c, s); }, poly);
+            return keep(
+                polygons, scratchPoly_, [&](GISPoly& s) { return ReadPoly(c, s); }, poly);
         case 8:
             return Take(
                 multiPoints, filled, numbers, number, [&](GISMultiPoint& s) { return ReadMultiPoint(c, s); }, multi);
         case 11:
-            return Take(
-                pointsZ, filled, numbers, number,
+            return keep(
+                pointsZ, scratchPointZ_,
                 [&](GISPointZ& s) {
                     s.m = 0.0;
                     return c.Double(s.x) && c.Double(s.y) && c.Double(s.z) && (c.left < 8 || c.Double(s.m));
@@ -403,8 +475,8 @@ ShapeRecordResult SHPFileData::ReadRecord(const uint8_t* content, uint32_t size,
                 [](const GISPointZ& s) { return Worse(JudgePlan(s.x, s.y), Judge(s.z, true)); });
         case 13:
         case 15:
-            return Take(
-                type == 13 ? polyLinesZ : polygonsZ, filled, numbers, number,
+            return keep(
+                type == 13 ? polyLinesZ : polygonsZ, scratchPolyZ_,
                 [&](GISPolyZ& s) {
                     return ReadPoly(c, s) && c.Range(s.zMin, s.zMax, s.z, s.pointCount) &&
                         c.OptionalRange(s.mMin, s.mMax, s.m, s.pointCount);

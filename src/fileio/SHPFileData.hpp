@@ -25,6 +25,22 @@ struct SHPRecordHeader {
     int32_t contentLength = 0;  // in 16-bit words
 };
 
+// Where the reader may hand the records of some types instead of keeping them in their lists (the shapefile import
+// converts them as they come, and holds them once). Begin hears how many records of each type (by ShapeTypeSlot)
+// the file's headers give, and the bytes of their contents, and answers the types it takes, a bit per slot (only
+// Point, PolyLine, Polygon, PointZ,
+// PolyLineZ and PolygonZ can be taken); each kept record of those types comes to Take, in file order, with its
+// record number (the reader keeps the numbers in RecordNumbers all the same); End tells whether the read succeeded:
+// what was taken must go when it did not.
+class SHPRecordSink {
+public:
+    virtual ~SHPRecordSink() = default;
+    virtual uint32_t Begin(const int64_t (&counts)[13], const int64_t (&bytes)[13]) = 0;
+    // `shape` is a GISPoint, GISPoly, GISPointZ or GISPolyZ by `type`, valid for the call only.
+    virtual void Take(int32_t type, const void* shape, int32_t number) = 0;
+    virtual void End(bool read) = 0;
+};
+
 class SHPFileData {
 public:
     SHPFileData();
@@ -74,7 +90,8 @@ public:
     QV_List<GISMultiPointM> multiPointsM;  // 28
     QV_List<GISMultiPatch> multiPatches;   // 31
 
-    ReaderProgress* progress;  // never null
+    ReaderProgress* progress;       // never null
+    SHPRecordSink* sink = nullptr;  // null: every record into its list
 
     // The header's file code, version, shape type and box.
     int32_t FileCode() const;
@@ -83,6 +100,8 @@ public:
 private:
     class Block;
     bool ReadRecords();
+    // Room in each list for the records its type has in the file.
+    void ReserveLists(Block& block);
     // Whether a sound record header stands at `at` (a length within the file, the file's shape type or Null);
     // `end` takes where its record ends.
     bool PlausibleRecord(Block& block, uint32_t at, uint32_t& end);
@@ -95,6 +114,11 @@ private:
 
     QV_List<int32_t> recordNumbers[13];
     int32_t filled_[13] = {};  // entries of each list read so far
+    uint32_t streamed_ = 0;    // the slots the sink takes in this read
+    GISPoint scratchPoint_{0.0, 0.0};
+    GISPointZ scratchPointZ_{0.0, 0.0, 0.0, 0.0};
+    GISPoly scratchPoly_;
+    GISPolyZ scratchPolyZ_;
 };
 
 // Index of a shape type among the thirteen lists, or -1 (Null and unknown types).

@@ -11,33 +11,52 @@
 #include "APICoord.hpp"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
-struct SHPPolyData {  // one part of a line or polygon shape
-    QV_List<API_Coord3D> vertices;
+// A run of one of the holder's lists: the parts of an entity, the vertices of a part. Valid until that list grows.
+template <typename T>
+struct ShapeRun {
+    T* first = nullptr;
+    int32_t count = 0;
+    T* begin() const { return first; }
+    T* end() const { return first + count; }
+    int32_t GetCount() const { return count; }
+    bool IsEmpty() const { return count == 0; }
+    T& operator[](int32_t i) const { return first[i]; }
+};
+
+// One part of a line or polygon shape: a run of the holder's vertices. The shapes of a large file are held in three
+// lists, not a list of its own per shape and part: a million shapes read without a million allocations.
+struct SHPPolyData {
+    int32_t first = 0;     // its first vertex in the holder's vertices
+    int32_t count = 0;     // vertices
     int16_t areaMark = 0;  // 3: a vertex lies outside the import area
 };
-QV_DECLARE_RELOCATABLE(SHPPolyData);
 
 constexpr int16_t EntityNormal = 0;
 constexpr int16_t EntityDegenerate = 1;
 constexpr int16_t EntityToCorrect = 2;
 constexpr int16_t EntityOutside = 3;
+constexpr int16_t EntityNoHeight = 4;  // its height field gives no height: not placed
 
 struct SHPEntityData {  // one converted shape
     void Reset();
 
-    QV_List<SHPPolyData> parts;
+    int32_t firstPart = 0;  // its parts: a run of the holder's parts
+    int32_t partCount = 0;
     double x = 0.0, y = 0.0, z = 0.0;  // point shapes
     int16_t areaMark = 0;              // point shapes: 3 outside the import area
     int32_t shapeType = 0;             // 1, 3, 5, 11, 13, 15
-    int16_t status = EntityNormal;     // 1 degenerate polygon, 3 outside: not placed; 2 crosses itself
+    int16_t status = EntityNormal;     // 1 degenerate polygon, 3 outside, 4 no height: not placed; 2 crosses itself
     int32_t record = 0;                // the shape's row in the table, from 1
 
     bool IsPoint() const { return shapeType == 1 || shapeType == 11; }
     bool IsPolyline() const { return shapeType == 3 || shapeType == 13; }
     bool IsPolygon() const { return shapeType == 5 || shapeType == 15; }
+    // Whether the placement leaves it out.
+    bool Skipped() const { return status == EntityDegenerate || status == EntityOutside || status == EntityNoHeight; }
 };
-QV_DECLARE_RELOCATABLE(SHPEntityData);
 
 struct GISImportOptions {
     QV_List<QV_String> allObjects;       // GIS objects (parent "GIS_SUBTYPE"), sorted by name
@@ -80,6 +99,10 @@ struct ShapeImportData {
     void Reset();
 
     QV_List<SHPEntityData> entities;
+    // Of every entity and every part, a run each; written once as the shapes are read, in the standard library's
+    // memory (a host handle's growth fills its new room before it is written).
+    std::vector<SHPPolyData> parts;
+    std::vector<API_Coord3D> vertices;
     DBFValueList values;
     QV_List<DBFFieldData> fields;
     GISImportOptions options;
@@ -94,8 +117,18 @@ struct ShapeImportData {
     // Positions where mesh coordinates or point shapes of other heights met (shared borders of shapes whose heights
     // come from the table, points at one place): one terrain point each, with the height read first.
     uint32_t mixedHeights = 0;
-    // Shapes whose height field held no survey's height (no number, or beyond the bounds): given height 0.
+    // Shapes whose height field gave no height, skipped: blank (or no row), no number, beyond any survey's heights.
+    uint32_t heightsBlank = 0;
+    uint32_t heightsUnreadable = 0;
     uint32_t heightsRefused = 0;
+    // Shapes the conversion left out: those whose table row is marked deleted, and those of the types the import
+    // does not read (by type: the shapefile's type code and how many).
+    uint32_t deletedShapes = 0;
+    std::vector<std::pair<int32_t, uint32_t>> notRead;
+    // What became of the coordinates of the converted shapes: read = placed + thinned + the rest, skipped.
+    uint64_t coordinatesRead = 0;
+    uint64_t coordinatesThinned = 0;
+    uint64_t coordinatesPlaced = 0;
     ImportOptionsRec pointOptions;          // from the settings store: the created points
     ConstraintSettings constraintSettings;  // the created constraint lines
     ReadReport tableReport;                 // what the table's read refused or left out (the shapes': shapes.report)
@@ -104,8 +137,28 @@ struct ShapeImportData {
 
     // The text of `field` for table row `record` (from 1); null when there is none.
     const char* Value(int32_t record, int32_t field) const;
+    // An entity's parts and a part's vertices.
+    ShapeRun<SHPPolyData> Parts(const SHPEntityData& entity);
+    ShapeRun<const SHPPolyData> Parts(const SHPEntityData& entity) const;
+    ShapeRun<API_Coord3D> Vertices(const SHPPolyData& part);
+    ShapeRun<const API_Coord3D> Vertices(const SHPPolyData& part) const;
+    // Its coordinates: the point, or every vertex of its parts.
+    uint64_t Coordinates(const SHPEntityData& entity) const;
+    // A new entity of `type` at the end of the list, without parts; null when the list cannot grow.
+    SHPEntityData* AddEntity(int32_t type, int32_t record);
+    // A part of `count` vertices for the last entity (its parts are a run: they are added after it, in order), from
+    // `first` (zeros when null), or from the x and y of `points` and the heights `z` (0 when null); false when the
+    // lists cannot grow.
+    bool AddPart(const API_Coord3D* first, int32_t count);
+    bool AddPart(const GISPoint* points, const double* z, int32_t count);
     // Rows of the table read (0 without fields).
     int32_t TableRows() const;
+
+private:
+    // A part of `count` vertices that `append` adds to the vertices, for the last entity; false, and nothing added,
+    // when the lists cannot grow.
+    template <typename Append>
+    bool AddVertices(int32_t count, Append append);
 };
 
 // Shapes read whose record lies past the table's last row (none when no table with fields was read).
@@ -115,19 +168,27 @@ uint32_t ShapesWithoutTableRow(const ShapeImportData& data);
 // the holder's table report.
 bool ReadDBFTable(ShapeImportData& data);
 
-// Polyline Z, polyline, polygon Z and polygon shapes, then (with points) point and point Z shapes, as entities.
+// The main file read and its shapes converted, as the import does both: the shapes of the one type it converts go
+// into the entities as they are read (a file of several such types is converted from its lists by type, as
+// ConvertShapesToEntities does). False as SHPFileData::Read is; the entities are then as they were.
+bool ReadShapesForImport(ShapeImportData& data, bool withPoints);
+// Polyline Z, polyline, polygon Z and polygon shapes, then (with points) point and point Z shapes, as entities; a
+// shape whose table row is marked deleted is left out and counted, and so are the shapes of the other types.
 void ConvertShapesToEntities(ShapeImportData& data, bool withPoints);
+// The name of a shape type as the format names it ("PointM", "MultiPatch"); empty for a code it does not define.
+const char* ShapeTypeName(int32_t type);
 // Polygon parts of no area (empty, on a line) are left out and counted, a shape of no other part marked degenerate;
 // a shape with a part that crosses itself (a bow-tie too) counts to be corrected, and so
 // does an entity without a table row when a table was read.
 void CheckShapePolygons(ShapeImportData& data);
 void ComputeEntityBounds(ShapeImportData& data, bool withPoints);
 void SetImportSummary(ShapeImportData& data);
-// Each entity's height from the chosen field of its own table row; a value that is no survey's height gives 0 and is
-// counted in `heightsRefused`.
+// Each entity's height from the chosen field of its own table row. An entity whose row gives no height (blank or
+// none, no number, beyond any survey's heights) is marked EntityNoHeight, never placed at 0, and counted.
 void ApplyHeightField(ShapeImportData& data);
+// Polyline vertices nearer than the node distance to the last kept one go; counted in `coordinatesThinned`.
 void ThinPolylineNodes(ShapeImportData& data);
 void ApplyProjectOffset(ShapeImportData& data);
 
 // True when a closed ring's outline crosses itself (neighbouring edges sharing their vertex do not count).
-bool RingCrossesItself(const QV_List<API_Coord3D>& ring);
+bool RingCrossesItself(ShapeRun<const API_Coord3D> ring);

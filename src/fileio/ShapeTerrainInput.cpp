@@ -4,6 +4,7 @@
 #include "settings/ProjectOffset.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -33,64 +34,69 @@ void ThinPointEntities(ShapeImportData& data) {
     const double d = data.options.nodeDistance;
     if (d < 0.001) return;
     ReaderProgress& progress = *data.shapes.progress;
-    const QV_String text = BeginReading(progress, 2, GeneralTableBase, WaitText, uint32_t(data.entities.GetCount()));
-    QV_List<SHPEntityData> points;
-    QV_List<SHPEntityData> others;
-    uint32_t step = 0;
-    for (const SHPEntityData& entity : data.entities) {
-        progress.Step(++step);
-        (entity.IsPoint() ? points : others).Insert(entity);
-    }
-    progress.Phase(text, uint32_t(points.GetCount()));
-    // Only kept points within d can drop one: they lie in this cell or a neighbour.
+    QV_List<SHPEntityData>& entities = data.entities;
+    const int32_t n = entities.GetCount();
+    BeginReading(progress, 1, GeneralTableBase, WaitText, uint32_t(n));
+    // Only kept points within d can drop one: they lie in this cell or a neighbour. The conversion put the points
+    // after the lines and polygons, in their order: dropping some leaves the others where the rule wants them.
     CellIndex index{d, {}};
     const double d2 = d * d;
-    // The kept points' places: the first height there, and whether another one met it.
-    std::map<std::pair<double, double>, std::pair<double, bool>> keptAt;
-    step = 0;
-    for (const SHPEntityData& p : points) {
-        progress.Step(++step);
+    std::vector<uint8_t> drop(size_t(n), 0);
+    std::vector<uint8_t> mixedAt(size_t(n), 0);  // a kept point whose place another height met, counted once
+    for (int32_t i = 0; i < n; ++i) {
+        progress.Step(uint32_t(i + 1));
+        const SHPEntityData& p = entities[i];
+        // A point left out for its height thins no other.
+        if (!p.IsPoint() || p.Skipped()) continue;
         const int64_t cx = index.Of(p.x), cy = index.Of(p.y);
-        bool near = false;
-        for (int64_t i = cx - 1; i <= cx + 1 && !near; ++i)
-            for (int64_t j = cy - 1; j <= cy + 1 && !near; ++j) {
-                auto found = index.cells.find(CellKey(i, j));
+        int32_t near = -1, samePlace = -1;
+        for (int64_t a = cx - 1; a <= cx + 1 && samePlace < 0; ++a)
+            for (int64_t b = cy - 1; b <= cy + 1 && samePlace < 0; ++b) {
+                auto found = index.cells.find(CellKey(a, b));
                 if (found == index.cells.end()) continue;
                 for (int32_t k : found->second) {
-                    const SHPEntityData& q = others[k];
+                    const SHPEntityData& q = entities[k];
                     const double dx = p.x - q.x, dy = p.y - q.y;
-                    if (dx * dx + dy * dy < d2) {
-                        near = true;
+                    if (dx * dx + dy * dy >= d2) continue;
+                    if (near < 0) near = k;
+                    if (dx == 0.0 && dy == 0.0) {
+                        samePlace = k;
                         break;
                     }
                 }
             }
-        if (near) {
-            const auto at = keptAt.find({p.x, p.y});
-            if (at != keptAt.end() && at->second.first != p.z && !at->second.second) {
-                at->second.second = true;
-                ++data.mixedHeights;
-            }
+        if (near < 0) {
+            index.cells[CellKey(cx, cy)].push_back(i);
             continue;
         }
-        keptAt.emplace(std::make_pair(p.x, p.y), std::make_pair(p.z, false));
-        index.cells[CellKey(cx, cy)].push_back(others.GetCount());
-        others.Insert(p);
+        drop[size_t(i)] = 1;
+        ++data.coordinatesThinned;
+        if (samePlace >= 0 && entities[samePlace].z != p.z && mixedAt[size_t(samePlace)] == 0) {
+            mixedAt[size_t(samePlace)] = 1;
+            ++data.mixedHeights;
+        }
     }
+    entities.RemoveIf([&](int32_t i) { return drop[size_t(i)] != 0; });
     progress.End();
-    data.entities = others;
 }
 
 void CollectMeshCoords(ShapeImportData& data) {
+    // The room counted first: a million coordinates take it once.
+    int64_t total = data.meshCoords.GetCount();
+    for (const SHPEntityData& entity : data.entities)
+        if (entity.status != EntityDegenerate && entity.status != EntityNoHeight)
+            total += int64_t(data.Coordinates(entity));
+    if (total > INT32_MAX || !data.meshCoords.Reserve(int32_t(total))) return;
     for (int32_t n = 0; n < data.entities.GetCount(); ++n) {
         const SHPEntityData& entity = data.entities[n];
-        if (entity.status == EntityDegenerate) continue;
+        if (entity.status == EntityDegenerate || entity.status == EntityNoHeight) continue;
         if (entity.IsPoint()) {
             data.meshCoords.Insert(SHPMeshCoord{entity.x, entity.y, entity.z, 0, 0, n, 0, 0});
             continue;
         }
-        for (int32_t p = 0; p < entity.parts.GetCount(); ++p) {
-            const QV_List<API_Coord3D>& vertices = entity.parts[p].vertices;
+        const ShapeRun<SHPPolyData> parts = data.Parts(entity);
+        for (int32_t p = 0; p < parts.GetCount(); ++p) {
+            const ShapeRun<API_Coord3D> vertices = data.Vertices(parts[p]);
             for (int32_t v = 0; v < vertices.GetCount(); ++v)
                 data.meshCoords.Insert(SHPMeshCoord{vertices[v].x, vertices[v].y, vertices[v].z, 0, 0, n, p, v});
         }
@@ -139,6 +145,7 @@ void ThinMeshCoords(ShapeImportData& data) {
     QV_List<SHPMeshCoord> kept;
     for (int32_t i = 0; i < coords.GetCount(); ++i)
         if (marked[size_t(i)]) kept.Insert(coords[i]);
+    data.coordinatesThinned += uint64_t(coords.GetCount() - kept.GetCount());
     coords = kept;
 }
 

@@ -51,6 +51,7 @@ int32_t Place(ShapeImportData& data, API_Element& hotspot, API_Element& line, Pl
         if (CreateElementWithMemo(&hotspot, nullptr, false) != NoError) return 0;
         placed.Add(hotspot.header.guid);
         if (ACAPI_Element_AttachObserver(hotspot.header.guid) != NoError) return 0;
+        ++data.coordinatesPlaced;
         if (c.z < ProjectOffset.shapeHeight) ProjectOffset.shapeHeight = c.z;
         point.Reset();
         point.Value = c.z;
@@ -109,10 +110,12 @@ int32_t CreateTerrainInputCommand(ShapeImportData& data) {
     ACAPI_Interface(APIIo_InitProcessWindowID, &title, &phases);
     PlacedElements placed;
     const double shapeHeight = ProjectOffset.shapeHeight;
+    data.coordinatesPlaced = 0;
     const int32_t result = Place(data, hotspot, line, placed);
     if (result == 0) {
         placed.TakeBack();
         ProjectOffset.shapeHeight = shapeHeight;
+        data.coordinatesPlaced = 0;
     }
     ACAPI_Interface(APIIo_CloseProcessWindowID);
     if (placed.Count() == 0) writing.NoneMade();

@@ -18,6 +18,8 @@ size_t PageSize() {
 #endif
 // Below this a text is taken from the pool and never given back page by page.
 constexpr size_t SmallText = size_t(4) << 20;
+// The least a text gives back at once.
+constexpr size_t ReleaseStep = size_t(8) << 20;
 }  // namespace
 
 TextBlock::TextBlock(size_t capacity) {
@@ -30,13 +32,13 @@ TextBlock::TextBlock(size_t capacity) {
         size_ = capacity;
         return;
     }
-    int flags = MAP_PRIVATE | MAP_ANONYMOUS;
-#ifdef MAP_POPULATE
-    // Every page is written at once: one call maps them all.
-    flags |= MAP_POPULATE;
-#endif
-    void* memory = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, flags, -1, 0);
+    void* memory = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return;
+#ifdef MADV_HUGEPAGE
+    // Every page is written at once: in pages of two megabytes the text faults in a five-hundredth as often, and
+    // each fault costs about as much (a virtual machine's far more than a page of four kilobytes is worth).
+    madvise(memory, capacity, MADV_HUGEPAGE);
+#endif
     data_ = static_cast<char*>(memory);
     mapped_ = true;
 #else
@@ -69,7 +71,9 @@ void TextBlock::ReleaseBefore(const char* at) {
     if (data_ == nullptr || !mapped_ || at < data_ || at > data_ + capacity_) return;
     const size_t page = PageSize();
     const size_t upTo = size_t(at - data_) / page * page;
-    if (upTo <= released_) return;
+    // Given back a few megabytes at a time: every unmapping flushes the address translations of every core the
+    // process ran on, which page by page cost more than the whole read.
+    if (upTo < released_ + ReleaseStep) return;
     munmap(data_ + released_, upTo - released_);
     released_ = upTo;
 #else

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,9 +54,40 @@ bool MemoLines(const TextExportRec& record, QV_List<QV_String>& lines) {
     return true;
 }
 
-// The surface of the terrain's 3D model, its floor and skirt left out. The model stands on the story with the
-// mesh's level in its heights; taken back to heights above the mesh's base, the mesh's level is added as to the
-// mesh's own points, so both sources give one point one height.
+// Model vertices closer than this in plan are one surveyed point.
+constexpr double SamePlanPointTolerance = 1e-7;
+
+// Which vertices to write: one per plan point, the first of those at it, carrying the highest height there. Where
+// an earthwork ends in an upright face (a deck's end in a cut), the model holds the point at the foot and at the
+// top of that face; the final ground there is its top, as the model's height at a point is its highest face's.
+std::vector<bool> OnePerPlanPoint(QV_List<API_Coord3D>& vertices) {
+    const int32_t n = vertices.GetCount();
+    std::vector<int32_t> order(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) order[size_t(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        return vertices[a].x != vertices[b].x ? vertices[a].x < vertices[b].x : a < b;
+    });
+    std::vector<bool> keep(static_cast<size_t>(n), true);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int32_t a = order[i];
+        if (!keep[size_t(a)]) continue;
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            const int32_t b = order[j];
+            if (vertices[b].x - vertices[a].x > SamePlanPointTolerance) break;
+            if (!keep[size_t(b)] || std::fabs(vertices[b].y - vertices[a].y) > SamePlanPointTolerance) continue;
+            // The one written first in model order carries the point.
+            const int32_t first = std::min(a, b), other = std::max(a, b);
+            vertices[first].z = std::max(vertices[first].z, vertices[other].z);
+            keep[size_t(other)] = false;
+            if (other == a) break;
+        }
+    }
+    return keep;
+}
+
+// The surface of the terrain's 3D model, its floor and skirt left out, each plan point once. The model stands on the
+// story with the mesh's level in its heights; taken back to heights above the mesh's base, the mesh's level is added
+// as to the mesh's own points, so both sources give one point one height.
 bool ModelLines(const TextExportRec& record, QV_List<QV_String>& lines) {
     const double storyLevel = GetStoryLevel(record.element.header.floorInd);
     // No story level (the host would not tell) is no height to write.
@@ -63,10 +95,14 @@ bool ModelLines(const TextExportRec& record, QV_List<QV_String>& lines) {
     MeshBody body;
     QV_List<API_Coord3D> vertices;
     if (ReadModelVertexList(body, record.element, vertices) == 0 || vertices.IsEmpty()) return false;
+    const std::vector<bool> keep = OnePerPlanPoint(vertices);
     const double level = record.element.mesh.level;
     const double base = storyLevel + level;
-    for (const API_Coord3D& v : vertices)
+    for (int32_t i = 0; i < vertices.GetCount(); ++i) {
+        if (!keep[size_t(i)]) continue;
+        const API_Coord3D& v = vertices[i];
         if (!lines.Insert(TextExport::FormatLine(record, v.x, v.y, (v.z - base) + level))) return false;
+    }
     return true;
 }
 

@@ -65,7 +65,7 @@ TEXT_ALERT(PaletteNotOpened, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(Pale
 TEXT_ALERT(MenuTextNotSet, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(MenuTextNotSetText), NoText, ())
 TEXT_ALERT(NotStarted, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(193, "Lodravix could not start: the host refused its menu, library or notifications."), NoText, ())
 TEXT_ALERT(SettingsFileNotAFile, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(190, "The settings file {1} is no file (a folder, a pipe, a device): not read."), NoText, (Name))
-TEXT_ALERT(HeightTableUnread, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(HeightTableUnreadText), NoText, (Name))
+TEXT_ALERT(ShpExtension, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(ShpExtensionText), NoText, ())
 TEXT_ALERT(HeightFieldMissing, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(HeightFieldMissingText), NoText, ())
 TEXT_ALERT(NotMeasured, Warning, ErrorEntry(ErrorTitleEntry), ErrorEntry(NotMeasuredText), ErrorEntry(NotMeasuredListText), (Name))
 TEXT_ALERT(SlopeAngleRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(SlopeAngleText), NoText, (Name))
@@ -76,6 +76,10 @@ TEXT_ALERT(LevelOutOfReachRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntr
 TEXT_ALERT(TooSteepRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(TooSteepText), NoText, (Name))
 TEXT_ALERT(OffTerrainRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(OffTerrainText), NoText, (Name))
 TEXT_ALERT(NoBodyRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(NoBodyText), NoText, (Name))
+TEXT_ALERT(ThicknessRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(ThicknessText), NoText, (Name))
+TEXT_ALERT(OnePlaceRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(OnePlaceText), NoText, (Name))
+TEXT_ALERT(SteepEdgeRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(SteepEdgeText), NoText, (Name))
+TEXT_ALERT(EditRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(EditRefusedText), NoText, (Name))
 TEXT_ALERT(AscExtension, Warning, ErrorEntry(ErrorTitleEntry), Entry(GeneralTableBase, 247), NoText, ())  // "The name of the source file must end with the extension .ASC"
 TEXT_ALERT(ZeroDxfUnit, Warning, ErrorEntry(ErrorTitleEntry), Entry(GeneralTableBase, 250), NoText, ())  // "The length of a DXF unit must be greater than 0."
 TEXT_ALERT(TerrainExists, Error, ErrorEntry(ErrorTitleEntry), Entry(ImportTableBase, 34), NoText, ())  // "A terrain still exist!"
@@ -85,4 +89,5 @@ TEXT_ALERT(LayerDeleted, Error, NoText, Entry(CommonTableBase, 30), NoText, ())
 TEXT_ALERT(NotAvailable, Information, NoText, Entry(CommonTableBase, 90), NoText, ())  // "This tool is not available yet."
 TEXT_ALERT(ExportComplete, Information, NoText, Entry(GeneralTableBase, 231), NoText, ())  // "Export complete!"
 TEXT_ALERT(TerrainCreated, Information, NoText, Entry(ImportTableBase, 33), NoText, ())
+TEXT_ALERT(LeftOffTerrains, Information, NoText, ErrorEntry(185, "Selected objects outside every terrain, left where they were by gravity: {1}."), NoText, (Count))
 // clang-format on

@@ -124,7 +124,7 @@ uint32_t EncodingToCodePage(int32_t selector) {
         case Encoding_MacRoman: return CP_MAC_ROMAN;
         case Encoding_Windows1252: return CP_WINDOWS_1252;
         case Encoding_ISO8859_1: return CP_ISO_8859_1;
-        default: return CP_ACP;
+        default: return selector > Encoding_CodePageBase ? uint32_t(selector - Encoding_CodePageBase) : CP_ACP;
     }
 }
 
@@ -243,6 +243,15 @@ bool IsValidUtf8(const void* bytes, uint32_t byteCount, bool needMultiByte) {
     bool sawMultiByte = false;
     uint32_t i = 0;
     while (i < byteCount) {
+        // Eight ASCII bytes at a time: most of a survey file is digits.
+        if (byteCount - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, b + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = b[i];
         if (c < 0x80) {
             ++i;
@@ -274,4 +283,163 @@ bool IsValidUtf8(const void* bytes, uint32_t byteCount, bool needMultiByte) {
         i += need + 1;
     }
     return !needMultiByte || sawMultiByte;
+}
+
+int32_t EncodingOfCodePage(uint32_t codePage) {
+    switch (codePage) {
+        case CP_ACP: return Encoding_System;
+        case CP_UTF7: return Encoding_UTF7;
+        case CP_UTF8: return Encoding_UTF8;
+        case CP_US_ASCII: return Encoding_USASCII;
+        case CP_MAC_ROMAN: return Encoding_MacRoman;
+        case CP_WINDOWS_1252: return Encoding_Windows1252;
+        case CP_ISO_8859_1: return Encoding_ISO8859_1;
+        default: return Encoding_CodePageBase + int32_t(codePage & 0xFFFF);
+    }
+}
+
+namespace {
+
+// The whole of `text` as a number of at most five digits; 0 when it is not one.
+uint32_t WholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 5) return 0;
+    uint32_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + uint32_t(c - '0');
+    }
+    return n;
+}
+
+bool StartsWith(const std::string& text, const char* prefix, std::string& rest) {
+    const size_t n = std::strlen(prefix);
+    if (text.compare(0, n, prefix) != 0) return false;
+    rest = text.substr(n);
+    return true;
+}
+
+// ISO 8859 part n: its Windows code page (there is no part 12).
+uint32_t Iso8859(uint32_t part) { return part >= 1 && part <= 16 && part != 12 ? 28590 + part : 0; }
+
+}  // namespace
+
+uint32_t CodePageOfName(const std::string& name) {
+    std::string key;
+    for (char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == '-' || u == '_' || u == '.') continue;
+        key += char(u >= 'a' && u <= 'z' ? u - 'a' + 'A' : u);
+    }
+    static const struct {
+        const char* name;
+        uint32_t codePage;
+    } named[] = {{"UTF8", CP_UTF8},
+                 {"UTF7", CP_UTF7},
+                 {"ASCII", CP_US_ASCII},
+                 {"USASCII", CP_US_ASCII},
+                 {"KOI8R", 20866},
+                 {"KOI8U", 21866},
+                 {"MACROMAN", CP_MAC_ROMAN},
+                 {"MACINTOSH", CP_MAC_ROMAN},
+                 {"SJIS", 932},
+                 {"SHIFTJIS", 932},
+                 {"GBK", 936},
+                 {"GB2312", 936},
+                 {"BIG5", 950},
+                 {"EUCKR", 949},
+                 {"KSC5601", 949}};
+    for (const auto& n : named)
+        if (key == n.name) return n.codePage;
+    std::string rest;
+    // "8859-5" before the numbers: "88595" is no code page.
+    if (StartsWith(key, "ISO8859", rest) || StartsWith(key, "8859", rest)) return Iso8859(WholeNumber(rest));
+    // Code pages are 16-bit numbers.
+    if (const uint32_t n = WholeNumber(key)) return n <= 0xFFFF ? n : 0;
+    for (const char* prefix : {"CP", "WINDOWS", "WIN", "ANSI", "DOS", "OEM", "IBM", "MS"})
+        if (StartsWith(key, prefix, rest) && WholeNumber(rest) != 0 && WholeNumber(rest) <= 0xFFFF)
+            return WholeNumber(rest);
+    if (StartsWith(key, "LATIN", rest)) {
+        static const uint32_t parts[11] = {0, 1, 2, 3, 4, 9, 10, 13, 14, 15, 16};
+        const uint32_t n = WholeNumber(rest);
+        return n >= 1 && n <= 10 ? Iso8859(parts[n]) : 0;
+    }
+    return 0;
+}
+
+bool CodePageKnown(uint32_t codePage) {
+    if (codePage == CP_UTF8 || codePage == CP_UTF7) return true;
+    WCHAR unit = 0;
+    return MultiByteToWideChar(codePage, 0, "A", 1, &unit, 1) == 1;
+}
+
+TextDecoder::TextDecoder(int32_t encoding) : encoding_(encoding) {
+    if (encoding_ == Encoding_UTF8) {
+        utf8_ = true;
+        return;
+    }
+    if (EncodingUnitSize(encoding_) != 1 || encoding_ == Encoding_UTF7) return;
+    const uint32_t codePage = EncodingToCodePage(encoding_);
+    // A code page this system does not convert reads as its own.
+    if (!CodePageKnown(codePage)) encoding_ = Encoding_System;
+    singleByte_ = true;
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        WCHAR unit = 0;
+        if (MultiByteToWideChar(EncodingToCodePage(encoding_), MB_ERR_INVALID_CHARS, &byte, 1, &unit, 1) != 1) continue;
+        char utf8[4];
+        const int32_t n = ConvertEncoding(Encoding_UTF16LE, &unit, 2, Encoding_UTF8, utf8, sizeof utf8, false);
+        if (n > 0) table_[b].assign(utf8, size_t(n));
+    }
+    table_[0].assign(1, '\0');
+}
+
+bool TextDecoder::Convert(const char* bytes, uint32_t count, std::string& out) const {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    uint32_t ascii = 0;
+    while (ascii < count && b[ascii] < 0x80) ++ascii;
+    if (ascii == count || utf8_) {
+        if (ascii != count && !IsValidUtf8(b + ascii, count - ascii, false)) return false;
+        out.append(bytes, count);
+        return true;
+    }
+    const size_t before = out.size();
+    if (singleByte_) {
+        out.append(bytes, ascii);
+        for (uint32_t i = ascii; i < count; ++i) {
+            const std::string& piece = table_[b[i]];
+            if (piece.empty()) {
+                out.resize(before);
+                return false;
+            }
+            out += piece;
+        }
+        return true;
+    }
+    const int32_t n = ConvertEncoding(encoding_, bytes, count, Encoding_UTF8, nullptr, 0, false);
+    if (n < 0) return false;
+    out.resize(before + size_t(n));
+    if (n > 0 && ConvertEncoding(encoding_, bytes, count, Encoding_UTF8, &out[before], uint32_t(n), false) != n) {
+        out.resize(before);
+        return false;
+    }
+    return true;
+}
+
+bool IsUtf8Text(const void* bytes, uint32_t byteCount, bool cut) {
+    if (bytes == nullptr) return false;
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    uint32_t n = byteCount;
+    if (cut) {
+        // A lead byte within the last three bytes whose sequence runs past the end: left out.
+        for (uint32_t back = 1; back <= 3 && back <= n; ++back) {
+            const unsigned char c = b[n - back];
+            if (c < 0x80) break;
+            if (c >= 0xC0) {
+                const uint32_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+                if (length > back) n -= back;
+                break;
+            }
+        }
+    }
+    return IsValidUtf8(b, n, true);
 }

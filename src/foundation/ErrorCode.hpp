@@ -90,7 +90,7 @@ constexpr int32_t SOSITableEntryOf(int32_t code) {
 // Entries of the error table past the codes: texts a dialog shows in an alert of its own (no code shows them), and
 // the templates an alert fills with what it names ("{1}" the first argument).
 enum ErrorTableText : int32_t {
-    ShpExtensionText = 69,         // "The name of the file must end with the .shp extension" (shown by none)
+    ShpExtensionText = 69,         // "The name of the file must end with the .shp extension"
     NameUsedText = 70,             // "Name already used or empty!"
     IntervalsText = 71,            // "The intervals defined are not congruent"
     CountedText = 101,             // "{1} ({2})"
@@ -112,9 +112,15 @@ enum ErrorTableText : int32_t {
     OffTerrainText = 167,          // "{1} cannot be built: its outline reaches off the terrain."
     NoBodyText = 168,              // "{1} cannot be built: its parameters give it no body."
     NotMeasuredText = 169,         // "These earthworks could not be measured and are left out of the results."
-    NotMeasuredListText = 170,     // "Not measured, their bodies could not be read: {1}"
+    NotMeasuredListText = 170,     // "Not measured: {1}" (each earthwork's refusal)
+    ShapeTypeCountText = 184,      // "{1} shapes: {2}"
     DxfStopPlaceText = 191,        // "line {1} (group code "{2}")"
     ReadNotesTitleText = 192,      // "Read, with notes"
+    FileNamedText = 198,           // "In the file {1}"
+    ThicknessText = 200,           // "{1} cannot be built: its thickness is not above 0 and below 10 km."
+    OnePlaceText = 201,            // "{1} cannot be built: its points lie at one place."
+    EditRefusedText = 202,         // "{1} The edit was taken back: its objects keep their earlier parameters."
+    SteepEdgeText = 203,           // "{1} cannot be built: an edge rises as steeply as its slope or more steeply."
 };
 
 // The entry of the title of every error alert ("Error").

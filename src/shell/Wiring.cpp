@@ -35,6 +35,12 @@ ModelUpdateSteps KindsModelUpdateSteps(ElementEditor& editor) {
         {ElemKind_Point, [](const ModelUpdateEvent& event) { return KeepPointsInStep(GlobalSettings.points, event); }},
         {ElemKind_Constraint, KeepConstraintsOnTheirPoints},
     };
+    // A set's object edited so that the set builds no body is taken back before the set follows it.
+    const ModelUpdateSteps::HeadsStep sync = steps.syncChangedObjects;
+    const std::function<void(const Alert&)> tell = steps.showAlert;
+    steps.syncChangedObjects = [sync, tell](int32_t kind, const ElementHeads& heads) {
+        return RefuseUnbuildableEdits(kind, heads, tell) && sync(kind, heads);
+    };
     return steps;
 }
 

@@ -1,6 +1,8 @@
 #include "siteobjects/Calculation.hpp"
 
 #include "earthworks/EarthworkRefusal.hpp"
+#include "earthworks/PlacedBodyFault.hpp"
+#include "earthworks/Sidewalk.hpp"
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "elements/ElementHelpers.hpp"
@@ -28,6 +30,8 @@ constexpr int32_t ListCount = 4;
 // Plateaus, roads, sidewalks, railways: their element kinds and the view kinds their parameters are read with.
 constexpr int32_t ListKinds[ListCount] = {7, 6, 11, 21};
 constexpr int32_t ViewKinds[ListCount] = {7, 6, 11, 11};
+// The entries' kind of a sidewalk (its list's place plus one).
+constexpr int16_t SidewalkEntry = 3;
 
 bool IsNull(const API_Guid& g) {
     static const API_Guid zero = {};
@@ -53,9 +57,11 @@ public:
         ACAPI_Interface(APIIo_SetNextProcessPhaseID, &phase, &steps);
         value = 0;
     }
-    void Step() {
+    // One more unit done; true when the user asked to stop (a check the host refused stops nothing).
+    bool Step() {
         ++value;
         ACAPI_Interface(APIIo_SetProcessValueID, &value);
+        return ACAPI_Interface(APIIo_IsProcessCanceledID) == APIERR_CANCEL;
     }
 
 private:
@@ -181,6 +187,11 @@ bool CalculationCls::ComputeVolumes() {
     const API_Guid copy = terrainCopy.header.guid;
     while (entries.GetCount() > 0) {
         CalculationData first = entries[0];
+        // The host computes a volume after each link taken off: the user sees each step and may stop there.
+        if (advance && advance()) {
+            cancelled = true;
+            return false;
+        }
         if (first.kind == 0) {
             if (ACAPI_Element_SolidLink_Remove(copy, first.operatorGuid) != NoError) return false;
             entries.Remove(0);
@@ -192,7 +203,11 @@ bool CalculationCls::ComputeVolumes() {
             QV_String name;
             if (!ReadElementInfoString(first.operatorGuid, name)) return false;
             if (name.IsEmpty()) name = KindName(ListKinds[first.kind - 1]);
-            unmeasured.push_back(name);
+            BodyFault fault = BodyFault::None;
+            if (!UnbuiltFault(first, p >= 0 ? &entries[p] : nullptr, fault)) return false;
+            // A reason the resources cannot word fails the calculation rather than show their marker.
+            unmeasured.push_back(RefusalWords(name, fault));
+            if (!IsResText(unmeasured.back())) return false;
             if (ACAPI_Element_SolidLink_Remove(copy, first.operatorGuid) != NoError ||
                 (p >= 0 && ACAPI_Element_SolidLink_Remove(copy, entries[p].operatorGuid) != NoError))
                 return false;
@@ -224,6 +239,11 @@ bool CalculationCls::ComputeVolumes() {
         v.firstDifference = cutSecond ? v1 - v2 : v0 - v1;
         v.secondDifference = cutSecond ? v0 - v1 : v1 - v2;
         v.total = v0 - v2;
+        // The walk's fill, measured on what its cut leaves, lays its pavement there: what it adds beyond is earth.
+        if (first.kind == SidewalkEntry && cutSecond) {
+            if (!SidewalkPavement(first.element, v.pavement)) return false;
+            v.secondDifference -= v.pavement;
+        }
         if (!volumes.Insert(v)) return false;
         if (p >= 0) entries.Remove(p);
         entries.Remove(0);
@@ -231,12 +251,24 @@ bool CalculationCls::ComputeVolumes() {
     return true;
 }
 
+bool CalculationCls::UnbuiltFault(const CalculationData& first, const CalculationData* partner,
+                                  BodyFault& fault) const {
+    fault = BodyFault::None;
+    const int32_t kind = ListKinds[first.kind - 1];
+    for (const CalculationData* entry : {&first, partner})
+        if (entry != nullptr && fault == BodyFault::None && !PlacedBodyFault(entry->element, kind, element, fault))
+            return false;
+    // Parameters that pass every check of a placement and still build nothing: the host's build decided.
+    if (fault == BodyFault::None) fault = BodyFault::NoBody;
+    return true;
+}
+
 Alert CalculationCls::UnmeasuredAlert() const {
     if (unmeasured.empty()) return Alert();
     QV_String list;
-    for (const QV_String& name : unmeasured) {
-        if (!list.IsEmpty()) list += ", ";
-        list += name;
+    for (const QV_String& refusal : unmeasured) {
+        if (!list.IsEmpty()) list += " ";
+        list += refusal;
     }
     return alerts::NotMeasured(list);
 }
@@ -244,6 +276,7 @@ Alert CalculationCls::UnmeasuredAlert() const {
 int32_t CalculationCls::Run(const API_Element& terrain) {
     volumes.Clear();
     unmeasured.clear();
+    cancelled = false;
     if (!EnsureFloorPlanWindow(false)) return ErrDatabase;
     element = terrain;
     QV_List<API_Element> lists[ListCount];
@@ -254,19 +287,22 @@ int32_t CalculationCls::Run(const API_Element& terrain) {
     bool measured = false;
     {
         Progress progress;
-        // A failed step takes the whole command back, the links CleanLinks removed among it.
-        measured = RunWholeCommand([&] {
+        advance = [&progress] { return progress.Step(); };
+        // A failed step takes the whole command back, the links CleanLinks removed among it; so does the user's
+        // stop, which leaves the project as it was and tells nothing.
+        measured = RunCommand(ExternalCommandUndoText(), [&] {
             bool made = false;
             progress.Phase(int32_t(operators.GetSize()));
             bool ok = CleanLinks() && BuildEntries(lists) && CopyTerrain(made) && ComputeVolumes();
             if (made) ok = DeleteLeftoverElement(terrainCopy.header.guid) && ok;
-            return ok;
+            return cancelled ? CommandEnd::Cancelled : ok ? CommandEnd::Done : CommandEnd::Failed;
         });
+        advance = nullptr;
     }
-    if (!measured) {
+    if (!measured || cancelled) {
         volumes.Clear();
         unmeasured.clear();
-        return ErrCalculation;
+        return cancelled ? 0 : ErrCalculation;
     }
     return 0;
 }

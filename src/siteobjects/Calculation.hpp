@@ -6,8 +6,10 @@
 // A feature's cut and fill objects are measured as one pair whichever links lie between them in time; the pair's
 // first difference is its cut (removed first), the second its fill. A feature object without a partner is
 // measured alone (second difference 0). A feature whose cut or fill body the host would not give is not measured:
-// its links come off unmeasured and it is named in a warning. A refused read and parameters that build no body
-// come back alike, as the host's error: the warning says no more than that the body could not be read.
+// its links come off unmeasured and it is named in a warning with the reason its parameters give (the checks of its
+// placement), else that they give it no body. A sidewalk's fill lays its pavement on the earth: the pavement is
+// kept apart and its fill is the earth alone.
+#include "earthworks/BodyFault.hpp"
 #include "elements/BaseCls.hpp"
 #include "elements/CalculationVolume.hpp"
 #include "foundation/Alert.hpp"
@@ -18,6 +20,7 @@
 #include "GSArray.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // One solid link of the terrain.
@@ -54,12 +57,19 @@ public:
 
     // The warning that names the features left unmeasured and why; one that shows nothing when all were measured.
     Alert UnmeasuredAlert() const;
+    // Why the feature of `first` (with its `partner`, when it has one) builds no body: its parameters' first
+    // fault on the terrain, else NoBody. False when a read fails.
+    bool UnbuiltFault(const CalculationData& first, const CalculationData* partner, BodyFault& fault) const;
 
     GS::Array<API_Guid> operators;
     QV_List<CalculationData> entries;
+    // Whether the user stopped the latest run in the progress window (it then ends with 0, the project as it was).
+    bool cancelled = false;
+    // One more unit of the measuring done, while the progress window shows it; true when the user stops there.
+    std::function<bool()> advance;
     API_Element terrainCopy = {};
     QV_List<CalculationVolume> volumes;
-    // The name of each feature whose body the host would not give: it is left out of `volumes`, never listed as
-    // 0 / 0.
+    // Each feature whose body the host would not give, as its refusal words it ("ROAD cannot be built: ..."): it is
+    // left out of `volumes`, never listed as 0 / 0.
     std::vector<QV_String> unmeasured;
 };

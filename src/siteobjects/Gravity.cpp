@@ -10,15 +10,21 @@
 #include "foundation/PointInput.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "geometry/FramePolygons.hpp"
+#include "elements/GdlParams.hpp"
+#include "elements/TerrainProbe.hpp"
 #include "elements/WholeCommand.hpp"
+#include "siteobjects/PlacedObject.hpp"
 #include "siteobjects/SiteHeights.hpp"
 #include "terrain/TerrainInputQueries.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int32_t DefinePointPrompt = 5;  // "Define the point"
+// The rows of a GIS object's shape.
+constexpr const char* ShapeParam = "XYZ";
 
 bool Usable(double level) { return level < 1e300; }
 
@@ -50,15 +56,112 @@ bool GravityCls::ComputeHeights(const QV_List<API_Element>& objects) {
     return true;
 }
 
+bool GravityCls::FindShapes(const QV_List<API_Element>& objects) {
+    shapes.clear();
+    QV_List<QV_Poly> outlines;
+    for (int32_t t = 0; t < terrains.GetCount(); ++t) {
+        QV_Poly outline;
+        if (!outline.ReadFromElement(terrains[t].header, 0) || !outlines.Insert(outline)) return false;
+    }
+    for (int32_t i = 0; i < objects.GetCount(); ++i) {
+        if (objects[i].header.typeID != API_ObjectID) continue;
+        PlacedParams params(objects[i]);
+        if (!params.Read()) return false;
+        BaseLP view;
+        params.AttachView(view);
+        QV_List<double> cells;
+        GravityShape shape;
+        const bool read =
+            ExchangeDoubleArrayParam(view, cells, shape.rows, shape.columns, QV_String(ShapeParam), LPMode_Get);
+        params.DetachView(view);
+        // A part without the rows, or one that was never given a shape (its one row of zeros), stands at its origin.
+        if (!read || shape.columns < 3 || shape.rows < 1 || cells.GetCount() != shape.rows * shape.columns ||
+            std::all_of(cells.begin(), cells.end(), [](double c) { return c == 0.0; }))
+            continue;
+        shape.object = i;
+        shape.cells.assign(cells.begin(), cells.end());
+        QV_List<QV_Coord3DLong> rows;
+        for (int32_t r = 0; r < shape.rows; ++r) {
+            const double* row = &shape.cells[size_t(r) * size_t(shape.columns)];
+            if (!rows.Insert(QV_Coord3DLong{row[0], row[1], row[2], 0})) return false;
+        }
+        TransformCoordsByPlacement(objects[i], rows, true);
+        for (const QV_Coord3DLong& row : rows) {
+            const API_Coord at = {row.x, row.y};
+            int32_t terrain = -1;
+            for (int32_t t = 0; t < outlines.GetCount() && terrain == -1; ++t)
+                if (PointInPolygonWithArcs(outlines[t], at) == 1) terrain = t;
+            shape.at.push_back(at);
+            shape.terrain.push_back(terrain);
+        }
+        terrainIndex[i] = -1;
+        shapes.push_back(std::move(shape));
+    }
+    return true;
+}
+
+bool GravityCls::DropShapes(const QV_List<API_Element>& objects) {
+    for (int32_t t = 0; t < terrains.GetCount(); ++t) {
+        // Every row on this terrain, of every shape, probed in one go.
+        QV_List<QV_Coord3DLong> probes;
+        for (const GravityShape& shape : shapes)
+            for (size_t r = 0; r < shape.at.size(); ++r)
+                if (shape.terrain[r] == t && !probes.Insert(QV_Coord3DLong{shape.at[r].x, shape.at[r].y, 0.0, 0}))
+                    return false;
+        if (probes.IsEmpty()) continue;
+        if (!ReadElement(terrains[t], true)) return false;
+        MeshBody body;
+        double lowest = 0.0, highest = 0.0;
+        QV_List<uint8_t> hits;
+        if (!ProbeTerrainHeights(body, element, probes, lowest, highest, &hits)) return false;
+        int32_t k = 0;
+        for (GravityShape& shape : shapes) {
+            const API_Element& object = objects[shape.object];
+            const double storyLevel = GetStoryLevel(object.header.floorInd);
+            if (!Usable(storyLevel)) return false;
+            for (size_t r = 0; r < shape.at.size(); ++r) {
+                if (shape.terrain[r] != t) continue;
+                // A row whose point the mesh leaves bare (a hole in it) keeps its height.
+                if (k < hits.GetCount() && hits[k] != 0) {
+                    shape.cells[r * size_t(shape.columns) + 2] = probes[k].z - storyLevel - object.object.level;
+                    shape.dropped = true;
+                }
+                ++k;
+            }
+        }
+    }
+    for (const GravityShape& shape : shapes) {
+        if (!shape.dropped) continue;
+        API_Element object = objects[shape.object];
+        PlacedParams params(object);
+        if (!params.Read()) return false;
+        BaseLP view;
+        params.AttachView(view);
+        QV_List<double> cells;
+        for (double c : shape.cells)
+            if (!cells.Insert(c)) {
+                params.DetachView(view);
+                return false;
+            }
+        int32_t rows = shape.rows, columns = shape.columns;
+        const bool written = ExchangeDoubleArrayParam(view, cells, rows, columns, QV_String(ShapeParam), LPMode_Set);
+        params.DetachView(view);
+        if (!written || !params.Change(object, nullptr)) return false;
+    }
+    return true;
+}
+
 int32_t GravityCls::Run(const QV_List<API_Element>& objects) {
     // The objects stay selected when the host will not clear them: none is moved.
     if (ACAPI_Element_DeselectAll() != NoError) return ErrSelectedElement;
     if (!EnsureFloorPlanWindow(false)) return ErrDatabase;
     terrains.Clear();
-    if (!CollectAddOnObjects(ElemKind_Terrain, API_MeshID, Leave3D::Yes, terrains) || !AssignTerrains(objects))
+    leftOutside = 0;
+    if (!CollectAddOnObjects(ElemKind_Terrain, API_MeshID, Leave3D::Yes, terrains) || !AssignTerrains(objects) ||
+        !FindShapes(objects))
         return ErrModifying;
     const bool moved = RunWholeCommand([&] {
-        if (!ComputeHeights(objects)) return false;
+        if (!ComputeHeights(objects) || !DropShapes(objects)) return false;
         for (int32_t i = 0; i < objects.GetCount(); ++i) {
             if (terrainIndex[i] == -1) continue;
             API_Element object = objects[i];
@@ -73,7 +176,13 @@ int32_t GravityCls::Run(const QV_List<API_Element>& objects) {
         }
         return true;
     });
-    return moved ? 0 : ErrModifying;
+    if (!moved) return ErrModifying;
+    for (int32_t i = 0; i < objects.GetCount(); ++i)
+        if (terrainIndex[i] == -1 && std::none_of(shapes.begin(), shapes.end(), [&](const GravityShape& s) {
+                return s.object == i && s.dropped;
+            }))
+            ++leftOutside;
+    return 0;
 }
 
 int32_t GravityCls::Build(const API_Element* terrain) {

@@ -365,7 +365,9 @@ void SOSIAssembly::ReadSelectedObjects(const SOSIAssemblyInput& input, const Typ
             if (!records.Read(input.files[f], prim, skipLowHeights != 0, points)) continue;
             const bool byRadius = prim.kind == SOSIKindArcByRadius || prim.kind == SOSIKindCircle;
             if (byRadius && std::isnan(records.scratch.radius)) continue;  // its radius was refused
-            DropBoundaryCurves(records.scratch.boundaries, f);
+            // A terrain takes the boundary curves' points (a lake's shore) as the curves' own; other imports draw
+            // them once, as the surface's outline.
+            if (input.importMode != SOSIModeTerrain) DropBoundaryCurves(records.scratch.boundaries, f);
             const auto rowIt = rowOf.find(Key(prim.type));
             const SOSIOType* row = rowIt != rowOf.end() ? &input.types[rowIt->second] : nullptr;
             if (KeepObjectPoints(prim.kind, row, points) && AddRecord(prim, f, points)) ++objectsKept;

@@ -1,6 +1,7 @@
 #include "sosi/SOSIFileScan.hpp"
 
 #include "fileio/BaseFileCls.hpp"
+#include "fileio/FileDialogs.hpp"
 
 #include "foundation/Encoding.hpp"
 #include "foundation/ErrorCode.hpp"
@@ -60,8 +61,11 @@ bool SOSIFileScan::Read(ReaderProgress& progress, const MiscSettings& misc) {
         }
         if (!read || !CheckScannedFile(files[f])) {
             progress.End();
-            // A file that could not be read at all, rather than one refused for what it holds.
+            // A file that could not be read at all, rather than one refused for what it holds (told by its reason,
+            // as an error all the same).
             if (!report.HasIssues()) report.error = ErrReadingFile;
+            report.refused = true;
+            if (fileCount > 1) report.file = GetFileNamePart(files[f].path);
             return false;
         }
     }
@@ -146,6 +150,7 @@ void SOSIFileScan::ScanLines(SOSIFileData& fileData, ReaderProgress& progress, c
     fileData.coordinateKeywords = 0;
     cursor.line = 0;
     bool origin = false, unit = false, minimum = false, maximum = false, header = false;
+    bool heightUnit = false, depthUnit = false;
     const int32_t n = fileData.lines.GetCount();
     std::unordered_map<std::u16string, int32_t> typeIndex;
     for (int32_t t = 0; t < types.GetCount(); ++t)
@@ -162,9 +167,8 @@ void SOSIFileScan::ScanLines(SOSIFileData& fileData, ReaderProgress& progress, c
             while (cursor.line < n && !IsGroupLine(fileData, cursor.line)) {
                 if (!origin && ParsePair(fileData, "...ORIGO-", fileData.originEast, fileData.originNorth))
                     origin = true;
-                else if (!unit && ParseUnitLine(fileData)) {
-                    fileData.unitGiven = 1;
-                    unit = true;
+                else if (const int32_t set = ParseUnitLine(fileData, unit, heightUnit, depthUnit); set >= 0) {
+                    if (set == 0) fileData.unitGiven = 1;
                 } else if (!minimum && ParsePair(fileData, "...MIN-", fileData.minEast, fileData.minNorth))
                     minimum = true;
                 else if (!maximum && ParsePair(fileData, "...MAX-", fileData.maxEast, fileData.maxNorth))
@@ -184,7 +188,11 @@ void SOSIFileScan::ScanLines(SOSIFileData& fileData, ReaderProgress& progress, c
             last.lastLine = cursor.line - 1;
         }
         if (cursor.kind == SOSIKindNone) {
-            if (cursor.keyword == QV_String(".SLUTT")) fileData.endLine = 1;
+            // The end mark ends the file: what follows it (a second copy, an editor's leftovers) is not read.
+            if (cursor.keyword == QV_String(".SLUTT")) {
+                fileData.endLine = 1;
+                break;
+            }
             ++cursor.line;
             continue;
         }
@@ -296,13 +304,15 @@ bool SOSIFileScan::CheckScannedFile(SOSIFileData& fileData) {
         report.Note(ReadIssue::NoCoordinates);
         return false;
     }
-    // Without its header a file gives neither unit nor origin: every coordinate would be off by its unit.
-    if (fileData.headerFound == 0) {
+    // Without its header, or a header without "...ENHET", every coordinate would be off by its unit: told as the
+    // missing unit, not as the coordinates it would misplace.
+    if (fileData.headerFound == 0 || fileData.unitGiven == 0) {
         report.Note(ReadIssue::NoUnit);
         return false;
     }
     // A unit no survey uses would stack every point on the origin, mirror them or spread them past any map.
-    if (!SOSIUnitHeld(fileData.headerUnit)) {
+    if (!SOSIUnitHeld(fileData.headerUnit) || (fileData.heightUnit != 0.0 && !SOSIUnitHeld(fileData.heightUnit)) ||
+        (fileData.depthUnit != 0.0 && !SOSIUnitHeld(fileData.depthUnit))) {
         report.Note(ReadIssue::BadUnit);
         return false;
     }
@@ -333,12 +343,18 @@ bool SOSIFileScan::ParsePair(const SOSIFileData& fileData, const char* keyword, 
     return true;
 }
 
-bool SOSIFileScan::ParseUnitLine(SOSIFileData& fileData) {
+int32_t SOSIFileScan::ParseUnitLine(SOSIFileData& fileData, bool& plan, bool& height, bool& depth) {
     SOSITokens t(fileData.lines[cursor.line]);
-    if (t.Count() < 2 || !t.Is(0, "...ENHET")) return false;
-    fileData.headerUnit = SOSINumber(t.Text(1));
+    if (t.Count() < 2) return -1;
+    const int32_t set = SOSIUnitKind(t);
+    // Each unit is taken once: a repeated line is passed over as any other.
+    bool* const seen[3] = {&plan, &height, &depth};
+    if (set < 0 || *seen[set]) return -1;
+    *seen[set] = true;
+    double* const target[3] = {&fileData.headerUnit, &fileData.heightUnit, &fileData.depthUnit};
+    *target[set] = SOSINumber(t.Text(1));
     ++cursor.line;
-    return true;
+    return set;
 }
 
 bool SOSIFileScan::IsGroupLine(const SOSIFileData& fileData, int32_t line) {

@@ -39,7 +39,8 @@ private:
     // ---- keyword tests on the line under the cursor; each moves past the line it took ----
     bool IsHeaderLine(const SOSIFileData& file);
     bool ParsePair(const SOSIFileData& file, const char* keyword, double& east, double& north);
-    bool ParseUnitLine(SOSIFileData& file);
+    // A header unit line not yet seen (flags per plan, height, depth): which it set, or -1.
+    int32_t ParseUnitLine(SOSIFileData& file, bool& plan, bool& height, bool& depth);
     // Whether `line` is a group line; its keyword, id and kind into the cursor.
     bool IsGroupLine(const SOSIFileData& file, int32_t line);
     // The type of the object whose group line is `groupLine`, looked for in its own lines only.

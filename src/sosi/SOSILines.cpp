@@ -37,11 +37,14 @@ void KeepLines(std::vector<Unit>& text, std::vector<uint32_t>& starts) {
             if (p[i] == Unit('\r') && i + 1 < n && p[i + 1] == Unit('\n')) ++i;
             ++i;
         }
-        while (start < end && (p[start] == Unit(' ') || p[start] == 0)) ++start;
-        while (end > start && (p[end - 1] == Unit(' ') || p[end - 1] == 0)) --end;
+        // A TAB separates as a space does (files written by spreadsheets and scripts); a NUL never ends a token
+        // early.
+        auto blank = [](Unit u) { return u == Unit(' ') || u == Unit('\t') || u == 0; };
+        while (start < end && blank(p[start])) ++start;
+        while (end > start && blank(p[end - 1])) --end;
         if (end - start < 2) continue;
         starts.push_back(uint32_t(to));
-        for (size_t k = start; k < end; ++k) p[to++] = p[k] == 0 ? Unit(' ') : p[k];  // a NUL never ends a token early
+        for (size_t k = start; k < end; ++k) p[to++] = blank(p[k]) ? Unit(' ') : p[k];
     }
     if (!starts.empty()) starts.push_back(uint32_t(to));
     // The block keeps its size: a copy to shrink it would hold the text twice for a moment.

@@ -13,7 +13,8 @@ constexpr double LowHeight = 1e-7;
 }  // namespace
 
 int32_t SOSIObjectRecords::ReadTuples(const SOSIFileData& file, const SOSITokens& t, int32_t first, int32_t layout,
-                                      double unit, bool skipLow, QV_List<API_Coord3D>& points) {
+                                      const double (&units)[3], bool skipLow, QV_List<API_Coord3D>& points) {
+    const double unit = units[0];
     const int32_t width = layout == 1 ? 2 : 3;
     int32_t accepted = 0;
     for (int32_t i = first; i + width <= t.Count(); i += width) {
@@ -31,7 +32,9 @@ int32_t SOSIObjectRecords::ReadTuples(const SOSIFileData& file, const SOSITokens
         if (layout == 1) {
             c = API_Coord3D{v[1] * unit, v[0] * unit, scratch.height};
         } else if (layout == 3) {
-            c = API_Coord3D{v[1] * unit, v[0] * unit, v[2] * unit};
+            c = API_Coord3D{v[1] * unit, v[0] * unit, v[2] * units[1]};
+        } else if (layout == 4) {
+            c = API_Coord3D{v[1] * unit, v[0] * unit, -v[2] * units[2]};
         } else {
             c = API_Coord3D{v[0] * unit, v[1] * unit, v[2] * unit};
         }
@@ -60,9 +63,10 @@ bool SOSIObjectRecords::Read(const SOSIFileData& file, const SOSIPrim& object, b
     points.Clear();
     at = object.firstLine;
     lastLine = std::min(object.lastLine, file.lines.GetCount() - 1);
-    // The object's own unit, once it gives one, else the header's; the layout of its last keyword line.
-    double objectUnit = 1.0;
-    bool ownUnit = false, started = false;
+    // The object's own units, once it gives them, else the header's; the layout of its last keyword line. Heights
+    // and depths take the plan unit where neither gives theirs.
+    double objectUnits[3] = {0.0, 0.0, 0.0};
+    bool started = false;
     int32_t layout = -1;
     while (at <= lastLine) {
         // Record lines start with a dot; most lines are coordinates.
@@ -71,17 +75,23 @@ bool SOSIObjectRecords::Read(const SOSIFileData& file, const SOSIPrim& object, b
             (ParseObjTypeLine(file) || ParseTextLine(file) || ParseRefBlock(file) || ParseRadiusLine(file) ||
              ParseHeightLine(file)))
             continue;
-        if (record && ParseUnitLine(file, objectUnit)) {
-            ownUnit = true;
+        if (const int32_t set = record ? ParseUnitLine(file, objectUnits) : -1; set >= 0) {
             // A unit no survey uses would stack the object's points or spread them past any map: not read.
-            if (!SOSIUnitHeld(objectUnit)) {
+            if (!SOSIUnitHeld(objectUnits[set])) {
                 issues.Note(ReadIssue::BadUnit);
                 points.Clear();
                 return false;
             }
             continue;
         }
-        const double unit = ownUnit ? objectUnit : file.headerUnit;
+        const double plan = objectUnits[0] > 0.0 ? objectUnits[0] : file.headerUnit;
+        const double unit[3] = {plan,
+                                objectUnits[1] > 0.0        ? objectUnits[1]
+                                    : file.heightUnit > 0.0 ? file.heightUnit
+                                                            : plan,
+                                objectUnits[2] > 0.0       ? objectUnits[2]
+                                    : file.depthUnit > 0.0 ? file.depthUnit
+                                                           : plan};
         const int32_t keywordLine = at;
         if (const int32_t found = record ? ParseCoordinateKeyword(file) : 0) {
             layout = found;
@@ -216,12 +226,14 @@ bool SOSIObjectRecords::ParseHeightLine(const SOSIFileData& fileData) {
     return true;
 }
 
-bool SOSIObjectRecords::ParseUnitLine(const SOSIFileData& fileData, double& unit) {
+int32_t SOSIObjectRecords::ParseUnitLine(const SOSIFileData& fileData, double (&units)[3]) {
     SOSITokens t(fileData.lines[at]);
-    if (t.Count() < 2 || !t.Is(0, "...ENHET")) return false;
-    unit = SOSINumber(t.Text(1));
+    if (t.Count() < 2) return -1;
+    const int32_t set = SOSIUnitKind(t);
+    if (set < 0) return -1;
+    units[set] = SOSINumber(t.Text(1));
     ++at;
-    return true;
+    return set;
 }
 
 int32_t SOSIObjectRecords::ParseCoordinateKeyword(const SOSIFileData& fileData) {

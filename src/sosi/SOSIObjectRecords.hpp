@@ -39,16 +39,18 @@ public:
 private:
     // The complete numeric tuples of `t` from token `first` on into `points`; a partial or non-numeric tuple ends
     // the line (a "...KP" or comment follows the coordinates). The tuples accepted.
-    int32_t ReadTuples(const SOSIFileData& file, const SOSITokens& t, int32_t first, int32_t layout, double unit,
-                       bool skipLow, QV_List<API_Coord3D>& points);
+    // `units` holds the steps of plan, height and depth.
+    int32_t ReadTuples(const SOSIFileData& file, const SOSITokens& t, int32_t first, int32_t layout,
+                       const double (&units)[3], bool skipLow, QV_List<API_Coord3D>& points);
     // ---- tests on the line under the cursor; each moves past the lines it took ----
     bool ParseObjTypeLine(const SOSIFileData& file);
     bool ParseTextLine(const SOSIFileData& file);
     bool ParseRefBlock(const SOSIFileData& file);
     bool ParseRadiusLine(const SOSIFileData& file);
     bool ParseHeightLine(const SOSIFileData& file);
-    // The object's own unit, when its line is under the cursor.
-    bool ParseUnitLine(const SOSIFileData& file, double& unit);
+    // The object's own unit of plan (0), height (1) or depth (2), when its line is under the cursor: the index
+    // set, or -1.
+    int32_t ParseUnitLine(const SOSIFileData& file, double (&units)[3]);
     // The coordinate layout a keyword line under the cursor sets, or 0.
     int32_t ParseCoordinateKeyword(const SOSIFileData& file);
 

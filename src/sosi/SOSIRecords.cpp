@@ -10,6 +10,7 @@ void SOSIFileData::Reset() {
     originEast = originNorth = 0.0;
     minEast = minNorth = maxEast = maxNorth = 0.0;
     headerUnit = 1.0;
+    heightUnit = depthUnit = 0.0;
     encoding = 0;
     headerFound = unitGiven = endLine = 0;
     endsWithBreak = 1;

@@ -35,6 +35,9 @@ struct SOSIFileData {
     double minEast = 0.0, minNorth = 0.0;
     double maxEast = 0.0, maxNorth = 0.0;
     double headerUnit = 1.0;
+    // "...ENHET-H" and "...ENHET-D": the steps of heights and depths; 0 where the file gives none (the plan
+    // unit serves).
+    double heightUnit = 0.0, depthUnit = 0.0;
     QV_List<SOSIPrim> objects;
     int32_t encoding = 0;  // selector the file was decoded with
     // What the scan met: the header, its unit, coordinate keyword lines and the end line.

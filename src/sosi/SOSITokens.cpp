@@ -139,9 +139,19 @@ bool SOSIStartsWith(const SOSILine& text, const char* prefix) {
 
 int32_t SOSICoordinateLayout(const SOSILine& line) {
     if (line.GetLength() < 3 || !SOSIStartsWith(line, "..N")) return 0;
-    if (line.GetLength() < 7) return line.GetAt(line.GetLength() - 1) == u'H' ? 3 : 1;
+    // The keyword's last letter: H a height, D a depth, else plan only.
+    auto layout = [](GS::UniChar last) { return last == u'H' ? 3 : last == u'D' ? 4 : 1; };
+    if (line.GetLength() < 7) return layout(line.GetAt(line.GetLength() - 1));
     SOSITokens t(line);
     double v = 0.0;
     if (t.Length(0) >= 7 || t.Count() < 3 || !t.Number(1, v) || !t.Number(2, v)) return 0;
-    return t.At(0, t.Length(0) - 1) == u'H' ? 3 : 1;
+    return layout(t.At(0, t.Length(0) - 1));
+}
+
+int32_t SOSIUnitKind(const SOSITokens& t) {
+    if (t.Count() < 1) return -1;
+    if (t.Is(0, "...ENHET")) return 0;
+    if (t.Is(0, "...ENHET-H")) return 1;
+    if (t.Is(0, "...ENHET-D")) return 2;
+    return -1;
 }

@@ -50,8 +50,13 @@ long SOSIIdValue(const QV_String& id);
 // True when `text` begins with the ASCII `prefix`.
 bool SOSIStartsWith(const SOSILine& text, const char* prefix);
 
-// The coordinate layout a coordinate keyword line sets: 3 (north, east, height) or 1 (north, east); 0 when the
+// The coordinate layout a coordinate keyword line sets: 3 (north, east, height), 4 (north, east, depth) or 1
+// (north, east); 0 when the
 // line is none. A keyword line is shorter than 7 characters and begins with "..N" (the east letter is never
 // compared, so it survives a wrong decoding); a keyword of that kind followed by numbers carries its first
 // coordinates.
 int32_t SOSICoordinateLayout(const SOSILine& line);
+
+// What a unit line's first token sets: 0 the plan ("...ENHET"), 1 heights ("...ENHET-H"), 2 depths
+// ("...ENHET-D"); -1 for any other line.
+int32_t SOSIUnitKind(const SOSITokens& t);

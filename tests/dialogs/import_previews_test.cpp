@@ -121,9 +121,9 @@ TEST_F(PreviewLinesTest, TextRowsShowThePointTheReaderMakes) {
     }
 }
 
-// The same for the grid: each previewed row's first cell is where the reader puts it, with its height, for random
-// grids, units and axis orders; a cell without data, or with a height no survey holds, shows its text and the reader
-// makes no point of it.
+// The same for the grid: each previewed line's first cell is where the reader puts it, with its height, for random
+// grids, units and axis orders, rows wrapped over lines or joined on one; a cell without data, or with a height no
+// survey holds, shows its text and the reader makes no point of it.
 TEST_F(PreviewLinesTest, GridRowsShowThePointsTheReaderMakes) {
     ASSERT_TRUE(host->Load());
     const std::string path = UserFile("grid.asc");
@@ -136,16 +136,22 @@ TEST_F(PreviewLinesTest, GridRowsShowThePointsTheReaderMakes) {
         std::ostringstream text;
         text << "ncols " << cols << "\nnrows " << rows << "\nxllcorner " << pick(random) << "\nyllcorner "
              << pick(random) << "\ncellsize " << 1 + pick(random) % 50 << "\nNODATA_value -9999\n";
-        // A quarter of the cells without data, an eighth beyond any survey's heights.
-        std::vector<bool> firstMakes;
+        // A quarter of the cells without data, an eighth beyond any survey's heights; a line broken inside a row
+        // now and then, two rows on one line now and then.
+        std::vector<bool> firstMakes;  // of each line
+        std::vector<int> cellsOfLine;
+        bool lineStarts = true;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) {
                 const int kind = pick(random) % 8;
                 text << (kind < 2        ? std::string("-9999")
                              : kind == 2 ? std::to_string(2e9 + pick(random) / 8.0)
-                                         : std::to_string(pick(random) / 32.0))
-                     << (c + 1 < cols ? " " : "\n");
-                if (c == 0) firstMakes.push_back(kind > 2);
+                                         : std::to_string(pick(random) / 32.0));
+                if (lineStarts) firstMakes.push_back(kind > 2), cellsOfLine.push_back(0);
+                ++cellsOfLine.back();
+                const bool rowEnds = c + 1 == cols, last = rowEnds && r + 1 == rows;
+                lineStarts = last || pick(random) % 6 == 0 ? !rowEnds || last : rowEnds;
+                text << (lineStarts ? "\n" : " ");
             }
         SCOPED_TRACE(text.str());
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text.str();
@@ -166,9 +172,14 @@ TEST_F(PreviewLinesTest, GridRowsShowThePointsTheReaderMakes) {
         for (const DGDriver::ItemState& s : shown.items)
             if (s.id == 6) previewed = s.rows;
         ASSERT_TRUE(reader.Read());
-        ASSERT_EQ(previewed.size(), size_t(rows));
+        ASSERT_EQ(previewed.size(), std::min<size_t>(firstMakes.size(), 5));
+        // Lines of one cell each hold no separator: the raw lines, one column.
+        const bool oneCellEach =
+            std::all_of(cellsOfLine.begin(), cellsOfLine.begin() + std::ptrdiff_t(previewed.size()),
+                        [](int cells) { return cells == 1; });
         for (const DGDriver::RowState& row : previewed) {
-            ASSERT_EQ(row.texts.size(), 3u);
+            ASSERT_EQ(row.texts.size(), oneCellEach ? 1u : 3u);
+            if (oneCellEach) continue;
             const bool made = std::any_of(reader.points.begin(), reader.points.end(), [&](const auto& p) {
                 return Printed(p.x) == row.texts[0] && Printed(p.y) == row.texts[1] && Printed(p.z) == row.texts[2];
             });

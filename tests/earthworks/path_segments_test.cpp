@@ -80,4 +80,35 @@ TEST(PathSegments, AnArcMiddleOnTheLastVertexOrOnALineGivesStraightSegments) {
     EXPECT_EQ(c.x, 7.0);
 }
 
+// Clicks repeated at one place, anywhere along a path and in projected coordinates, are one point of it: what is left
+// is the path with each run of repeats taken once, its codes kept, and its segments those of the path without them.
+TEST(PathSegments, RepeatedClicksAreOnePoint) {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int run = 0; run < 200; ++run) {
+        const double x0 = 5e5 + unit(rng) * 1e5, y0 = 6.6e6 + unit(rng) * 1e5;
+        QV_List<QV_Coord3DLong> distinct, repeated;
+        const int n = 2 + int(unit(rng) * 8);
+        for (int k = 0; k < n; ++k) {
+            const QV_Coord3DLong p{x0 + 10.0 * k + unit(rng), y0 + 7.0 * unit(rng), 0.0, 0};
+            distinct.Insert(p);
+            repeated.Insert(p);
+            // The same place again, up to three times, or within a hair of it.
+            for (int again = int(unit(rng) * 4); again > 0; --again)
+                repeated.Insert({p.x + (unit(rng) - 0.5) * 1e-8, p.y + (unit(rng) - 0.5) * 1e-8, 0.0, 0});
+        }
+        DropRepeatedPoints(repeated);
+        ASSERT_EQ(repeated.GetCount(), distinct.GetCount()) << run;
+        for (int k = 0; k < n; ++k) EXPECT_NEAR(repeated[k].x, distinct[k].x, 1e-7) << run;
+        QV_List<PrimPoly> segments;
+        PolylineToSegments(repeated, segments);
+        ASSERT_EQ(segments.GetCount(), n - 1) << run;
+        for (const PrimPoly& s : segments) EXPECT_GT(std::hypot(s.end.x - s.begin.x, s.end.y - s.begin.y), 1.0);
+    }
+    // All at one place: one point, no segment.
+    QV_List<QV_Coord3DLong> one = Path({{3, 4, 0, 0}, {3, 4, 0, 0}, {3, 4, 0, 0}});
+    DropRepeatedPoints(one);
+    EXPECT_EQ(one.GetCount(), 1);
+}
+
 }  // namespace path_segments_test

@@ -1,6 +1,7 @@
 // The plateau tool on the in-process stand-in host over the add-on's library: plateaus on hatches over a terrain on
 // the plane z = 100 + 0.1x + 0.05y, their three linked objects, the slope line of a sloped one, failures that leave
 // no part of a plateau, mass edits and the rebuild of a moved, rotated and mirrored object.
+#include "AlertLog.hpp"
 #include "FakeContourLineRefresh.hpp"
 #include "FakeEarthworkDialogs.hpp"
 #include "GridTerrain.hpp"
@@ -412,6 +413,84 @@ TEST_F(PlateauToolTest, ARebuildMeasuresTheTerrainListsFromTheFirstRowInTheWorld
             EXPECT_NEAR(cells[size_t(i) * 6 + 1], reference.frameFirst[i].y - oy, 1e-9);
         }
     }
+}
+
+// Parameters edited so that the plateau builds no body are refused by "Data update" with the reason its placement
+// would be refused for, whichever the parameter, and the update is taken back; the same plateau put right updates.
+TEST_F(PlateauToolTest, ADataUpdateRefusesParametersThatBuildNoBodyWithTheReason) {
+    {
+        DiggingCls cls;
+        ASSERT_EQ(cls.CreateFromPolygon(GlobalSettings, dialogs, contours,
+                                        Hatch({{20, 20, 0}, {60, 20, 0}, {60, 40, 0}, {20, 40, 0}}), terrain),
+                  0);
+    }
+    const API_Element result = ResultOf(Plateaus(), 0);
+    // Each edit on every object of the set, as the sets keep their objects in step.
+    const auto edit = [&](const std::function<void(DiggingLP&)>& change) {
+        for (const Plateau& p : Plateaus()) {
+            API_Element object = p.element;
+            API_ElementMemo memo = {};
+            ASSERT_EQ(ACAPI_Element_GetMemo(object.header.guid, &memo, AttachMemoMask), NoError);
+            DiggingLP view(ElemKind_Plateau, 0);
+            view.Attach(reinterpret_cast<GSHandle>(memo.params), true);
+            change(view);
+            memo.params = reinterpret_cast<API_AddParType**>(view.params);
+            view.Detach();
+            ASSERT_EQ(Command([&] { return ChangeElementMemo(&object, &memo); }), NoError);
+            ACAPI_DisposeElemMemoHdls(&memo);
+        }
+    };
+    const auto set = [&](const char* name, double value) {
+        edit([&](DiggingLP& view) { ASSERT_TRUE(view.GetSetDoubleByName(QV_String(name), value, LPMode_Set)); });
+    };
+    struct Case {
+        std::function<void()> apply;
+        const char* alert;
+    };
+    const std::vector<Case> cases = {
+        {[&] { set("slope_angle_fill", 0.0); },
+         "PLATEAU cannot be built: a slope angle is not above 0 and below 90 degrees."},
+        {[&] { set("slope_angle_cut", 2.0); },
+         "PLATEAU cannot be built: a slope angle is not above 0 and below 90 degrees."},
+        {[&] { set("livello", 3e4); },
+         "PLATEAU cannot be built: its level lies more than 10 km off the terrain's heights."},
+        {[&] { set("livello", -3e4); },
+         "PLATEAU cannot be built: its level lies more than 10 km off the terrain's heights."},
+        {[&] {
+             edit([](DiggingLP& view) {
+                 QV_List<QV_Coord3DLong> rows;
+                 ASSERT_TRUE(BaseIDLP::ExchangePerimetroBase(view, rows, LPMode_Get));
+                 std::swap(rows[1], rows[2]);  // a bow-tie
+                 ASSERT_TRUE(BaseIDLP::ExchangePerimetroBase(view, rows, LPMode_Set));
+             });
+         },
+         "PLATEAU cannot be built: its outline crosses itself."},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const size_t log = DGDriver::Log().size();
+        const size_t steps = Db().UndoTexts().size();
+        {
+            DiggingCls cls;
+            EXPECT_EQ(cls.Rebuild(contours, result), 0) << c.alert;
+        }
+        EXPECT_EQ(AlertTextsSince(log), std::vector<std::string>{c.alert});
+        EXPECT_EQ(Db().UndoTexts().size(), steps) << c.alert;
+        // Put right again for the next case.
+        set("slope_angle_fill", M_PI / 4);
+        set("slope_angle_cut", M_PI / 3);
+        set("livello", 105.0);
+        edit([](DiggingLP& view) {
+            QV_List<QV_Coord3DLong> rows;
+            ASSERT_TRUE(BaseIDLP::ExchangePerimetroBase(view, rows, LPMode_Get));
+            if (rows[1].y > rows[2].y) std::swap(rows[1], rows[2]);
+            ASSERT_TRUE(BaseIDLP::ExchangePerimetroBase(view, rows, LPMode_Set));
+        });
+    }
+    const size_t log = DGDriver::Log().size();
+    DiggingCls cls;
+    EXPECT_EQ(cls.Rebuild(contours, result), 0);
+    EXPECT_EQ(AlertsSince(log), 0u);
 }
 
 // A failed host call in the edit, the data update or the creation of a plateau leaves the project exactly as it

@@ -1,6 +1,7 @@
 // The road tool on the in-process stand-in host over the add-on's library: roads along polylines on a terrain on
 // the plane z = 100 + 0.1x + 0.05y, their three linked objects, edges checked against the path and the plane,
 // failures that leave nothing behind, and edits that reach only the changed fields.
+#include "AlertLog.hpp"
 #include "FakeContourLineRefresh.hpp"
 #include "FakeEarthworkDialogs.hpp"
 #include "GridTerrain.hpp"
@@ -215,10 +216,14 @@ TEST_F(RoadToolTest, FailuresPlaceNothing) {
     DialogConfirms = false;
     EXPECT_EQ(Build(path, 2), 0);
     EXPECT_TRUE(Roads().empty());
-    // A path no edge can be offset from is an error shown to the user, not a silent end.
+    // A path of two clicks at one place is refused with its reason, not ended in silence.
     DialogConfirms = true;
-    EXPECT_EQ(Build(Polyline({{30, 40, 0}, {30, 40, 0}}), 2), 43);
+    const size_t before = DGDriver::Log().size();
+    EXPECT_EQ(Build(Polyline({{30, 40, 0}, {30, 40, 0}}), 2), 0);
     EXPECT_TRUE(Roads().empty());
+    const std::vector<std::string> told = AlertTextsSince(before);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "ROAD cannot be built: its points lie at one place.");
     // The result object's layer refuses it after the cut and fill objects were placed.
     DialogConfirms = true;
     int32_t locked = 0;

@@ -194,4 +194,66 @@ TEST(WallProfile, FarPointsLieOnTheOffsetFaceAndLiftOrSplitIt) {
     }
 }
 
+// A path that ends where it starts starts again in the middle of its first straight side, whatever its shape and
+// wherever it lies: the same corners in the same order, the seam square across a straight stretch. An open path, or
+// a closed one of arcs alone, stays as it is.
+TEST(WallProfile, AClosedPathStartsAgainMidwayAlongItsFirstStraightSide) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int run = 0; run < 200; ++run) {
+        const int n = 3 + int(unit(rng) * 8);
+        const double cx = (unit(rng) - 0.5) * 2e6, cy = (unit(rng) - 0.5) * 2e7, r = 1.0 + unit(rng) * 100.0;
+        std::vector<API_Coord> corners;
+        for (int k = 0; k < n; ++k) {
+            const double a = 6.283185307179586 * (k + 0.1 + 0.8 * unit(rng)) / n;
+            corners.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+        QV_List<PrimPoly> path;
+        // The first side an arc now and then: the seam goes to the next straight one.
+        const bool arcFirst = run % 3 == 0;
+        for (int k = 0; k < n; ++k) {
+            const API_Coord& a = corners[k];
+            const API_Coord& b = corners[(k + 1) % n];
+            PrimPoly s = Line(a.x, a.y, b.x, b.y);
+            if (k == 0 && arcFirst) {
+                s.isLine = 0;
+                s.mid = {(a.x + b.x) / 2 + 0.1, (a.y + b.y) / 2};
+            }
+            path.Insert(s);
+        }
+        QV_List<PrimPoly> open = path;
+        open.Remove(n - 1);
+        const QV_List<PrimPoly> openBefore = open;
+        EXPECT_FALSE(StartClosedPathMidSegment(open)) << run;
+        ASSERT_EQ(open.GetCount(), openBefore.GetCount());
+
+        ASSERT_TRUE(StartClosedPathMidSegment(path)) << run;
+        ASSERT_EQ(path.GetCount(), n + 1) << run;
+        const int split = arcFirst ? 1 : 0;
+        const API_Coord& a = corners[split];
+        const API_Coord& b = corners[(split + 1) % n];
+        const API_Coord mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        EXPECT_EQ(path[0].begin.x, mid.x);
+        EXPECT_EQ(path[0].begin.y, mid.y);
+        EXPECT_EQ(path[n].end.x, mid.x);
+        EXPECT_EQ(path[n].end.y, mid.y);
+        EXPECT_EQ(path[0].isLine, 1);
+        EXPECT_EQ(path[n].isLine, 1);
+        // Continuous, and through every corner in the old order from the split side on.
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(path[k].end.x, path[k + 1].begin.x) << run;
+            EXPECT_EQ(path[k].end.y, path[k + 1].begin.y) << run;
+            EXPECT_EQ(path[k].end.x, corners[(split + 1 + k) % n].x) << run;
+        }
+    }
+    // Arcs alone: closed, and kept as they are.
+    QV_List<PrimPoly> circle;
+    circle.Insert(Arc(0, 0, 5, 0.0, 3.141592653589793));
+    circle.Insert(Arc(0, 0, 5, 3.141592653589793, 3.141592653589793));
+    circle[1].end = circle[0].begin;
+    EXPECT_TRUE(StartClosedPathMidSegment(circle));
+    EXPECT_EQ(circle.GetCount(), 2);
+    EXPECT_EQ(circle[0].isLine, 0);
+}
+
 }  // namespace wall_profile_test

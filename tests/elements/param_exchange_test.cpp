@@ -145,8 +145,13 @@ TEST_F(ExchangeTest, ObstacleCountsOfZero) {
     // [0]: no polyline.
     ASSERT_TRUE(BaseIDLP::ExchangeObstacles(view, counts, points, LPMode_Get));
     EXPECT_EQ(counts.GetCount(), 0);
-    // Writing no polyline reads back as none.
+    // Writing no polyline reads back as none, in the arrays' own shape: one count of 0 and a row of three zeros, which
+    // a reader of rows of three still takes.
     ASSERT_TRUE(BaseIDLP::ExchangeObstacles(view, counts, points, LPMode_Set));
+    EXPECT_EQ(list.CellsOf("nodi_ostacoli"), (std::vector<double>{0}));
+    EXPECT_EQ(Rec(list, "ostacolo").dim1, 1);
+    EXPECT_EQ(Rec(list, "ostacolo").dim2, 3);
+    EXPECT_EQ(list.CellsOf("ostacolo"), (std::vector<double>{0, 0, 0}));
     ASSERT_TRUE(BaseIDLP::ExchangeObstacles(view, counts, points, 7));
     EXPECT_EQ(counts.GetCount(), 0);
     // [0, 0]: two empty polylines.
@@ -243,6 +248,41 @@ TEST_F(ExchangeTest, QuantityListRoundTrip) {
     EXPECT_EQ(U16(back[1].featureName), u"Plateau");
     EXPECT_TRUE(ExchangeStringList(view, back, 3));
     EXPECT_EQ(back.GetCount(), 2);
+}
+
+// A sidewalk's pavement goes into a third value of every row; results without one keep their two.
+TEST_F(ExchangeTest, QuantityRowsTakeAPavementWhenAFeatureLaysOne) {
+    TableView view = View();
+    QV_List<CalculationVolume> volumes;
+    CalculationVolume road;
+    road.secondDifference = 10.0;
+    road.firstDifference = -4.0;
+    road.featureName = QV_String("ROAD");
+    CalculationVolume walk = road;
+    walk.secondDifference = 0.0;
+    walk.firstDifference = -3.375;
+    walk.pavement = 540.0;
+    walk.featureName = QV_String("SIDEWALK");
+    volumes.Insert(road);
+    volumes.Insert(walk);
+    ASSERT_TRUE(ExchangeStringList(view, volumes, LPMode_Set));
+    EXPECT_EQ(Rec(list, "quantita").dim2, 3);
+    EXPECT_EQ(list.CellsOf("quantita"), (std::vector<double>{10, -4, 0, 0, -3.375, 540}));
+    EXPECT_EQ(Rec(list, "identificatori").dim2, 2);
+    QV_List<CalculationVolume> back;
+    ASSERT_TRUE(ExchangeStringList(view, back, LPMode_Get));
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_EQ(back[0].pavement, 0.0);
+    EXPECT_EQ(back[1].pavement, 540.0);
+    EXPECT_EQ(back[1].firstDifference, -3.375);
+    EXPECT_EQ(U16(back[1].featureName), u"SIDEWALK");
+    // Without a pavement the rows are two values again.
+    volumes.Remove(1);
+    ASSERT_TRUE(ExchangeStringList(view, volumes, LPMode_Set));
+    EXPECT_EQ(Rec(list, "quantita").dim2, 2);
+    ASSERT_TRUE(ExchangeStringList(view, back, LPMode_Get));
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(back[0].pavement, 0.0);
 }
 
 TEST_F(ExchangeTest, QuantityCodesAreCutTo15Bytes) {

@@ -29,6 +29,13 @@ protected:
         out << in.rdbuf();
         return out.str();
     }
+    // The words of a text, as blanks and line ends part them.
+    static std::vector<std::string> Words(const std::string& text) {
+        std::vector<std::string> words;
+        std::istringstream in(text);
+        for (std::string w; in >> w;) words.push_back(w);
+        return words;
+    }
     // Writes `bytes` under the user folder and answers its path.
     std::string Write(const std::string& name, const std::string& bytes) const {
         const std::string path = UserFile(name);

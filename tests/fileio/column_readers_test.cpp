@@ -198,7 +198,7 @@ TEST_F(ReaderTest, MarkedFilesAreDetectedPreviewedAndReadAsTheirMarkSays) {
         EXPECT_EQ(marked.layout, ascii.layout);
         EXPECT_EQ(marked.pointsRead, 50u);
         EXPECT_EQ(Triples(marked.points), Triples(ascii.points));
-        EXPECT_TRUE(Alerts().empty());
+        EXPECT_FALSE(ShowedReadError());
         EXPECT_EQ(linesOf(marked), asciiLines);
     }
 }
@@ -566,19 +566,21 @@ TEST_F(ReaderTest, MergedPointsOfOtherHeightsAreCountedPerPosition) {
     TextFileCls reader;
     Run(reader,
         Write("mixed.txt",
-              "10 20 5\n10 20 7\n30 40 1\n30 40 1\n10 20 9\n50 60 2\n50.0 60 3\n70 80 4\n"
-              "70.05 80 6\n"),
+              "500010 6500020 5\n500010 6500020 7\n500030 6500040 1\n500030 6500040 1\n500010 6500020 9\n"
+              "500050 6500060 2\n500050.0 6500060 3\n500070 6500080 4\n500070.05 6500080 6\n"),
         [](TextFileCls& r) { r.tolerance = 0.1; });
     EXPECT_EQ(reader.report.Count(ReadIssue::MixedHeights), 2u);
     std::map<std::pair<double, double>, double> kept;
     for (const ASCFilePoint& p : reader.points) kept[{p.x, p.y}] = p.z;
-    EXPECT_EQ(
-        kept,
-        (std::map<std::pair<double, double>, double>{{{10, 20}, 5}, {{30, 40}, 1}, {{50, 60}, 2}, {{70, 80}, 4}}));
+    EXPECT_EQ(kept,
+              (std::map<std::pair<double, double>, double>{
+                  {{500010, 6500020}, 5}, {{500030, 6500040}, 1}, {{500050, 6500060}, 2}, {{500070, 6500080}, 4}}));
     EXPECT_EQ(AlertDetails(), std::vector<std::string>{""});
+    // Every point merged is counted, the positions of other heights among them.
     EXPECT_EQ(Alerts(),
               std::vector<std::string>{"Positions that had more than one height, each given the height read "
-                                       "first (2)"});
+                                       "first (2)\nPoints within the filter distance (0.1 m) of another were merged "
+                                       "into it (5)"});
     // Without the filter nothing is merged and nothing told.
     DGDriver::ClearQueueAndLog();
     TextFileCls all;
@@ -590,11 +592,9 @@ TEST_F(ReaderTest, MergedPointsOfOtherHeightsAreCountedPerPosition) {
 
 // Every line with text is read: one with fewer fields than the layout is skipped and told, as a damaged record in
 // the middle, as the file ending early when it is the last one and no break follows it. A read that keeps no point
-// is refused with the reason; a file of a single line says that it is one.
+// is refused with the reason.
 TEST_F(ReaderTest, ShortLinesAreCountedAsSkippedAndNoPointIsRefusedWithItsReason) {
-    const std::string noPoint = "No point was found in the file: it was not read.",
-                      singleLine = "The file has a single line and no point was read from it: the columns are "
-                                   "found from a file's second line.";
+    const std::string noPoint = "No point was found in the file: it was not read.";
     std::mt19937 rng(17);
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
@@ -635,7 +635,7 @@ TEST_F(ReaderTest, ShortLinesAreCountedAsSkippedAndNoPointIsRefusedWithItsReason
             EXPECT_TRUE(ShowedReadError());
             EXPECT_TRUE(reader.points.empty());
             const std::string details = AlertDetails().at(0);
-            EXPECT_NE(details.find(filled == 1 ? singleLine : noPoint), std::string::npos) << details;
+            EXPECT_NE(details.find(noPoint), std::string::npos) << details;
             continue;
         }
         EXPECT_FALSE(ShowedReadError());
@@ -655,10 +655,10 @@ TEST_F(ReaderTest, ShortLinesAreCountedAsSkippedAndNoPointIsRefusedWithItsReason
     EXPECT_EQ(cutFile.points.size(), 6u);
     EXPECT_EQ(cutFile.pointsRead, 7u);
     EXPECT_EQ(Alerts(), std::vector<std::string>{"The file ends early: the records before its end were read."});
+    // Words alone, however many lines of them, are a header: nothing read, nothing damaged.
     const std::pair<std::string, std::string> refused[] = {
-        {Data("xyz/bad/one_line.txt"), singleLine},
-        {Write("title.txt", "Survey points\n"), singleLine},
-        {Write("titles.txt", "x y z\nn/a n/a n/a\n"), "Damaged records were skipped.\n" + noPoint},
+        {Write("title.txt", "Survey points\n"), noPoint},
+        {Write("titles.txt", "x y z\nn/a n/a n/a\n"), noPoint},
     };
     for (const auto& [path, reason] : refused) {
         SCOPED_TRACE(path);

@@ -42,7 +42,7 @@ TEST_F(DxfReaderTest, EntityKindsFollowTheirRules) {
             Point("Spots", 20, 20, 7, "60\n1\n") +                          // invisible
             Point("spots", 30, 30, 8, "60\n0\n") +                          // other case, same layer
             Line("Roads", 100, 0, 100.05, 0) +                              // short: one point, no constraint
-            Lw("Walls", {{200, 0}, {210, 0}}, false, 3.0, "210\n0\n220\n0\n230\n1\n") +  // extrusion: skipped
+            Lw("Walls", {{200, 0}, {210, 0}}, false, 3.0, "210\n0\n220\n0\n230\n1\n") +  // extrusion written out
             "0\nTEXT\n8\nNotes\n1\nPOINT\n8\nSpots\n10\n1\n20\n1\n" +                    // a text that reads POINT
             "0\nCIRCLE\n8\nLINE\n10\n5\n20\n5\n40\n1\n");                                // a layer named LINE
     const std::string path = Write("kinds.dxf", text);
@@ -53,9 +53,10 @@ TEST_F(DxfReaderTest, EntityKindsFollowTheirRules) {
     EXPECT_EQ(reader.layers[0].name.ToStdString(), "Spots");
     ASSERT_EQ(reader.pointEntities.size(), 2u);
     EXPECT_DOUBLE_EQ(reader.pointEntities[1].z, 8.0);
-    EXPECT_EQ(reader.vertices.size(), 1u);
-    EXPECT_TRUE(reader.constraints.empty());
-    EXPECT_EQ(reader.pointsRead, 4u);  // three POINTs read, one line end
+    EXPECT_EQ(reader.vertices.size(), 3u);  // the short line's point, the two of the wall
+    EXPECT_EQ(reader.constraints.size(), 1u);
+    EXPECT_EQ(reader.vertices[2].z, 3.0);
+    EXPECT_EQ(reader.pointsRead, 6u);  // three POINTs read, one line end, two vertices
 }
 
 TEST_F(DxfReaderTest, FacesSquaresAndUnits) {
@@ -291,9 +292,11 @@ TEST_F(DxfReaderTest, BadFilesAreRefusedWithTheirCode) {
         EXPECT_EQ(error, ErrReadingFile);
     }
     {
+        // Its one block reference is what it holds instead.
         DXFFileCls reader;
         EXPECT_FALSE(ReadDxf(reader, Data("dxf/nothing_readable.dxf"), error));
-        EXPECT_EQ(error, ErrNothingReadable);
+        EXPECT_EQ(error, ErrReadingFile);
+        EXPECT_EQ(reader.report.Count(ReadIssue::BlockReferences), 1u);
     }
     {
         DXFFileCls reader;
@@ -302,13 +305,18 @@ TEST_F(DxfReaderTest, BadFilesAreRefusedWithTheirCode) {
     }
     const std::string good = Slurp(Data("dxf/survey_r2000.dxf"));
     const size_t entities = good.find("ENTITIES");
-    // A code line that is no number: the read stops there, keeps what came before and says where.
-    std::string garbled = good;
-    garbled.replace(garbled.find("\n 10\n", entities), 5, "\n1x0\n");
-    DXFFileCls reader;
-    EXPECT_TRUE(ReadDxf(reader, Write("garbled.dxf", garbled), error));
-    EXPECT_EQ(reader.report.Count(ReadIssue::DxfStoppedAt), 1u);
-    EXPECT_NE(reader.report.Describe().ToStdString(Encoding_UTF8).find("(group code \"1x0\")"), std::string::npos);
+    // A code line that is no number: the read stops there, keeps what came before and says where; in the first
+    // entity, nothing came before, and the file is refused with that reason.
+    for (const bool first : {false, true}) {
+        std::string garbled = good;
+        const size_t at = first ? entities : entities + (good.size() - entities) / 2;
+        garbled.replace(garbled.find("\n 10\n", at), 5, "\n1x0\n");
+        DXFFileCls reader;
+        EXPECT_EQ(ReadDxf(reader, Write("garbled.dxf", garbled), error), !first);
+        EXPECT_EQ(reader.vertices.size() + reader.pointEntities.size() > 50u, !first);
+        EXPECT_EQ(reader.report.Count(ReadIssue::DxfStoppedAt), 1u);
+        EXPECT_NE(reader.report.Describe().ToStdString(Encoding_UTF8).find("(group code \"1x0\")"), std::string::npos);
+    }
     // A unit length of 0 would put everything on the origin.
     Adjust() = [](DXFFileCls& r) { r.unitFactor = 0.0; };
     DXFFileCls zero;

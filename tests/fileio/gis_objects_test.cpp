@@ -144,17 +144,12 @@ TEST_F(GISObjectsTest, EachRingIsAClosedObjectWithItsRowsValues) {
     int32_t counties = -1;
     ASSERT_TRUE(FindLibPartIndex(QV_String("GIS_COUNTIES"), APILib_ObjectID, counties));
     // One shape of two square rings, row 2 of the table, whose CRESS_ID is emptied.
-    SHPEntityData entity;
-    entity.shapeType = 5;
-    entity.record = 2;
+    ASSERT_NE(data.AddEntity(5, 2), nullptr);
     for (double x0 : {0.0, 10.0}) {
-        SHPPolyData ring;
-        for (const API_Coord3D& v : {API_Coord3D{x0, 0, 1}, API_Coord3D{x0 + 5, 0, 2}, API_Coord3D{x0 + 5, 5, 3},
-                                     API_Coord3D{x0, 5, 4}, API_Coord3D{x0, 0, 1}})
-            ring.vertices.Insert(v);
-        entity.parts.Insert(ring);
+        const API_Coord3D ring[] = {API_Coord3D{x0, 0, 1}, API_Coord3D{x0 + 5, 0, 2}, API_Coord3D{x0 + 5, 5, 3},
+                                    API_Coord3D{x0, 5, 4}, API_Coord3D{x0, 0, 1}};
+        ASSERT_TRUE(data.AddPart(ring, 5));
     }
-    data.entities.Insert(entity);
     const int32_t cress = FieldNamed("CRESS_ID");
     const int32_t name = FieldNamed("NAME");
     ASSERT_TRUE(data.values.Replace(data.fields.GetCount() + cress, ""));
@@ -192,16 +187,11 @@ TEST_F(GISObjectsTest, EachRingIsAClosedObjectWithItsRowsValues) {
 TEST_F(GISObjectsTest, AnObjectThatCannotBeMadeTakesBackThoseBeforeIt) {
     int32_t counties = -1;
     ASSERT_TRUE(FindLibPartIndex(QV_String("GIS_COUNTIES"), APILib_ObjectID, counties));
-    SHPEntityData entity;
-    entity.shapeType = 3;
-    entity.record = 1;
+    ASSERT_NE(data.AddEntity(3, 1), nullptr);
     for (double x0 : {0.0, 10.0, 20.0, 30.0}) {
-        SHPPolyData line;
-        line.vertices.Insert(API_Coord3D{x0, 0, 1});
-        line.vertices.Insert(API_Coord3D{x0 + 5, 5, 2});
-        entity.parts.Insert(line);
+        const API_Coord3D line[] = {API_Coord3D{x0, 0, 1}, API_Coord3D{x0 + 5, 5, 2}};
+        ASSERT_TRUE(data.AddPart(line, 2));
     }
-    data.entities.Insert(entity);
     auto place = [&] { return Command([&] { return PlaceGISObjects(data, counties, nullptr) ? NoError : -1; }); };
     for (int32_t passes : {0, 2, 3}) {
         ASSERT_TRUE(host->FailCallAfter("Element_Create", -1, APIERR_GENERAL, passes));

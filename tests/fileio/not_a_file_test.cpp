@@ -1,5 +1,5 @@
-// Names that are not readable files: a pipe, a folder, nothing at all, a link to nothing, a name too long, a file
-// without read permission. Every reader, the shapefile's table and code-page file beside it, and the two settings
+// Names that are not readable files: a pipe, a folder, nothing at all, a link to nothing, a loop of links, a name too
+// long, a file without read permission. Every reader, the shapefile's table and code-page file beside it, and the two settings
 // files refuse them at once with the reason, never waiting on a pipe.
 #include "ReaderFixture.hpp"
 
@@ -54,7 +54,7 @@ private:
 
 class NotAFileTest : public ReaderTest {
 protected:
-    enum class Kind { Pipe, Folder, Missing, DanglingLink, NameTooLong, NoPermission };
+    enum class Kind { Pipe, Folder, Missing, DanglingLink, LinkLoop, NameTooLong, NoPermission };
 
     // Makes `name` in the user folder as `kind` and answers its path.
     std::string Make(Kind kind, const std::string& name) {
@@ -65,6 +65,11 @@ protected:
             case Kind::Folder: std::filesystem::create_directory(path); break;
             case Kind::Missing: break;
             case Kind::DanglingLink: std::filesystem::create_symlink(UserFile("nowhere"), path); break;
+            case Kind::LinkLoop:
+                std::filesystem::remove(path + ".other");
+                std::filesystem::create_symlink(path + ".other", path);
+                std::filesystem::create_symlink(path, path + ".other");
+                break;
             case Kind::NameTooLong: {
                 const size_t dot = name.rfind('.');
                 path = UserFile(std::string(300 - name.size(), 'n') + name.substr(0, dot) + name.substr(dot));
@@ -83,13 +88,15 @@ protected:
             case Kind::Folder: return ReadIssue::FileIsFolder;
             case Kind::Missing:
             case Kind::DanglingLink: return ReadIssue::FileMissing;
+            case Kind::LinkLoop: return ReadIssue::LinkLoop;
             case Kind::NameTooLong: return ReadIssue::FileNameTooLong;
             case Kind::NoPermission: return ReadIssue::FileNoPermission;
         }
         return ReadIssue::Count;
     }
     static std::vector<Kind> Kinds() {
-        std::vector<Kind> kinds = {Kind::Pipe, Kind::Folder, Kind::Missing, Kind::DanglingLink, Kind::NameTooLong};
+        std::vector<Kind> kinds = {Kind::Pipe,         Kind::Folder,   Kind::Missing,
+                                   Kind::DanglingLink, Kind::LinkLoop, Kind::NameTooLong};
         // The superuser reads whatever the permissions say.
         if (::geteuid() != 0) kinds.push_back(Kind::NoPermission);
         return kinds;
@@ -162,6 +169,37 @@ TEST_F(NotAFileTest, EveryReaderRefusesWithTheReason) {
             EXPECT_NE(report.Describe().ToStdString(Encoding_UTF8).find("it was not read"), std::string::npos);
         }
     }
+}
+
+// A refusal is titled as an error, whether an error message heads it or its reason alone is told (a shapefile's
+// name without ".shp", a SOSI file refused for what it holds); notes of a read that went on are not.
+TEST_F(NotAFileTest, RefusalsAreTitledAsErrors) {
+    auto title = [](const ReadReport& report) {
+        DGDriver::ClearQueueAndLog();
+        ShowReadReport(report);
+        return DGDriver::Log().empty() ? std::string() : DGDriver::Log().back().title;
+    };
+    ReadReport name;
+    name.Note(ReadIssue::NotShapefileName);
+    EXPECT_EQ(title(name), "Error");
+    SOSIFileCls sosi;
+    SOSIFileData file;
+    file.path = QV_String(Write("empty.sos", "").c_str(), Encoding_UTF8);
+    sosi.scan.files.Insert(file);
+    EXPECT_FALSE(sosi.ReadSOSIFiles(GlobalSettings.misc));
+    EXPECT_EQ(sosi.scan.report.error, 0);
+    EXPECT_EQ(title(sosi.scan.report), "Error");
+    DXFFileCls loop;
+    loop.path = QV_String(Make(Kind::LinkLoop, "loop.dxf").c_str(), Encoding_UTF8);
+    bool cancelled = false;
+    EXPECT_FALSE(loop.ScanLayers(cancelled));
+    EXPECT_EQ(title(loop.report), "Error");
+    EXPECT_EQ(
+        AlertDetails(),
+        std::vector<std::string>{"The name leads round a loop of symbolic links, never to a file: it was not read."});
+    ReadReport notes;
+    notes.Note(ReadIssue::BadNumber);
+    EXPECT_EQ(title(notes), "Read, with notes");
 }
 
 TEST_F(NotAFileTest, ACodePageFileThatIsAPipeIsToldAndTheTableRead) {

@@ -111,11 +111,13 @@ TEST_F(ReaderLimitsTest, EveryPointLineIsKeptOrCounted) {
 TEST_F(ReaderLimitsTest, GridsThatDisagreeWithTheirHeaderOrDescribeNoGridAreRefusedWithTheReason) {
     const std::string
         none = "The file has no grid header (ncols, nrows, xllcorner, yllcorner, cellsize): it was not read.",
-        disagree = "The grid's rows do not match the rows and columns its header gives: it was not read.",
+        more = "The grid holds more cells than the rows and columns its header gives: it was not read.",
+        fewer = "The grid ends before the last cell its header gives: it was not read.",
         absurd = "The grid's header gives a cell size or a position that no survey holds: it was not read.";
+    // The cells are counted whatever the rows' lengths: a short row is a cell missing.
     const std::pair<const char*, std::string> cases[] = {
-        {"no_header.asc", none},       {"rows_beyond_header.asc", disagree}, {"row_longer.asc", disagree},
-        {"row_shorter.asc", disagree}, {"cellsize_zero.asc", absurd},        {"cellsize_negative.asc", absurd},
+        {"no_header.asc", none},       {"rows_beyond_header.asc", more}, {"row_longer.asc", more},
+        {"row_shorter.asc", fewer},    {"cellsize_zero.asc", absurd},    {"cellsize_negative.asc", absurd},
         {"cellsize_huge.asc", absurd}, {"corner_beyond.asc", absurd},
     };
     for (const auto& [name, reason] : cases) {
@@ -180,9 +182,10 @@ TEST_F(ReaderLimitsTest, FilesOfFourGiBOrMoreAreRefusedByTheirSize) {
     std::filesystem::remove(path);
 }
 
-// The user's stop at any step of a read: the read answers no result, and nothing is told.
+// The user's stop at any step of a read up to its filter (the small grid's reading, converting, header and three rows
+// make 25): the read answers no result, and nothing is told.
 TEST_F(ReaderLimitsTest, AStopEndsEveryReadQuietly) {
-    for (int after = 0; after < 30; after += 3) {
+    for (int after = 0; after < 25; after += 3) {
         SCOPED_TRACE(after);
         DGDriver::ClearQueueAndLog();
         StoppingProgress stop(after);

@@ -111,13 +111,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
 std::string Join(const std::vector<std::string>& parts, const std::string& sep) {
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) out += (i ? sep : "") + parts[i];
@@ -292,10 +285,10 @@ TEST_F(GdalReaderTest, PointFileHeightsAndCountsAreGdals) {
         EXPECT_EQ(points.size(), c.count);
         ExpectGdalCells(points, g, 0.0, 1e-9);
     }
-    // The header row left in: read, but it makes no point.
+    // The header row left in: passed over, as GDAL passes over it.
     TextFileCls reader;
     Run(reader, UserFile("points_semicolon_comma.txt"));
-    EXPECT_EQ(reader.pointsRead, 7119u);
+    EXPECT_EQ(reader.pointsRead, 7118u);
     EXPECT_EQ(reader.pointsKept, 7118u);
     EXPECT_FALSE(reader.BoundsEmpty());
     EXPECT_LT(reader.bounds.xMax, 1e7);
@@ -428,6 +421,46 @@ TEST_F(GdalReaderTest, HeaderKeywordsInAnyOrderReadAsGdalReadsThem) {
             EXPECT_FALSE(OpenGdal(path, grid) && grid.nx == 4 && grid.ny == 3);
         }
         CPLPopErrorHandler();
+    }
+}
+
+// The layouts surveyors' tools write, as GDAL reads them: a grid's cells over any line breaks (blank lines after the
+// header, rows wrapped, all on one line, a DOS end mark) give GDAL's cells; a point file after a header and a blank
+// line, comma-separated, or with its header naming north before east gives GDAL's cells of the same points. Where
+// GDAL takes a header line of two values by its first, the grid is refused, the keyword named.
+TEST_F(GdalReaderTest, LayoutsFromTheFileReadAsGdalReadsThem) {
+    for (const char* name : {"blank_after_header.asc", "wrapped_rows.asc", "one_line.asc", "dos_end.asc"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Data(std::string("asc/layouts/") + name);
+        GdalGrid g;
+        ASSERT_TRUE(OpenGdal(path, g));
+        const std::vector<ASCFilePoint> points = Grid(path);
+        EXPECT_EQ(points.size(), 2500u);
+        ExpectGdalCells(points, g, 0.0, 0.0);
+    }
+    GdalGrid two;
+    ASSERT_TRUE(OpenGdal(Data("asc/layouts/header_two_values.asc"), two));
+    EXPECT_NEAR(two.gt[0], 276411.21976833, 1e-6);
+    DGDriver::ClearQueueAndLog();
+    ASCFile::ASCFileCls refused;
+    Run(refused, Data("asc/layouts/header_two_values.asc"));
+    EXPECT_TRUE(refused.points.empty());
+    EXPECT_EQ(refused.report.Words(ReadIssue::GridHeaderValue).ToStdString(), "\"xllcorner\"");
+
+    std::string northEast = "Northing Easting Height\n";
+    for (const std::string& line : Lines(Slurp(Data("xyz/layouts/comma_separated.txt")))) {
+        std::vector<std::string> w = Lines(Replace(line, ',', '\n'));
+        northEast += w[1] + " " + w[0] + " " + w[2] + "\n";
+    }
+    for (const std::string& path : {Data("xyz/layouts/header_blank.txt"), Data("xyz/layouts/comma_separated.txt"),
+                                    Write("north_east.txt", northEast)}) {
+        SCOPED_TRACE(path);
+        DGDriver::ClearQueueAndLog();
+        GdalGrid g;
+        ASSERT_TRUE(OpenGdal(path, g));
+        const std::vector<ASCFilePoint> points = Points(path);
+        EXPECT_EQ(points.size(), 200u);
+        ExpectGdalCells(points, g, 0.0, 0.0);
     }
 }
 

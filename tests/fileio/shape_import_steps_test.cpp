@@ -21,24 +21,22 @@
 
 namespace shape_import_steps_test {
 
-SHPEntityData Line(std::initializer_list<std::initializer_list<API_Coord3D>> parts, int32_t type = 13) {
-    SHPEntityData e;
-    e.shapeType = type;
-    for (const auto& part : parts) {
-        SHPPolyData p;
-        for (const API_Coord3D& v : part) p.vertices.Insert(v);
-        e.parts.Insert(p);
-    }
-    return e;
+void AddLine(ShapeImportData& data, std::initializer_list<std::vector<API_Coord3D>> parts, int32_t type = 13) {
+    ASSERT_NE(data.AddEntity(type, 0), nullptr);
+    for (const std::vector<API_Coord3D>& part : parts) ASSERT_TRUE(data.AddPart(part.data(), int32_t(part.size())));
 }
 
-SHPEntityData Point(double x, double y, double z = 0.0) {
-    SHPEntityData e;
-    e.shapeType = 11;
-    e.x = x;
-    e.y = y;
-    e.z = z;
-    return e;
+void AddPoint(ShapeImportData& data, double x, double y, double z = 0.0) {
+    SHPEntityData* e = data.AddEntity(11, 0);
+    ASSERT_NE(e, nullptr);
+    e->x = x;
+    e->y = y;
+    e->z = z;
+}
+
+std::vector<API_Coord3D> VerticesOf(const ShapeImportData& data, int32_t entity, int32_t part = 0) {
+    const ShapeRun<const API_Coord3D> run = data.Vertices(data.Parts(data.entities[entity])[part]);
+    return std::vector<API_Coord3D>(run.begin(), run.end());
 }
 
 class ShapeImportStepsTest : public ReaderTest {
@@ -67,19 +65,20 @@ TEST_F(ShapeImportStepsTest, ShapesAfterNullShapesKeepTheirOwnRows) {
     ASSERT_EQ(gaps.entities.GetCount(), 91);
     std::map<std::string, API_Coord3D> firstVertexByName;
     const int32_t name = FieldIndex(full, "NAME");
-    for (const SHPEntityData& e : full.entities) firstVertexByName[full.Value(e.record, name)] = e.parts[0].vertices[0];
+    for (int32_t i = 0; i < full.entities.GetCount(); ++i)
+        firstVertexByName[full.Value(full.entities[i].record, name)] = VerticesOf(full, i)[0];
     // Each shape's row names the county whose outline it is.
     const int32_t gapName = FieldIndex(gaps, "NAME");
-    for (const SHPEntityData& e : gaps.entities) {
-        const API_Coord3D& v = firstVertexByName.at(gaps.Value(e.record, gapName));
-        EXPECT_EQ(v.x, e.parts[0].vertices[0].x);
-        EXPECT_EQ(v.y, e.parts[0].vertices[0].y);
+    for (int32_t i = 0; i < gaps.entities.GetCount(); ++i) {
+        const API_Coord3D& v = firstVertexByName.at(gaps.Value(gaps.entities[i].record, gapName));
+        EXPECT_EQ(v.x, VerticesOf(gaps, i)[0].x);
+        EXPECT_EQ(v.y, VerticesOf(gaps, i)[0].y);
     }
     // The height from a field is the shape's own row too.
     gaps.options.heightField = FieldIndex(gaps, "CNTY_ID");
     ApplyHeightField(gaps);
-    for (const SHPEntityData& e : gaps.entities)
-        EXPECT_EQ(e.parts[0].vertices[0].z, std::atof(gaps.Value(e.record, gaps.options.heightField)));
+    for (int32_t i = 0; i < gaps.entities.GetCount(); ++i)
+        EXPECT_EQ(VerticesOf(gaps, i)[0].z, std::atof(gaps.Value(gaps.entities[i].record, gaps.options.heightField)));
     // Every part of olinda1 is smaller than 0.001 square units: all degenerate.
     ShapeImportData tiny;
     Load(tiny, "olinda1.shp");
@@ -96,31 +95,28 @@ TEST_F(ShapeImportStepsTest, NodeThinningKeepsVerticesAtLeastTheDistanceApart) {
     for (int trial = 0; trial < 200; ++trial) {
         ShapeImportData data;
         data.options.nodeDistance = 1.0 + trial % 9;
-        SHPEntityData line = Line({{}});
+        std::vector<API_Coord3D> original;
         double x = 0, y = 0;
         for (int i = 0; i < 60; ++i) {
-            line.parts[0].vertices.Insert(API_Coord3D{x, y, double(i)});
+            original.push_back(API_Coord3D{x, y, double(i)});
             x += step(random);
             y += turn(random);
         }
-        SHPEntityData polygon = line;
-        polygon.shapeType = 15;
-        data.entities.Insert(line);
-        data.entities.Insert(polygon);
+        AddLine(data, {original});
+        AddLine(data, {original}, 15);
         ThinPolylineNodes(data);
-        const QV_List<API_Coord3D>& original = line.parts[0].vertices;
-        const QV_List<API_Coord3D>& kept = data.entities[0].parts[0].vertices;
-        EXPECT_EQ(data.entities[1].parts[0].vertices.GetCount(), 60);
+        const std::vector<API_Coord3D> kept = VerticesOf(data, 0);
+        EXPECT_EQ(VerticesOf(data, 1).size(), 60u);
         // The first and the last vertex stay; every vertex between is kept exactly when it is at least d from
         // the one kept before it.
-        ASSERT_GE(kept.GetCount(), 2);
+        ASSERT_GE(kept.size(), 2u);
         EXPECT_EQ(kept[0].z, 0.0);
-        EXPECT_EQ(kept[kept.GetCount() - 1].z, 59.0);
-        int32_t k = 1;
+        EXPECT_EQ(kept.back().z, 59.0);
+        size_t k = 1;
         API_Coord3D last = original[0];
         for (int32_t i = 1; i < 59; ++i)
             if (std::hypot(original[i].x - last.x, original[i].y - last.y) >= data.options.nodeDistance) {
-                ASSERT_LT(k, kept.GetCount());
+                ASSERT_LT(k, kept.size());
                 EXPECT_EQ(kept[k++].z, original[i].z);
                 last = original[i];
             }
@@ -131,7 +127,7 @@ TEST_F(ShapeImportStepsTest, PointThinningDropsPointsNearAKeptOne) {
     // A row of points 1.0 apart with d = 2.5 keeps every third.
     ShapeImportData row;
     row.options.nodeDistance = 2.5;
-    for (int i = 0; i < 10; ++i) row.entities.Insert(Point(i, 0.0));
+    for (int i = 0; i < 10; ++i) AddPoint(row, i, 0.0);
     ThinPointEntities(row);
     ASSERT_EQ(row.entities.GetCount(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(row.entities[i].x, 3.0 * i);
@@ -141,17 +137,16 @@ TEST_F(ShapeImportStepsTest, PointThinningDropsPointsNearAKeptOne) {
     for (int trial = 0; trial < 20; ++trial) {
         ShapeImportData data;
         data.options.nodeDistance = 0.5 + trial;
-        data.entities.Insert(Line({{{0, 0, 0}, {1, 1, 1}}}));
-        std::vector<SHPEntityData> points;
-        for (int i = 0; i < 300; ++i) points.push_back(Point(at(random), at(random)));
-        for (const SHPEntityData& p : points) data.entities.Insert(p);
+        AddLine(data, {{{0, 0, 0}, {1, 1, 1}}});
+        std::vector<API_Coord> points;
+        for (int i = 0; i < 300; ++i) points.push_back(API_Coord{at(random), at(random)});
+        for (const API_Coord& p : points) AddPoint(data, p.x, p.y);
         ThinPointEntities(data);
-        std::vector<const SHPEntityData*> expected;
+        std::vector<const API_Coord*> expected;
         const double d2 = data.options.nodeDistance * data.options.nodeDistance;
-        for (const SHPEntityData& p : points) {
+        for (const API_Coord& p : points) {
             bool near = false;
-            for (const SHPEntityData* q : expected)
-                near |= (p.x - q->x) * (p.x - q->x) + (p.y - q->y) * (p.y - q->y) < d2;
+            for (const API_Coord* q : expected) near |= (p.x - q->x) * (p.x - q->x) + (p.y - q->y) * (p.y - q->y) < d2;
             if (!near) expected.push_back(&p);
         }
         ASSERT_EQ(size_t(data.entities.GetCount()), expected.size() + 1);
@@ -186,9 +181,9 @@ TEST_F(ShapeImportStepsTest, ConstraintsJoinNeighboursOfOnePartAndDropLaterCross
     ShapeImportData data;
     data.options.withContours = 1;
     // Two parts of one shape; a second line crossing the first part; a point.
-    data.entities.Insert(Line({{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {{0, 50, 0}, {10, 50, 0}}}));
-    data.entities.Insert(Line({{{5, -5, 0}, {5, 5, 0}}}));
-    data.entities.Insert(Point(100, 100));
+    AddLine(data, {{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, {{0, 50, 0}, {10, 50, 0}}});
+    AddLine(data, {{{5, -5, 0}, {5, 5, 0}}});
+    AddPoint(data, 100, 100);
     CollectMeshCoords(data);
     BuildConstraints(data);
     ASSERT_EQ(data.validConstraints, 3);
@@ -208,7 +203,7 @@ TEST_F(ShapeImportStepsTest, ConstraintsJoinNeighboursOfOnePartAndDropLaterCross
     clipped.options.areaMaxX = 30;
     clipped.options.areaMinY = -1;
     clipped.options.areaMaxY = 1;
-    clipped.entities.Insert(Line({{{0, 0, 0}, {10, 5, 0}, {20, 0, 0}, {25, 0, 0}}}));
+    AddLine(clipped, {{{0, 0, 0}, {10, 5, 0}, {20, 0, 0}, {25, 0, 0}}});
     CollectMeshCoords(clipped);
     OffsetAndClipMeshCoords(clipped);
     BuildConstraints(clipped);
@@ -222,14 +217,14 @@ TEST_F(ShapeImportStepsTest, ConstraintsJoinNeighboursOfOnePartAndDropLaterCross
         ShapeImportData r;
         r.options.withContours = 1;
         for (int line = 0; line < 30; ++line) {
-            SHPEntityData e = Line({{}});
+            std::vector<API_Coord3D> e;
             double x = at(random), y = at(random);
             for (int i = 0; i < 20; ++i) {
-                e.parts[0].vertices.Insert(API_Coord3D{x, y, 0});
+                e.push_back(API_Coord3D{x, y, 0});
                 x += step(random);
                 y += step(random);
             }
-            r.entities.Insert(e);
+            AddLine(r, {e});
         }
         CollectMeshCoords(r);
         BuildConstraints(r);
@@ -303,21 +298,20 @@ TEST_F(ShapeImportStepsTest, SharedBordersOfTwoHeightsGiveOnePointWithTheFirstHe
 // its other parts; a bow-tie whose lobes cancel each other's area is to be corrected, not dropped; a million empty
 // parts beside a square leave the square importable, and no count wraps.
 TEST_F(ShapeImportStepsTest, PolygonPartsAreJudgedPartByPartAndTheCountsNeverWrap) {
-    const std::initializer_list<API_Coord3D> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const std::vector<API_Coord3D> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
     ShapeImportData data;
-    data.entities.Insert(Line({square, {{20, 20, 0}, {30, 30, 0}, {40, 40, 0}, {20, 20, 0}}, {}}, 5));
-    data.entities.Insert(Line({{{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}}}, 5));
-    data.entities.Insert(Line({{}, {{5, 5, 0}, {5, 5, 0}, {5, 5, 0}}}, 15));
-    SHPEntityData many = Line({square}, 5);
-    for (int i = 0; i < 1000000; ++i) many.parts.Insert(SHPPolyData());
-    data.entities.Insert(many);
+    AddLine(data, {square, {{20, 20, 0}, {30, 30, 0}, {40, 40, 0}, {20, 20, 0}}, {}}, 5);
+    AddLine(data, {{{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}}}, 5);
+    AddLine(data, {{}, {{5, 5, 0}, {5, 5, 0}, {5, 5, 0}}}, 15);
+    AddLine(data, {square}, 5);
+    for (int i = 0; i < 1000000; ++i) ASSERT_TRUE(data.AddPart(nullptr, 0));
     CheckShapePolygons(data);
     EXPECT_EQ(data.entities[0].status, EntityNormal);
-    EXPECT_EQ(data.entities[0].parts.GetCount(), 1);
+    EXPECT_EQ(data.entities[0].partCount, 1);
     EXPECT_EQ(data.entities[1].status, EntityToCorrect);
     EXPECT_EQ(data.entities[2].status, EntityDegenerate);
     EXPECT_EQ(data.entities[3].status, EntityNormal);
-    EXPECT_EQ(data.entities[3].parts.GetCount(), 1);
+    EXPECT_EQ(data.entities[3].partCount, 1);
     EXPECT_EQ(data.degenerateParts, 2 + 2 + 1000000);
     EXPECT_EQ(data.importable, 3);
     EXPECT_EQ(data.toCorrect, 1);

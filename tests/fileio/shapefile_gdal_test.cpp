@@ -1,5 +1,6 @@
 // The shapefile readers against GDAL reading the same files: every shape's rings with their coordinates and
-// heights, paired with its table row by position (Null shapes included), and every attribute value.
+// heights, paired with its table row by position (Null shapes included), and every attribute value and field name
+// as UTF-8 (the Latin-1 of olinda1's language byte, the UTF-8 of olinda1_utm's ".cpg").
 #ifdef LODRAVIX_HAVE_GDAL
 #include "ReaderFixture.hpp"
 
@@ -79,13 +80,6 @@ void Flatten(OGRGeometryH g, std::vector<Ring>& rings) {
 // OGR may regroup the rings of a polygon (holes under their shell): compare them as a sorted set.
 void Normalise(std::vector<Ring>& rings) { std::sort(rings.begin(), rings.end()); }
 
-std::string Utf8OfSystem(const char* text) {
-    std::string out(std::strlen(text) * 3 + 1, '\0');
-    const int32_t n = ConvertEncoding(Encoding_System, text, 0, Encoding_UTF8, out.data(), uint32_t(out.size()), false);
-    out.resize(n > 0 ? size_t(n) : 0);
-    return out;
-}
-
 std::string Trim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     size_t b = 0;
@@ -118,9 +112,7 @@ TEST_F(ShapefileGdalTest, EveryShapeAndValueIsGdals) {
         ASSERT_EQ(fields.GetCount(), OGR_FD_GetFieldCount(def));
         for (int f = 0; f < fields.GetCount(); ++f) {
             OGRFieldDefnH fd = OGR_FD_GetFieldDefn(def, f);
-            std::string nameBytes;
-            for (uint32_t k = 0; k < fields[f].name.GetLength(); ++k) nameBytes += fields[f].name.GetCharAnsi(k);
-            EXPECT_EQ(Utf8OfSystem(nameBytes.c_str()), OGR_Fld_GetNameRef(fd));
+            EXPECT_EQ(fields[f].name.ToStdString(Encoding_UTF8), OGR_Fld_GetNameRef(fd));
             const bool decimals = OGR_Fld_GetType(fd) == OFTReal;
             if (fields[f].kind != 1) {
                 EXPECT_EQ(fields[f].kind < 0, decimals) << OGR_Fld_GetNameRef(fd);
@@ -160,7 +152,7 @@ TEST_F(ShapefileGdalTest, EveryShapeAndValueIsGdals) {
                 } else if (fields[f].kind <= 0) {
                     EXPECT_DOUBLE_EQ(std::strtod(mine, nullptr), OGR_F_GetFieldAsDouble(feature, f));
                 } else {
-                    EXPECT_EQ(Utf8OfSystem(mine), Trim(OGR_F_GetFieldAsString(feature, f)))
+                    EXPECT_EQ(std::string(mine), Trim(OGR_F_GetFieldAsString(feature, f)))
                         << "record " << record << " field " << f;
                 }
             }

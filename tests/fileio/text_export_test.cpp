@@ -3,6 +3,7 @@
 #include "DGDriver.hpp"
 #include "AddOnParts.hpp"
 #include "ProjectHost.hpp"
+#include "assembly/HostProject.hpp"
 #include "TerrainMeshes.hpp"
 #include "elements/MeshHeightSampling.hpp"
 #include "dialogs/settings/PointExportSettingsDialog.hpp"
@@ -251,8 +252,9 @@ TEST_F(TextExportTest, AModifiedModelGivesTheSurfaceThatIsLeft) {
 }
 
 // A level road across a V valley, its cut and fill linked to the terrain, its stations 160 m apart: every exported
-// point lies on the ground the road leaves, its deck and side slopes (but on the road's upright ends, where the ground
-// stands upright); none is the old ground beside the deck between the stations.
+// point lies on the ground the road leaves, its deck and side slopes; none is the old ground beside the deck between
+// the stations. Each point has one height: on the road's upright ends, where the deck meets the ground above it, the
+// final ground's, the top of the upright face (the model's height at a point is its highest face's).
 TEST_F(TextExportTest, AModelWithARoadGivesPointsOfTheGroundTheRoadLeaves) {
     std::string why;
     ASSERT_TRUE(host->AddLibraryFolder(std::string(LODRAVIX_SOURCE_DIR) + "/library", &why)) << why;
@@ -290,11 +292,22 @@ TEST_F(TextExportTest, AModelWithARoadGivesPointsOfTheGroundTheRoadLeaves) {
         const double d = std::max(0.0, std::abs(y - 50) - 4);
         return std::min(std::max(valley(x), deck - d), deck + d);
     };
-    for (const Parsed& p : got) {
+    int ends = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const Parsed& p = got[i];
         const bool end = (std::abs(p.a - 20) < 1e-6 || std::abs(p.a - 180) < 1e-6);
-        if (!end) {
-            EXPECT_NEAR(p.z, left(p.a, p.b), 1e-5) << p.a << " " << p.b;
-        }
+        ends += end ? 1 : 0;
+        EXPECT_NEAR(p.z, std::max(left(p.a - 1e-6, p.b), left(p.a + 1e-6, p.b)), 1e-5) << p.a << " " << p.b;
+        for (size_t k = 0; k < i; ++k)
+            EXPECT_FALSE(std::abs(got[k].a - p.a) < 1e-6 && std::abs(got[k].b - p.b) < 1e-6)
+                << p.a << " " << p.b << " at " << got[k].z << " and " << p.z;
+    }
+    EXPECT_GE(ends, 4);  // the deck's corners at least
+    // Against the host's own final ground.
+    for (const Parsed& p : got) {
+        double z = 0.0;
+        ASSERT_TRUE(host->Project().models.HeightAt(mesh.header.guid, p.a, p.b, &z, &why)) << why;
+        EXPECT_NEAR(p.z, z, 1e-5) << p.a << " " << p.b;
     }
 }
 

@@ -1,8 +1,10 @@
 // ConvertEncoding, DetectBom and IsValidUtf8: argument checks, empty sources, surrogates, destination sizes
-// and byte-order marks on short input.
+// and byte-order marks on short input. The code pages files declare, by their names, and their texts decoded as
+// glibc's iconv decodes them.
 #include "foundation/Encoding.hpp"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cstring>
 #include <memory>
@@ -197,6 +199,87 @@ TEST(EncodingTest, Utf8Validity) {
     EXPECT_FALSE(valid("\xC3\xA9\xFF", false));
     // The range counts, not the terminator: a cut inside an explicit range is invalid.
     EXPECT_FALSE(IsValidUtf8("\xC3\xA9", 1, false));
+}
+
+// glibc's UTF-8 of `bytes` in `charset`; false when it rejects them.
+bool Iconv(const char* charset, const std::string& bytes, std::string& out) {
+    iconv_t cd = iconv_open("UTF-8", charset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in = bytes;
+    out.assign(4 * in.size() + 4, '\0');
+    char* src = &in[0];
+    char* dst = &out[0];
+    size_t left = in.size(), room = out.size();
+    const bool ok = iconv(cd, &src, &left, &dst, &room) != size_t(-1);
+    iconv_close(cd);
+    out.resize(out.size() - room);
+    return ok;
+}
+
+TEST(EncodingTest, DeclaredCodePagesAreFoundByNameAndDecodeAsIconvDoes) {
+    const struct {
+        std::vector<const char*> names;
+        uint32_t codePage;
+        const char* iconv;
+    } pages[] = {
+        {{"1251", "CP1251", "windows-1251", "ANSI_1251", "ansi 1251"}, 1251, "CP1251"},
+        {{"1250", "Win1250"}, 1250, "CP1250"},
+        {{"ISO-8859-5", "8859-5", "ISO_8859_5", "88595"}, 28595, "ISO-8859-5"},
+        {{"ISO-8859-15", "latin9"}, 28605, "ISO-8859-15"},
+        {{"ISO 8859-2", "Latin2"}, 28592, "ISO-8859-2"},
+        {{"DOS866", "cp866", "OEM 866"}, 866, "CP866"},
+        {{"437", "IBM437"}, 437, "CP437"},
+        {{"KOI8-R", "koi8r"}, 20866, "KOI8-R"},
+        {{"1253"}, 1253, "CP1253"},
+    };
+    for (const auto& page : pages) {
+        for (const char* name : page.names) EXPECT_EQ(CodePageOfName(name), page.codePage) << name;
+        ASSERT_TRUE(CodePageKnown(page.codePage)) << page.iconv;
+        const TextDecoder decoder(EncodingOfCodePage(page.codePage));
+        // Every byte alone, and a text of them all: where glibc decodes a byte, ours gives the same character.
+        std::string all;
+        for (int b = 0x20; b < 0x100; ++b) {
+            const std::string byte(1, char(b));
+            std::string theirs, ours;
+            if (!Iconv(page.iconv, byte, theirs)) continue;
+            all += byte;
+            ASSERT_TRUE(decoder.Convert(byte.data(), 1, ours)) << page.iconv << " byte " << b;
+            EXPECT_EQ(ours, theirs) << page.iconv << " byte " << b;
+        }
+        std::string theirs, ours = "kept ";
+        ASSERT_TRUE(Iconv(page.iconv, all, theirs));
+        ASSERT_TRUE(decoder.Convert(all.data(), uint32_t(all.size()), ours));
+        EXPECT_EQ(ours, "kept " + theirs) << page.iconv;
+    }
+    for (const char* none :
+         {"", "UTF-9", "ISO-8859-12", "ISO-8859-17", "CP", "Latin11", "123456", "70000", "CP99999", "windows"})
+        EXPECT_EQ(CodePageOfName(none), 0u) << none;
+    EXPECT_EQ(CodePageOfName("UTF-8"), 65001u);
+    EXPECT_EQ(CodePageOfName("\tutf8\r\n"), 65001u);
+    // A double-byte page is named but not converted here.
+    EXPECT_EQ(CodePageOfName("Big5"), 950u);
+    EXPECT_FALSE(CodePageKnown(950));
+    // Bytes that do not fit leave the output as it was.
+    const TextDecoder utf8(Encoding_UTF8), cp1253(EncodingOfCodePage(1253));
+    std::string out = "x";
+    EXPECT_FALSE(utf8.Convert("H\xF8yde", 5, out));
+    EXPECT_FALSE(cp1253.Convert("A\xAA", 2, out));  // 0xAA is no character of 1253
+    EXPECT_EQ(out, "x");
+}
+
+TEST(EncodingTest, Utf8TextIsFoundWithoutAMarkAndACutAtTheEndOfABlockCountsAsWellFormed) {
+    const std::string text = "x;y;Navn\n512000;6647000;H\xC3\xB8yde\n";
+    EXPECT_TRUE(IsUtf8Text(text.data(), uint32_t(text.size()), false));
+    EXPECT_FALSE(IsUtf8Text("512000;6647000\n", 15, false));  // nothing beyond ASCII: no sign of UTF-8
+    EXPECT_FALSE(IsUtf8Text("H\xF8yde", 5, false));
+    // A block that ends inside a character: well-formed when it is the start of a longer text, not when it is all.
+    for (size_t cut = 1; cut < 4; ++cut) {
+        const std::string block = "H\xC3\xB8yde \xE2\x82\xAC\xF0\x9F\x98\x80";
+        const std::string start = block.substr(0, block.size() - cut);
+        EXPECT_TRUE(IsUtf8Text(start.data(), uint32_t(start.size()), true)) << cut;
+        EXPECT_FALSE(IsUtf8Text(start.data(), uint32_t(start.size()), false)) << cut;
+    }
+    EXPECT_FALSE(IsUtf8Text(nullptr, 0, false));
 }
 
 }  // namespace encoding_test

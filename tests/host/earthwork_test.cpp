@@ -284,9 +284,10 @@ TEST_F(EarthworkTest, AHeightProbeSeesTheEarthworkAndLeavesTheModelAsItWas) {
     EXPECT_EQ(Models().ModelBuilds(), builds + 3);
 }
 
-TEST_F(EarthworkTest, ABodyThatCrossesItselfGivesAReasonNotAModel) {
-    // Two boxes through each other given as one body: the solid operation cannot be computed; the model and the
-    // volume are refused with the reason, and the mesh is whole again once the link is gone.
+TEST_F(EarthworkTest, ABodyThatCrossesItselfIsLeftOutOfTheTerrainWithItsReason) {
+    // Two boxes through each other given as one body: the solid operation cannot be computed. The terrain keeps its
+    // model and its volume without that link (the log says what it left out and why), a box joined beside it is
+    // still joined, and the operator's own model is refused with the reason, so that a caller can name it.
     const API_Guid mesh = Terrain(Slope, 4, 10.0);
     const double before = Volume(mesh);
     const API_Guid op = PlaceObject(API_ObjectID, libA, "");
@@ -299,18 +300,27 @@ TEST_F(EarthworkTest, ABodyThatCrossesItselfGivesAReasonNotAModel) {
                   {9, 10, 14, 13}, {10, 11, 15, 14}, {11, 12, 16, 15}, {12, 9, 13, 16}};
     ASSERT_EQ(Db().GiveBodies(op, {b}), NoError);
     ASSERT_EQ(Link(mesh, op, APISolid_Add), NoError);
+    ASSERT_EQ(Link(mesh, Box({30, 30, 35, 35}, 0.0, 16.0), APISolid_Add), NoError);
+    const double joined = Volume(mesh);
+    EXPECT_GT(joined, before);
+    std::string why;
+    Models().TakeNotes();
+    EXPECT_TRUE(Models().ModelOf(mesh, &why)) << why;
+    bool noted = false;
+    for (const std::string& note : Models().TakeNotes())
+        noted = noted || note.find("crosses itself") != std::string::npos;
+    EXPECT_TRUE(noted);
     API_Elem_Head head = {};
     head.guid = mesh;
     API_ElemInfo3D info;
+    EXPECT_EQ(ACAPI_Element_Get3DInfo(head, &info), NoError);
+    head.guid = op;
     EXPECT_EQ(ACAPI_Element_Get3DInfo(head, &info), APIERR_GENERAL);
-    API_ElementQuantity q = {};
-    API_QuantityPar p = {1e-5};
-    EXPECT_NE(ACAPI_Element_GetQuantities(mesh, &p, &q), NoError);
-    std::string why;
-    EXPECT_FALSE(Models().ModelOf(mesh, &why));
+    why.clear();
+    EXPECT_EQ(Models().Get3DInfo(op, &info, &why), APIERR_GENERAL);
     EXPECT_NE(why.find("crosses itself"), std::string::npos) << why;
     ASSERT_EQ(Command([&] { return ACAPI_Element_SolidLink_Remove(mesh, op); }), NoError);
-    EXPECT_EQ(Volume(mesh), before);
+    EXPECT_EQ(Volume(mesh), joined);
 }
 
 TEST_F(EarthworkTest, ASlabWhoseHoleHoldsTheTerrainLeavesItsSolidAsItIs) {

@@ -2,6 +2,7 @@
 // all of them, never give that room back to the system (a trimmed room would come back in small pages). A heap
 // that stays small stays in small pages. A host alone, as the tests make it, keeps what it frees but asks for no huge
 // page: the fault sweep's forked runs would copy them whole. What a worker thread frees serves the host's thread.
+// Each case judges the whole process's heap, so it runs in a fresh process of its own, whatever ran before it.
 #include "HostHeap.hpp"
 #include "StandinHost.hpp"
 #include "TestSupport.hpp"
@@ -62,7 +63,18 @@ std::vector<void*> TakeBlocks() {
     return blocks;
 }
 
-TEST(HostHeapTest, AHostKeepsWhatAnyOfItsThreadsFreesInSmallPages) {
+// Runs `body` in a new process of this test program that runs nothing else first; its failures fail the test.
+void InAFreshProcess(void (*body)()) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // re-executed, not forked: no heap inherited
+    EXPECT_EXIT(
+        {
+            body();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+void KeepsWhatAnyThreadFrees() {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
 #endif
@@ -85,7 +97,9 @@ TEST(HostHeapTest, AHostKeepsWhatAnyOfItsThreadsFreesInSmallPages) {
     EXPECT_EQ(AdvisedBytes(), advised) << "a host alone asked for huge pages";
 }
 
-TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFreed) {
+TEST(HostHeapTest, AHostKeepsWhatAnyOfItsThreadsFreesInSmallPages) { InAFreshProcess(KeepsWhatAnyThreadFrees); }
+
+void GrowsIntoHugePageRoom() {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
 #endif
@@ -136,6 +150,10 @@ TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFr
         for (size_t i = 0; i < keep; ++i) std::free(blocks[i].first);
     }
     EXPECT_GE(AdvisedBytes(), advised);
+}
+
+TEST(HostHeapTest, TheHeapGrowsIntoRoomAdvisedForHugePagesAndKeepsItWhateverIsFreed) {
+    InAFreshProcess(GrowsIntoHugePageRoom);
 }
 
 }  // namespace host_heap_test

@@ -20,11 +20,14 @@ const std::string kHead =
 TEST(LibraryPlan, ItemsReadAndWriteBackTheSame) {
     const std::string text = kHead +
         "plan line edge\nplan outline rows\nplan outlines counts rows\nplan foot edge right depth slope\n"
-        "plan contours step lo hi\nplan   contours  step lo hi A B\nplan below depth\n";
+        "plan contours step lo hi\nplan   contours  step lo hi A B\nplan below depth\nplan line edge as railway\n";
     LibPartDef part;
     std::string error;
     ASSERT_TRUE(ParseLibraryPart(text, &part, &error)) << error;
-    ASSERT_EQ(part.plan.size(), 7u);
+    ASSERT_EQ(part.plan.size(), 8u);
+    EXPECT_EQ(part.plan[0].what, "");
+    EXPECT_EQ(part.plan[7].params, (std::vector<std::string>{"edge"}));
+    EXPECT_EQ(part.plan[7].what, "railway");
     EXPECT_EQ(part.plan[0].kind, LibPlanItem::Kind::Line);
     EXPECT_EQ(part.plan[2].kind, LibPlanItem::Kind::Outlines);
     EXPECT_EQ(part.plan[2].params, (std::vector<std::string>{"counts", "rows"}));
@@ -36,6 +39,7 @@ TEST(LibraryPlan, ItemsReadAndWriteBackTheSame) {
     EXPECT_EQ(part.plan[6].params, (std::vector<std::string>{"depth"}));
     const std::string written = DescribeLibraryPart(part);
     EXPECT_NE(written.find("plan foot edge right depth slope\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("plan line edge as railway\n"), std::string::npos) << written;
     LibPartDef again;
     ASSERT_TRUE(ParseLibraryPart(written, &again, &error)) << error;
     EXPECT_EQ(DescribeLibraryPart(again), written);
@@ -54,6 +58,9 @@ TEST(LibraryPlan, FaultyItemsAreRefusedWithTheirLine) {
         {"plan below", "plan below names 1 parameters"},
         {"plan line 9edge", "'9edge' is not a parameter name"},
         {"plan line missing", "plan item names 'missing', not a parameter given above"},
+        {"plan line edge as tramway",
+         "unknown kind of line 'tramway' after 'as' (road, railway, sidewalk, bridge, wall, retaining_wall or gis)"},
+        {"plan line edge as", "plan line names 1 parameters"},
     };
     for (const auto& [item, why] : cases) {
         LibPartDef part;

@@ -2,9 +2,11 @@
 // example project, every object shown is either drawn or named as drawing nothing, and `dump svg` prints the
 // count line of the picture it wrote.
 #include "InProcessHost.hpp"
+#include "library/LibraryPlan.hpp"
 #include "model3d/PlanPicture.hpp"
 #include "script/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,16 +39,25 @@ struct KindInSvg {
     std::string legend;
 };
 const KindInSvg kKinds[] = {{PlanKey::Point, {"hotspot"}, "point"},
+                            {PlanKey::Road, {"road"}, "road"},
+                            {PlanKey::Railway, {"railway"}, "railway"},
+                            {PlanKey::Sidewalk, {"sidewalk"}, "sidewalk"},
+                            {PlanKey::Bridge, {"bridge"}, "bridge"},
+                            {PlanKey::Wall, {"wall"}, "wall"},
+                            {PlanKey::RetainingWall, {"retaining_wall"}, "retaining wall"},
+                            {PlanKey::GisObject, {"gis"}, "GIS object"},
                             {PlanKey::Edge, {"edge"}, "edge"},
                             {PlanKey::Foot, {"foot"}, "slope foot"},
                             {PlanKey::Daylight, {"daylight"}, "daylight"},
                             {PlanKey::Outline, {"outline"}, "outline"},
                             {PlanKey::Contour, {"contour", "contour main"}, "contour"},
                             {PlanKey::Polyline, {"polyline"}, "polyline"},
-                            {PlanKey::LevelLine, {"levelline"}, "level line"},
-                            {PlanKey::Fill, {"ring"}, "fill"},
+                            {PlanKey::BreakLine, {"breakline"}, "break line"},
+                            {PlanKey::TerrainOutline, {"terrain-outline"}, "terrain outline"},
+                            {PlanKey::Fill, {"ring"}, "fill element"},
                             {PlanKey::Line, {"line"}, "line"},
                             {PlanKey::Object, {"object"}, "object"}};
+static_assert(sizeof kKinds / sizeof kKinds[0] == size_t(PlanKey::Count), "every kind in the table");
 
 class ExampleCounts : public PlanCountsTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -103,8 +114,25 @@ TEST_P(ExampleCounts, AgreeWithThePicture) {
 
 // A terrain with points and contour lines, a road with its feet, coloured areas, objects drawn as their box.
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleCounts,
-                         ::testing::Values("main_road", "terrain_build", "site_areas", "site_paths", "road"),
+                         ::testing::Values("main_road", "terrain_build", "site_areas", "site_paths", "road", "railway"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A library line that says what it is draws as that kind, its class the word it says.
+TEST(PlanKinds, EachWordALibraryLineMaySayHasItsOwnKey) {
+    std::vector<PlanKey> keys;
+    for (const std::string& what : PlanWhatWords()) {
+        const PlanKey key = KeyOfWhat(what, false);
+        EXPECT_EQ(KeyOfWhat(what, true), key);
+        const auto k =
+            std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindInSvg& x) { return x.key == key; });
+        ASSERT_NE(k, std::end(kKinds));
+        EXPECT_EQ(k->classes, std::vector<std::string>{what});
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << what;
+        keys.push_back(key);
+    }
+    EXPECT_EQ(KeyOfWhat("", false), PlanKey::Edge);
+    EXPECT_EQ(KeyOfWhat("", true), PlanKey::Outline);
+}
 
 TEST_F(PlanCountsTest, TheCountLineNamesEachKindDrawnWithItsNumber) {
     PlanPictureCounts n;
@@ -117,11 +145,11 @@ TEST_F(PlanCountsTest, TheCountLineNamesEachKindDrawnWithItsNumber) {
     EXPECT_EQ(PlanCountLine(n),
               "1 triangle, 2 points, 1 contour line, 3 slope feet; 2 objects drawn, 1 without plan data");
     n.drawn[int(PlanKey::Foot)] = 1;
-    n.drawn[int(PlanKey::LevelLine)] = 2;
+    n.drawn[int(PlanKey::BreakLine)] = 2;
     n.blankObjects = 1;
     n.hidden = 4;
     EXPECT_EQ(PlanCountLine(n),
-              "1 triangle, 2 points, 1 contour line, 2 level lines, 1 slope foot; 2 objects drawn, 1 without plan "
+              "1 triangle, 2 points, 1 contour line, 2 break lines, 1 slope foot; 2 objects drawn, 1 without plan "
               "data, 1 with nothing to draw; 4 elements on hidden layers left out");
 }
 

@@ -2,7 +2,9 @@
 // plan elements; polylines open; the add-on's objects drawn as their library descriptions' plan items say, in the
 // right place; an element the host cannot outline is named, not drawn wrong.
 #include "AddOnParts.hpp"
+#include "PlanSvg.hpp"
 #include "ProjectHost.hpp"
+#include "TerrainMeshes.hpp"
 #include "drawing/ElementDrawing.hpp"
 #include "model3d/PlanPicture.hpp"
 #include "assembly/HostProject.hpp"
@@ -37,18 +39,8 @@ protected:
     int placed = 0;
 };
 
-// The points of each drawn shape of a class, in pixels, in drawing order.
 std::vector<std::vector<std::pair<double, double>>> ShapesOf(const std::string& svg, const std::string& cls) {
-    std::vector<std::vector<std::pair<double, double>>> shapes;
-    const std::regex shape("<poly(?:line|gon) class=\"" + cls + "\" points=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), shape); it != std::sregex_iterator(); ++it) {
-        shapes.emplace_back();
-        const std::string points = (*it)[1];
-        const std::regex pair("([-0-9.e+]+),([-0-9.e+]+)");
-        for (auto p = std::sregex_iterator(points.begin(), points.end(), pair); p != std::sregex_iterator(); ++p)
-            shapes.back().push_back({std::stod((*p)[1]), std::stod((*p)[2])});
-    }
-    return shapes;
+    return PlanSvgShapes(svg, cls);
 }
 
 // The shade (red channel) of each drawn triangle, in drawing order.
@@ -160,7 +152,7 @@ TEST_F(PlanPictureTest, TheRoadThePlateauAndTheContourLinesAreDrawnFromTheirPara
     EXPECT_EQ(n.objects, 3) << "the hidden copy is not drawn";
     EXPECT_EQ(n.hidden, 1);
     EXPECT_EQ(n.WithoutPlanData(), 0);
-    EXPECT_EQ(n.Of(PlanKey::Edge), 2);
+    EXPECT_EQ(n.Of(PlanKey::Road), 2);
     EXPECT_EQ(n.Of(PlanKey::Foot), 0);
     EXPECT_GE(n.Of(PlanKey::Daylight), 2);  // where the road's cut and fill and the plateau's meet the ground
     EXPECT_EQ(n.Of(PlanKey::Outline), 1);
@@ -186,7 +178,7 @@ TEST_F(PlanPictureTest, TheRoadThePlateauAndTheContourLinesAreDrawnFromTheirPara
             EXPECT_NEAR(std::fmod(metres, 20.0), 10.0, 1e-6) << metres;
         }
     const double x0 = west - 10.0 * scale;  // the terrain's west side in pixels
-    const auto edges = ShapesOf(svg, "edge");
+    const auto edges = ShapesOf(svg, "road");
     ASSERT_EQ(edges.size(), 2u);
     ASSERT_EQ(edges[0].size(), 3u);
     EXPECT_NEAR((edges[0][0].first - x0) / scale, 10.0, 1e-6);
@@ -279,7 +271,7 @@ TEST_F(PlanPictureTest, FaultyPlanParametersAreNamedAndTheRestIsDrawn) {
     std::string skipped;
     PlanPictureSvg(Db(), host->Project().models, &host->Project().libraries, &n, &skipped);
     EXPECT_EQ(n.objects, 1);
-    EXPECT_EQ(n.Of(PlanKey::Edge) + n.Of(PlanKey::Daylight), 1);
+    EXPECT_EQ(n.Of(PlanKey::Road) + n.Of(PlanKey::Daylight), 1);
     EXPECT_EQ(skipped,
               "object VY_ROAD 1: parameter road_DX is not an array of 2 columns or more\n"
               "object VY_ROAD 1: no daylight line: no terrain lies under it\n");
@@ -475,6 +467,89 @@ TEST_F(PlanPictureTest, TitleNorthArrowCoordinatesContourHeightsAndTheEarthworks
     widths = LineWidths(PlanPictureSvg(Db(), host->Project().models, &host->Project().libraries, &n));
     EXPECT_GT(widths.size(), 5u);
     for (const double w : widths) EXPECT_GE(w, 1.0);
+}
+
+// The stroke and dashes of the first drawn shape of a class.
+std::pair<std::string, std::string> StyleOf(const std::string& svg, const std::string& cls) {
+    const std::regex shape("<poly(?:line|gon) class=\"" + cls + "\"[^>]*? stroke=\"([^\"]*)\"[^>]*?/>");
+    std::smatch m;
+    if (!std::regex_search(svg, m, shape)) return {"", ""};
+    const std::string element = m[0];
+    std::smatch dash;
+    const std::regex dashes("stroke-dasharray=\"([^\"]*)\"");
+    return {m[1], std::regex_search(element, dash, dashes) ? std::string(dash[1]) : std::string()};
+}
+
+// Each kind of line in its own style with its own key: a road's edges and a railway's apart, the terrain's break
+// lines (its mesh's level lines and the add-on's constraint lines) unlike its contour lines, its outline not a
+// "fill", and a GIS object drawn from its shape, also one whose part says nothing of the plan but derives from the
+// GIS subtype that does.
+TEST_F(PlanPictureTest, EachKindOfLineHasItsOwnStyleAndKeyAndAGISObjectDrawsItsShape) {
+    LoadAddOnLibrary();
+    API_Element mesh;
+    ASSERT_EQ(Command([&] {
+                  return TerrainMeshes::PlaceMesh({{0, 0, 10}, {100, 0, 12}, {100, 80, 14}, {0, 80, 11}}, {},
+                                                  {{{10, 10, 11}, {50, 40, 12}, {90, 70, 13.5}}}, &mesh);
+              }),
+              NoError);
+    PlaceConstraint({20, 60}, {60, 20});
+    const API_Guid outline = PlaceFill("OUTLINE");
+    WriteRecord(outline, ElemKind_Outline);
+    const std::vector<std::vector<double>> left = {{0, 0, 11}, {60, 30, 12}}, right = {{2, -4, 11}, {62, 26, 12}};
+    PlacePart("VY_ROAD", 10, 30, 0, 1, {}, {{"road_SX", left}, {"road_DX", right}});
+    PlacePart("VY_RAILWAY", 10, 50, 0, 1, {}, {{"road_SX", left}, {"road_DX", right}});
+    const std::vector<std::vector<double>> ring = {{30, 5, 0, 0}, {45, 5, 0, 0}, {40, 15, 0, 0}, {30, 5, 0, -1}};
+    PlacePart("GIS_COUNTIES", 0, 0, 0, 1, {}, {{"XYZ", ring}});
+    // A GIS object made from the prototype: its part copies the prototype's parameters, no plan line.
+    const std::string folder = UserFile("gis");
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder + "/NEW_GIS.lpd")
+        << "name = NEW_GIS\nguid = {66666666-6666-6666-6666-666666666666}-{00000000-0000-0000-0000-000000000000}\n"
+        << "type = object\nparent = {F785172D-A9E8-4E79-8520-06BF65875409}-{1BF48672-E3FC-4779-8815-88FEA4ADD606}\n"
+        << "param A length = 1\nparam B length = 1\nparam XYZ real[1][4] = 0\n";
+    std::string why;
+    ASSERT_TRUE(host->AddLibraryFolder(folder, &why)) << why;
+    PlacePart("NEW_GIS", 50, 50, 0, 1, {}, {{"XYZ", {{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 10, 0, 0}}}});
+
+    PlanPictureCounts n;
+    const std::string svg = PlanPictureSvg(Db(), host->Project().models, &host->Project().libraries, &n);
+    EXPECT_EQ(n.Of(PlanKey::Road), 2);
+    EXPECT_EQ(n.Of(PlanKey::Railway), 2);
+    EXPECT_EQ(n.Of(PlanKey::BreakLine), 2);
+    EXPECT_EQ(n.Of(PlanKey::TerrainOutline), 1);
+    EXPECT_EQ(n.Of(PlanKey::Fill), 0);
+    EXPECT_EQ(n.Of(PlanKey::GisObject), 2);
+    EXPECT_EQ(n.WithoutPlanData(), 0);
+    // Apart at a glance, and each explained once in the legend.
+    std::vector<std::pair<std::string, std::string>> styles;
+    for (const std::string cls : {"road", "railway", "breakline", "terrain-outline", "gis"}) {
+        styles.push_back(StyleOf(svg, cls));
+        EXPECT_FALSE(styles.back().first.empty()) << cls;
+    }
+    for (const auto& [key, cls] : std::vector<std::pair<PlanKey, const char*>>{
+             {PlanKey::Contour, "contour"}, {PlanKey::Line, "line"}, {PlanKey::Fill, "ring"}, {PlanKey::Edge, "edge"}})
+        styles.push_back({KeyStyle(key).stroke, KeyStyle(key).dash});
+    for (size_t i = 0; i < styles.size(); ++i)
+        for (size_t k = 0; k < i; ++k) EXPECT_NE(styles[i], styles[k]) << i << " and " << k;
+    for (const char* text :
+         {">road</text>", ">railway</text>", ">break line</text>", ">terrain outline</text>", ">GIS object</text>"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    EXPECT_EQ(svg.find(">fill element</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">fill</text>"), std::string::npos);
+    // The shape where its rows say, the ring closed by its repeated first row: 15 m wide, 10 m high.
+    const auto shapes = ShapesOf(svg, "gis");
+    ASSERT_EQ(shapes.size(), 2u);
+    ASSERT_EQ(shapes[0].size(), 4u);
+    const auto breaks = ShapesOf(svg, "breakline");
+    double x0 = 1e300, x1 = -1e300;
+    for (const auto& t : ShapesOf(svg, "triangle"))
+        for (const auto& p : t) x0 = std::min(x0, p.first), x1 = std::max(x1, p.first);
+    const double scale = (x1 - x0) / 100.0;
+    EXPECT_NEAR((shapes[0][1].first - shapes[0][0].first) / scale, 15.0, 1e-6);
+    EXPECT_NEAR((shapes[0][0].second - shapes[0][2].second) / scale, 10.0, 1e-6);
+    EXPECT_EQ(shapes[0][3], shapes[0][0]);
+    EXPECT_NEAR((shapes[1][0].first - x0) / scale, 50.0, 1e-6);
+    ASSERT_EQ(breaks.size(), 2u);
 }
 
 TEST_F(PlanPictureTest, AnEmptyProjectGivesAnEmptyPicture) {

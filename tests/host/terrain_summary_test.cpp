@@ -13,13 +13,7 @@
 
 namespace terrain_summary_test {
 
-class TerrainSummaryTest : public ScriptRunFixture {
-protected:
-    void SetUp() override {
-        ScriptRunFixture::SetUp();
-        host->Settings().embeddedLibrary = true;  // the contour-line parts it makes stay out of the shipped library
-    }
-};
+using TerrainSummaryTest = EmbeddedLibraryScriptFixture;
 
 // Nine points on a 20 m grid (heights 100, 102 and 101 by column) and two more away from it (heights 150 and 120), the outline round the grid, the
 // terrain, the volume calculation with nothing on the terrain.
@@ -152,6 +146,58 @@ TEST_F(TerrainSummaryTest, NamesTheObjectsStandingOnTheTerrainAndThoseWithoutABo
     EXPECT_TRUE(Holds("standing on it, cut by the ground: none; no body for B: the heights of ZZYZX + negative_level "
                       "lie more than 10 km off the terrain's"))
         << output;
+}
+
+// Figures a calculation measured on the model as it was are said to be older than the model, whichever way the
+// model left them behind (an edit after them, an undone calculation that gives earlier figures back), with what
+// the features measure now; figures measured on the model as it is are said to come from its bodies.
+TEST_F(TerrainSummaryTest, SaysWhenTheFiguresAreOlderThanTheModel) {
+    const char* const script = R"(library load "@module/library"
+load
+mesh-points T "0,0,100 0,30,101.5 0,60,103 40,0,104 40,30,105.5 40,60,107 80,0,108 80,30,109.5 80,60,111"
+userdata T 5 "53=T_001"
+place fill H "20,20 60,20 60,40 20,40"
+select H
+menu 32501 1
+dialog 32553 set 8 105
+dialog 32553 click 1
+dialog 32400 click 3
+dialog 32402 click 3
+name PLAT VY_PLATEAU 3
+dialog 32400 click 5
+dialog 32404 click 1
+name CL VY_CONTOURLINES
+summary T CL
+change PLAT param livello 106
+name CL VY_CONTOURLINES
+summary T CL
+dialog 32404 click 1
+name CL VY_CONTOURLINES
+summary T CL
+undo
+name CL VY_CONTOURLINES
+summary T CL
+release
+)";
+    ASSERT_TRUE(Run(script)) << output;
+    std::vector<std::string> summaries;
+    for (size_t at = output.find("summary\n"); at != std::string::npos; at = output.find("summary\n", at + 1))
+        summaries.push_back(output.substr(at, output.find("\n[", at) - at));
+    ASSERT_EQ(summaries.size(), 4u) << output;
+    const std::string older = "these figures are older than the model: measured again now, feature PLATEAU cuts";
+    for (size_t i : {0u, 2u}) {
+        EXPECT_NE(summaries[i].find("measured on the bodies built from their parameters"), std::string::npos)
+            << summaries[i];
+        EXPECT_EQ(summaries[i].find("older than the model"), std::string::npos) << summaries[i];
+    }
+    for (size_t i : {1u, 3u}) {
+        EXPECT_NE(summaries[i].find(older), std::string::npos) << summaries[i];
+        EXPECT_NE(summaries[i].find("measured on the model as it was before"), std::string::npos) << summaries[i];
+        EXPECT_EQ(summaries[i].find("measured on the bodies"), std::string::npos) << summaries[i];
+    }
+    // The undone calculation gave back the first one's figures, on the edited model.
+    EXPECT_EQ(summaries[3].substr(summaries[3].find("feature PLATEAU")),
+              summaries[1].substr(summaries[1].find("feature PLATEAU")));
 }
 
 }  // namespace terrain_summary_test

@@ -144,7 +144,7 @@ TEST(CodePageTest, BadArguments) {
     WCHAR w[4];
     char b[4];
     SetLastError(0);
-    EXPECT_EQ(MultiByteToWideChar(437, 0, "a", 1, w, 4), 0);
+    EXPECT_EQ(MultiByteToWideChar(932, 0, "a", 1, w, 4), 0);  // a double-byte page: not converted here
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, nullptr, 1, w, 4), 0);
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "a", 0, w, 4), 0);

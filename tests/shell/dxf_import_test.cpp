@@ -381,6 +381,39 @@ TEST_F(DxfImportTest, APlacementFailingPartWayLeavesTheProjectAsItWas) {
         }
 }
 
+// A ticked layer none of whose entities gives an element (its one POINT has no height) gets no host layer, and what
+// was not read is told before anything is placed; a file of nine spot heights as block references is refused with
+// that reason, under the title of an error.
+TEST_F(DxfImportTest, WhatIsNotReadIsToldAndItsLayerNotMade) {
+    const std::string path = UserFile("sketch_layer.dxf");
+    std::ofstream(path, std::ios::binary) << "0\nSECTION\n2\nENTITIES\n"
+                                             "0\nPOINT\n8\nSpots\n10\n577000\n20\n6620000\n30\n101.5\n"
+                                             "0\nPOINT\n8\nSketch\n10\n577010\n20\n6620000\n0\nENDSEC\n0\nEOF\n";
+    DGDriver::QueueFileAnswer({path});
+    DGDriver::QueueClick(DxfImportDialogId, 4);
+    ImportDXFFile(GlobalSettings);
+    EXPECT_TRUE(DGDriver::Errors().empty());
+    API_Attribute layer = {};
+    EXPECT_TRUE(ReadLayerByName(QV_String("Spots"), &layer));
+    EXPECT_FALSE(ReadLayerByName(QV_String("Sketch"), &layer));
+    EXPECT_EQ(Elements(API_HotspotID).size(), 1u);
+    EXPECT_EQ(Alerts("Points without a height were not read (1)"), 1);
+
+    DGDriver::ClearQueueAndLog();
+    DGDriver::QueueFileAnswer({Data("dxf/block_spots.dxf")});
+    ImportDXFFile(GlobalSettings);
+    std::vector<const DGDriver::LogRecord*> alerts;
+    for (const DGDriver::LogRecord& r : DGDriver::Log())
+        if (r.kind == "alert") alerts.push_back(&r);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title, "Error");
+    EXPECT_EQ(alerts[0]->texts,
+              (std::vector<std::string>{"Error while reading the file.",
+                                        "Block references (INSERT), whose blocks this import does not expand, were "
+                                        "not read (9)"}));
+    EXPECT_EQ(Elements(API_HotspotID).size(), 1u);
+}
+
 // A file cut inside its first entity reads nothing: the results show it, and the project stays as it was, with no
 // undo step and no layer.
 TEST_F(DxfImportTest, AnImportThatReadsNothingLeavesNothing) {

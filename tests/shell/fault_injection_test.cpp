@@ -33,11 +33,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -202,11 +204,26 @@ std::vector<ScriptLine> CommandLines(const std::string& path) {
 }
 
 // Which actions one test sweeps: the first and every `every`-th after it (the sanitizer build sweeps a part of each
-// example).
+// example); or, dealt by cost over slices (`dealt`), the lines dealt to this slice, each with the shares of its
+// failing runs it takes (run ordinal modulo `parts`), since one action alone may cost more than a slice should.
 struct Sample {
     int every = 1;
     int offset = 0;
-    bool TakesAction(size_t action) const { return (action + size_t(offset)) % size_t(every) == 0; }
+    bool dealt = false;
+    struct Shares {
+        int parts = 1;
+        std::set<int> taken;
+    };
+    std::map<int, Shares> lines;
+    bool TakesAction(size_t action, int line) const {
+        if (dealt) return lines.count(line) != 0;
+        return (action + size_t(offset)) % size_t(every) == 0;
+    }
+    bool TakesRun(int line, size_t ordinal) const {
+        if (!dealt) return true;
+        const auto it = lines.find(line);
+        return it != lines.end() && it->second.taken.count(int(ordinal % size_t(it->second.parts))) != 0;
+    }
 };
 
 // The runs of one swept line: the clean run; the user's own edit without the module's answer (for a line whose
@@ -301,6 +318,8 @@ struct SweepState {
     size_t entriesBefore = 0;  // the host's entry point answers as the run began
     // What the parent gathers.
     std::vector<std::string> actions;
+    std::vector<std::pair<int, double>> actionCosts;  // each swept line's CPU seconds, its runs' included
+    std::set<std::string> sharedFlows;                // lines whose failing runs other slices share
     std::vector<std::string> tableLines;
     std::vector<std::string> faults;
     size_t runs = 0;
@@ -325,6 +344,16 @@ double CpuNow() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+// This process's and its waited-for children's user and system seconds.
+double CpuWithChildren() {
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u{};
+        getrusage(who, &u);
+        total += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    }
+    return total;
 }
 class Timed {
 public:
@@ -903,7 +932,7 @@ bool SweepLine(ScriptContext& r, int line) {
     }
     const std::map<std::string, int64_t> called = clean["called"];
     s.cleanCalled = called;
-    if (called.empty() || !s.sample.TakesAction(s.actionsFound++)) return true;
+    if (called.empty() || !s.sample.TakesAction(s.actionsFound++, line)) return true;
     s.actions.push_back(flow);
     std::optional<Timed> beforeTimed("parent: the project before");
     if (!MemoryOnly()) {
@@ -949,6 +978,12 @@ bool SweepLine(ScriptContext& r, int line) {
     std::vector<PlannedRun> planned;
     for (const auto& [function, calls] : called)
         for (const Form& form : FormsFor(calls, flow, function)) planned.push_back({planned.size(), function, form});
+    // A costly action's failing runs are dealt over slices: this one takes its shares.
+    const size_t plannedAll = planned.size();
+    planned.erase(std::remove_if(planned.begin(), planned.end(),
+                                 [&](const PlannedRun& p) { return !s.sample.TakesRun(line, p.ordinal); }),
+                  planned.end());
+    if (planned.size() < plannedAll) s.sharedFlows.insert(flow);
     // The failing runs forked by the prefix run, by their ordinals; one it did not fork (or all, if it did not end
     // well) runs from the action's start, as all do with LODRAVIX_SWEEP_FROM_START=1 (to tell a fault of the forking
     // from the module's).
@@ -1037,8 +1072,16 @@ bool SweepLine(ScriptContext& r, int line) {
 const ScriptLanguage& SweepLanguage() {
     static const ScriptLanguage language = [] {
         ScriptLanguage l = StandardScriptLanguage();
-        l.Add("sweep at <line:int>", false,
-              [](ScriptContext& r, const ScriptArgs& a, std::string*) { return SweepLine(r, a.Int("line")); });
+        l.Add("sweep at <line:int>", false, [](ScriptContext& r, const ScriptArgs& a, std::string*) {
+            // What the swept line cost the parent and the runs it waited for (LODRAVIX_SWEEP_ACTION_COSTS).
+            const bool parent = State->role == Role::Parent;
+            const size_t swept = State->actions.size();
+            const double before = parent ? CpuWithChildren() : 0.0;
+            const bool ok = SweepLine(r, a.Int("line"));
+            if (parent && State->role == Role::Parent && State->actions.size() > swept)
+                State->actionCosts.emplace_back(a.Int("line"), CpuWithChildren() - before);
+            return ok;
+        });
         l.Add("sweep done", false, [](ScriptContext& r, const ScriptArgs&, std::string*) {
             if (State->role != Role::Parent) FinishChild(r.Host(), true);
             return true;
@@ -1099,6 +1142,7 @@ std::string SweptText(const std::vector<ScriptLine>& lines, std::map<int, std::s
 struct SweepCase {
     std::string script;
     Sample sample;
+    double cost = 0;  // dealt by cost: what this slice of the example costs
 };
 
 // How the examples are grouped into processes: LODRAVIX_SWEEP_GROUP=<i>/<n> runs the i-th of n groups (from 1), the
@@ -1159,12 +1203,14 @@ std::map<std::string, double> SweepCosts() {
     return costs;
 }
 
-// A case's cost; one not measured yet (a new example) counts as the median case.
+// A case's cost; one not measured yet (a new example) counts as the median case. (A name with a line, "<case>:<line>",
+// is one action's cost.)
 double CaseCost(const std::map<std::string, double>& costs, const SweepCase& c) {
     const auto it = costs.find(CaseName(c));
     if (it != costs.end() && it->second > 0) return it->second;
     std::vector<double> all;
-    for (const auto& [name, cost] : costs) all.push_back(cost);
+    for (const auto& [name, cost] : costs)
+        if (name.find(':') == std::string::npos) all.push_back(cost);
     if (all.empty()) return 1.0;
     std::nth_element(all.begin(), all.begin() + std::ptrdiff_t(all.size() / 2), all.end());
     return all[all.size() / 2];
@@ -1173,15 +1219,72 @@ double CaseCost(const std::map<std::string, double>& costs, const SweepCase& c) 
 // How many of a case's actions the grouped sweep takes: every one, but in the costliest examples (their actions
 // rebuild earthworks' solids, seconds each) every second or third, from an offset the seed draws, so that CI's two
 // cores end within its time and another seed sweeps the others (scripts/sweep-deep.sh and an ungrouped run take
-// every action of every example). LODRAVIX_SWEEP_EVERY sets one rate for all; LODRAVIX_SWEEP_SLICE=<k> moves each
-// offset on by k, so that slices 0 to every - 1 of one seed take each action once (.ci/run takes the commit's count).
+// every action of every example). LODRAVIX_SWEEP_EVERY deals the actions over slices instead (DealtSlices), and
+// LODRAVIX_SWEEP_SLICE=<k> moves these offsets on by k.
 int SampledEvery(double cost) { return cost > 120.0 ? 3 : cost > 60.0 ? 2 : 1; }
 
-std::vector<SweepCase> SweptCases() {
+// A piece of the sweep dealt to a slice: one swept line of an example, or a share of its failing runs.
+struct Piece {
+    size_t script;
+    int line;
+    int part, parts;
+    double cost;
+};
+
+// LODRAVIX_SWEEP_EVERY=<n> in the groups deals the examples' lines over n slices by their measured costs (the
+// "<case>:<line>" figures of fault_sweep_costs.tsv; an example without them has its cost spread evenly over its
+// lines), the costliest first, each to the slice that costs least so far, so that every slice costs about the same
+// whatever the commit's hash, and slices 0 to n - 1 take each line once. A line that alone costs more than half a
+// slice has its failing runs dealt in shares. The seed breaks ties, so that another seed deals other neighbours.
+std::vector<std::vector<Piece>> DealtSlices(const std::vector<std::string>& scripts,
+                                            const std::map<std::string, double>& costs, int slices, uint64_t seed) {
+    std::vector<Piece> lines;
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        std::vector<int> numbers;
+        for (const ScriptLine& l : CommandLines(ExamplesDir() + "/" + scripts[i] + ".script"))
+            if (!IsCheck(l.text)) numbers.push_back(l.number);
+        const std::string prefix = scripts[i] + ":";
+        const auto measured = costs.lower_bound(prefix);
+        const bool perLine = measured != costs.end() && measured->first.compare(0, prefix.size(), prefix) == 0;
+        const double even = CaseCost(costs, {scripts[i], Sample()}) / double(std::max<size_t>(1, numbers.size()));
+        for (const int number : numbers) {
+            // A line not measured in an example that is calls no host function (or is new: stale figures cost time,
+            // never a verdict).
+            const auto it = costs.find(prefix + std::to_string(number));
+            lines.push_back({i, number, 0, 1, perLine ? (it != costs.end() ? it->second : 0.0) : even});
+        }
+    }
+    double total = 0;
+    for (const Piece& p : lines) total += p.cost;
+    const double half = total / double(slices) / 2;
+    std::vector<Piece> pieces;
+    for (const Piece& p : lines) {
+        const int parts = half > 0 ? std::clamp(int(std::ceil(p.cost / half)), 1, slices) : 1;
+        for (int part = 0; part < parts; ++part) pieces.push_back({p.script, p.line, part, parts, p.cost / parts});
+    }
+    std::mt19937_64 random(seed);
+    std::shuffle(pieces.begin(), pieces.end(), random);
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.cost > b.cost; });
+    std::vector<double> load(size_t(slices), 0.0);
+    std::vector<std::vector<Piece>> out(static_cast<size_t>(slices));
+    for (const Piece& p : pieces) {
+        const size_t to = size_t(std::min_element(load.begin(), load.end()) - load.begin());
+        load[to] += p.cost;
+        out[to].push_back(p);
+    }
+    return out;
+}
+
+std::vector<std::string> ExampleScripts() {
     std::vector<std::string> scripts;
     for (const auto& entry : std::filesystem::directory_iterator(ExamplesDir()))
         if (entry.path().extension() == ".script") scripts.push_back(entry.path().stem().string());
     std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+std::vector<SweepCase> SweptCases() {
+    const std::vector<std::string> scripts = ExampleScripts();
     const char* every = std::getenv("LODRAVIX_SWEEP_EVERY");
     const Grouping& g = SweepGrouping();
     const std::map<std::string, double> costs = SweepCosts();
@@ -1189,16 +1292,31 @@ std::vector<SweepCase> SweptCases() {
     std::mt19937_64 offsets(g.seed);
     const char* sliceText = std::getenv("LODRAVIX_SWEEP_SLICE");
     const uint64_t slice = sliceText != nullptr ? std::strtoull(sliceText, nullptr, 10) : 0;
+    const int rate = every != nullptr ? std::max(1, std::atoi(every)) : 1;
     for (const std::string& script : scripts) {
-        Sample sample{every != nullptr ? std::max(1, std::atoi(every)) : 1};
-        if (g.count > 0) {
-            // Grouped, a rate set for all still starts where the seed says, so that other seeds take the others.
-            if (every == nullptr) sample.every = SampledEvery(CaseCost(costs, {script, sample}));
+        Sample sample;
+        sample.every = rate;
+        if (g.count > 0 && every == nullptr) {
+            // Grouped, the costliest examples start where the seed says, so that other seeds take the others.
+            sample.every = SampledEvery(CaseCost(costs, {script, sample}));
             sample.offset = int((offsets() % uint64_t(sample.every) + slice) % uint64_t(sample.every));
         }
-        out.push_back({script, sample});
+        out.push_back({script, sample, CaseCost(costs, {script, sample}) / sample.every});
     }
     if (g.count == 0) return out;
+    if (every != nullptr) {
+        for (SweepCase& c : out) {
+            c.sample.dealt = true;
+            c.cost = 0;
+        }
+        const std::vector<std::vector<Piece>> slices = DealtSlices(scripts, costs, rate, g.seed);
+        for (const Piece& p : slices[slice % uint64_t(rate)]) {
+            Sample::Shares& shares = out[p.script].sample.lines[p.line];
+            shares.parts = p.parts;
+            shares.taken.insert(p.part);
+            out[p.script].cost += p.cost;
+        }
+    }
     std::mt19937_64 random(g.seed);
     std::shuffle(out.begin(), out.end(), random);
     // Dealt in the shuffled order, each to the group that costs least so far: the groups then end together on any
@@ -1209,13 +1327,47 @@ std::vector<SweepCase> SweptCases() {
     std::vector<std::vector<SweepCase>> groups(size_t(g.count));
     for (const SweepCase& c : out) {
         const size_t to = size_t(std::min_element(load.begin(), load.end()) - load.begin());
-        load[to] += CaseCost(costs, c) / c.sample.every;
+        load[to] += c.cost;
         groups[to].push_back(c);
     }
     std::vector<size_t> order(groups.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&load](size_t a, size_t b) { return load[a] > load[b]; });
     return groups[order[size_t(g.index)]];
+}
+
+// CI's slices, over every rate and a few seeds: together they take each line, and each share of a costly line's
+// failing runs, once; none costs more than half a slice above the mean, whatever the commit's hash picks.
+TEST(FaultSweepSlices, TakeEveryActionOnceAndCostAlike) {
+    const std::vector<std::string> scripts = ExampleScripts();
+    const std::map<std::string, double> costs = SweepCosts();
+    std::set<std::pair<size_t, int>> lines;
+    for (size_t i = 0; i < scripts.size(); ++i)
+        for (const ScriptLine& l : CommandLines(ExamplesDir() + "/" + scripts[i] + ".script"))
+            if (!IsCheck(l.text)) lines.insert({i, l.number});
+    for (const int slices : {2, 3, 4, 8, 12})
+        for (const uint64_t seed : {uint64_t(20261209), uint64_t(1), uint64_t(77)}) {
+            const std::vector<std::vector<Piece>> dealt = DealtSlices(scripts, costs, slices, seed);
+            ASSERT_EQ(dealt.size(), size_t(slices));
+            std::map<std::pair<size_t, int>, std::set<int>> taken;
+            std::map<std::pair<size_t, int>, int> parts;
+            double total = 0, most = 0;
+            for (const std::vector<Piece>& slice : dealt) {
+                double cost = 0;
+                for (const Piece& p : slice) {
+                    EXPECT_TRUE((taken[{p.script, p.line}].insert(p.part).second))
+                        << scripts[p.script] << ":" << p.line << " share " << p.part << " dealt twice";
+                    parts[{p.script, p.line}] = p.parts;
+                    cost += p.cost;
+                }
+                total += cost;
+                most = std::max(most, cost);
+            }
+            EXPECT_EQ(taken.size(), lines.size()) << slices << " slices, seed " << seed;
+            for (const auto& [line, shares] : taken)
+                EXPECT_EQ(int(shares.size()), parts[line]) << scripts[line.first] << ":" << line.second;
+            EXPECT_LE(most, 1.5 * total / slices + 1e-9) << slices << " slices, seed " << seed;
+        }
 }
 
 void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.script; }
@@ -1306,9 +1458,10 @@ TEST_P(FaultSweep, EveryActionEndsDoneTakenBackOrInANamedOutcome) {
     }
     EXPECT_TRUE(passed) << param.script << " does not pass between the sweep's runs" << where;
     for (const std::string& fault : state.faults) ADD_FAILURE() << fault << where;
-    // An entry whose runs all pass is stale.
+    // An entry whose runs all pass is stale (when this slice met all of its runs).
     for (const auto& [entry, faults] : state.openFaults)
-        if (faults == 0 && UnsteadyRuns().count(entry) == 0)
+        if (faults == 0 && UnsteadyRuns().count(entry) == 0 &&
+            state.sharedFlows.count(entry.substr(0, entry.find('\t'))) == 0)
             ADD_FAILURE() << "a run listed open passes now; remove its line from fault_sweep_open.tsv: "
                           << entry.substr(0, entry.find('\t')) << " " << entry.substr(entry.find('\t') + 1) << where;
     // LODRAVIX_SWEEP_TABLE names a file that gets one line per run: action, function, form, clean or fault, verdict,
@@ -1316,6 +1469,12 @@ TEST_P(FaultSweep, EveryActionEndsDoneTakenBackOrInANamedOutcome) {
     if (const char* tablePath = std::getenv("LODRAVIX_SWEEP_TABLE")) {
         std::ofstream table(tablePath, std::ios::app);
         for (const std::string& line : state.tableLines) table << line << "\n";
+    }
+    // LODRAVIX_SWEEP_ACTION_COSTS names a file that gets each swept line's cost, as fault_sweep_costs.tsv lists it.
+    if (const char* costsPath = std::getenv("LODRAVIX_SWEEP_ACTION_COSTS")) {
+        std::ofstream costs(costsPath, std::ios::app);
+        for (const auto& [line, seconds] : state.actionCosts)
+            costs << param.script << ":" << line << "\t" << std::fixed << std::setprecision(1) << seconds << "\n";
     }
     RecordProperty("actions", int(state.actions.size()));
     RecordProperty("runs", int(state.runs));

@@ -173,7 +173,7 @@ TEST_F(ImportCommandsTest, WrongExtensionAsksAgainAndCancelsCreateNothing) {
 // The user's stop ends the read as a cancel does: no points, no error, the progress window closed.
 TEST_F(ImportCommandsTest, AUserBreakEndsTheReadQuietly) {
     const std::string path = Data("asc/elev.asc");
-    host->Session().progress.breakAfter = 20 + 20 + 149 + 60;  // reading, converting, extracting, 60 rows
+    host->Session().progress.breakAfter = 20 + 1 + 1 + 60;  // reading, converting, the header, 60 rows
     ASCFile::ASCFileCls reader;
     reader.path = QV_String(path.c_str(), Encoding_UTF8);
     reader.SetImportOptions(GlobalSettings.points);
@@ -399,8 +399,8 @@ TEST_F(ImportCommandsTest, APlacementThatFailsPartWayLeavesNoPointAndSaysSo) {
 }
 
 // A shapefile without its table is refused naming the missing file, as GIS objects (which take their attributes from
-// it) and terrain input alike: error 8. A table there but unreadable or without a number field lets terrain input
-// read the shapes, and heights asked for from a field are told to come from none.
+// it) and terrain input alike: error 8. A table there but unreadable lets terrain input read the shapes, and says so;
+// one without a number field too, and heights asked for from a field are told to come from none.
 TEST_F(ImportCommandsTest, AMissingTableIsNamedWhereItIsNeededAndTheHeightsItWouldGiveAreTold) {
     for (const std::string extension : {".shp", ".shx"})
         std::filesystem::copy_file(Data("shp/storms_xyz" + extension), UserFile("tracks" + extension));
@@ -432,7 +432,9 @@ TEST_F(ImportCommandsTest, AMissingTableIsNamedWhereItIsNeededAndTheHeightsItWou
 
     // The table cut inside its header, and whole but with no field at all.
     const std::pair<std::string, std::string> tables[] = {
-        {"\x03\x7d", "No height was taken from a field: the table tracks.dbf could not be read."},
+        {"\x03\x7d",
+         "The attribute table tracks.dbf could not be read: the shapes were read without it, no "
+         "attribute or height comes from it."},
         {slurp(Data("shp/storms_xyz.dbf")), "No height was taken from a field: the table has no number field."},
     };
     for (const auto& [table, reason] : tables)
@@ -450,7 +452,8 @@ TEST_F(ImportCommandsTest, AMissingTableIsNamedWhereItIsNeededAndTheHeightsItWou
             EXPECT_TRUE(DGDriver::Errors().empty());
             EXPECT_FALSE(Hotspots().empty());
             std::vector<std::vector<std::string>> told;
-            if (fromField) told.push_back({reason, ""});
+            // An unreadable table is told whether or not heights were asked from it.
+            if (fromField || table.size() < 3) told.push_back({reason, ""});
             EXPECT_EQ(alerts(), told);
             ASSERT_TRUE(host->Database().Undo());
         }

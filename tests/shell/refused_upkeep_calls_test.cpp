@@ -285,7 +285,7 @@ TEST_F(RefusedUpkeepCallsTest, ARefusedDeselectOrRecordChangesNothingAndALostSel
         {{"site_markers", 97, "Selection_Get", "call 1"}, Told::ModelAsClean, readError},
         // The operators' layer opened for an earthwork's pick is put back from the record read as it was opened: a
         // read refused on the way back leaves no layer open.
-        {{"earthwork_refusals", 151, "Attribute_Get", "call 4"}, Told::AsBefore, readError},
+        {{"earthwork_refusals", 152, "Attribute_Get", "call 4"}, Told::AsBefore, readError},
         // An export that wrote its file keeps it and the selection its tool left: none to give back, nothing lost.
         {{"export_xyz", 21, "Selection_Get", "call 1"}, Told::AsClean, nullptr},
         // The floor plan the terrain's 3D view cannot be left for: its contour-line object is not made there, and
@@ -297,7 +297,7 @@ TEST_F(RefusedUpkeepCallsTest, ARefusedDeselectOrRecordChangesNothingAndALostSel
         // The section window a data update switched away from and cannot bring back.
         {{"road_section", 69, "Automate", "call 10"}, Told::ModelAsClean, "Error while modifying database."},
         // The walls that cannot follow the terrain are told although the update after the wall failed.
-        {{"retaining_wall", 78, "Element_GetElemList", "call 12"},
+        {{"retaining_wall", 79, "Element_GetElemList", "call 12"},
          Told::AsClean,
          "Error while modifying one or more objects."},
         // The operators' layer that cannot be opened, nor needs to be: nothing of it to tell.

@@ -1,6 +1,7 @@
 // The module's answer to the user's own edits, through the element events of the stand-in host and the wired
 // steps: whichever host function the answer calls fails, the project ends as the edit alone left it (the answer
 // taken back whole) and the user is told once, or the answer completes as without the failure.
+#include "AddOnParts.hpp"
 #include "AlertLog.hpp"
 #include "ProjectHost.hpp"
 #include "SweepDump.hpp"
@@ -74,7 +75,7 @@ protected:
         host->RecordCalls(nullptr);
         const Sweep::Signature clean = Model();
         ASSERT_NE(clean, edited) << "the answer changes nothing";
-        ASSERT_EQ(AlertsSince(), 0u);
+        ASSERT_EQ(AlertsSince(), 0u) << (AlertTextsSince().empty() ? "" : AlertTextsSince().back());
         Undo(2);
         ASSERT_EQ(Model(), start);
 
@@ -131,13 +132,11 @@ TEST_F(UserEditReactionsTest, ADraggedTerrainsObjectsFollowOrTheAnswerIsTakenBac
     ASSERT_GT(libRoad, 0);
     const API_Guid terrain = PlaceMesh("terrain");
     Record(terrain, ElemKind_Terrain);
-    const API_Guid road = PlaceObject(API_ObjectID, libRoad, "road");
-    for (StoredParam& p : *Db().FindMutable(road)->memo.Mutable().params)
-        if (std::string(p.record.name) == "operatore") {
-            const std::u16string cut = u"cut";
-            std::memset(p.record.value.uStr, 0, sizeof p.record.value.uStr);
-            std::copy(cut.begin(), cut.end(), p.record.value.uStr);
-        }
+    // A road 8 m wide and 20 m long on the 50 x 40 m terrain: its edges' rows (x, y, height) from its first point.
+    const std::vector<std::vector<double>> left = {{0, 0, 0}, {0, 20, 0}}, right = {{8, 0, 0}, {8, 20, 0}};
+    const API_Guid road =
+        PlaceAddOnPart(Db(), host->Project().libraries, "VY_ROAD", {10, 10}, 0.0, 1,
+                       {{}, {{"road_SX", left}, {"road_DX", right}}, {{"operatore", u"cut"}}}, "road");
     ElemDescriptor linked;
     GuidToText(linked.TerrainGuid, terrain);
     Record(road, ElemKind_Road, linked);

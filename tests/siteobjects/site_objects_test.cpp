@@ -9,11 +9,14 @@
 #include "elements/GdlParams.hpp"
 #include "shell/SiteObjectDialogBoxes.hpp"
 #include "siteobjects/Camera.hpp"
+#include "AddOnParts.hpp"
 #include "siteobjects/Gravity.hpp"
 #include "siteobjects/Trees.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 namespace site_objects_test {
 
@@ -222,6 +225,91 @@ TEST_F(SiteObjectsTest, GravitySetsObjectsOnTheTerrainMeasuredFromTheirStory) {
     host->Input().QueuePoint(5, 5);
     EXPECT_EQ(points.Build(&terrain), 43);
     EXPECT_EQ(OfType(API_ObjectID).size(), 5u);
+}
+
+// A GIS object is its shape: gravity sets each row of it down on the terrain under it (measured from the object's
+// level on its story), turned and moved as the object is, and leaves the rows off the terrain and the object's own
+// level as they were; an object none of whose rows lie on a terrain is counted as left where it was. Seeded rows over
+// the plane, over a second terrain creased at every grid line (each cell planar, so its height is known whichever
+// diagonal the mesh takes) and between and beyond the two.
+TEST_F(SiteObjectsTest, GravitySetsEachRowOfAGISObjectsShapeOnTheTerrain) {
+    std::mt19937 rng(20261214);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    // The creased terrain over x 200..300, y 10..90: f(x) + g(y), each piecewise linear on 10 m, slopes up to 1.5.
+    std::vector<double> f = {0.0}, g = {120.0};
+    for (int i = 0; i < 10; ++i) f.push_back(f.back() + (u(rng) - 0.5) * 30.0);
+    for (int i = 0; i < 8; ++i) g.push_back(g.back() + (u(rng) - 0.5) * 30.0);
+    const auto creased = [&](double x, double y) {
+        const auto at = [](const std::vector<double>& p, double v) {
+            const size_t i = std::min(size_t(v / 10), p.size() - 2);
+            return p[i] + (p[i + 1] - p[i]) * (v / 10 - double(i));
+        };
+        return at(f, x - 200) + at(g, y - 10);
+    };
+    std::vector<API_Coord3D> points;
+    for (int x = 200; x <= 300; x += 10)
+        for (int y = 10; y <= 90; y += 10) points.push_back({double(x), double(y), creased(x, y) - StoryElevation});
+    PlaceTerrain(points, "creased");
+
+    const double angle = 0.3, level = 2.0, cx = 50, cy = 30;
+    // The rows' plan points, kept clear of the terrains' outlines (a row on one is on either side of it).
+    std::vector<std::pair<double, double>> at;
+    while (at.size() < 60) {
+        const double x = 320 * u(rng), y = 100 * u(rng);
+        const auto clear = [&](double lo, double hi, double v) {
+            return std::abs(v - lo) > 0.01 && std::abs(v - hi) > 0.01;
+        };
+        if (clear(20, 120, x) && clear(200, 300, x) && clear(10, 90, y)) at.push_back({x, y});
+    }
+    at.push_back(at.front());
+    std::vector<std::vector<double>> rows;
+    for (size_t r = 0; r < at.size(); ++r) {
+        const double dx = at[r].first - cx, dy = at[r].second - cy;
+        rows.push_back({dx * std::cos(angle) + dy * std::sin(angle), -dx * std::sin(angle) + dy * std::cos(angle), 5,
+                        r + 1 == at.size() ? -1.0 : 0.0});
+    }
+    const auto place = [&](API_Coord where) {
+        const API_Guid placed = PlaceAddOnPart(Db(), host->Project().libraries, "GIS_COUNTIES", where, angle, 1,
+                                               {{}, {{"XYZ", rows}}, {}}, "");
+        API_Element e = Get(placed);
+        API_Element mask;
+        std::memset(static_cast<void*>(&mask), 0, sizeof mask);
+        std::memset(static_cast<void*>(&mask.object.level), 0xFF, sizeof mask.object.level);
+        e.object.level = level;
+        EXPECT_EQ(Command([&] { return ACAPI_Element_Change(&e, &mask, nullptr, 0); }), NoError);
+        return placed;
+    };
+    const API_Guid on = place({cx, cy}), off = place({-2000, -2000});
+    QV_List<API_Element> objects;
+    objects.Insert(Get(on));
+    objects.Insert(Get(off));
+    GravityCls cls;
+    ASSERT_EQ(Command([&] { return cls.Run(objects) == 0 ? NoError : APIERR_GENERAL; }), NoError);
+    EXPECT_EQ(cls.leftOutside, 1);
+    int32_t count = 0;
+    const std::vector<double> cells = Cells(Get(on), "XYZ", &count);
+    ASSERT_EQ(count, int32_t(rows.size()));
+    int onPlane = 0, onCreased = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const double x = at[r].first, y = at[r].second;
+        const bool inY = y > 10 && y < 90, plane = inY && x > 20 && x < 120, crease = inY && x > 200 && x < 300;
+        onPlane += plane ? 1 : 0, onCreased += crease ? 1 : 0;
+        const double expected = plane ? Plane(x, y) - StoryElevation - level
+            : crease                  ? creased(x, y) - StoryElevation - level
+                                      : 5.0;
+        EXPECT_NEAR(cells[4 * r + 2], expected, 1e-6) << r << " at (" << x << ", " << y << ")";
+        EXPECT_EQ(cells[4 * r], rows[r][0]);
+        EXPECT_EQ(cells[4 * r + 1], rows[r][1]);
+        EXPECT_EQ(cells[4 * r + 3], rows[r][3]);
+    }
+    EXPECT_GE(onPlane, 5);
+    EXPECT_GE(onCreased, 5);
+    EXPECT_LT(onPlane + onCreased, int(rows.size()));
+    EXPECT_EQ(Get(on).object.level, level);
+    const std::vector<double> left = Cells(Get(off), "XYZ");
+    ASSERT_EQ(left.size(), 4 * rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(left[4 * r + 2], 5.0) << r;
+    EXPECT_EQ(Get(off).object.level, level);
 }
 
 }  // namespace site_objects_test

@@ -178,10 +178,10 @@ TEST_F(VolumeCalculationTest, ALinkListTheHostRefusesIsNoEmptyOneAndAFailedStepC
 int heardFailures = 0;
 void HeardFailure(const char*, int64_t) { ++heardFailures; }
 
-// A feature whose body the host would not give is left out of the results, never listed as 0 / 0, and named; the
-// warning says that its body could not be read, which is all the module knows: the host refuses a read and a body
-// its parameters do not build alike.
-TEST_F(VolumeCalculationTest, AFeatureWhoseBodyIsNotReadIsLeftOutAndToldAsAFailedRead) {
+// A feature whose body the host would not give is left out of the results, never listed as 0 / 0, and named with
+// the reason its parameters give as a new plateau's would be refused (here the library part's defaults, an outline of
+// one point), else that they give it no body.
+TEST_F(VolumeCalculationTest, AFeatureWhoseBodyIsNotReadIsLeftOutAndToldWithItsReason) {
     API_Guid first = {}, second = {};
     first.time_low = 21;
     second.time_low = 22;
@@ -212,7 +212,8 @@ TEST_F(VolumeCalculationTest, AFeatureWhoseBodyIsNotReadIsLeftOutAndToldAsAFaile
     const DGDriver::LogRecord& told = DGDriver::Log().back();
     ASSERT_EQ(told.texts.size(), 2u);
     EXPECT_EQ(told.texts[0], "These earthworks could not be measured and are left out of the results.");
-    EXPECT_EQ(told.texts[1].rfind("Not measured, their bodies could not be read: ", 0), 0u) << told.texts[1];
+    EXPECT_EQ(told.texts[1],
+              "Not measured: Plateau cannot be built: its outline has no area, its points lie on one line.");
 }
 
 // Any one read of the calculation refused, whichever it is: the calculation answers its error, records nothing
@@ -263,6 +264,86 @@ TEST_F(VolumeCalculationTest, EveryRefusedReadEndsTheCalculationWithNothingWritt
         EXPECT_GT(refused, 0) << f;
     }
     host->HearInjectedFailures(nullptr);
+}
+
+// The box cut and box fill of one feature (its result `time`), linked to the terrain cut first.
+class MeasuredFeatureTest : public VolumeCalculationTest {
+protected:
+    void LinkFeature(uint32_t time) {
+        API_Guid result = {};
+        result.time_low = time;
+        const API_Guid cut = FeatureObject("cut", Box(40, 30, 60, 50, 101.0, 110.0), result, {});
+        const API_Guid fill = FeatureObject("fill", Box(80, 50, 100, 70, 104.0, 109.0), result, cut);
+        ASSERT_EQ(Link(cut, APISolid_SubtractUpwards), NoError);
+        ASSERT_EQ(Link(fill, APISolid_Add), NoError);
+    }
+};
+
+// The measuring shows its steps in the host's progress window, one a feature; the user's stop there at any step
+// takes everything back (the copy of the terrain, the links the copy carried) and ends with nothing to tell.
+TEST_F(MeasuredFeatureTest, AStopInTheProgressWindowLeavesTheProjectAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(LinkFeature(31));
+    API_Guid second = {};
+    second.time_low = 32;
+    ASSERT_EQ(Link(FeatureObject("cut", Box(25, 70, 35, 80, 100.0, 120.0), second, {}), APISolid_SubtractUpwards),
+              NoError);
+    ModuleSession::ProgressWindow& window = host->Session().progress;
+    const int32_t opened = window.opened;
+    CalculationCls clean;
+    ASSERT_EQ(clean.Run(Get(terrain.header.guid)), 0);
+    ASSERT_EQ(clean.volumes.GetCount(), 2);
+    EXPECT_EQ(window.opened, opened + 1);
+    EXPECT_FALSE(window.open);
+    EXPECT_EQ(window.value, 2);  // one step a feature
+    EXPECT_FALSE(clean.cancelled);
+    for (int32_t after = 0; after < 2; ++after) {
+        SCOPED_TRACE("stopped after " + std::to_string(after) + " steps");
+        nlohmann::ordered_json before = Db().ToJson();
+        before.erase("rebuilds");
+        window.breakAfter = after;
+        CalculationCls cls;
+        EXPECT_EQ(cls.Run(Get(terrain.header.guid)), 0);
+        window.breakAfter = -1;
+        EXPECT_TRUE(cls.cancelled);
+        EXPECT_EQ(cls.volumes.GetCount(), 0);
+        EXPECT_TRUE(cls.unmeasured.empty());
+        EXPECT_FALSE(window.open);
+        nlohmann::ordered_json now = Db().ToJson();
+        now.erase("rebuilds");
+        EXPECT_TRUE(now == before);
+    }
+}
+
+// A feature whose link the host cannot compute (its fill's body two boxes through each other) is left out of the
+// terrain's model and of the results and named; the terrain keeps its surface, and the other feature measures what
+// it measures without it.
+TEST_F(MeasuredFeatureTest, AFeatureTheHostCannotComputeIsNamedAndTheOthersMeasured) {
+    ASSERT_NO_FATAL_FAILURE(LinkFeature(41));
+    API_Guid second = {};
+    second.time_low = 42;
+    CalculationCls clean;
+    ASSERT_EQ(clean.Run(Get(terrain.header.guid)), 0);
+    ASSERT_EQ(clean.volumes.GetCount(), 1);
+
+    StoredBody crossing = Box(25, 60, 35, 80, 99.0, 115.0);
+    const StoredBody other = Box(30, 55, 40, 75, 101.0, 112.0);
+    for (const API_Coord3D& p : other.vertices) crossing.vertices.push_back(p);
+    for (std::vector<int32_t> ring : other.polygons) {
+        for (int32_t& v : ring) v += 8;
+        crossing.polygons.push_back(ring);
+    }
+    const API_Guid bad = FeatureObject("fill", crossing, second, {});
+    ASSERT_EQ(Link(bad, APISolid_Add), NoError);
+    CalculationCls cls;
+    ASSERT_EQ(cls.Run(Get(terrain.header.guid)), 0);
+    ASSERT_EQ(cls.volumes.GetCount(), 1);
+    EXPECT_EQ(cls.volumes[0].firstDifference, clean.volumes[0].firstDifference);
+    EXPECT_EQ(cls.volumes[0].secondDifference, clean.volumes[0].secondDifference);
+    ASSERT_EQ(cls.unmeasured.size(), 1u);
+    // The terrain still has its surface in the model.
+    API_ElemInfo3D info = {};
+    EXPECT_EQ(ACAPI_Element_Get3DInfo(terrain.header, &info), NoError);
+    EXPECT_GE(info.lastBody, info.firstBody);
 }
 
 }  // namespace volume_calculation_test

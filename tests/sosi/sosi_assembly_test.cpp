@@ -59,8 +59,9 @@ TEST_F(SosiReaderTest, ObjectModeJoinsContoursAndRingsCloseExactly) {
         ASSERT_TRUE(ReadFiles(reader, {Write("join.sos", text)}));
         reader.importMode = mode;
         ImportAll(reader);
-        // Only the object mode joins the two touching contours, with one separator between the pieces.
-        ASSERT_EQ(reader.assembly.data.GetCount(), mode == SOSIModeObjects ? 2 : 3);
+        // Only the object mode joins the two touching contours, with one separator between the pieces; a terrain
+        // keeps the ring's curve for its points.
+        ASSERT_EQ(reader.assembly.data.GetCount(), mode == SOSIModeObjects ? 2 : 4);
         int separators = 0;
         for (const API_Coord3D& c : reader.assembly.data[0].coords) separators += IsSOSISeparator(c) ? 1 : 0;
         EXPECT_EQ(separators, mode == SOSIModeObjects ? 1 : 0);

@@ -84,7 +84,7 @@ TEST_F(SosiReaderTest, ScanFindsHeaderObjectsAndTypes) {
 
     // Without an end line the last object is kept with its lines.
     SOSIFileCls open;
-    ASSERT_TRUE(ReadFiles(open, {Write("open.sos", ".HODE\n.PUNKT 1:\n..N\xC3\x98\n100 200\n")}));
+    ASSERT_TRUE(ReadFiles(open, {Write("open.sos", ".HODE\n...ENHET 1\n.PUNKT 1:\n..N\xC3\x98\n100 200\n")}));
     ASSERT_EQ(open.scan.files[0].objects.GetCount(), 1);
     EXPECT_EQ(ObjectPoints(open)[0].size(), 1u);
 }

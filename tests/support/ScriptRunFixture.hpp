@@ -32,3 +32,13 @@ protected:
     std::string output;
     int failures = 0;
 };
+
+// A script run whose library parts (the contour-line objects a volume calculation makes) stay out of the shipped
+// library.
+class EmbeddedLibraryScriptFixture : public ScriptRunFixture {
+protected:
+    void SetUp() override {
+        ScriptRunFixture::SetUp();
+        host->Settings().embeddedLibrary = true;
+    }
+};

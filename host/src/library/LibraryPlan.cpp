@@ -2,6 +2,8 @@
 
 #include "library/LibraryWords.hpp"
 
+#include <algorithm>
+
 namespace {
 struct KindWord {
     LibPlanItem::Kind kind;
@@ -14,6 +16,12 @@ constexpr KindWord kKinds[] = {
     {LibPlanItem::Kind::Contours, "contours", 3, 5}, {LibPlanItem::Kind::Below, "below", 1, 1},
     {LibPlanItem::Kind::Daylight, "daylight", 0, 0}};
 }  // namespace
+
+const std::vector<std::string>& PlanWhatWords() {
+    static const std::vector<std::string> words = {"road", "railway",        "sidewalk", "bridge",
+                                                   "wall", "retaining_wall", "gis"};
+    return words;
+}
 
 bool ParsePlanItem(const std::string& text, LibPlanItem* item, std::string* why) {
     std::string kindWord;
@@ -29,6 +37,20 @@ bool ParsePlanItem(const std::string& text, LibPlanItem* item, std::string* why)
     if (!read) return false;
     *item = LibPlanItem();
     item->kind = kind->kind;
+    // "as <what>" ends a line or an outline.
+    if (words.size() >= 2 && words[words.size() - 2] == "as" &&
+        (item->kind == LibPlanItem::Kind::Line || item->kind == LibPlanItem::Kind::Outline)) {
+        item->what = words.back();
+        words.resize(words.size() - 2);
+        const std::vector<std::string>& known = PlanWhatWords();
+        if (std::find(known.begin(), known.end(), item->what) == known.end()) {
+            std::string list;
+            for (size_t i = 0; i < known.size(); ++i)
+                list += (i == 0 ? "" : i + 1 == known.size() ? " or " : ", ") + known[i];
+            *why = "unknown kind of line '" + item->what + "' after 'as' (" + list + ")";
+            return false;
+        }
+    }
     for (size_t i = 0; i < words.size(); ++i) {
         // A foot's side follows its line.
         if (item->kind == LibPlanItem::Kind::Foot && i == 1) {
@@ -60,5 +82,6 @@ std::string DescribePlanItem(const LibPlanItem& item) {
         out += " " + item.params[i];
         if (item.kind == LibPlanItem::Kind::Foot && i == 0) out += item.left ? " left" : " right";
     }
+    if (!item.what.empty()) out += " as " + item.what;
     return out;
 }

@@ -6,8 +6,8 @@
 // parameters only the sizes every part has (A, B).
 //
 // Description lines (each names parameters given above it):
-//     plan line <array>                              an open line through the rows' x and y
-//     plan outline <array>                           a closed ring through the rows' x and y
+//     plan line <array> [as <what>]                  an open line through the rows' x and y
+//     plan outline <array> [as <what>]               a closed ring through the rows' x and y
 //     plan outlines <counts> <coordinates>           rings: counts n by 1, row j of coordinates ring j's points
 //                                                    as x, y, code triples, -1 ending each contour
 //     plan foot <array> left|right <depth> <angle>   where a side slope of `angle` from the line, `depth` high,
@@ -23,7 +23,10 @@
 //                                                    the model itself) where the meshes meet the object's A by B
 //                                                    box, unturned (model3d/GroundBelow.hpp); the object's 2D
 //                                                    drawing is then these outlines alone, one polygon per region
-// Rows are in the object's own coordinates (its position, angle and mirroring place them in the plan).
+// Rows are in the object's own coordinates (its position, angle and mirroring place them in the plan). `what` says
+// what a line or outline is, so that the plan draws each kind in its own style with its own key: road, railway,
+// sidewalk, bridge, wall, retaining_wall or gis (a GIS object's shape); without it a line is an edge and an
+// outline an outline.
 #include <string>
 #include <vector>
 
@@ -32,7 +35,11 @@ struct LibPlanItem {
     Kind kind = Kind::Line;
     std::vector<std::string> params;  // the parameters named, in the line's order
     bool left = true;                 // a foot: on the left of the line's direction
+    std::string what;                 // a line or outline: what it is ("" none)
 };
+
+// The words `as` takes, in the order the plan's keys list them.
+const std::vector<std::string>& PlanWhatWords();
 
 // Reads what follows "plan" on a description line. False with `why` for an unknown kind, a wrong count of
 // names or a word that is not a parameter name.

@@ -98,44 +98,72 @@ std::vector<std::vector<ModelPoint>> Chained(const std::vector<std::pair<ModelPo
 std::vector<std::vector<ModelPoint>> DaylightLines(const ModelBody& body, bool cut, const Surface& ground,
                                                    const SurfaceIndex& index) {
     std::vector<std::pair<ModelPoint, ModelPoint>> segments;
+    if (body.vertices.empty()) return {};
+    // Planes through projected coordinates lose their last digits to the coordinates: each is taken relative to an
+    // origin near the body, in whole metres, and the lines are moved back.
+    const double ox = std::round(body.vertices[0].x), oy = std::round(body.vertices[0].y);
+    double extent = 1.0;
+    for (const ModelPoint& v : body.vertices) extent = std::max(extent, std::abs(v.z));
+    // Heights the rounding cannot tell apart meet: a deck that lies on the ground draws no line along it.
+    const double tolerance = 1e-9 * extent;
+    const auto local = [&](const ModelPoint& p) { return ModelPoint{p.x - ox, p.y - oy, p.z}; };
     for (int32_t f = 1; f <= int32_t(body.pgons.size()); ++f) {
         const std::vector<int32_t> ring = body.PolygonVertices(f);
         for (size_t k = 1; k + 1 < ring.size(); ++k) {
-            const ModelPoint &p = body.vertices[size_t(ring[0] - 1)], &q = body.vertices[size_t(ring[k] - 1)],
-                             &r = body.vertices[size_t(ring[k + 1] - 1)];
+            const ModelPoint p = local(body.vertices[size_t(ring[0] - 1)]),
+                             q = local(body.vertices[size_t(ring[k] - 1)]),
+                             r = local(body.vertices[size_t(ring[k + 1] - 1)]);
             Plane design;
             double nz = 0.0;
             // A cut's underside faces down, a fill's top up (both bodies run their faces round outward).
             if (!PlaneOf(p, q, r, &design, &nz) || (cut ? nz > 0 : nz < 0)) continue;
             const Ring face = Corners(p, q, r);
-            const PlanBox box = {std::min({p.x, q.x, r.x}), std::min({p.y, q.y, r.y}), std::max({p.x, q.x, r.x}),
-                                 std::max({p.y, q.y, r.y})};
+            const PlanBox box = {std::min({p.x, q.x, r.x}) + ox, std::min({p.y, q.y, r.y}) + oy,
+                                 std::max({p.x, q.x, r.x}) + ox, std::max({p.y, q.y, r.y}) + oy};
             index.ForTrianglesNear(box, [&](size_t t) {
                 const auto& tri = ground.triangles[t];
-                const ModelPoint &a = ground.points[size_t(tri[0])], &b = ground.points[size_t(tri[1])],
-                                 &c = ground.points[size_t(tri[2])];
+                const ModelPoint a = local(ground.points[size_t(tri[0])]), b = local(ground.points[size_t(tri[1])]),
+                                 c = local(ground.points[size_t(tri[2])]);
                 Plane terrain;
                 double tz = 0.0;
                 if (!PlaneOf(a, b, c, &terrain, &tz)) return;
                 Ring piece = Corners(a, b, c);
                 for (size_t i = 0; i < 3 && piece.size() >= 3; ++i) piece = ClipLeft(piece, face[i], face[(i + 1) % 3]);
-                // Where the ground's height less the design's changes sign along the piece's sides.
-                std::vector<ModelPoint> zero;
-                const auto d = [&](const std::pair<double, double>& v) {
-                    return terrain.At(v.first, v.second) - design.At(v.first, v.second);
-                };
-                for (size_t i = 0; i < piece.size() && piece.size() >= 3; ++i) {
-                    const auto& u = piece[i];
-                    const auto& v = piece[(i + 1) % piece.size()];
-                    const double du = d(u), dv = d(v);
-                    if ((du < 0) == (dv < 0)) continue;
-                    const double s = du / (du - dv);
-                    const double x = u.first + (v.first - u.first) * s, y = u.second + (v.second - u.second) * s;
-                    zero.push_back({x, y, design.At(x, y)});
+                if (piece.size() < 3) return;
+                // Where the ground's height less the design's passes from one side of the tolerance to the other.
+                std::vector<double> d;
+                bool above = false, below = false;
+                for (const auto& v : piece) {
+                    double h = terrain.At(v.first, v.second) - design.At(v.first, v.second);
+                    if (std::abs(h) <= tolerance) h = 0.0;
+                    above = above || h > 0.0, below = below || h < 0.0;
+                    d.push_back(h);
                 }
-                // A piece that only touches the ground at a point (a corner of the mitre) draws nothing.
-                if (zero.size() == 2 && std::hypot(zero[0].x - zero[1].x, zero[0].y - zero[1].y) > 1e-9)
-                    segments.push_back({zero[0], zero[1]});
+                // A piece that only touches the ground (a corner of the mitre, a side on it) draws nothing.
+                if (!above || !below) return;
+                std::vector<ModelPoint> zero;
+                for (size_t i = 0; i < piece.size(); ++i) {
+                    const size_t j = (i + 1) % piece.size();
+                    const auto &u = piece[i], &v = piece[j];
+                    if (d[i] == 0.0) zero.push_back({u.first, u.second, design.At(u.first, u.second)});
+                    if ((d[i] < 0.0 && d[j] > 0.0) || (d[i] > 0.0 && d[j] < 0.0)) {
+                        const double s = d[i] / (d[i] - d[j]);
+                        const double x = u.first + (v.first - u.first) * s, y = u.second + (v.second - u.second) * s;
+                        zero.push_back({x, y, design.At(x, y)});
+                    }
+                }
+                // The ground meets the plane along one segment over the convex piece: its ends lie furthest apart.
+                double longest = 0.0;
+                std::pair<ModelPoint, ModelPoint> segment;
+                for (size_t i = 0; i < zero.size(); ++i)
+                    for (size_t j = i + 1; j < zero.size(); ++j) {
+                        const double l = std::hypot(zero[i].x - zero[j].x, zero[i].y - zero[j].y);
+                        if (l > longest) longest = l, segment = {zero[i], zero[j]};
+                    }
+                if (longest > 1e-9) {
+                    segment.first.x += ox, segment.first.y += oy, segment.second.x += ox, segment.second.y += oy;
+                    segments.push_back(segment);
+                }
             });
         }
     }

@@ -18,11 +18,13 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 
 namespace {
 using ET = ExactKernel::FT::ET;
+using SolidPtr = std::shared_ptr<const ExactSolid>;
 
 bool SameBodies(const std::vector<ModelBody>& a, const std::vector<ModelBody>& b) {
     if (a.size() != b.size()) return false;
@@ -63,7 +65,8 @@ double LevelPast(const ExactSolid& a, const ExactSolid& b, Extrusion direction) 
 }
 
 // The solid after one link: each of the operator's bodies added, or taken away with all above or below it.
-// `bodyFault` tells a body that is no solid from an operation that cannot be computed.
+// `bodyFault` tells a body that is no solid from an operation that cannot be computed. An empty solid (an island
+// whose bodies meet no column) takes a body added as it is.
 GSErrCode ApplyStep(const LinkStep& step, ExactSolid* solid, std::string* why, bool* bodyFault) {
     *bodyFault = false;
     const auto notClosed = [&] {
@@ -92,7 +95,10 @@ GSErrCode ApplyStep(const LinkStep& step, ExactSolid* solid, std::string* why, b
                     ok = ok && Combine(body, below, SolidOperation::Difference, body);
                 }
             }
-            ok = ok && Combine(*solid, body, SolidOperation::Union, *solid);
+            if (ok && solid->number_of_faces() == 0)
+                *solid = std::move(body);
+            else
+                ok = ok && Combine(*solid, body, SolidOperation::Union, *solid);
         } else {
             const Extrusion direction =
                 step.operation == APISolid_SubtractUpwards ? Extrusion::Upward : Extrusion::Downward;
@@ -100,7 +106,7 @@ GSErrCode ApplyStep(const LinkStep& step, ExactSolid* solid, std::string* why, b
             ok = Extruded(body, direction, LevelPast(*solid, body, direction), &swept);
             // A body that overhangs itself sweeps a boundary that crosses itself.
             if (ok && SelfIntersects(swept)) return crossing();
-            ok = ok && Combine(*solid, swept, SolidOperation::Difference, *solid);
+            ok = ok && (solid->number_of_faces() == 0 || Combine(*solid, swept, SolidOperation::Difference, *solid));
         }
         if (!ok) {
             *why = "the solid operation with " + GuidText(step.operatorGuid) + " cannot be computed";
@@ -158,37 +164,36 @@ bool SolidOfPart(const TerrainColumns::Part& part, ExactSolid* out) {
     return true;
 }
 
-// The plan box of each face of each body the steps bring (of the whole body when its faces cannot be read): what
-// a body or its extrusion takes lies over its faces, and a road's body over one box would take most of a terrain.
-std::vector<PlanBox> BodyBoxes(const std::vector<LinkStep>& steps, size_t from) {
+// The plan box of each face of each body a step brings (of the whole body when its faces cannot be read): what a
+// body or its extrusion takes lies over its faces, and a road's body over one box would take most of a terrain.
+std::vector<PlanBox> BoxesOf(const LinkStep& step) {
     std::vector<PlanBox> boxes;
-    for (size_t k = from; k < steps.size(); ++k)
-        for (const ModelBody& b : steps[k].bodies) {
-            if (b.vertices.empty()) continue;
-            const size_t first = boxes.size();
-            bool read = !b.pgons.empty();
-            std::vector<ModelPoint> ring;
-            for (const auto& pg : b.pgons) {
+    for (const ModelBody& b : step.bodies) {
+        if (b.vertices.empty()) continue;
+        const size_t first = boxes.size();
+        bool read = !b.pgons.empty();
+        std::vector<ModelPoint> ring;
+        for (const auto& pg : b.pgons) {
+            if (!read) break;
+            ring.clear();
+            for (int32_t e = pg.first; e <= pg.second && read; ++e) {
+                read = e >= 1 && size_t(e) <= b.pedges.size();
+                const int32_t edge = read ? b.pedges[size_t(e - 1)] : 0;
+                read = read && edge != 0 && size_t(std::abs(edge)) <= b.edges.size();
                 if (!read) break;
-                ring.clear();
-                for (int32_t e = pg.first; e <= pg.second && read; ++e) {
-                    read = e >= 1 && size_t(e) <= b.pedges.size();
-                    const int32_t edge = read ? b.pedges[size_t(e - 1)] : 0;
-                    read = read && edge != 0 && size_t(std::abs(edge)) <= b.edges.size();
-                    if (!read) break;
-                    const auto& ends = b.edges[size_t(std::abs(edge) - 1)];
-                    const int32_t v = edge > 0 ? ends.first : ends.second;
-                    read = v >= 1 && size_t(v) <= b.vertices.size();
-                    if (read) ring.push_back(b.vertices[size_t(v - 1)]);
-                }
-                read = read && !ring.empty();
-                if (read) StripBoxes(ring, &boxes);
+                const auto& ends = b.edges[size_t(std::abs(edge) - 1)];
+                const int32_t v = edge > 0 ? ends.first : ends.second;
+                read = v >= 1 && size_t(v) <= b.vertices.size();
+                if (read) ring.push_back(b.vertices[size_t(v - 1)]);
             }
-            if (!read) {
-                boxes.resize(first);
-                boxes.push_back(BoxOf(b.vertices));
-            }
+            read = read && !ring.empty();
+            if (read) StripBoxes(ring, &boxes);
         }
+        if (!read) {
+            boxes.resize(first);
+            boxes.push_back(BoxOf(b.vertices));
+        }
+    }
     return boxes;
 }
 
@@ -204,25 +209,138 @@ bool AsDoubles(const ExactPoint& p, PointKey* out) {
     }
     return exact;
 }
+
+// Of one solid, once asked: close bounds of its volume (its exact volume once the bounds could not tell).
+struct Measure {
+    std::optional<VolumeBounds> bounds;
+};
+
+// The rounded volume of the solids and `rest` together: from their bounds when all the numbers between round
+// alike, else exactly (each solid's bounds then become its volume). The same number as the volume of one solid
+// holding them all.
+double SumRounded(const std::vector<std::pair<const ExactSolid*, Measure*>>& terms, const ET& rest) {
+    ET low = rest, high = rest;
+    for (const auto& [solid, m] : terms) {
+        if (!m->bounds) m->bounds = VolumeBoundsOf(*solid);
+        low += m->bounds->low;
+        high += m->bounds->high;
+    }
+    if (const std::optional<double> v = SharedRounding(low, high)) return *v;
+    ET exact = rest;
+    for (const auto& [solid, m] : terms) {
+        if (m->bounds->low != m->bounds->high) {
+            const ET e = ExactVolume(*solid);
+            m->bounds = VolumeBounds{e, e};
+        }
+        exact += m->bounds->low;
+    }
+    return RoundedVolume(exact);
+}
+
+double FloorOf(const SurfaceSolid* surface, const ModelBody* body, int32_t surfaceVertices) {
+    double floorZ = -1e300;
+    if (surface != nullptr) {
+        // Every vertex after the surface's is the floor's, at its level.
+        if (surface->VertexCount() > size_t(std::max(surfaceVertices, 0))) floorZ = surface->FloorZ();
+        return floorZ;
+    }
+    const std::vector<ModelPoint>& vertices = body->vertices;
+    for (size_t v = size_t(std::max(surfaceVertices, 0)); v < vertices.size(); ++v)
+        floorZ = v == size_t(surfaceVertices) ? vertices[v].z : std::min(floorZ, vertices[v].z);
+    return floorZ;
+}
 }  // namespace
 
-// The solids are either whole (the base and what each link made of it) or, when the base is a terrain's columns,
-// only the columns near the links' bodies: the bodies meet no other column, so the volume is that of the part
-// plus, exactly, that of the columns left out.
+// What a link reaches of a terrain's columns: its bodies' face boxes, their extent, and the columns near them.
+struct EarthworkChain::Reach {
+    std::vector<PlanBox> boxes;
+    PlanBox bound = {0, 0, 0, 0};
+    bool any = false;                     // a box with a finite extent
+    bool unbounded = false;               // a box without one: it may meet anything
+    std::vector<int32_t> columns;         // the top triangles near the boxes, ascending
+    std::shared_ptr<PlanBoxCells> cells;  // the boxes filed, once asked
+
+    // The reach of a step's bodies over `columns`.
+    static Reach Of(const TerrainColumns& columns, const LinkStep& step) {
+        Reach r;
+        r.boxes = BoxesOf(step);
+        for (const PlanBox& b : r.boxes) {
+            if (!(b.xMin <= b.xMax && b.yMin <= b.yMax)) continue;
+            if (!std::isfinite(b.xMin) || !std::isfinite(b.xMax) || !std::isfinite(b.yMin) || !std::isfinite(b.yMax)) {
+                r.unbounded = true;
+                continue;
+            }
+            r.bound = r.any ? PlanBox{std::min(r.bound.xMin, b.xMin), std::min(r.bound.yMin, b.yMin),
+                                      std::max(r.bound.xMax, b.xMax), std::max(r.bound.yMax, b.yMax)}
+                            : b;
+            r.any = true;
+        }
+        std::vector<char> held;
+        if (columns.HeldNear(r.boxes, &held))
+            for (size_t t = 0; t < held.size(); ++t)
+                if (held[t] != 0) r.columns.push_back(int32_t(t));
+        return r;
+    }
+    // Whether a box of one meets a box of the other (what lies beyond the terrain's columns meets so).
+    bool Meets(Reach& other) {
+        if (unbounded || other.unbounded) return true;
+        if (!any || !other.any || !bound.Meets(other.bound)) return false;
+        if (!cells) cells = std::make_shared<PlanBoxCells>(boxes);
+        for (const PlanBox& b : other.boxes)
+            if (cells->Meets(b)) return true;
+        return false;
+    }
+};
+
+// A group of links whose columns lie apart from every other group's: their part of the columns (closed, and
+// touching no other island's part) and the solids after each of their steps.
+struct EarthworkChain::Island {
+    std::vector<char> held;  // its part: per top triangle (all clear when its bodies meet no column; whole: none)
+    std::vector<LinkStep> steps;
+    std::vector<Reach> reaches;         // per step (on a part)
+    std::vector<SolidPtr> solids;       // [0] the part, [k] after steps[k - 1]
+    std::vector<std::string> failures;  // per step: why the operations could not take it (empty: taken)
+    std::vector<Measure> volumes;       // per solid
+};
+
+// The solids are either whole (the base and what each link made of it: one island) or, when the base is a
+// terrain's columns, islands of the columns near the links' bodies: the bodies meet no other column, so the
+// volume is that of the islands' parts plus, exactly, that of the columns left out.
 struct EarthworkChain::Chain {
     BaseSolid base;
     double floorZ = -1e300;  // the base's floor: what lies there and looks no way up is no surface
     bool partial = false;
-    TerrainColumns::Part part;  // partial: the columns the solids hold and the volume of the others
-    bool restPending = false;   // the volume of the others not summed yet
-    std::vector<LinkStep> steps;
-    std::vector<ExactSolid> solids;  // [0] the base (or its part), [k] after steps[k - 1]
-    // Of solids[k] with the columns left out, once asked: its bounds and its rounded volume.
-    struct Measure {
-        std::optional<VolumeBounds> bounds;
-        std::optional<double> rounded;
-    };
-    std::vector<Measure> volumes;
+    std::vector<Island> islands;
+    // Each kept link in link order: its island and its place there.
+    std::vector<std::pair<uint32_t, uint32_t>> order;
+    size_t active = 0;             // the links the latest run asked for: the first of `order`
+    std::vector<char> held;        // partial: the union of the islands' parts
+    ET restVolume = 0;             // partial: of the columns in no part, exact
+    std::optional<double> volume;  // of the active links, once asked
+
+    const LinkStep& StepAt(size_t i) const { return islands[order[i].first].steps[order[i].second]; }
+    // Per island, how many of its steps the first m links hold.
+    std::vector<size_t> UpTo(size_t m) const {
+        std::vector<size_t> upTo(islands.size(), 0);
+        for (size_t i = 0; i < m && i < order.size(); ++i) upTo[order[i].first] = order[i].second + 1;
+        return upTo;
+    }
+    // The rounded volume with each island at its solid upTo[i]; `instead` replaces one island's solid.
+    double VolumeWith(const std::vector<size_t>& upTo, size_t island = SIZE_MAX, const ExactSolid* instead = nullptr,
+                      Measure* insteadMeasure = nullptr) {
+        std::vector<std::pair<const ExactSolid*, Measure*>> terms;
+        for (size_t i = 0; i < islands.size(); ++i) {
+            if (i == island)
+                terms.emplace_back(instead, insteadMeasure);
+            else
+                terms.emplace_back(islands[i].solids[upTo[i]].get(), &islands[i].volumes[upTo[i]]);
+        }
+        return SumRounded(terms, partial ? restVolume : ET(0));
+    }
+    double ActiveVolume() {
+        if (!volume) volume = VolumeWith(UpTo(active));
+        return *volume;
+    }
 };
 
 EarthworkChain::EarthworkChain() = default;
@@ -238,116 +356,330 @@ bool EarthworkChain::BaseSolid::Same(const BaseSolid& other) const {
     return body && other.body && SameBody(*body, *other.body);
 }
 
-bool EarthworkChain::Start(const BaseSolid& base, const std::vector<LinkStep>& steps, bool whole, std::string* why) {
-    chain_.reset();
-    auto chain = std::make_unique<Chain>();
-    chain->base = base;
-    const int32_t surfaceVertices = base.surfaceVertices;
-    if (base.surface) {
-        // Every vertex after the surface's is the floor's, at its level.
-        if (base.surface->VertexCount() > size_t(std::max(surfaceVertices, 0))) chain->floorZ = base.surface->FloorZ();
-    } else {
-        const std::vector<ModelPoint>& vertices = base.body->vertices;
-        for (size_t v = size_t(std::max(surfaceVertices, 0)); v < vertices.size(); ++v)
-            chain->floorZ = v == size_t(surfaceVertices) ? vertices[v].z : std::min(chain->floorZ, vertices[v].z);
+namespace {
+// A step applied to a copy of `from`: the solid it leaves, or `from` itself with `failure` said when the operations
+// cannot take its bodies. False (nothing kept) when the operation cannot be computed on what it is given, for a
+// caller that can try otherwise.
+bool Applied(const LinkStep& step, const SolidPtr& from, bool skipFailures, SolidPtr* out, std::string* failure) {
+    ExactSolid solid = *from;
+    bool bodyFault = false;
+    std::string why;
+    GSErrCode err = NoError;
+    try {
+        err = ApplyStep(step, &solid, &why, &bodyFault);
+    } catch (const std::exception& ex) {
+        if (!skipFailures) throw;
+        err = APIERR_GENERAL;
+        why = "the solid operation with " + GuidText(step.operatorGuid) + " cannot be computed: " + ex.what();
     }
-    ExactSolid solid;
-    if (whole) {
-        const std::shared_ptr<const ModelBody> body = base.surface ? base.surface->Body(why) : base.body;
-        if (!body) return false;
-        if (!SolidFromBody(*body, &solid)) {
-            *why = "the mesh's solid is not closed";
-            return false;
-        }
-    } else {
-        if (!columns_ || !columnsBase_.Same(base)) {
-            columns_.reset();
-            columns_ = base.surface ? TerrainColumns::Of(base.surface) : TerrainColumns::Of(base.body, surfaceVertices);
-            columnsBase_ = base;
-        }
-        const std::vector<PlanBox> boxes = BodyBoxes(steps, 0);
-        if (!columns_ || !columns_->PartNear(boxes, TerrainColumns::Floor::Flat, &chain->part, false)) return false;
-        if (!chain->part.points.empty()) {
-            if (!SolidOfPart(chain->part, &solid) &&
-                (!columns_->PartNear(boxes, TerrainColumns::Floor::Copies, &chain->part, false) ||
-                 !SolidOfPart(chain->part, &solid)))
-                return false;
-            // Only the solid and the columns' flags are needed from here on.
-            chain->part.points = {};
-            chain->part.polygons = {};
-            chain->part.from = {};
-        }
-        chain->partial = true;
-        chain->restPending = true;
+    failure->clear();
+    if (err == NoError) {
+        *out = std::make_shared<const ExactSolid>(std::move(solid));
+        return true;
     }
-    chain->solids.push_back(std::move(solid));
-    chain->volumes.emplace_back();
-    chain_ = std::move(chain);
-    body_.reset();
-    volumesAside_.clear();
+    if (!bodyFault && !skipFailures) return false;
+    *failure = why;
+    *out = from;
     return true;
 }
+}  // namespace
 
-GSErrCode EarthworkChain::Compute(const BaseSolid& base, std::vector<LinkStep> steps, bool whole, std::string* why) {
-    // What the latest chain shares with this one: the base, then its links one by one. A part of the columns
-    // serves the links after those only when it holds every column near their bodies.
-    size_t kept = 0;
-    if (chain_ && !(whole && chain_->partial) && chain_->base.Same(base)) {
-        chain_->base = base;
-        kept = 1;
-        while (kept - 1 < steps.size() && kept - 1 < chain_->steps.size() &&
-               SameStep(chain_->steps[kept - 1], steps[kept - 1]))
-            ++kept;
-        if (chain_->partial) {
-            // A part takes new bodies when it holds every column near them (an empty part, chosen for no body,
-            // takes none).
-            const std::vector<PlanBox> boxes = BodyBoxes(steps, kept - 1);
-            if (!boxes.empty() && (chain_->solids[0].number_of_faces() == 0 || !columns_->Holds(chain_->part, boxes)))
-                kept = 0;
+GSErrCode EarthworkChain::ComputeWhole(const BaseSolid& base, std::vector<LinkStep> steps, std::string* why) {
+    if (!chain_ || chain_->partial || !chain_->base.Same(base)) {
+        chain_.reset();
+        body_.reset();
+        volumesAside_.clear();
+        const std::shared_ptr<const ModelBody> body = base.surface ? base.surface->Body(why) : base.body;
+        if (!body) return APIERR_GENERAL;
+        ExactSolid solid;
+        if (!SolidFromBody(*body, &solid)) {
+            *why = "the mesh's solid is not closed";
+            return APIERR_GENERAL;
         }
-    }
-    if (kept == 0) {
-        if (!Start(base, steps, whole, why)) return whole ? APIERR_GENERAL : kRetryWhole;
-        kept = 1;
+        auto chain = std::make_unique<Chain>();
+        chain->floorZ = FloorOf(base.surface.get(), body.get(), base.surfaceVertices);
+        Island island;
+        island.solids.push_back(std::make_shared<const ExactSolid>(std::move(solid)));
+        island.volumes.emplace_back();
+        chain->islands.push_back(std::move(island));
+        chain_ = std::move(chain);
     }
     Chain& chain = *chain_;
-    // The body read back last belongs to these steps only.
-    if (kept - 1 != chain.steps.size() || kept - 1 != steps.size()) body_.reset();
-    chain.steps.resize(kept - 1);
-    chain.solids.resize(kept);
-    chain.volumes.resize(kept);
-    // A solid moved is copied when the vector grows (its move may throw): room for all of them is made at once.
-    chain.solids.reserve(steps.size() + 1);
-    const auto applySteps = [&] {
-        for (size_t k = kept - 1; k < steps.size(); ++k) {
-            // The operations change their operands: the kept solid stays as it is.
-            ExactSolid solid = chain.solids.back();
-            bool bodyFault = false;
-            const GSErrCode err = ApplyStep(steps[k], &solid, why, &bodyFault);
-            // A body that is no solid fails the whole alike; an operation on a part is tried again on the whole.
-            if (err != NoError) return chain.partial && !bodyFault ? kRetryWhole : err;
-            chain.steps.push_back(std::move(steps[k]));
-            chain.solids.push_back(std::move(solid));
-            chain.volumes.emplace_back();
+    chain.base = base;
+    Island& island = chain.islands[0];
+    size_t common = 0;
+    while (common < steps.size() && common < island.steps.size() && SameStep(island.steps[common], steps[common]))
+        ++common;
+    applied_ = steps.size() - std::min(common, steps.size());
+    if (common < steps.size()) {
+        island.steps.resize(common);
+        island.solids.resize(common + 1);
+        island.failures.resize(common);
+        island.volumes.resize(common + 1);
+        chain.order.resize(common);
+        // A step the operations cannot take on the whole solid is left out.
+        for (size_t k = common; k < steps.size(); ++k) {
+            SolidPtr next;
+            std::string failure;
+            Applied(steps[k], island.solids.back(), true, &next, &failure);
+            island.steps.push_back(std::move(steps[k]));
+            island.solids.push_back(std::move(next));
+            island.failures.push_back(std::move(failure));
+            island.volumes.emplace_back();
+            chain.order.emplace_back(0u, uint32_t(k));
         }
-        return NoError;
-    };
-    if (!chain.restPending) return applySteps();
-    chain.restPending = false;
-    if (kept - 1 == steps.size()) {
-        chain.part.restVolume = columns_->RestVolume(chain.part.held);
-        return NoError;
     }
-    // The columns left out are summed on another core while the operations run on this one (CGAL keeps to one
-    // thread); both have ended when the run returns.
+    if (chain.active != steps.size() || common < steps.size()) {
+        chain.active = steps.size();
+        chain.volume.reset();
+        body_.reset();
+    }
+    return NoError;
+}
+
+// Links that share a corner of their columns, or whose boxes meet (beyond the terrain), are one island; a kept
+// island goes on where it can; islands whose parts touch are joined. In order of their first link.
+std::vector<EarthworkChain::IslandGroup>
+EarthworkChain::GroupLinks(const TerrainColumns& columns, std::vector<Reach>& reach,
+                           const std::vector<std::pair<int64_t, int64_t>>& keptAs, const Chain* old) {
+    const size_t n = reach.size(), nT = columns.TopCount();
+    // Links that share a corner of their columns, or whose boxes meet (beyond the terrain), are one island.
+    std::vector<size_t> parent(n);
+    std::iota(parent.begin(), parent.end(), size_t(0));
+    const auto find = [&](size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    const auto unite = [&](size_t a, size_t b) {
+        a = find(a), b = find(b);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    };
+    const std::vector<std::array<int32_t, 3>>& triangles = *columns.TopTriangles();
+    {
+        std::vector<int32_t> owner(columns.VertexCount(), -1);
+        for (size_t i = 0; i < n; ++i)
+            for (int32_t t : reach[i].columns)
+                for (int32_t v : triangles[size_t(t)]) {
+                    int32_t& o = owner[size_t(v)];
+                    if (o < 0)
+                        o = int32_t(i);
+                    else
+                        unite(size_t(o), i);
+                }
+    }
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (find(i) != find(j) && reach[i].Meets(reach[j])) unite(i, j);
+    std::vector<IslandGroup> groups;
+    {
+        std::map<size_t, size_t> groupOf;
+        for (size_t i = 0; i < n; ++i) {
+            const auto [it, made] = groupOf.emplace(find(i), groups.size());
+            if (made) groups.emplace_back();
+            groups[it->second].members.push_back(i);
+        }
+    }
+    const auto heldOf = [&](const IslandGroup& g) {
+        std::vector<char> held(nT, 0);
+        for (size_t m : g.members)
+            for (int32_t t : reach[m].columns) held[size_t(t)] = 1;
+        columns.ClosePinches(&held);
+        return held;
+    };
+    for (IslandGroup& g : groups) g.held = heldOf(g);
+    // A kept island goes on when its first steps are a group's first and its part holds the group's columns.
+    if (old) {
+        std::vector<char> taken(old->islands.size(), 0);
+        for (IslandGroup& g : groups) {
+            const auto [island, place] = keptAs[g.members[0]];
+            if (island < 0 || place != 0 || taken[size_t(island)]) continue;
+            const Island& k = old->islands[size_t(island)];
+            size_t prefix = 0;
+            while (prefix < g.members.size() && prefix < k.steps.size() &&
+                   keptAs[g.members[prefix]] == std::make_pair(island, int64_t(prefix)))
+                ++prefix;
+            bool holds = true;
+            for (size_t t = 0; t < nT && holds; ++t) holds = g.held[t] == 0 || k.held[t] != 0;
+            if (!holds) continue;
+            g.reuse = island;
+            g.prefix = prefix;
+            g.held = k.held;
+            taken[size_t(island)] = 1;
+        }
+    }
+    // Parts keep apart: groups whose parts share a corner are one island, computed anew on their parts together.
+    for (bool joined = true; joined;) {
+        joined = false;
+        std::vector<int32_t> owner(columns.VertexCount(), -1);
+        for (size_t g = 0; g < groups.size() && !joined; ++g)
+            for (size_t t = 0; t < nT && !joined; ++t) {
+                if (groups[g].held[t] == 0) continue;
+                for (int32_t v : triangles[t]) {
+                    int32_t& o = owner[size_t(v)];
+                    if (o < 0 || size_t(o) == g) {
+                        o = int32_t(g);
+                        continue;
+                    }
+                    IslandGroup& a = groups[size_t(o)];
+                    IslandGroup& b = groups[g];
+                    a.members.insert(a.members.end(), b.members.begin(), b.members.end());
+                    std::sort(a.members.begin(), a.members.end());
+                    for (size_t u = 0; u < nT; ++u) a.held[u] = char(a.held[u] | b.held[u]);
+                    columns.ClosePinches(&a.held);
+                    a.reuse = -1;
+                    a.prefix = 0;
+                    groups.erase(groups.begin() + std::ptrdiff_t(g));
+                    joined = true;
+                    break;
+                }
+            }
+    }
+    std::sort(groups.begin(), groups.end(),
+              [](const IslandGroup& a, const IslandGroup& b) { return a.members[0] < b.members[0]; });
+    return groups;
+}
+
+GSErrCode EarthworkChain::ComputeIslands(const BaseSolid& base, std::vector<LinkStep> steps, std::string* why) {
+    if (!columns_ || !columnsBase_.Same(base)) {
+        columns_.reset();
+        columns_ =
+            base.surface ? TerrainColumns::Of(base.surface) : TerrainColumns::Of(base.body, base.surfaceVertices);
+        columnsBase_ = base;
+    }
+    if (!columns_) return kRetryWhole;
+    const TerrainColumns& columns = *columns_;
+    std::unique_ptr<Chain> old;
+    if (chain_ && chain_->partial && chain_->base.Same(base)) {
+        // The same links, or the first of them: the kept islands serve as they are.
+        Chain& kept = *chain_;
+        kept.base = base;
+        size_t common = 0;
+        while (common < steps.size() && common < kept.order.size() && SameStep(kept.StepAt(common), steps[common]))
+            ++common;
+        if (common == steps.size()) {
+            if (kept.active != common) {
+                kept.active = common;
+                kept.volume.reset();
+                body_.reset();
+            }
+            applied_ = 0;
+            return NoError;
+        }
+        old = std::move(chain_);
+    } else {
+        chain_.reset();
+        volumesAside_.clear();
+    }
+    body_.reset();
+    const size_t n = steps.size(), nT = columns.TopCount();
+    // Each link's reach, and the kept step it is (its island and place), kept links looked for near their place.
+    std::vector<Reach> reach(n);
+    std::vector<std::pair<int64_t, int64_t>> keptAs(n, {-1, -1});
+    for (size_t i = 0; i < n; ++i) {
+        bool found = false;
+        for (int64_t d : {0, -1, 1, -2, 2}) {
+            const int64_t j = int64_t(i) + d;
+            if (!old || j < 0 || j >= int64_t(old->order.size())) continue;
+            const auto [island, place] = old->order[size_t(j)];
+            const Island& k = old->islands[island];
+            if (!SameStep(k.steps[place], steps[i])) continue;
+            reach[i] = k.reaches[place];
+            keptAs[i] = {island, place};
+            found = true;
+            break;
+        }
+        if (!found) reach[i] = Reach::Of(columns, steps[i]);
+    }
+    std::vector<IslandGroup> groups = GroupLinks(columns, reach, keptAs, old.get());
+    // The islands: a kept one's first solids, or the part's columns anew.
+    auto chain = std::make_unique<Chain>();
+    chain->base = base;
+    chain->floorZ = FloorOf(base.surface.get(), base.body.get(), base.surfaceVertices);
+    chain->partial = true;
+    chain->order.resize(n);
+    chain->held.assign(nT, 0);
+    std::vector<size_t> applied;  // per island: the steps it already has solids for
+    for (IslandGroup& g : groups) {
+        Island island;
+        if (g.reuse >= 0) {
+            Island& k = old->islands[size_t(g.reuse)];
+            island.held = std::move(k.held);
+            for (size_t p = 0; p < g.prefix; ++p) {
+                island.steps.push_back(std::move(k.steps[p]));
+                island.reaches.push_back(std::move(k.reaches[p]));
+                island.failures.push_back(std::move(k.failures[p]));
+            }
+            island.solids.assign(k.solids.begin(), k.solids.begin() + std::ptrdiff_t(g.prefix + 1));
+            island.volumes.assign(k.volumes.begin(), k.volumes.begin() + std::ptrdiff_t(g.prefix + 1));
+        } else {
+            island.held = std::move(g.held);
+            ExactSolid solid;
+            if (std::count(island.held.begin(), island.held.end(), char(1)) != 0) {
+                TerrainColumns::Part part;
+                if (!(columns.Boundary(island.held, 1, true, TerrainColumns::Floor::Flat, &part) &&
+                      SolidOfPart(part, &solid)) &&
+                    !(columns.Boundary(island.held, 1, true, TerrainColumns::Floor::Copies, &part) &&
+                      SolidOfPart(part, &solid)))
+                    return kRetryWhole;
+            }
+            island.solids.push_back(std::make_shared<const ExactSolid>(std::move(solid)));
+            island.volumes.emplace_back();
+        }
+        applied.push_back(island.steps.size());
+        for (size_t p = island.steps.size(); p < g.members.size(); ++p) {
+            island.steps.push_back(std::move(steps[g.members[p]]));
+            island.reaches.push_back(std::move(reach[g.members[p]]));
+        }
+        for (size_t p = 0; p < g.members.size(); ++p)
+            chain->order[g.members[p]] = {uint32_t(chain->islands.size()), uint32_t(p)};
+        for (size_t t = 0; t < nT; ++t) chain->held[t] = char(chain->held[t] | island.held[t]);
+        chain->islands.push_back(std::move(island));
+    }
+    // The steps past the kept solids, island by island; the columns left out summed on another core meanwhile when
+    // they are not those kept (CGAL keeps to one thread). Both have ended when the run returns.
     GSErrCode err = NoError;
-    ForEachRange(2, 2, [&](size_t range, size_t, size_t) {
-        if (range == 1)
-            chain.part.restVolume = columns_->RestVolume(chain.part.held, true);
-        else
-            err = applySteps();
-    });
-    return err;
+    const auto applySteps = [&] {
+        for (size_t i = 0; i < chain->islands.size() && err == NoError; ++i) {
+            Island& island = chain->islands[i];
+            for (size_t k = applied[i]; k < island.steps.size(); ++k) {
+                SolidPtr next;
+                std::string failure;
+                // An operation that cannot be computed on a part is tried again on the whole solid.
+                if (!Applied(island.steps[k], island.solids.back(), false, &next, &failure)) {
+                    *why = failure;
+                    err = kRetryWhole;
+                    return;
+                }
+                island.solids.push_back(std::move(next));
+                island.failures.push_back(std::move(failure));
+                island.volumes.emplace_back();
+            }
+        }
+    };
+    if (old && old->held == chain->held) {
+        chain->restVolume = old->restVolume;
+        applySteps();
+    } else {
+        std::exception_ptr thrown;
+        ForEachRange(2, 2, [&](size_t range, size_t, size_t) {
+            if (range == 1) {
+                chain->restVolume = columns.RestVolume(chain->held, true);
+                return;
+            }
+            try {
+                applySteps();
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        });
+        if (thrown) std::rethrow_exception(thrown);
+    }
+    if (err != NoError) return err;
+    applied_ = 0;
+    for (size_t i = 0; i < chain->islands.size(); ++i) applied_ += chain->islands[i].steps.size() - applied[i];
+    chain->active = n;
+    chain_ = std::move(chain);
+    return NoError;
 }
 
 GSErrCode EarthworkChain::Run(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
@@ -361,20 +693,23 @@ GSErrCode EarthworkChain::Run(const std::shared_ptr<const SurfaceSolid>& base, s
 }
 
 GSErrCode EarthworkChain::RunFrom(const BaseSolid& base, std::vector<LinkStep> steps, bool whole, std::string* why) {
-    // Bodies may intersect themselves; the polyhedron library refuses them by throwing.
+    // A chain that fell back to the whole solid stays there for the same base.
+    if (chain_ && !chain_->partial && chain_->base.Same(base)) whole = true;
     GSErrCode err = kRetryWhole;
     if (!whole) {
+        // The polyhedron library refuses what it cannot take on a part by throwing: the whole is tried then.
         try {
-            err = Compute(base, steps, false, why);
+            err = ComputeIslands(base, steps, why);
         } catch (const std::exception&) {
-            chain_.reset();
             err = kRetryWhole;
         }
+        if (err == kRetryWhole) chain_.reset();
     }
     if (err != kRetryWhole) return err;
     why->clear();
+    body_.reset();
     try {
-        return Compute(base, std::move(steps), true, why);
+        return ComputeWhole(base, std::move(steps), why);
     } catch (const std::exception& ex) {
         chain_.reset();
         *why = std::string("the solid operations cannot be computed: ") + ex.what();
@@ -384,226 +719,145 @@ GSErrCode EarthworkChain::RunFrom(const BaseSolid& base, std::vector<LinkStep> s
 
 bool EarthworkChain::Partial() const { return chain_ && chain_->partial; }
 
+size_t EarthworkChain::Islands() const {
+    if (!chain_) return 0;
+    if (!chain_->partial) return 1;
+    std::set<uint32_t> met;
+    for (size_t i = 0; i < chain_->active; ++i) met.insert(chain_->order[i].first);
+    return met.size();
+}
+
+std::vector<EarthworkChain::Failure> EarthworkChain::Failures() const {
+    std::vector<Failure> out;
+    if (!chain_) return out;
+    for (size_t i = 0; i < chain_->active; ++i) {
+        const auto [island, place] = chain_->order[i];
+        const Island& isl = chain_->islands[island];
+        if (!isl.failures[place].empty()) out.push_back({isl.steps[place].operatorGuid, isl.failures[place]});
+    }
+    return out;
+}
+
 const void* EarthworkChain::Base() const { return chain_ ? chain_->base.Key() : nullptr; }
 
-double EarthworkChain::Volume() { return chain_ ? VolumeAt(chain_->solids.size() - 1) : 0.0; }
+double EarthworkChain::Volume() { return chain_ ? chain_->ActiveVolume() : 0.0; }
 
-bool EarthworkChain::SurfaceCounts(int64_t* points, int64_t* triangles) const {
-    if (!chain_) return false;
-    const Chain& chain = *chain_;
-    const ExactSolid& solid = chain.solids.back();
-    *points = *triangles = 0;
-    // The columns left out keep their top; the part's points round its border are theirs.
-    std::set<PointKey> shared;
-    std::vector<char> restUsed;
-    if (chain.partial) {
-        *triangles += columns_->RestTop(chain.part.held, &restUsed);
-        const std::vector<char> corner = columns_->Corners(chain.part.held);
-        for (size_t v = 0; v < restUsed.size(); ++v) {
-            if (restUsed[v] == 0) continue;
-            ++*points;
-            const ModelPoint& p = columns_->TopPoint(int32_t(v));
-            if (corner[v] != 0) shared.insert(PointKey{p.x, p.y, p.z});
-        }
-    }
-    // As the body read back numbers them: the part's own points on the surface (above the floor, or on a face that
-    // looks up), and its triangles of such points but the walls where it meets the columns left out.
-    const size_t nV = solid.number_of_vertices() + solid.number_of_removed_vertices();
-    std::vector<char> onSurface(nV, 0), sharedPoint(nV, 0);
-    for (ExactSolid::Vertex_index v : solid.vertices()) {
-        PointKey key;
-        const bool exact = AsDoubles(solid.point(v), &key);
-        sharedPoint[size_t(v)] = exact && shared.count(key) != 0 ? 1 : 0;
-        onSurface[size_t(v)] = key[2] > chain.floorZ ? 1 : 0;
-    }
-    std::vector<ExactSolid::Face_index> candidates;
-    for (ExactSolid::Face_index f : solid.faces()) {
-        if (FaceUpSign(solid, f) > 0)
-            for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid.halfedge(f), solid))
-                onSurface[size_t(v)] = 1;
-        candidates.push_back(f);
-    }
-    for (ExactSolid::Vertex_index v : solid.vertices())
-        if (onSurface[size_t(v)] != 0 && sharedPoint[size_t(v)] == 0) ++*points;
-    for (ExactSolid::Face_index f : candidates) {
-        size_t corners = 0, sharedCorners = 0;
-        bool surface = true;
-        for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid.halfedge(f), solid)) {
-            ++corners;
-            surface = surface && onSurface[size_t(v)] != 0;
-            sharedCorners += sharedPoint[size_t(v)];
-        }
-        if (corners != 3 || !surface) continue;
-        // A vertical face whose corners all lie round the border is a wall between the part and the columns left
-        // out, which the body read back leaves out.
-        if (chain.partial && sharedCorners == corners && FaceUpSign(solid, f) == 0) continue;
-        ++*triangles;
-    }
-    return true;
-}
-
-void EarthworkChain::TopFaces(std::vector<std::array<ModelPoint, 3>>* faces) const {
-    faces->clear();
-    std::vector<std::vector<ModelPoint>> rings;
-    TopRings(&rings);
-    for (const std::vector<ModelPoint>& ring : rings)
-        for (size_t k = 1; k + 1 < ring.size(); ++k) faces->push_back({ring[0], ring[k], ring[k + 1]});
-}
-
-void EarthworkChain::TopRings(std::vector<std::vector<ModelPoint>>* rings) const {
-    rings->clear();
-    if (!chain_) return;
-    const auto less = [](const ModelPoint& a, const ModelPoint& b) {
-        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
-    };
-    const ExactSolid& solid = chain_->solids.back();
-    for (ExactSolid::Face_index f : solid.faces()) {
-        if (!FacesUp(solid, f)) continue;
-        std::vector<ModelPoint> ring;
-        for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid.halfedge(f), solid)) {
-            const ExactPoint& p = solid.point(v);
-            ring.push_back({CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
-        }
-        std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end(), less), ring.end());
-        rings->push_back(std::move(ring));
-    }
-    std::sort(rings->begin(), rings->end(), [&](const std::vector<ModelPoint>& a, const std::vector<ModelPoint>& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less);
-    });
-}
-
-const VolumeBounds& EarthworkChain::BoundsAt(size_t k) {
-    Chain& chain = *chain_;
-    Chain::Measure& m = chain.volumes[k];
-    if (!m.bounds) {
-        VolumeBounds b = VolumeBoundsOf(chain.solids[k]);
-        if (chain.partial) {
-            b.low += chain.part.restVolume;
-            b.high += chain.part.restVolume;
-        }
-        m.bounds = std::move(b);
-    }
-    return *m.bounds;
-}
-
-double EarthworkChain::VolumeAt(size_t k) {
-    Chain& chain = *chain_;
-    Chain::Measure& m = chain.volumes[k];
-    if (!m.rounded) {
-        BoundsAt(k);
-        m.rounded = RoundedWithin(chain.solids[k], chain.partial ? chain.part.restVolume : ET(0), &*m.bounds);
-    }
-    return *m.rounded;
-}
-
-namespace {
-// What a link takes or adds, as solids: each body added, or each body with all above or below it to `level`
-// (the clips left out: they only take from what is added).
-bool RegionsOf(const LinkStep& step, double below, double above, std::vector<ExactSolid>* out) {
-    for (const ModelBody& b : step.bodies) {
-        ExactSolid body;
-        if (!SolidFromBody(b, &body)) return false;
-        if (step.operation == APISolid_Add) {
-            out->push_back(std::move(body));
-            continue;
-        }
-        const bool upward = step.operation == APISolid_SubtractUpwards;
-        ExactSolid swept;
-        if (!Extruded(body, upward ? Extrusion::Upward : Extrusion::Downward, upward ? above : below, &swept))
-            return false;
-        out->push_back(std::move(swept));
-    }
-    return true;
-}
-
-// Whether every region of `a` meets every region of `b` in no volume (a shared face or edge at most).
-bool RegionsApart(const std::vector<ExactSolid>& a, const std::vector<ExactSolid>& b) {
-    for (const ExactSolid& x : a)
-        for (const ExactSolid& y : b) {
-            // The operation refines its operands.
-            ExactSolid p = x, q = y, meet;
-            if (!Combine(p, q, SolidOperation::Intersection, meet)) return false;
-            if (meet.number_of_faces() != 0 && ExactVolume(meet) != 0) return false;
-        }
-    return true;
-}
-}  // namespace
-
-bool EarthworkChain::VolumeWithoutKeptStep(const std::vector<LinkStep>& steps, size_t k, double* volume) {
-    Chain& chain = *chain_;
-    // The steps are the kept ones up to m but k.
-    const size_t m = steps.size() + 1;
-    if (k >= steps.size() || m > chain.steps.size()) return false;
-    for (size_t i = k; i < steps.size(); ++i)
-        if (!SameShape(chain.steps[i + 1], steps[i])) return false;
-    // The sweeps reach past the base and every body of the links involved.
-    double below = 0.0, above = 0.0;
-    SolidZRange(chain.solids[0], &below, &above);
-    for (size_t j = k; j < m; ++j)
-        for (const ModelBody& b : chain.steps[j].bodies)
-            for (const ModelPoint& p : b.vertices) {
-                below = std::min(below, p.z);
-                above = std::max(above, p.z);
-            }
-    if (!std::isfinite(below) || !std::isfinite(above)) return false;
-    below -= 10.0;
-    above += 10.0;
-    std::vector<ExactSolid> taken;
-    if (!RegionsOf(chain.steps[k], below, above, &taken)) return false;
-    for (size_t j = k + 1; j < m; ++j) {
-        std::vector<ExactSolid> later;
-        if (!RegionsOf(chain.steps[j], below, above, &later) || !RegionsApart(taken, later)) return false;
-    }
-    // Links whose regions meet in no volume commute, and the link's share of the volume is the same wherever it
-    // comes: the volume without it is the kept one's at m less its share where it was.
-    const VolumeBounds &whole = BoundsAt(m), &before = BoundsAt(k), &after = BoundsAt(k + 1);
-    const std::optional<double> v =
-        SharedRounding(ET(whole.low + before.low - after.high), ET(whole.high + before.high - after.low));
-    if (!v) return false;
-    *volume = *v;
-    return true;
-}
+size_t EarthworkChain::StepsApplied() const { return applied_; }
 
 bool EarthworkChain::VolumeFromKept(const BaseSolid& base, const std::vector<LinkStep>& steps, double* volume) {
     if (!chain_ || !chain_->base.Same(base)) return false;
     Chain& chain = *chain_;
-    size_t kept = 0;
-    while (kept < steps.size() && kept < chain.steps.size() && SameShape(chain.steps[kept], steps[kept])) ++kept;
-    if (kept == steps.size()) {
-        *volume = VolumeAt(kept);
+    const size_t kept = chain.order.size();
+    size_t common = 0;
+    while (common < steps.size() && common < kept && SameShape(chain.StepAt(common), steps[common])) ++common;
+    // The first kept links: each island at its solid after the last of them it holds.
+    if (common == steps.size()) {
+        *volume = common == chain.active ? chain.ActiveVolume() : chain.VolumeWith(chain.UpTo(common));
         return true;
     }
-    // One kept link taken out (the calculation takes a feature's cut away before its fill).
-    if (VolumeWithoutKeptStep(steps, kept, volume)) return true;
-    // The part must hold every column near the bodies past the kept solids, as a run would ask.
-    if (chain.partial) {
-        const std::vector<PlanBox> boxes = BodyBoxes(steps, kept);
-        if (!boxes.empty() && (chain.solids[0].number_of_faces() == 0 || !columns_->Holds(chain.part, boxes)))
-            return false;
-    }
     std::vector<double> key, shape;
-    for (const LinkStep& step : steps) {
-        if (!StepShape(step, &shape)) return false;
-        key.push_back(double(shape.size()));
-        key.insert(key.end(), shape.begin(), shape.end());
-    }
-    for (const auto& [k, v] : volumesAside_)
-        if (k == key) {
-            *volume = v;
-            return true;
+    const auto aside = [&] {
+        key.clear();
+        for (const LinkStep& step : steps) {
+            if (!StepShape(step, &shape)) return false;
+            key.push_back(double(shape.size()));
+            key.insert(key.end(), shape.begin(), shape.end());
         }
-    ExactSolid solid = chain.solids[kept];
-    std::string why;
-    for (size_t k = kept; k < steps.size(); ++k) {
-        bool bodyFault = false;
-        // What fails here is left to a run, which fails it as it always has.
-        if (ApplyStep(steps[k], &solid, &why, &bodyFault) != NoError) return false;
+        for (const auto& [k, v] : volumesAside_)
+            if (k == key) {
+                *volume = v;
+                return true;
+            }
+        return false;
+    };
+    const auto keep = [&](double v) {
+        constexpr size_t kAside = 16;
+        if (volumesAside_.size() == kAside) volumesAside_.erase(volumesAside_.begin());
+        volumesAside_.emplace_back(key, v);
+        *volume = v;
+        return true;
+    };
+    // The steps of one island from its solid `from` on, aside; false when one cannot be computed there.
+    const auto computed = [&](const Island& island, size_t from, const std::vector<const LinkStep*>& more,
+                              SolidPtr* out) {
+        SolidPtr solid = island.solids[from];
+        for (const LinkStep* step : more) {
+            std::string failure;
+            if (!Applied(*step, solid, !chain.partial, &solid, &failure)) return false;
+        }
+        *out = solid;
+        return true;
+    };
+    // One kept link taken out (the calculation takes a feature's cut away before its fill): the other islands stay
+    // as they are, and its own goes on from its solid before it.
+    if (steps.size() + 1 <= kept) {
+        bool rest = true;
+        for (size_t i = common; i < steps.size() && rest; ++i) rest = SameShape(chain.StepAt(i + 1), steps[i]);
+        if (rest) {
+            std::vector<size_t> upTo = chain.UpTo(steps.size() + 1);
+            const auto [island, place] = chain.order[common];
+            const Island& isl = chain.islands[island];
+            if (upTo[island] == place + 1) {
+                upTo[island] = place;
+                *volume = chain.VolumeWith(upTo);
+                return true;
+            }
+            if (aside()) return true;
+            std::vector<const LinkStep*> later;
+            for (size_t k = place + 1; k < upTo[island]; ++k) later.push_back(&isl.steps[k]);
+            SolidPtr solid;
+            if (!computed(isl, place, later, &solid)) return false;
+            Measure m;
+            return keep(chain.VolumeWith(upTo, island, solid.get(), &m));
+        }
     }
-    *volume = RoundedVolumeOf(solid, chain.partial ? chain.part.restVolume : ET(0));
-    constexpr size_t kAside = 16;
-    if (volumesAside_.size() == kAside) volumesAside_.erase(volumesAside_.begin());
-    volumesAside_.emplace_back(std::move(key), *volume);
-    return true;
+    // Links past the kept ones: each must lie within one island's part, its boxes clear of the other islands' links
+    // (on the whole solid, all of them go on its one island).
+    std::vector<size_t> upTo = chain.UpTo(common);
+    std::vector<std::vector<const LinkStep*>> more(chain.islands.size());
+    std::vector<Reach> reaches;
+    reaches.reserve(steps.size() - common);
+    for (size_t i = common; i < steps.size(); ++i) {
+        if (!chain.partial) {
+            more[0].push_back(&steps[i]);
+            continue;
+        }
+        reaches.push_back(Reach::Of(*columns_, steps[i]));
+        Reach& r = reaches.back();
+        size_t in = SIZE_MAX;
+        for (size_t k = 0; k < chain.islands.size() && !r.columns.empty(); ++k) {
+            const std::vector<char>& held = chain.islands[k].held;
+            bool all = true;
+            for (int32_t t : r.columns) all = all && held[size_t(t)] != 0;
+            if (all) in = k;
+        }
+        if (in == SIZE_MAX) return false;
+        for (size_t k = 0; k < chain.islands.size(); ++k) {
+            if (k == in) continue;
+            Island& other = chain.islands[k];
+            for (size_t p = 0; p < upTo[k]; ++p)
+                if (r.Meets(other.reaches[p])) return false;
+        }
+        for (size_t j = 0; j + 1 < reaches.size(); ++j)
+            if (reaches[j].Meets(r) &&
+                std::find(more[in].begin(), more[in].end(), &steps[common + j]) == more[in].end())
+                return false;
+        more[in].push_back(&steps[i]);
+    }
+    if (aside()) return true;
+    std::vector<SolidPtr> solids(chain.islands.size());
+    std::vector<Measure> measures(chain.islands.size());
+    std::vector<std::pair<const ExactSolid*, Measure*>> terms;
+    for (size_t k = 0; k < chain.islands.size(); ++k) {
+        Island& island = chain.islands[k];
+        if (more[k].empty()) {
+            terms.emplace_back(island.solids[upTo[k]].get(), &island.volumes[upTo[k]]);
+            continue;
+        }
+        if (!computed(island, upTo[k], more[k], &solids[k])) return false;
+        terms.emplace_back(solids[k].get(), &measures[k]);
+    }
+    return keep(SumRounded(terms, chain.partial ? chain.restVolume : ET(0)));
 }
 
 GSErrCode EarthworkChain::VolumeOf(const std::shared_ptr<const ModelBody>& base, int32_t surfaceVertices,
@@ -636,6 +890,171 @@ GSErrCode EarthworkChain::VolumeFrom(const BaseSolid& base, std::vector<LinkStep
     return NoError;
 }
 
+namespace {
+// A solid's vertex among those of several (the islands' solids), with its point as doubles.
+struct IslandVertex {
+    uint32_t island;
+    ExactSolid::Vertex_index v;
+    PointKey key;
+    bool exact;
+};
+
+// The islands' vertices in the order one solid holding them all would have them (see SolidBooleans: by their
+// points, equal ones by their numbers): a part whose faces are the islands' together reads back alike however
+// its links fell into islands.
+std::vector<IslandVertex> VerticesInOrder(const std::vector<const ExactSolid*>& solids) {
+    std::vector<IslandVertex> all;
+    for (size_t i = 0; i < solids.size(); ++i)
+        for (ExactSolid::Vertex_index v : solids[i]->vertices()) {
+            IslandVertex x{uint32_t(i), v, {}, false};
+            x.exact = AsDoubles(solids[i]->point(v), &x.key);
+            all.push_back(x);
+        }
+    if (solids.size() <= 1) return all;
+    std::sort(all.begin(), all.end(), [&](const IslandVertex& p, const IslandVertex& q) {
+        if (p.exact && q.exact && p.key != q.key) return p.key < q.key;
+        if (!(p.exact && q.exact)) {
+            const CGAL::Comparison_result c =
+                CGAL::compare_xyz(solids[p.island]->point(p.v), solids[q.island]->point(q.v));
+            if (c != CGAL::EQUAL) return c == CGAL::SMALLER;
+        }
+        return p.island != q.island ? p.island < q.island : p.v < q.v;
+    });
+    return all;
+}
+
+// The islands' faces, each a ring of indexes into `order`: in the solid's own order for one island, else ordered
+// as one solid holding them all would have them (its triangles by their least vertex first, in the order of their
+// vertices).
+std::vector<std::vector<uint32_t>> FacesInOrder(const std::vector<const ExactSolid*>& solids,
+                                                const std::vector<IslandVertex>& order) {
+    std::vector<std::vector<uint32_t>> rank(solids.size());
+    for (size_t i = 0; i < solids.size(); ++i)
+        rank[i].assign(solids[i]->number_of_vertices() + solids[i]->number_of_removed_vertices(), 0);
+    for (size_t k = 0; k < order.size(); ++k) rank[order[k].island][size_t(order[k].v)] = uint32_t(k);
+    std::vector<std::vector<uint32_t>> faces;
+    for (size_t i = 0; i < solids.size(); ++i)
+        for (ExactSolid::Face_index f : solids[i]->faces()) {
+            std::vector<uint32_t> ring;
+            for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solids[i]->halfedge(f), *solids[i]))
+                ring.push_back(rank[i][size_t(v)]);
+            faces.push_back(std::move(ring));
+        }
+    if (solids.size() <= 1) return faces;
+    for (std::vector<uint32_t>& ring : faces)
+        std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end()), ring.end());
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+int FaceUpSignOf(const std::vector<const ExactSolid*>& solids, const std::vector<IslandVertex>& order,
+                 const std::vector<uint32_t>& ring) {
+    if (ring.size() == 3) {
+        const ExactSolid& s = *solids[order[ring[0]].island];
+        return PlanTurnSign(s.point(order[ring[0]].v), s.point(order[ring[1]].v), s.point(order[ring[2]].v));
+    }
+    // A polygon of more corners (none after an operation): its normal's z from Newell's sums, exactly.
+    ExactKernel::FT z = 0;
+    const ExactSolid& s = *solids[order[ring[0]].island];
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const ExactPoint &p = s.point(order[ring[k]].v), &q = s.point(order[ring[(k + 1) % ring.size()]].v);
+        z += (p.x() - q.x()) * (p.y() + q.y());
+    }
+    return z > 0 ? 1 : z < 0 ? -1 : 0;
+}
+}  // namespace
+
+bool EarthworkChain::SurfaceCounts(int64_t* points, int64_t* triangles) const {
+    if (!chain_) return false;
+    const Chain& chain = *chain_;
+    *points = *triangles = 0;
+    const std::vector<size_t> upTo = chain.UpTo(chain.active);
+    std::vector<const ExactSolid*> solids;
+    for (size_t i = 0; i < chain.islands.size(); ++i) solids.push_back(chain.islands[i].solids[upTo[i]].get());
+    // The columns left out keep their top; the parts' points round their borders are theirs.
+    std::set<PointKey> shared;
+    if (chain.partial) {
+        std::vector<char> restUsed;
+        *triangles += columns_->RestTop(chain.held, &restUsed);
+        const std::vector<char> corner = columns_->Corners(chain.held);
+        for (size_t v = 0; v < restUsed.size(); ++v) {
+            if (restUsed[v] == 0) continue;
+            ++*points;
+            const ModelPoint& p = columns_->TopPoint(int32_t(v));
+            if (corner[v] != 0) shared.insert(PointKey{p.x, p.y, p.z});
+        }
+    }
+    // As the body read back numbers them: the parts' own points on the surface (above the floor, or on a face that
+    // looks up), and their triangles of such points but the walls where they meet the columns left out.
+    for (const ExactSolid* solid : solids) {
+        const size_t nV = solid->number_of_vertices() + solid->number_of_removed_vertices();
+        std::vector<char> onSurface(nV, 0), sharedPoint(nV, 0);
+        for (ExactSolid::Vertex_index v : solid->vertices()) {
+            PointKey key;
+            const bool exact = AsDoubles(solid->point(v), &key);
+            sharedPoint[size_t(v)] = exact && shared.count(key) != 0 ? 1 : 0;
+            onSurface[size_t(v)] = key[2] > chain.floorZ ? 1 : 0;
+        }
+        std::vector<int> up(solid->number_of_faces() + solid->number_of_removed_faces(), 0);
+        for (ExactSolid::Face_index f : solid->faces()) {
+            up[size_t(f)] = FaceUpSign(*solid, f);
+            if (up[size_t(f)] > 0)
+                for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid->halfedge(f), *solid))
+                    onSurface[size_t(v)] = 1;
+        }
+        for (ExactSolid::Vertex_index v : solid->vertices())
+            if (onSurface[size_t(v)] != 0 && sharedPoint[size_t(v)] == 0) ++*points;
+        for (ExactSolid::Face_index f : solid->faces()) {
+            size_t corners = 0, sharedCorners = 0;
+            bool surface = true;
+            for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid->halfedge(f), *solid)) {
+                ++corners;
+                surface = surface && onSurface[size_t(v)] != 0;
+                sharedCorners += sharedPoint[size_t(v)];
+            }
+            if (corners != 3 || !surface) continue;
+            // A vertical face whose corners all lie round the border is a wall between a part and the columns
+            // left out, which the body read back leaves out.
+            if (chain.partial && sharedCorners == corners && up[size_t(f)] == 0) continue;
+            ++*triangles;
+        }
+    }
+    return true;
+}
+
+void EarthworkChain::TopFaces(std::vector<std::array<ModelPoint, 3>>* faces) const {
+    faces->clear();
+    std::vector<std::vector<ModelPoint>> rings;
+    TopRings(&rings);
+    for (const std::vector<ModelPoint>& ring : rings)
+        for (size_t k = 1; k + 1 < ring.size(); ++k) faces->push_back({ring[0], ring[k], ring[k + 1]});
+}
+
+void EarthworkChain::TopRings(std::vector<std::vector<ModelPoint>>* rings) const {
+    rings->clear();
+    if (!chain_) return;
+    const auto less = [](const ModelPoint& a, const ModelPoint& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    };
+    const std::vector<size_t> upTo = chain_->UpTo(chain_->active);
+    for (size_t i = 0; i < chain_->islands.size(); ++i) {
+        const ExactSolid& solid = *chain_->islands[i].solids[upTo[i]];
+        for (ExactSolid::Face_index f : solid.faces()) {
+            if (!FacesUp(solid, f)) continue;
+            std::vector<ModelPoint> ring;
+            for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid.halfedge(f), solid)) {
+                const ExactPoint& p = solid.point(v);
+                ring.push_back({CGAL::to_double(p.x()), CGAL::to_double(p.y()), CGAL::to_double(p.z())});
+            }
+            std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end(), less), ring.end());
+            rings->push_back(std::move(ring));
+        }
+    }
+    std::sort(rings->begin(), rings->end(), [&](const std::vector<ModelPoint>& a, const std::vector<ModelPoint>& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less);
+    });
+}
+
 bool EarthworkChain::Body(ModelBody* out, int32_t* surfaceVertices, std::string* why) const {
     if (!chain_) {
         *why = "no solid has been computed";
@@ -660,67 +1079,67 @@ bool EarthworkChain::Body(ModelBody* out, int32_t* surfaceVertices, std::string*
 
 bool EarthworkChain::ReadBack(ModelBody* out, int32_t* surfaceVertices, std::string* why) const {
     const Chain& chain = *chain_;
-    const ExactSolid& solid = chain.solids.back();
-    // The columns left out, without walls where they meet the part.
+    const std::vector<size_t> upTo = chain.UpTo(chain.active);
+    std::vector<const ExactSolid*> solids;
+    for (size_t i = 0; i < chain.islands.size(); ++i) solids.push_back(chain.islands[i].solids[upTo[i]].get());
+    // The columns left out, without walls where they meet the parts.
     TerrainColumns::Part rest;
-    if (chain.partial && !columns_->Boundary(chain.part.held, 0, false, TerrainColumns::Floor::Flat, &rest) &&
-        !columns_->Boundary(chain.part.held, 0, false, TerrainColumns::Floor::Copies, &rest)) {
+    if (chain.partial && !columns_->Boundary(chain.held, 0, false, TerrainColumns::Floor::Flat, &rest) &&
+        !columns_->Boundary(chain.held, 0, false, TerrainColumns::Floor::Copies, &rest)) {
         *why = "the terrain's columns left out have no floor";
         return false;
     }
     const double floorZ = chain.floorZ;
-    // Points the part shares with them: those round the part's border.
+    // Points the parts share with them: those round the parts' borders.
     std::map<PointKey, size_t> shared;
     std::set<std::pair<int32_t, int32_t>> innerSides;
     if (chain.partial) {
-        for (const auto& side : columns_->InnerSides(chain.part.held)) innerSides.insert(side);
-        const std::vector<char> corner = columns_->Corners(chain.part.held);
+        for (const auto& side : columns_->InnerSides(chain.held)) innerSides.insert(side);
+        const std::vector<char> corner = columns_->Corners(chain.held);
         for (size_t i = 0; i < rest.points.size(); ++i) {
             const int32_t from = rest.from[i];
             if (corner[size_t(from >= 0 ? from : -1 - from)] != 0)
                 shared.emplace(PointKey{rest.points[i].x, rest.points[i].y, rest.points[i].z}, i);
         }
     }
-    // The solid's points: shared, or its own, on the surface (above the floor or on a face that looks up).
-    const size_t nV = solid.number_of_vertices() + solid.number_of_removed_vertices();
+    // The parts' points, in one order: shared, or their own, on the surface (above the floor or on a face that
+    // looks up).
+    const std::vector<IslandVertex> order = VerticesInOrder(solids);
+    const std::vector<std::vector<uint32_t>> faces = FacesInOrder(solids, order);
+    const size_t nV = order.size();
     std::vector<int64_t> restOf(nV, -1);
     std::vector<char> onSurface(nV, 0);
-    std::vector<ModelPoint> at(nV);
-    for (ExactSolid::Vertex_index v : solid.vertices()) {
-        PointKey key;
-        const bool exact = AsDoubles(solid.point(v), &key);
-        at[size_t(v)] = {key[0], key[1], key[2]};
-        if (exact) {
-            const auto found = shared.find(key);
-            if (found != shared.end()) restOf[size_t(v)] = int64_t(found->second);
+    for (size_t k = 0; k < nV; ++k) {
+        if (order[k].exact) {
+            const auto found = shared.find(order[k].key);
+            if (found != shared.end()) restOf[k] = int64_t(found->second);
         }
-        onSurface[size_t(v)] = key[2] > floorZ ? 1 : 0;
+        onSurface[k] = order[k].key[2] > floorZ ? 1 : 0;
     }
-    std::vector<char> wall(solid.number_of_faces() + solid.number_of_removed_faces(), 0);
-    for (ExactSolid::Face_index f : solid.faces()) {
-        // A vertical face over a side between the part and the columns left out is a wall between them (the
-        // part's skirt stays).
+    std::vector<char> wall(faces.size(), 0);
+    for (size_t f = 0; f < faces.size(); ++f) {
+        // A vertical face over a side between a part and the columns left out is a wall between them (the part's
+        // skirt stays).
         std::set<int32_t> over;
-        for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid.halfedge(f), solid)) {
-            const int64_t r = restOf[size_t(v)];
+        for (uint32_t k : faces[f]) {
+            const int64_t r = restOf[k];
             over.insert(r < 0 ? -1 : rest.from[size_t(r)] >= 0 ? rest.from[size_t(r)] : -1 - rest.from[size_t(r)]);
         }
-        const int nz = FaceUpSign(solid, f);
+        const int nz = FaceUpSignOf(solids, order, faces[f]);
         if (nz == 0 && over.size() == 2 && *over.begin() >= 0 && innerSides.count({*over.begin(), *over.rbegin()}) != 0)
-            wall[size_t(f)] = 1;
+            wall[f] = 1;
         if (nz > 0)
-            for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid.halfedge(f), solid))
-                onSurface[size_t(v)] = 1;
+            for (uint32_t k : faces[f]) onSurface[k] = 1;
     }
-    // Numbers: the surface's points (the columns' then the part's), then the floor's.
+    // Numbers: the surface's points (the columns' then the parts' own), then the floor's.
     BodyBuilder b;
     std::vector<int32_t> restId(rest.points.size(), 0), ownId(nV, 0);
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < rest.points.size(); ++i)
             if ((rest.from[i] >= 0) == (pass == 0)) restId[i] = b.AddVertex(rest.points[i]);
-        for (ExactSolid::Vertex_index v : solid.vertices())
-            if (restOf[size_t(v)] < 0 && (onSurface[size_t(v)] != 0) == (pass == 0))
-                ownId[size_t(v)] = b.AddVertex(at[size_t(v)]);
+        for (size_t k = 0; k < nV; ++k)
+            if (restOf[k] < 0 && (onSurface[k] != 0) == (pass == 0))
+                ownId[k] = b.AddVertex({order[k].key[0], order[k].key[1], order[k].key[2]});
         if (pass == 0) *surfaceVertices = b.VertexCount();
     }
     for (const std::vector<size_t>& ring : rest.polygons) {
@@ -729,11 +1148,10 @@ bool EarthworkChain::ReadBack(ModelBody* out, int32_t* surfaceVertices, std::str
         for (size_t i : ring) ids.push_back(restId[i]);
         b.AddPolygon(ids);
     }
-    for (ExactSolid::Face_index f : solid.faces()) {
-        if (wall[size_t(f)]) continue;
+    for (size_t f = 0; f < faces.size(); ++f) {
+        if (wall[f]) continue;
         std::vector<int32_t> ids;
-        for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solid.halfedge(f), solid))
-            ids.push_back(restOf[size_t(v)] >= 0 ? restId[size_t(restOf[size_t(v)])] : ownId[size_t(v)]);
+        for (uint32_t k : faces[f]) ids.push_back(restOf[k] >= 0 ? restId[size_t(restOf[k])] : ownId[k]);
         b.AddPolygon(ids);
     }
     *out = b.Finish();

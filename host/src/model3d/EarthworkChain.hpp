@@ -1,9 +1,13 @@
 #pragma once
 // The solid links of a mesh computed on its solid, in link order: each operator's bodies taken away with all above
 // them ('SSUU'), with all below them ('SSUD'), or joined ('SADD'). On a terrain only the columns near the bodies
-// take part (see TerrainColumns): the others are stitched back unchanged and their volume is added exactly. The
-// solids after each step are kept, so that a later run whose base and first steps are the same (a link removed,
-// the same state asked again) starts from there; every solid is a function of those inputs alone.
+// take part (see TerrainColumns), and links whose columns lie apart are computed apart, each group on its own part
+// (an island): a link changes nothing outside its columns, so links of different islands commute and the solid is
+// the islands' parts with the columns left out stitched back unchanged, whose volume is added exactly. A link costs
+// what its island costs, however many others the terrain carries. The solids after each step of each island are
+// kept, so that a later run whose base and steps are those kept, with links added, taken out or asked again,
+// starts from there; every solid is a function of those inputs alone. A link the operations cannot take (a body
+// that is no solid, an operation that cannot be computed) is left out, and said so.
 #include "APIDefs.hpp"
 #include "model3d/ModelBody.hpp"
 
@@ -15,7 +19,6 @@
 
 class SurfaceSolid;
 class TerrainColumns;
-struct VolumeBounds;
 
 // One link as the solid sees it: what it does and the operator's bodies; `clips` are slabs whose downward
 // extrusion takes from the bodies before they join (downward subtractions linked after an addition).
@@ -64,6 +67,17 @@ public:
                        bool* partial, std::string* why);
     // Whether the latest run took a part of the columns.
     bool Partial() const;
+    // How many islands the latest run's links fell into (1 for the whole solid, 0 before the first run).
+    size_t Islands() const;
+    // How many steps the latest run computed (the others were served by the kept solids).
+    size_t StepsApplied() const;
+    // The links of the latest run the operations could not take, in link order: the operator and why. They are
+    // left out: the solid is what the others make of the base.
+    struct Failure {
+        API_Guid operatorGuid = {};
+        std::string why;
+    };
+    std::vector<Failure> Failures() const;
     // The base of the latest run, the body or the surface's solid (null before the first).
     const void* Base() const;
     // The latest run's solid as one model body, its surface's vertices first (their count in `surfaceVertices`):
@@ -72,6 +86,8 @@ public:
 
 private:
     struct Chain;
+    struct Island;
+    struct Reach;
     // What a run starts from: a body, or the solid of a surface.
     struct BaseSolid {
         std::shared_ptr<const ModelBody> body;
@@ -80,25 +96,33 @@ private:
         const void* Key() const;
         bool Same(const BaseSolid& other) const;
     };
+    // Links computed together: an island's links in link order, its columns, and the kept island it goes on from.
+    struct IslandGroup {
+        std::vector<size_t> members;
+        std::vector<char> held;
+        int64_t reuse = -1;  // the kept island it goes on from
+        size_t prefix = 0;   // how many of its first steps are that island's
+    };
+    static std::vector<IslandGroup> GroupLinks(const TerrainColumns& columns, std::vector<Reach>& reach,
+                                               const std::vector<std::pair<int64_t, int64_t>>& keptAs,
+                                               const Chain* old);
     static constexpr GSErrCode kRetryWhole = -1;
     GSErrCode RunFrom(const BaseSolid& base, std::vector<LinkStep> steps, bool whole, std::string* why);
     GSErrCode VolumeFrom(const BaseSolid& base, std::vector<LinkStep> steps, double* volume, bool* partial,
                          std::string* why);
-    bool Start(const BaseSolid& base, const std::vector<LinkStep>& steps, bool whole, std::string* why);
     bool ReadBack(ModelBody* out, int32_t* surfaceVertices, std::string* why) const;
-    GSErrCode Compute(const BaseSolid& base, std::vector<LinkStep> steps, bool whole, std::string* why);
+    // The chain made of `steps`: on the whole solid, or on islands of the columns (kRetryWhole when the columns
+    // cannot serve them).
+    GSErrCode ComputeWhole(const BaseSolid& base, std::vector<LinkStep> steps, std::string* why);
+    GSErrCode ComputeIslands(const BaseSolid& base, std::vector<LinkStep> steps, std::string* why);
     // VolumeOf from the kept solids alone; false when they cannot serve.
     bool VolumeFromKept(const BaseSolid& base, const std::vector<LinkStep>& steps, double* volume);
-    double VolumeAt(size_t k);
-    const VolumeBounds& BoundsAt(size_t k);
-    // The volume of the kept links up to steps.size() + 1 but the k-th, from the kept solids' volumes, when that
-    // link meets none of the later ones; false when it cannot be had so.
-    bool VolumeWithoutKeptStep(const std::vector<LinkStep>& steps, size_t k, double* volume);
     std::unique_ptr<Chain> chain_;
     std::unique_ptr<TerrainColumns> columns_;  // of columnsBase_
     BaseSolid columnsBase_;
     mutable std::shared_ptr<const ModelBody> body_;  // the latest solid read back
     mutable int32_t bodySurfaceVertices_ = 0;
+    size_t applied_ = 0;  // steps the latest run computed
     // Volumes computed past the kept solids, by the shapes of their steps, for the latest chain's base.
     std::vector<std::pair<std::vector<double>, double>> volumesAside_;
 };

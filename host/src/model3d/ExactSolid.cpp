@@ -97,8 +97,10 @@ int FaceUpSign(const ExactSolid& solid, ExactSolid::Face_index f) {
         return z > 0 ? 1 : z < 0 ? -1 : 0;
     }
     // The normal of a triangle p0 p1 p2 is (p2 - p1) x (p0 - p1) over a positive length: its z turns as p0 p1 p2 do.
-    const ExactPoint &a = solid.point(solid.source(h)), &b = solid.point(solid.target(h)),
-                     &c = solid.point(solid.target(n));
+    return PlanTurnSign(solid.point(solid.source(h)), solid.point(solid.target(h)), solid.point(solid.target(n)));
+}
+
+int PlanTurnSign(const ExactPoint& a, const ExactPoint& b, const ExactPoint& c) {
     {
         CGAL::Protect_FPU_rounding<true> rounding;
         const auto &pa = CGAL::approx(a), &pb = CGAL::approx(b), &pc = CGAL::approx(c);

@@ -50,5 +50,7 @@ double RoundedVolumeOf(const ExactSolid& solid, const ExactKernel::FT::ET& rest)
 // The sign of the z of a face's normal (CGAL's compute_face_normal): of a triangle's, the turn of its corners in
 // plan, told by intervals and else exactly, without the lazy normal's divisions.
 int FaceUpSign(const ExactSolid& solid, ExactSolid::Face_index f);
+// The sign of the turn a, b, c make in plan (1 left, -1 right, 0 on one line), exactly.
+int PlanTurnSign(const ExactPoint& a, const ExactPoint& b, const ExactPoint& c);
 // Whether a face looks up (its normal's z above 0).
 bool FacesUp(const ExactSolid& solid, ExactSolid::Face_index f);

@@ -396,6 +396,26 @@ LinkedSurfaceCache::~LinkedSurfaceCache() = default;
 void LinkedSurfaceCache::Clear() { kept.reset(); }
 
 namespace {
+bool SameBodies(const std::vector<ModelBody>& a, const std::vector<ModelBody>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameBody(a[i], b[i])) return false;
+    return true;
+}
+
+// StepTakeable, kept for the steps asked last.
+bool Takeable(const LinkStep& step, LinkedSurfaceCache* cache) {
+    for (const auto& [kept, takes] : cache->takeable)
+        if (kept.operation == step.operation && SameBodies(kept.bodies, step.bodies) &&
+            SameBodies(kept.clips, step.clips))
+            return takes;
+    const bool takes = StepTakeable(step);
+    constexpr size_t kKept = 64;
+    if (cache->takeable.size() == kKept) cache->takeable.erase(cache->takeable.begin());
+    cache->takeable.emplace_back(step, takes);
+    return takes;
+}
+
 template <typename Faces>
 bool BoxFrom(const Faces& solid, int32_t surfaceVertices, const std::vector<LinkStep>& steps, API_Box3D* box,
              const std::shared_ptr<const void>& held, LinkedSurfaceCache* cache) {
@@ -426,7 +446,7 @@ bool BoxFrom(const Faces& solid, int32_t surfaceVertices, const std::vector<Link
             body.cover = CoveringFaces(b, body.faces);
             bodies.push_back(std::move(body));
         }
-        if (!StepTakeable(step)) return false;
+        if (!Takeable(step, cache)) return false;
     }
     Box3 bodyPlan;
     for (const Body& b : bodies) bodyPlan.Add(b.box.lo[0], b.box.lo[1], 0), bodyPlan.Add(b.box.hi[0], b.box.hi[1], 0);

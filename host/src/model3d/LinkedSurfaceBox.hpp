@@ -23,6 +23,9 @@ public:
     void Clear();
     struct Kept;
     std::unique_ptr<Kept> kept;
+    // Whether the operations take the latest steps asked (see StepTakeable): a terrain's box is asked after each
+    // link made, and the links made before are asked again.
+    std::vector<std::pair<LinkStep, bool>> takeable;
 };
 
 // The box from `solid` (its first `surfaceVertices` vertices its surface) and `steps`; false when it cannot be

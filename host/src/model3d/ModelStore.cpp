@@ -6,7 +6,6 @@
 #include "model3d/Daylight.hpp"
 #include "model3d/ObjectParams.hpp"
 #include "model3d/SurfaceDifference.hpp"
-#include "model3d/SurfaceHeight.hpp"
 #include "model3d/GroundCut.hpp"
 #include "model3d/LinkedSurfaceBox.hpp"
 #include "model3d/ObjectBodies.hpp"
@@ -63,14 +62,15 @@ bool SameSurfaceInputs(const ProjectDatabase& db, const StoredElement& a, const 
         SamePart(a.memo->meshLevelCoords, b.memo->meshLevelCoords) &&
         SamePart(a.memo->meshLevelEnds, b.memo->meshLevelEnds);
 }
-// Whether a body lies wholly outside the region of `footprint` in plan: its plan box's corners are outside and
-// no side of the region comes near the box.
-bool ClearOf(const ModelBody& body, const std::vector<PlanRing>& footprint) {
+// Whether a body's plan box lies wholly on one side of the region of `footprint`, inside or outside: its corners
+// are all there and no side of the region comes near the box.
+bool OnOneSide(const ModelBody& body, const std::vector<PlanRing>& footprint, bool inside) {
     if (body.vertices.empty()) return true;
     const PlanBox box = BoxOf(body.vertices);
+    if (!(box.xMin <= box.xMax && box.yMin <= box.yMax)) return !inside;
     for (double x : {box.xMin, box.xMax})
         for (double y : {box.yMin, box.yMax})
-            if (InsideRings(footprint, x, y)) return false;
+            if (InsideRings(footprint, x, y) != inside) return false;
     for (const PlanRing& ring : footprint)
         for (size_t k = 0; k < ring.points.size(); ++k) {
             const ModelPoint& a = ring.points[k];
@@ -80,7 +80,64 @@ bool ClearOf(const ModelBody& body, const std::vector<PlanRing>& footprint) {
         }
     return true;
 }
+
+// Whether a body lies wholly outside the region of `footprint` in plan.
+bool ClearOf(const ModelBody& body, const std::vector<PlanRing>& footprint) {
+    return OnOneSide(body, footprint, false);
+}
+
+bool BodiesWithin(const std::vector<ModelBody>& bodies, const std::vector<PlanRing>& footprint) {
+    for (const ModelBody& b : bodies)
+        if (!OnOneSide(b, footprint, true)) return false;
+    return true;
+}
+
+double TopOf(const std::vector<ModelBody>& bodies) {
+    double top = -std::numeric_limits<double>::infinity();
+    for (const ModelBody& b : bodies)
+        for (const ModelPoint& p : b.vertices) top = std::max(top, p.z);
+    return top;
+}
+
+bool BoxesMeet(const std::vector<ModelBody>& a, const std::vector<ModelBody>& b) {
+    for (const ModelBody& x : a)
+        for (const ModelBody& y : b)
+            if (!x.vertices.empty() && !y.vertices.empty() && BoxOf(x.vertices).Meets(BoxOf(y.vertices))) return true;
+    return false;
+}
 }  // namespace
+
+// A slab over the surface takes the columns under its footprint: a body joined before it wholly over the footprint
+// and below the slab's top is taken with them, and a body that cuts wholly over a footprint finds nothing there to
+// take but what is joined near it. Such steps change nothing: they are left out, so that a height probe's model
+// (the surface in a small hole of a slab over the whole terrain) costs the few links over the hole alone.
+void ModelStore::DropStepsUnderSlabs(const std::vector<SlabCut>& cuts, std::vector<LinkStep>* steps) {
+    if (cuts.empty()) return;
+    std::vector<char> drop(steps->size(), 0);
+    for (size_t i = 0; i < steps->size(); ++i) {
+        const LinkStep& s = (*steps)[i];
+        if (s.operation != APISolid_Add) continue;
+        for (const SlabCut& c : cuts)
+            if (c.before > i && TopOf(s.bodies) <= c.top && BodiesWithin(s.bodies, c.footprint)) drop[i] = 1;
+    }
+    for (size_t i = 0; i < steps->size(); ++i) {
+        const LinkStep& s = (*steps)[i];
+        if (s.operation == APISolid_Add) continue;
+        bool within = false;
+        for (const SlabCut& c : cuts) within = within || BodiesWithin(s.bodies, c.footprint);
+        for (size_t j = 0; j < i && within; ++j)
+            if ((*steps)[j].operation == APISolid_Add && drop[j] == 0 && BoxesMeet((*steps)[j].bodies, s.bodies))
+                within = false;
+        drop[i] = within ? 1 : 0;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < steps->size(); ++i) {
+        if (drop[i] != 0) continue;
+        if (kept != i) (*steps)[kept] = std::move((*steps)[i]);
+        ++kept;
+    }
+    steps->resize(kept);
+}
 
 void ModelStore::ForgetOtherProjects() {
     if (db_.Epoch() == epoch_) return;
@@ -89,6 +146,7 @@ void ModelStore::ForgetOtherProjects() {
     models_.clear();
     previous_.clear();
     chains_.clear();
+    clippedChain_.reset();
     linkedBoxes_.Clear();
     bodies_.clear();
     currentModel_.reset();
@@ -152,7 +210,20 @@ double ModelStore::OperatorsBottom() {
     return bottom;
 }
 
-EarthworkChain& ModelStore::ChainFor(const SurfaceSolid* base) {
+bool ModelStore::ShapesGround(const StoredSolidLink& l) const {
+    if (l.operation != APISolid_Add && l.operation != APISolid_SubtractUpwards) return false;
+    const StoredElement* op = db_.Find(l.operatorGuid);
+    return op != nullptr && op->record.header.typeID == API_ObjectID;
+}
+
+EarthworkChain& ModelStore::ChainFor(const MeshWork& work) {
+    // A surface clipped by a slab over it (a height probe's) is seldom asked twice: its solids go on a chain of
+    // their own, which leaves the terrains' kept solids where they are.
+    if (work.clipped) {
+        if (!clippedChain_) clippedChain_ = std::make_unique<EarthworkChain>();
+        return *clippedChain_;
+    }
+    const SurfaceSolid* base = work.solid.get();
     constexpr size_t kChains = 3;
     ChainSlot* slot = nullptr;
     for (ChainSlot& c : chains_)
@@ -168,6 +239,52 @@ EarthworkChain& ModelStore::ChainFor(const SurfaceSolid* base) {
     }
     slot->used = ++chainUses_;
     return *slot->chain;
+}
+
+EarthworkChain* ModelStore::RunWork(const API_Guid& mesh, MeshWork& w, std::string* why) {
+    EarthworkChain& chain = ChainFor(w);
+    if (chain.Run(w.solid, w.steps, false, why) != NoError) return nullptr;
+    if (!w.failuresKnown) {
+        // The links the operations cannot take are left out of the model: the terrain keeps its surface, and the
+        // log says what is missing and why.
+        w.failures = chain.Failures();
+        w.failuresKnown = true;
+        for (const EarthworkChain::Failure& f : w.failures) {
+            uint32_t operation = 0;
+            for (const LinkStep& step : w.steps)
+                if (step.operatorGuid == f.operatorGuid) operation = step.operation;
+            notes_.push_back("the 3D model of " + GuidText(mesh) + " leaves out the " + SelectorText(operation) +
+                             " of " + GuidText(f.operatorGuid) + " (" + f.why + ")");
+        }
+    }
+    return &chain;
+}
+
+bool ModelStore::LinkFailure(const API_Guid& guid, std::string* why) {
+    for (const StoredSolidLink& l : db_.SolidLinks()) {
+        if (l.operatorGuid != guid) continue;
+        const StoredElement* target = db_.Find(l.target);
+        if (target == nullptr || target->record.header.typeID != API_MeshID) continue;
+        std::string ignored;
+        if (!Current(l.target, false, &ignored)) continue;
+        MeshWork& w = models_[l.target].work;
+        if (!w.solid || w.steps.empty()) continue;
+        if (!w.failuresKnown) {
+            // Most links are taken, which their bodies alone tell without running the links (as a placement asks,
+            // before the terrain's model is wanted); the run says why one is not.
+            bool takeable = true;
+            for (const LinkStep& step : w.steps)
+                if (step.operatorGuid == guid) takeable = takeable && StepTakeable(step);
+            if (takeable || RunWork(l.target, w, &ignored) == nullptr) continue;
+        }
+        for (const EarthworkChain::Failure& f : w.failures)
+            if (f.operatorGuid == guid) {
+                *why =
+                    "its " + SelectorText(l.operation) + " on " + GuidText(l.target) + " cannot be computed: " + f.why;
+                return true;
+            }
+    }
+    return false;
 }
 
 std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool body, std::string* why) {
@@ -192,9 +309,10 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
         const std::vector<uint64_t> target = StateOf(ground);
         state.push_back(Bytes(&ground, sizeof ground));
         state.insert(state.end(), target.begin(), target.end());
-        // Its slopes reach past the ground the other earthworks on that terrain may leave.
+        // Its slopes reach past the ground the other earthworks on that terrain may leave (those that cut upwards or
+        // join: a slab that cuts the terrain downwards, as the height probes do, leaves its bodies as they are).
         for (const StoredSolidLink& l : db_.SolidLinks())
-            if (l.target == ground && l.operatorGuid != guid) {
+            if (l.target == ground && l.operatorGuid != guid && ShapesGround(l)) {
                 const std::vector<uint64_t> other = StateOf(l.operatorGuid);
                 state.push_back(Bytes(&l, sizeof l));
                 state.insert(state.end(), other.begin(), other.end());
@@ -237,9 +355,8 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
             if (!body) return nullptr;
             solid = *body;
         } else {
-            EarthworkChain& chain = ChainFor(w.solid.get());
-            const GSErrCode err = chain.Run(w.solid, w.steps, false, why);
-            if (err != NoError || !chain.Body(&solid, &surfaceVertices, why)) return nullptr;
+            EarthworkChain* chain = RunWork(guid, w, why);
+            if (chain == nullptr || !chain->Body(&solid, &surfaceVertices, why)) return nullptr;
         }
         entry.model->bodies.insert(entry.model->bodies.begin(), std::move(solid));
         entry.model->surfaceVertices = surfaceVertices;
@@ -280,17 +397,16 @@ bool ModelStore::SurfaceCountsOf(const API_Guid& mesh, int64_t* points, int64_t*
         }
         return true;
     }
-    EarthworkChain& chain = ChainFor(w.solid.get());
-    if (chain.Run(w.solid, w.steps, false, why) != NoError) return false;
-    return chain.SurfaceCounts(points, triangles);
+    EarthworkChain* chain = RunWork(mesh, w, why);
+    return chain != nullptr && chain->SurfaceCounts(points, triangles);
 }
 
 bool ModelStore::ChangesOf(const API_Guid& mesh, double* removed, double* added, std::string* why) {
     return ChangedFacesOf(mesh, nullptr, nullptr, removed, added, why);
 }
 
-bool ModelStore::ChangedFacesOf(const API_Guid& mesh, std::vector<std::array<ModelPoint, 3>>* cut,
-                                std::vector<std::array<ModelPoint, 3>>* fill, double* removed, double* added,
+bool ModelStore::ChangedFacesOf(const API_Guid& mesh, std::vector<std::vector<ModelPoint>>* cut,
+                                std::vector<std::vector<ModelPoint>>* fill, double* removed, double* added,
                                 std::string* why) {
     *removed = *added = 0.0;
     if (cut != nullptr) cut->clear();
@@ -300,29 +416,20 @@ bool ModelStore::ChangedFacesOf(const API_Guid& mesh, std::vector<std::array<Mod
     if (!w.solid || w.steps.empty()) return true;
     const std::shared_ptr<const MeshSurfaceModel> surface = MeshSurfaceOf(mesh, why);
     if (!surface) return false;
-    EarthworkChain& chain = ChainFor(w.solid.get());
-    if (chain.Run(w.solid, w.steps, false, why) != NoError) return false;
-    // Where the links left the surface as it was, the new top is the old one: only the part they took changes.
+    EarthworkChain* ran = RunWork(mesh, w, why);
+    if (ran == nullptr) return false;
+    const EarthworkChain& chain = *ran;
+    // Where the links left the surface as it was, the new top is the old one: only the part they took changes. The
+    // faces come in an order of their own, so that the same solid gives the same pieces whichever run made it.
     std::vector<std::array<ModelPoint, 3>> top;
     chain.TopFaces(&top);
-    const SurfaceChange change = SurfaceDifference(top, surface->surface, *surface->index);
+    ChangedAreas areas;
+    const bool drawn = cut != nullptr || fill != nullptr;
+    const SurfaceChange change = SurfaceDifference(top, surface->surface, *surface->index, drawn ? &areas : nullptr);
     *removed = change.removed;
     *added = change.added;
-    if (cut == nullptr && fill == nullptr) return true;
-    // From the faces in an order of their own, so that the same solid gives the same triangles whichever run made it.
-    constexpr double kSame = 1e-3;
-    std::vector<std::vector<ModelPoint>> rings;
-    chain.TopRings(&rings);
-    for (const std::vector<ModelPoint>& ring : rings)
-        for (size_t k = 1; k + 1 < ring.size(); ++k) {
-            const std::array<ModelPoint, 3> f = {ring[0], ring[k], ring[k + 1]};
-            const double x = (f[0].x + f[1].x + f[2].x) / 3.0, y = (f[0].y + f[1].y + f[2].y) / 3.0;
-            const double z = (f[0].z + f[1].z + f[2].z) / 3.0;
-            double ground;
-            if (!SurfaceHeightAt(surface->surface, *surface->index, x, y, &ground)) continue;
-            if (z < ground - kSame && cut != nullptr) cut->push_back(f);
-            if (z > ground + kSame && fill != nullptr) fill->push_back(f);
-        }
+    if (cut != nullptr) *cut = std::move(areas.cut);
+    if (fill != nullptr) *fill = std::move(areas.fill);
     return true;
 }
 
@@ -335,7 +442,7 @@ bool ModelStore::VolumeOf(const API_Guid& mesh, double* volume, bool* partial, s
         if (w.solid) {
             // The volume runs every link: the solids it keeps take the room the box's raster held.
             linkedBoxes_.Clear();
-            EarthworkChain& chain = ChainFor(w.solid.get());
+            EarthworkChain& chain = ChainFor(w);
             if (chain.VolumeOf(w.solid, w.steps, &w.volume, &w.partial, why) != NoError) return false;
         }
         w.hasVolume = true;
@@ -492,7 +599,7 @@ std::shared_ptr<const MeshSurfaceModel> ModelStore::GroundBefore(const API_Guid&
     const std::shared_ptr<const SurfaceSolid> solid = models_[mesh].meshSolid;
     if (!solid) return nullptr;
     steps.resize(before);
-    EarthworkChain& chain = ChainFor(solid.get());
+    EarthworkChain& chain = ChainFor(models_[mesh].work);
     ModelBody body;
     int32_t top = surfaceVertices;
     if (chain.Run(solid, steps, false, why) != NoError || !chain.Body(&body, &top, why)) return nullptr;
@@ -548,6 +655,13 @@ bool ModelStore::DaylightOf(const API_Guid& guid, std::vector<std::vector<ModelP
     return true;
 }
 
+bool ModelStore::RetainsGround(const StoredElement& op, uint32_t operation) const {
+    if (operation != APISolid_SubtractDownwards || op.record.header.typeID != API_ObjectID || libraries_ == nullptr)
+        return false;
+    const LibPartDef* part = libraries_->Part(op.record.Get().object.libInd);
+    return part != nullptr && BodyItemOf(part->body, LibBodyItem::Kind::Faces) != nullptr;
+}
+
 bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid,
                             std::string* why) {
     const StoredElement* e = db_.Find(guid);
@@ -562,6 +676,7 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
     std::vector<LinkStep> steps;
     std::vector<Model3D> added;
     std::vector<API_Guid> grounds;  // terrains that subtract downwards from an object
+    std::vector<SlabCut> cuts;      // the slabs over the surface that took its columns
     for (const StoredSolidLink& l : db_.SolidLinks()) {
         if (l.target != guid) continue;
         const StoredElement* op = db_.Find(l.operatorGuid);
@@ -605,6 +720,7 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
             }
             bool untouched = false;
             Surface next = SurfaceOutside(*surface, *index, footprint, &untouched);
+            cuts.push_back({std::move(footprint), slabTop, steps.size()});
             // A slab that takes nothing (the terrain inside its hole) leaves the surface, and its solid, as they are.
             if (untouched) continue;
             clipped = std::move(next);
@@ -619,7 +735,10 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
         if (mesh) {
             std::shared_ptr<const Model3D> opModel = ModelOf(l.operatorGuid, &opWhy);
             if (opModel) {
-                steps.push_back({l.operation, opModel->bodies, {}, l.operatorGuid});
+                steps.push_back({RetainsGround(*op, l.operation) ? APISolid_SubtractUpwards : l.operation,
+                                 opModel->bodies,
+                                 {},
+                                 l.operatorGuid});
                 continue;
             }
         }
@@ -649,10 +768,12 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
             entry.solidFloor = floorZ;
         }
     }
-    // Steps without bodies change nothing.
+    // Steps without bodies change nothing, nor do those a slab's cut leaves nothing to do.
+    DropStepsUnderSlabs(cuts, &steps);
     steps.erase(std::remove_if(steps.begin(), steps.end(), [](const LinkStep& s) { return s.bodies.empty(); }),
                 steps.end());
     building_.solid = solid;
+    building_.clipped = !whole;
     building_.surfaceVertices = solid->SurfaceVertices();
     building_.steps = std::move(steps);
     building_.bodyPending = true;
@@ -669,6 +790,8 @@ GSErrCode ModelStore::Get3DInfo(const API_Guid& guid, API_ElemInfo3D* info, std:
         *why = "it has no body: " + model->noBody;
         return APIERR_GENERAL;
     }
+    // An operator whose solid operation on a terrain cannot be computed has no body the model takes.
+    if (LinkFailure(guid, why)) return APIERR_GENERAL;
     ModelEntry& entry = models_[guid];
     const int32_t count = int32_t(model->bodies.size());
     if (entry.firstBody == 0 && count > 0) {
@@ -804,6 +927,17 @@ bool ModelStore::HeightAt(const API_Guid& guid, double x, double y, double* z, s
     bool found = false;
     for (const ModelBody& b : model->bodies)
         for (int32_t p = 1; p <= int32_t(b.pgons.size()); ++p) {
+            // A terrain's body has a polygon per triangle: most lie off the point, told from their corners' plan
+            // box alone.
+            const auto [first, last] = b.pgons[size_t(p - 1)];
+            bool left = true, right = true, below = true, above = true;
+            for (int32_t k = first; k <= last && (left || right || below || above); ++k) {
+                const int32_t e = b.pedges[size_t(k - 1)];
+                const auto& ends = b.edges[size_t(std::abs(e) - 1)];
+                const ModelPoint& c = b.vertices[size_t((e > 0 ? ends.first : ends.second) - 1)];
+                left = left && c.x < x, right = right && c.x > x, below = below && c.y < y, above = above && c.y > y;
+            }
+            if (left || right || below || above) continue;
             const std::vector<int32_t> ring = b.PolygonVertices(p);
             if (ring.size() < 3) continue;
             // In the polygon's plan (even-odd, edges included), then on the plane of its first three corners.

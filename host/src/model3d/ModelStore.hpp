@@ -22,6 +22,7 @@
 class LibraryStore;
 struct LibPartDef;
 class ProjectDatabase;
+struct StoredSolidLink;
 
 class ModelStore {
 public:
@@ -49,10 +50,11 @@ public:
     // What the mesh's links together took from its surface and added to it: the top of its final model against its
     // surface without links. False with `why` when it cannot be computed.
     bool ChangesOf(const API_Guid& mesh, double* removed, double* added, std::string* why);
-    // The same, with the faces of the final top that lie lower than the surface without links (`cut`) and those
-    // that lie higher (`fill`), each judged at its middle; faces within a millimetre of it are in neither.
-    bool ChangedFacesOf(const API_Guid& mesh, std::vector<std::array<ModelPoint, 3>>* cut,
-                        std::vector<std::array<ModelPoint, 3>>* fill, double* removed, double* added, std::string* why);
+    // The same, with where the final top lies lower than the surface without links (`cut`) and where higher
+    // (`fill`), as plan polygons on the final top: its faces, split where they cross that surface
+    // (model3d/SurfaceDifference.hpp: ChangedAreas); what lies within a millimetre of it is in neither.
+    bool ChangedFacesOf(const API_Guid& mesh, std::vector<std::vector<ModelPoint>>* cut,
+                        std::vector<std::vector<ModelPoint>>* fill, double* removed, double* added, std::string* why);
     // The range of the element's bodies in the whole model (firstBody > lastBody when it has none); refused, with the
     // reason, for an object whose library part should build bodies from its parameters and cannot.
     GSErrCode Get3DInfo(const API_Guid& guid, API_ElemInfo3D* info, std::string* why);
@@ -98,7 +100,15 @@ private:
     // The lowest point of the bodies that subtract upwards from or join any mesh (a mesh's floor lies below it,
     // the same for every mesh, so that volumes with and without a link differ by that link alone).
     double OperatorsBottom();
-    EarthworkChain& ChainFor(const SurfaceSolid* base);
+    struct MeshWork;
+    EarthworkChain& ChainFor(const MeshWork& work);
+    // The mesh's steps run on their chain (null with `why` when they cannot be); the links left out noted the first
+    // time.
+    EarthworkChain* RunWork(const API_Guid& mesh, MeshWork& work, std::string* why);
+    // Whether the element is the operator of a link to a mesh that the operations cannot take, and why.
+    bool LinkFailure(const API_Guid& guid, std::string* why);
+    // Whether a link may change the bodies of the other earthworks on its target (see AddOtherEarthworks).
+    bool ShapesGround(const StoredSolidLink& l) const;
     bool Build(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid, std::string* why);
     // An object's bodies from its parameters over the terrain it operates on, as its library part's `body` lines
     // say; what keeps it from having them goes to the notes.
@@ -111,8 +121,19 @@ private:
     std::shared_ptr<const MeshSurfaceModel> GroundOf(const API_Guid& guid, bool under, std::vector<PlanRing>* outline,
                                                      std::string* why, API_Guid* found = nullptr);
     void BuildOwnBodies(const API_Guid& guid, const StoredElement& object, double storyLevel, Model3D* model);
+    // A retaining wall that subtracts downwards from a terrain stands on the ground it retains: the terrain gives
+    // way to it from its underside up, so its footprint stays part of the ground (not a hole down to the floor).
+    bool RetainsGround(const StoredElement& op, uint32_t operation) const;
     bool ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid,
                     std::string* why);
+    // A slab over a mesh's surface that took the columns under its footprint: its top, and how many of the steps
+    // were linked before it.
+    struct SlabCut {
+        std::vector<PlanRing> footprint;
+        double top = 0.0;
+        size_t before = 0;
+    };
+    static void DropStepsUnderSlabs(const std::vector<SlabCut>& cuts, std::vector<LinkStep>* steps);
     // The object's bodies less the terrain's solid extruded down (the terrain subtracts downwards from it); what
     // keeps that from being computed leaves it no body, with the reason in the notes.
     void CutByGround(const API_Guid& guid, const API_Guid& terrain, Model3D* model);
@@ -130,6 +151,10 @@ private:
     // A mesh's solid and what its links do to it, until its body is read back from the solid operations.
     struct MeshWork {
         std::shared_ptr<const SurfaceSolid> solid;
+        bool clipped = false;  // the solid of the surface a slab over it left, not the mesh's own
+        // The links the operations could not take, once the steps have run.
+        bool failuresKnown = false;
+        std::vector<EarthworkChain::Failure> failures;
         int32_t surfaceVertices = -1;
         std::vector<LinkStep> steps;
         bool bodyPending = false;
@@ -158,7 +183,8 @@ private:
         uint64_t used = 0;
     };
     std::vector<ChainSlot> chains_;
-    LinkedSurfaceCache linkedBoxes_;  // the raster of the solid whose box was found last
+    std::unique_ptr<EarthworkChain> clippedChain_;  // of the latest clipped surface
+    LinkedSurfaceCache linkedBoxes_;                // the raster of the solid whose box was found last
     uint64_t chainUses_ = 0;
     // Body numbers of the whole model: the model and the body in it.
     struct BodySlot {

@@ -1,12 +1,12 @@
 #include "model3d/ObjectBodies.hpp"
 
-#include "model3d/BodyClip.hpp"
 #include "model3d/ObjectParams.hpp"
 #include "model3d/PlatformBody.hpp"
 #include "model3d/StripBody.hpp"
 #include "model3d/SurfaceHeight.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -15,14 +15,38 @@ constexpr double kFar = 1e4;  // a platform this far above or below every ground
 
 enum class Role { Cut, Fill, None };
 
-// What every earthwork body reads: the object, its level in the model, the body it carries, the ground, the part's
-// lines (the words that go with a body) and the obstacles that stop it.
+// Plan coordinates relative to an origin near the object: projected coordinates (10^5 to 10^7 m) leave a double
+// a few nanometres, which the planes through them and the tests between them would lose. The origin is the object's
+// position in whole metres, so that a coordinate less it is exact; bodies are moved back as they leave.
+struct Frame {
+    double x = 0.0, y = 0.0;
+    API_ObjectType placement = {};  // the object's, its position relative to the origin
+    static Frame Of(const API_ObjectType& o, bool local) {
+        Frame f;
+        f.placement = o;
+        if (!local) return f;
+        f.x = std::round(o.pos.x), f.y = std::round(o.pos.y);
+        f.placement.pos.x -= f.x, f.placement.pos.y -= f.y;
+        return f;
+    }
+    std::vector<PlanRing> Local(const std::vector<PlanRing>& rings) const {
+        std::vector<PlanRing> out = rings;
+        for (PlanRing& r : out)
+            for (ModelPoint& p : r.points) p.x -= x, p.y -= y;
+        return out;
+    }
+};
+
+// What every earthwork body reads: the object, its level in the model, the body it carries, the ground (its outline
+// in the frame's coordinates), the part's lines (the words that go with a body) and the obstacles that stop it.
 struct Earthwork {
     const StoredElement& object;
     double base = 0.0;
     Role role = Role::Cut;
     const EarthworkGround& ground;
     const std::vector<LibBodyItem>& items;
+    Frame frame;
+    std::vector<PlanRing> outline;
     std::vector<std::vector<ModelPoint>> obstacles;
 };
 
@@ -37,9 +61,11 @@ double ReachHeight(const EarthworkGround& ground, bool cut) {
     return cut ? zMax + 1.0 : zMin - 1.0;
 }
 
-// The ground's extreme over a region: the terrain's, past what another earthwork whose reach meets it may leave.
-GroundExtreme ExtremeOf(const EarthworkGround& ground) {
-    return [&ground](const std::vector<std::pair<double, double>>& region, bool highest, double* z) {
+// The ground's extreme over a region (in the frame's coordinates): the terrain's, past what another earthwork whose
+// reach meets it may leave.
+GroundExtreme ExtremeOf(const EarthworkGround& ground, const Frame& frame) {
+    return [&ground, &frame](std::vector<std::pair<double, double>> region, bool highest, double* z) {
+        for (auto& p : region) p.first += frame.x, p.second += frame.y;
         if (!ground.mesh->extremes.Over(ground.mesh->surface, *ground.mesh->index, region, highest, z)) return false;
         PlanBox box = {region[0].first, region[0].second, region[0].first, region[0].second};
         for (const auto& p : region)
@@ -49,6 +75,32 @@ GroundExtreme ExtremeOf(const EarthworkGround& ground) {
             if (o.box.Meets(box) && o.adds == highest) *z = highest ? std::max(*z, o.high) : std::min(*z, o.low);
         return true;
     };
+}
+
+// The terrain (in the frame's coordinates) that the slopes meet: where a slope first meets it, it ends, and the
+// body ends at its outline.
+EnvelopeGround TrianglesOf(const EarthworkGround& ground, const Earthwork& e) {
+    const Frame& frame = e.frame;
+    EnvelopeGround g;
+    g.outline = e.outline;
+    // The grid the body's points are rounded to: one for every body on the terrain (a cut's deck and a fill's are one
+    // surface to the bit), coarse enough for the model's coordinates wherever on the terrain a body reaches.
+    g.origin = std::max(std::abs(frame.x), std::abs(frame.y));
+    for (const PlanRing& r : e.outline)
+        for (const ModelPoint& p : r.points)
+            g.origin = std::max({g.origin, std::abs(p.x + frame.x), std::abs(p.y + frame.y)});
+    g.near = [&ground, &frame](double x0, double y0, double x1, double y1, const EnvelopeGround::Visit& visit) {
+        const Surface& s = ground.mesh->surface;
+        ground.mesh->index->ForTrianglesNear({x0 + frame.x, y0 + frame.y, x1 + frame.x, y1 + frame.y}, [&](size_t t) {
+            std::array<ModelPoint, 3> corners;
+            for (size_t k = 0; k < 3; ++k) {
+                corners[k] = s.points[size_t(s.triangles[t][k])];
+                corners[k].x -= frame.x, corners[k].y -= frame.y;
+            }
+            visit(corners);
+        });
+    };
+    return g;
 }
 
 // The tangent of a slope angle strictly between 0 and 90 degrees.
@@ -63,41 +115,9 @@ bool SlopeTangent(const StoredElement& object, const std::string& name, double* 
     return true;
 }
 
-bool ConvexRing(const PlanRing& ring) {
-    const size_t n = ring.points.size();
-    int sign = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const ModelPoint &a = ring.points[i], &b = ring.points[(i + 1) % n], &c = ring.points[(i + 2) % n];
-        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-        if (s != 0 && sign != 0 && s != sign) return false;
-        if (s != 0) sign = s;
-    }
-    return true;
-}
-
-// The body as it ends at the terrain's outline; a body already inside stays as it is. The cutting prism reaches past
-// the body's heights: a plane through its walls would leave points rounded off them, tilting the walls. (Its floor
-// lies above the terrain's, which lies below every body linked to it.)
-bool EndAtGround(const EarthworkGround& ground, ModelBody* body, std::string* why) {
-    if (body->vertices.empty()) return true;
-    double low = body->vertices[0].z, high = low;
-    bool inside = ground.outline.size() == 1 && ConvexRing(ground.outline[0]);
-    for (const ModelPoint& p : body->vertices) {
-        low = std::min(low, p.z), high = std::max(high, p.z);
-        inside = inside && InsideRings(ground.outline, p.x, p.y);
-    }
-    if (inside) return true;
-    ModelBody part;
-    if (!ClipBodyToPrism(*body, ground.outline, low - 1.0, high + 1.0, &part, why)) return false;
-    *body = std::move(part);
-    return true;
-}
-
 // A platform's plane from its `platform` line and, for a sloped one, its `incline` line.
-bool ReadPlatform(const StoredElement& object, double base, const LibBodyItem& item, const LibBodyItem* incline,
-                  PlatformPlane* plane, std::string* why) {
-    const API_ObjectType o = object.record.Get().object;
+bool ReadPlatform(const StoredElement& object, const API_ObjectType& o, double base, const LibBodyItem& item,
+                  const LibBodyItem* incline, PlatformPlane* plane, std::string* why) {
     std::vector<std::vector<double>> rows;
     if (!ObjectRows(object, item.params[0], 2, &rows, why)) return false;
     plane->outline = ObjectPoints(o, rows, 0, rows.size());
@@ -131,7 +151,8 @@ bool PlatformBodies(const Earthwork& e, const LibBodyItem& item, std::vector<Mod
     const EarthworkGround& ground = e.ground;
     PlatformPlane plane;
     double rise = 0.0;
-    if (!ReadPlatform(e.object, e.base, item, BodyItemOf(e.items, LibBodyItem::Kind::Incline), &plane, why) ||
+    if (!ReadPlatform(e.object, e.frame.placement, e.base, item, BodyItemOf(e.items, LibBodyItem::Kind::Incline),
+                      &plane, why) ||
         !SlopeTangent(e.object, item.params[e.role == Role::Cut ? 2 : 3], &rise, why))
         return false;
     if (std::hypot(plane.gx, plane.gy) >= rise) {
@@ -139,7 +160,7 @@ bool PlatformBodies(const Earthwork& e, const LibBodyItem& item, std::vector<Mod
         return false;
     }
     for (const ModelPoint& p : plane.outline)
-        if (!InsideRings(ground.outline, p.x, p.y)) {
+        if (!InsideRings(e.outline, p.x, p.y)) {
             *why = "the outline " + item.params[0] + " reaches off the terrain";
             return false;
         }
@@ -157,18 +178,18 @@ bool PlatformBodies(const Earthwork& e, const LibBodyItem& item, std::vector<Mod
     const double reach = ReachHeight(ground, cut);
     if (cut ? low >= reach - 1.0 : high <= reach + 1.0) return true;  // nothing to cut or fill
     ModelBody body;
-    if (!BuildPlatformBody(plane, rise, cut, reach, ExtremeOf(ground), e.obstacles, &body, why)) return false;
-    // Past the slopes' reach and short of the lid (the floor), so that the plane cuts no face along its side.
-    if (!EndAtGround(ground, &body, why)) return false;
+    const EnvelopeGround meets = TrianglesOf(ground, e);
+    if (!BuildPlatformBody(plane, rise, cut, reach, ExtremeOf(ground, e.frame), &meets, e.obstacles, &body, why))
+        return false;
     if (!body.vertices.empty()) bodies->push_back(std::move(body));
     return true;
 }
 // An edge of a strip: its rows placed, a height of 0 being no height known (the ground's is taken there).
-bool ReadEdge(const StoredElement& object, double base, const std::string& name, const EarthworkGround& ground,
-              std::vector<ModelPoint>* edge, std::string* why) {
+bool ReadEdge(const StoredElement& object, const Frame& frame, double base, const std::string& name,
+              const EarthworkGround& ground, std::vector<ModelPoint>* edge, std::string* why) {
     std::vector<std::vector<double>> rows;
     if (!ObjectRows(object, name, 3, &rows, why)) return false;
-    const API_ObjectType o = object.record.Get().object;
+    const API_ObjectType& o = frame.placement;
     edge->clear();
     for (const std::vector<double>& r : rows) {
         if (!std::isfinite(r[0]) || !std::isfinite(r[1]) || !std::isfinite(r[2])) {
@@ -176,7 +197,8 @@ bool ReadEdge(const StoredElement& object, double base, const std::string& name,
             return false;
         }
         ModelPoint p = PlaceObjectPoint(o, r[0], r[1], base + r[2]);
-        if (r[2] == 0.0 && !SurfaceHeightAt(ground.mesh->surface, *ground.mesh->index, p.x, p.y, &p.z)) {
+        if (r[2] == 0.0 &&
+            !SurfaceHeightAt(ground.mesh->surface, *ground.mesh->index, p.x + frame.x, p.y + frame.y, &p.z)) {
             *why = "the edge " + name + " reaches off the terrain";
             return false;
         }
@@ -187,10 +209,10 @@ bool ReadEdge(const StoredElement& object, double base, const std::string& name,
 
 // A strip's sides: its edges and, for a `strip` item, its slopes; a `walk` has upright sides and its cut's
 // surface lies its thickness under the edges.
-bool ReadSides(const StoredElement& object, double base, const LibBodyItem& item, bool cut,
+bool ReadSides(const StoredElement& object, const Frame& frame, double base, const LibBodyItem& item, bool cut,
                const EarthworkGround& ground, StripSides* sides, std::string* why) {
-    if (!ReadEdge(object, base, item.params[0], ground, &sides->left, why) ||
-        !ReadEdge(object, base, item.params[1], ground, &sides->right, why))
+    if (!ReadEdge(object, frame, base, item.params[0], ground, &sides->left, why) ||
+        !ReadEdge(object, frame, base, item.params[1], ground, &sides->right, why))
         return false;
     if (item.kind == LibBodyItem::Kind::Strip)
         return SlopeTangent(object, item.params[cut ? 2 : 4], &sides->leftRise, why) &&
@@ -211,41 +233,31 @@ bool StripBodies(const Earthwork& e, const LibBodyItem& item, std::vector<ModelB
     const EarthworkGround& ground = e.ground;
     const bool cut = e.role == Role::Cut;
     StripSides sides;
-    if (!ReadSides(e.object, e.base, item, cut, ground, &sides, why)) return false;
+    if (!ReadSides(e.object, e.frame, e.base, item, cut, ground, &sides, why)) return false;
     // A mirrored object's left edge runs on the right.
     if (e.object.record.Get().object.reflected)
         std::swap(sides.left, sides.right), std::swap(sides.leftRise, sides.rightRise);
     for (const std::vector<ModelPoint>* edge : {&sides.left, &sides.right})
         for (const ModelPoint& p : *edge)
-            if (!InsideRings(ground.outline, p.x, p.y)) {
+            if (!InsideRings(e.outline, p.x, p.y)) {
                 *why = "the strip reaches off the terrain";
                 return false;
             }
     ModelBody body;
-    if (!BuildStripBody(sides, ReachHeight(ground, cut), ExtremeOf(ground), cut, e.obstacles, &body, why)) return false;
-    if (body.vertices.empty()) return true;
-    const double zMax = ground.mesh->zMax;
-    double high = -1e300;
-    double low = 1e300;
-    for (const ModelPoint& p : body.vertices) high = std::max(high, p.z), low = std::min(low, p.z);
-    // Always through the clip: the solid comes back closed and oriented outward. Its heights pass the body's: a
-    // plane through the slopes' feet or the cap would cut slivers off along them, which the rounding back to
-    // doubles tilts.
-    ModelBody part;
-    if (!ClipBodyToPrism(body, ground.outline, std::min(cut ? ground.mesh->floorZ : low, low) - 1.0,
-                         std::max(cut ? zMax : high, high) + 1.0, &part, why))
+    const EnvelopeGround meets = TrianglesOf(ground, e);
+    if (!BuildStripBody(sides, ReachHeight(ground, cut), ExtremeOf(ground, e.frame), &meets, cut, e.obstacles, &body,
+                        why))
         return false;
-    if (!part.vertices.empty()) bodies->push_back(std::move(part));
+    if (!body.vertices.empty()) bodies->push_back(std::move(body));
     return true;
 }
 // The obstacles' paths: several polylines in one array, row j holding path j's points as x, y, z triples. A path
 // is open (a wall's line); one that ends where it starts runs round.
-bool ReadObstacles(const StoredElement& object, const LibBodyItem& item, std::vector<std::vector<ModelPoint>>* paths,
-                   std::string* why) {
+bool ReadObstacles(const StoredElement& object, const API_ObjectType& o, const LibBodyItem& item,
+                   std::vector<std::vector<ModelPoint>>* paths, std::string* why) {
     std::vector<std::vector<double>> counts, rows;
     if (!ObjectRows(object, item.params[0], 1, &counts, why) || !ObjectRows(object, item.params[1], 3, &rows, why))
         return false;
-    const API_ObjectType o = object.record.Get().object;
     for (size_t j = 0; j < counts.size() && j < rows.size(); ++j) {
         const double c = counts[j][0];
         if (!(c >= 0.0) || c * 3 > double(rows[j].size())) {
@@ -285,18 +297,19 @@ bool EarthworkReachOf(const StoredElement& object, double storyLevel, const std:
     if ((platform == nullptr && strip == nullptr) || ground.mesh == nullptr) return false;
     std::string why;
     const double base = storyLevel + object.record.Get().object.level;
+    const Frame frame = Frame::Of(object.record.Get().object, false);
     std::vector<ModelPoint> points;
     double tangent = 0.0, depth = 0.0;  // the gentlest slope; how far a walk's cut lies under its edges
     if (platform != nullptr) {
         PlatformPlane plane;
-        if (!ReadPlatform(object, base, *platform, incline, &plane, &why) ||
+        if (!ReadPlatform(object, frame.placement, base, *platform, incline, &plane, &why) ||
             !SlopeTangent(object, platform->params[adds ? 3 : 2], &tangent, &why))
             return false;
         for (const ModelPoint& p : plane.outline) points.push_back({p.x, p.y, plane.At(p.x, p.y)});
     } else {
         std::vector<ModelPoint> left, right;
-        if (!ReadEdge(object, base, strip->params[0], ground, &left, &why) ||
-            !ReadEdge(object, base, strip->params[1], ground, &right, &why))
+        if (!ReadEdge(object, frame, base, strip->params[0], ground, &left, &why) ||
+            !ReadEdge(object, frame, base, strip->params[1], ground, &right, &why))
             return false;
         points = left;
         points.insert(points.end(), right.begin(), right.end());
@@ -346,8 +359,15 @@ bool BuildObjectBodies(const StoredElement& object, double storyLevel, const std
         *why = "no terrain is linked to it, so its slopes meet no ground";
         return false;
     }
-    Earthwork e{object, storyLevel + object.record.Get().object.level, role, ground, items, {}};
+    const Frame frame = Frame::Of(object.record.Get().object, true);
+    Earthwork e{
+        object, storyLevel + object.record.Get().object.level, role, ground, items, frame, frame.Local(ground.outline),
+        {}};
     const LibBodyItem* obstacle = BodyItemOf(items, LibBodyItem::Kind::Obstacle);
-    return (obstacle == nullptr || ReadObstacles(object, *obstacle, &e.obstacles, why)) &&
-        BuilderOf(body->kind)(e, *body, bodies, why);
+    if ((obstacle != nullptr && !ReadObstacles(object, frame.placement, *obstacle, &e.obstacles, why)) ||
+        !BuilderOf(body->kind)(e, *body, bodies, why))
+        return false;
+    for (ModelBody& b : *bodies)
+        for (ModelPoint& p : b.vertices) p.x += frame.x, p.y += frame.y;
+    return true;
 }

@@ -7,7 +7,7 @@
 
 struct PlanPictureCounts {
     int triangles = 0;                    // shaded top triangles of meshes
-    int cutFaces = 0, fillFaces = 0;      // faces of the final ground shaded as cut or as fill
+    int cutFaces = 0, fillFaces = 0;      // faces (or their parts) of the final ground shaded as cut or as fill
     int drawn[int(PlanKey::Count)] = {};  // points, lines and rings drawn, by kind (PlanKey::Object: an object's box)
     int objects = 0;                      // objects that drew anything, from their plan items or as their box
     int blankObjects = 0;                 // objects shown that drew nothing (plan items with nothing to draw)
@@ -18,8 +18,8 @@ struct PlanPictureCounts {
     int WithoutPlanData() const { return Of(PlanKey::Object); }
 };
 
-// "4802 triangles, 212 cut and 340 fill faces, 2500 points, 494 contour lines, 1 polyline, 2 fills, 2 edges, 4 slope
-// feet, 1 outline; 3 objects drawn, 0 without plan data; 4 elements on hidden layers left out": triangles, points,
-// contour lines and objects always, the shaded cut and fill, the other kinds and what was left out when there are
-// any.
+// "4802 triangles, 212 cut and 340 fill faces, 2500 points, 494 contour lines, 1 polyline, 1 terrain outline, 1 fill,
+// 2 road edges, 39 daylight lines, 1 outline; 3 objects drawn, 0 without plan data; 4 elements on hidden layers left
+// out": triangles, points, contour lines and objects always, the shaded cut and fill, the other kinds and what was
+// left out when there are any.
 std::string PlanCountLine(const PlanPictureCounts& counts);

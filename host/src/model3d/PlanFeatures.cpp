@@ -52,6 +52,7 @@ ObjectPlan ReadObjectPlan(const StoredElement& object, const std::vector<LibPlan
                 if (!ok) break;
                 FeatureShape s;
                 s.kind = item.kind == LibPlanItem::Kind::Line ? FeatureShape::Kind::Line : FeatureShape::Kind::Outline;
+                s.what = item.what;
                 s.points = ObjectPoints(o, rows, 0, rows.size());
                 // An array never written holds its one row of zeros: nothing to draw, and no fault.
                 if (s.points.size() >= (s.kind == FeatureShape::Kind::Line ? 2u : 3u)) plan.shapes.push_back(s);

@@ -13,6 +13,7 @@ struct FeatureShape {
     enum class Kind { Line, Outline, Foot };
     Kind kind = Kind::Line;
     std::vector<ModelPoint> points;  // plan coordinates; an outline closes on its first point
+    std::string what;                // a line or outline: what its item says it is ("" nothing)
 };
 
 // Level lines of the terrain under `box`: first, first + step ... up to last; every mainStep-th a main line.

@@ -1,5 +1,7 @@
 #include "model3d/PlanLegend.hpp"
 
+#include "library/LibraryPlan.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -23,24 +25,40 @@ std::string HeightText(double z) {
 
 struct Key {
     const char* text;
-    const char* stroke;
-    const char* dash;
+    PlanKeyStyle style;
 };
-// In the order of PlanKey.
-constexpr Key kKeys[int(PlanKey::Count)] = {{"point", "black", ""},
-                                            {"edge", "black", ""},
-                                            {"slope foot", "darkorange", "4 3"},
-                                            {"daylight", "orangered", ""},
-                                            {"outline", "darkorchid", ""},
-                                            {"contour", "sienna", ""},
-                                            {"polyline", "dimgray", ""},
-                                            {"level line", "saddlebrown", ""},
-                                            {"fill", "royalblue", ""},
-                                            {"line", "crimson", ""},
-                                            {"object", "darkorchid", "2 2"}};
+// In the order of PlanKey. Each line kind apart at a glance: the corridors black and dark grey, the railway's
+// dash-dot, the walls brown, the terrain's break lines dash-dotted dark blue and its outline long-dashed green; a
+// fill element gold, apart from the blue of earth fill.
+constexpr Key kKeys[int(PlanKey::Count)] = {{"point", {"black", "", 1.0}},
+                                            {"road", {"black", "", 2.5}},
+                                            {"railway", {"rgb(60,60,60)", "10 3 2 3", 2.5}},
+                                            {"sidewalk", {"slategray", "", 1.5}},
+                                            {"bridge", {"navy", "", 2.5}},
+                                            {"wall", {"rgb(120,60,20)", "", 2.0}},
+                                            {"retaining wall", {"rgb(120,60,20)", "6 2", 2.0}},
+                                            {"GIS object", {"teal", "", 1.2}},
+                                            {"edge", {"black", "3 2", 2.0}},
+                                            {"slope foot", {"darkorange", "4 3", 1.0}},
+                                            {"daylight", {"orangered", "", 1.5}},
+                                            {"outline", {"darkorchid", "", 2.0}},
+                                            {"contour", {"sienna", "", 0.7}},
+                                            {"polyline", {"dimgray", "", 1.5}},
+                                            {"break line", {"midnightblue", "8 2 2 2", 1.5}},
+                                            {"terrain outline", {"darkgreen", "12 4", 2.0}},
+                                            {"fill element", {"goldenrod", "", 2.0}},
+                                            {"line", {"crimson", "", 1.5}},
+                                            {"object", {"darkorchid", "2 2", 1.0}}};
 }  // namespace
 
-PlanKeyStyle KeyStyle(PlanKey key) { return {kKeys[int(key)].stroke, kKeys[int(key)].dash}; }
+PlanKeyStyle KeyStyle(PlanKey key) { return kKeys[int(key)].style; }
+
+PlanKey KeyOfWhat(const std::string& what, bool outline) {
+    const std::vector<std::string>& words = PlanWhatWords();
+    const auto at = std::find(words.begin(), words.end(), what);
+    if (at == words.end()) return outline ? PlanKey::Outline : PlanKey::Edge;
+    return PlanKey(int(PlanKey::Road) + int(at - words.begin()));
+}
 
 // Warm for ground taken, cool for ground added: neither is a height colour.
 const char* CutColour() { return "rgb(214,69,46)"; }
@@ -83,7 +101,7 @@ std::string LengthText(double metres) {
 }
 
 std::string PlanLegendSvg(const PlanLegend& legend, double left, double right, double top, double pixelsPerMetre,
-                          double planMetres) {
+                          double planMetres, double* bottom) {
     std::ostringstream svg;
     svg.precision(10);
     double x = left;
@@ -124,12 +142,14 @@ std::string PlanLegendSvg(const PlanLegend& legend, double left, double right, d
             svg << "<circle cx=\"" << x + 9 << "\" cy=\"" << row + 6 << "\" r=\"2.5\" fill=\"black\"/>\n";
         else
             svg << "<line x1=\"" << x << "\" y1=\"" << row + 6 << "\" x2=\"" << x + 18 << "\" y2=\"" << row + 6
-                << "\" stroke=\"" << kKeys[k].stroke << "\" stroke-width=\"2\""
-                << (*kKeys[k].dash ? std::string(" stroke-dasharray=\"") + kKeys[k].dash + "\"" : "") << "/>\n";
+                << "\" stroke=\"" << kKeys[k].style.stroke << "\" stroke-width=\"2\""
+                << (*kKeys[k].style.dash ? std::string(" stroke-dasharray=\"") + kKeys[k].style.dash + "\"" : "")
+                << "/>\n";
         svg << "<text x=\"" << x + 22 << "\" y=\"" << row + 10 << "\">" << text << "</text>\n";
         x += room;
     }
     svg << "</g>\n";
+    *bottom = std::max(row + 18.0, barY + 14.0);
     svg << "<g class=\"scalebar\" font-family=\"sans-serif\" font-size=\"11\">\n<rect x=\"" << barX << "\" y=\"" << barY
         << "\" width=\"" << barPx / 2 << "\" height=\"5\" fill=\"black\"/>\n<rect x=\"" << barX + barPx / 2 << "\" y=\""
         << barY << "\" width=\"" << barPx / 2

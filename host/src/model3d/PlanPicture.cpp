@@ -195,16 +195,18 @@ void WriteTriangles(const PlanScene& scene, const Frame& f, std::ostream& svg, P
     }
 }
 
-// The faces the earthworks lowered and those they raised, over the ground's shading: each set in one group whose
-// opacity lets the heights show through, its faces edged in their own colour so no seam shows between them.
+// Where the earthworks lowered the ground and where they raised it, over the ground's shading: each set in one group
+// whose opacity lets the heights show through, its polygons edged in their own colour so no seam shows between them.
 void WriteEarthworks(const PlanScene& scene, const Frame& f, std::ostream& svg, PlanPictureCounts* n) {
-    const auto write = [&](const std::vector<PlanTriangle>& faces, const char* cls, const char* colour, int* count) {
+    const auto write = [&](const std::vector<std::vector<ModelPoint>>& faces, const char* cls, const char* colour,
+                           int* count) {
         if (faces.empty()) return;
         svg << "<g opacity=\"" << kEarthworkOpacity << "\">\n";
-        for (const PlanTriangle& t : faces) {
-            if (!Finite(t.a) || !Finite(t.b) || !Finite(t.c)) continue;
-            svg << "<polygon class=\"" << cls << "\" points=\"" << f.At(t.a) << ' ' << f.At(t.b) << ' ' << f.At(t.c)
-                << "\" fill=\"" << colour << "\" stroke=\"" << colour << "\" stroke-width=\"0.5\"/>\n";
+        for (const std::vector<ModelPoint>& face : faces) {
+            if (face.size() < 3 || !std::all_of(face.begin(), face.end(), Finite)) continue;
+            svg << "<polygon class=\"" << cls << "\" points=\"";
+            for (size_t i = 0; i < face.size(); ++i) svg << (i == 0 ? "" : " ") << f.At(face[i]);
+            svg << "\" fill=\"" << colour << "\" stroke=\"" << colour << "\" stroke-width=\"0.5\"/>\n";
             ++*count;
         }
         svg << "</g>\n";
@@ -288,9 +290,6 @@ std::string PlanPictureSvg(const ProjectDatabase& db, ModelStore& models, const 
     PlanPictureCounts n;
     std::ostringstream svg;
     svg.precision(10);
-    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << f.width << "\" height=\"" << f.height
-        << "\" viewBox=\"0 0 " << f.width << ' ' << f.height
-        << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     svg << PlanTitleSvg("Site plan",
                         LengthText(f.maxX - f.minX) + " by " + LengthText(f.maxY - f.minY) +
                             ", plan coordinates in metres, north up",
@@ -309,9 +308,17 @@ std::string PlanPictureSvg(const ProjectDatabase& db, ModelStore& models, const 
     for (int k = 0; k < int(PlanKey::Count); ++k) legend.shown[k] = n.drawn[k] > 0;
     legend.earthworks = scene.earthworks;
     legend.cutVolume = scene.cutVolume, legend.fillVolume = scene.fillVolume;
+    double bottom = 0.0;
     svg << PlanLegendSvg(legend, Frame::kLeft, f.width - Frame::kRight, Frame::kTop + f.plotH + Frame::kTicks + 6.0,
-                         f.scale, f.maxX - f.minX);
+                         f.scale, f.maxX - f.minX, &bottom);
     svg << "</svg>\n";
     if (counts != nullptr) *counts = n;
-    return svg.str();
+    // The picture reaches down to the legend's last row.
+    const double height = std::max(f.height, bottom + 4.0);
+    std::ostringstream head;
+    head.precision(10);
+    head << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << f.width << "\" height=\"" << height
+         << "\" viewBox=\"0 0 " << f.width << ' ' << height
+         << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    return head.str() + svg.str();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The project's plan as an SVG picture a person can look at, as the floor plan shows it (elements on hidden
-// layers left out): mesh triangles shaded by height (from the host's 3D model of each mesh), level lines,
-// hotspots sized so the ground stays visible between them, lines, fills and open polylines, and objects drawn as
-// their library part's plan items say (lines, outlines, slope feet, the terrain's contour lines traced on its
-// surface, the ground below a level), or as their plan box when it says nothing; where the earthworks cut and fill
-// the meshes, shaded in their own colours. Above the plan its title and a north arrow, round it its coordinates,
+// layers left out): mesh triangles shaded by height (from the host's 3D model of each mesh), the terrain's break
+// lines and outline, hotspots sized so the ground stays visible between them, lines, fills and open polylines, and
+// objects drawn as their library part's plan items say (a road's, a railway's ... lines each in their own style,
+// outlines, slope feet, the terrain's contour lines traced on its surface, the ground below a level), or as their
+// plan box when it says nothing; where the earthworks lowered and raised the meshes, shaded red and blue over the
+// final ground split where it crosses the original. Above the plan its title and a north arrow, round it its coordinates,
 // on the main contour lines their heights (model3d/PlanMarks.hpp); below it a legend of the height colours with
 // their range, of the cut and fill with their volumes and of the line kinds drawn, and a scale bar. Lines are
 // never thinner than a pixel. Plan coordinates with y up; the picture fits whatever it holds.

@@ -3,6 +3,7 @@
 #include "library/LibraryStore.hpp"
 #include "model3d/GroundBelow.hpp"
 #include "model3d/ModelStore.hpp"
+#include "project/AddOnPointRecord.hpp"
 #include "project/ElementTypes.hpp"
 #include "project/ProjectDatabase.hpp"
 
@@ -66,8 +67,9 @@ private:
                 why + "\n";
     }
 
-    void Add(PlanShape s, const std::string& cls, PlanKey key, double width) {
-        s.cls = cls, s.key = key, s.width = width;
+    // Drawn in its key's style; `width` (when above 0) instead of the key's.
+    void Add(PlanShape s, const std::string& cls, PlanKey key, double width = 0.0) {
+        s.cls = cls, s.key = key, s.width = width > 0.0 ? width : KeyStyle(key).width;
         scene_.shapes.push_back(std::move(s));
     }
 
@@ -105,18 +107,20 @@ private:
 
     // Where the mesh's links cut into it and where they fill it, and how much: its final top against its surface.
     void Earthworks(const API_Guid& g, const StoredElement& e) {
-        std::vector<std::array<ModelPoint, 3>> cut, fill;
+        std::vector<std::vector<ModelPoint>> cut, fill;
         double removed = 0.0, added = 0.0;
         std::string why;
         if (!models_.ChangedFacesOf(g, &cut, &fill, &removed, &added, &why)) return Skip(e, "no cut and fill: " + why);
-        for (const std::array<ModelPoint, 3>& f : cut) scene_.cut.push_back({f[0], f[1], f[2]});
-        for (const std::array<ModelPoint, 3>& f : fill) scene_.fill.push_back({f[0], f[1], f[2]});
+        scene_.cut.insert(scene_.cut.end(), std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
+        scene_.fill.insert(scene_.fill.end(), std::make_move_iterator(fill.begin()),
+                           std::make_move_iterator(fill.end()));
         scene_.cutVolume += removed;
         scene_.fillVolume += added;
         scene_.earthworks = scene_.earthworks || !cut.empty() || !fill.empty() || removed > 0.0 || added > 0.0;
     }
 
-    // The level lines a mesh keeps in its memo.
+    // The level lines a mesh keeps in its memo: the break lines its triangulation keeps (a level point, a line of one
+    // vertex, draws nothing).
     void LevelLines(const StoredElement& e) {
         if (!e.memo->meshLevelCoords) return;
         const std::vector<API_MeshLevelCoord>& lc = *e.memo->meshLevelCoords;
@@ -129,7 +133,7 @@ private:
             PlanShape s;
             for (int32_t i = from; i < to; ++i) s.points.push_back({lc[size_t(i)].c.x, lc[size_t(i)].c.y, 0});
             from = to;
-            if (s.points.size() >= 2) Add(std::move(s), "levelline", PlanKey::LevelLine, 2.0);
+            if (s.points.size() >= 2) Add(std::move(s), "breakline", PlanKey::BreakLine);
         }
     }
 
@@ -137,14 +141,18 @@ private:
         PlanShape s;
         s.points.push_back({e.record.Get().hotspot.pos.x, e.record.Get().hotspot.pos.y, 0});
         s.marker = true;
-        Add(std::move(s), "hotspot", PlanKey::Point, 1.0);
+        Add(std::move(s), "hotspot", PlanKey::Point);
     }
 
     void Line(const StoredElement& e) {
         PlanShape s;
         s.points = {{e.record.Get().line.begC.x, e.record.Get().line.begC.y, 0},
                     {e.record.Get().line.endC.x, e.record.Get().line.endC.y, 0}};
-        Add(std::move(s), "line", PlanKey::Line, 1.5);
+        // The add-on's constraint: a break line of the terrain.
+        if (IsAddOnConstraint(e))
+            Add(std::move(s), "breakline", PlanKey::BreakLine);
+        else
+            Add(std::move(s), "line", PlanKey::Line);
     }
 
     void Polyline(const StoredElement& e) {
@@ -154,7 +162,7 @@ private:
         for (const PlanRing& part : parts) {
             PlanShape s;
             s.points = part.points;
-            Add(std::move(s), "polyline", PlanKey::Polyline, 1.5);
+            Add(std::move(s), "polyline", PlanKey::Polyline);
         }
     }
 
@@ -162,21 +170,24 @@ private:
         std::vector<PlanRing> rings;
         std::string why;
         if (!ElementRings(e, 0.0, &rings, &why)) return Skip(e, why);
-        const bool slab = e.record.header.typeID == API_SlabID;
+        const bool slab = e.record.header.typeID == API_SlabID, outline = !slab && IsAddOnOutline(e);
         for (const PlanRing& ring : rings) {
             PlanShape s;
             s.points = ring.points;
             s.closed = true;
             if (slab) s.stroke = "dimgray";
             // Outlines only: a filled ring would hide the mesh under it in viewers without transparency.
-            Add(std::move(s), "ring", PlanKey::Fill, slab ? 1.0 : 2.0);
+            if (outline)
+                Add(std::move(s), "terrain-outline", PlanKey::TerrainOutline);
+            else
+                Add(std::move(s), "ring", PlanKey::Fill, slab ? 1.0 : 0.0);
         }
     }
 
     void Object(const API_Guid& g, const StoredElement& e) {
         const int owner = scene_.objects++;
-        const LibPartDef* part = libraries_ != nullptr ? libraries_->Part(e.record.Get().object.libInd) : nullptr;
-        if (part != nullptr && !part->plan.empty()) return PlanItems(g, e, part->plan, owner);
+        const std::vector<LibPlanItem>* items = PlanItemsOf(e.record.Get().object.libInd);
+        if (items != nullptr) return PlanItems(g, e, *items, owner);
         API_Box3D box = {};
         PlanShape s;
         if (models_.Bounds(g, &box) && box.xMax > box.xMin && box.yMax > box.yMin) {
@@ -189,7 +200,18 @@ private:
         }
         s.closed = true;
         s.owner = owner;
-        Add(std::move(s), "object", PlanKey::Object, 1.0);
+        Add(std::move(s), "object", PlanKey::Object);
+    }
+
+    // What the library part says it draws, or when it says nothing the part it derives from, and so on up (a GIS
+    // object made from the prototype draws its shape as every GIS object does); null when none says anything.
+    const std::vector<LibPlanItem>* PlanItemsOf(int32_t libInd) const {
+        const LibPartDef* part = libraries_ != nullptr ? libraries_->Part(libInd) : nullptr;
+        for (int depth = 0; part != nullptr && depth < 16; ++depth) {
+            if (!part->plan.empty()) return &part->plan;
+            part = part->parent.empty() ? nullptr : libraries_->Part(libraries_->FindByUnID(part->parent));
+        }
+        return nullptr;
     }
 
     // What the object's library part says it draws.
@@ -205,12 +227,13 @@ private:
             s.points = f.points;
             s.closed = f.kind == FeatureShape::Kind::Outline;
             s.owner = owner;
-            if (f.kind == FeatureShape::Kind::Line)
-                Add(std::move(s), "edge", PlanKey::Edge, 2.5);  // a road or a track: thicker than the lines beside it
-            else if (f.kind == FeatureShape::Kind::Foot)
-                Add(std::move(s), "foot", PlanKey::Foot, 1.0);
-            else
-                Add(std::move(s), "outline", PlanKey::Outline, 2.0);
+            if (f.kind == FeatureShape::Kind::Foot) {
+                Add(std::move(s), "foot", PlanKey::Foot);
+            } else {
+                const bool outline = f.kind == FeatureShape::Kind::Outline;
+                const std::string cls = !f.what.empty() ? f.what : outline ? "outline" : "edge";
+                Add(std::move(s), cls, KeyOfWhat(f.what, outline));
+            }
         }
         for (const GroundBelowRequest& r : plan.groundBelow)
             for (const GroundRegion& region : GroundBelow(db_, e.database, r.box, r.level))
@@ -219,7 +242,7 @@ private:
                     s.points = contour.points;
                     s.closed = true;
                     s.owner = owner;
-                    Add(std::move(s), "outline", PlanKey::Outline, 2.0);
+                    Add(std::move(s), "outline", PlanKey::Outline);
                 }
         for (const LevelLineRequest& r : plan.levelLines) scene_.contours.push_back({r, owner});
         std::vector<std::vector<ModelPoint>> daylight;
@@ -229,7 +252,7 @@ private:
             PlanShape s;
             s.points = std::move(line);
             s.owner = owner;
-            Add(std::move(s), "daylight", PlanKey::Daylight, 1.5);
+            Add(std::move(s), "daylight", PlanKey::Daylight);
         }
     }
 

@@ -46,9 +46,10 @@ struct ContourRequest {
 struct PlanScene {
     std::vector<PlanShape> shapes;  // in the order of the elements
     std::vector<PlanTriangle> triangles;
-    // The faces of the meshes' final tops that their earthworks lowered (cut) or raised (fill), and the volumes
-    // taken and added, the final ground against the original (model3d/ModelStore.hpp: ChangedFacesOf).
-    std::vector<PlanTriangle> cut, fill;
+    // Where the earthworks lowered the meshes' final tops (cut) and where they raised them (fill), as polygons on
+    // those tops, and the volumes taken and added, the final ground against the original (model3d/ModelStore.hpp:
+    // ChangedFacesOf).
+    std::vector<std::vector<ModelPoint>> cut, fill;
     double cutVolume = 0.0, fillVolume = 0.0;
     bool earthworks = false;  // a mesh has links that change its surface
     std::vector<MeshTop> tops;

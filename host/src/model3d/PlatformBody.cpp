@@ -10,8 +10,8 @@
 #include <cmath>
 
 bool BuildPlatformBody(const PlatformPlane& platform, double tangent, bool cut, double reach,
-                       const GroundExtreme& ground, const std::vector<std::vector<ModelPoint>>& obstacles,
-                       ModelBody* body, std::string* why) {
+                       const GroundExtreme& ground, const EnvelopeGround* meets,
+                       const std::vector<std::vector<ModelPoint>>& obstacles, ModelBody* body, std::string* why) {
     using K = CGAL::Exact_predicates_inexact_constructions_kernel;
     CGAL::Polygon_2<K> polygon;
     for (const ModelPoint& p : platform.outline) {
@@ -35,6 +35,7 @@ bool BuildPlatformBody(const PlatformPlane& platform, double tangent, bool cut, 
         PlanePiece piece;
         piece.a = platform.gx, piece.b = platform.gy;
         piece.c = platform.level - platform.gx * platform.x0 - platform.gy * platform.y0;
+        piece.base = true;
         for (const int32_t k : t) piece.region.push_back({ring.points[size_t(k)].x, ring.points[size_t(k)].y});
         pieces.push_back(std::move(piece));
     }
@@ -47,5 +48,5 @@ bool BuildPlatformBody(const PlatformPlane& platform, double tangent, bool cut, 
         *why = "the slopes of the outline cannot be built: " + *why;
         return false;
     }
-    return BuildEnvelopeBody(pieces, cut, 1.0, body, why);
+    return BuildEnvelopeBody(pieces, cut, 1.0, meets, body, why);
 }

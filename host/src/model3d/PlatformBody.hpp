@@ -18,8 +18,9 @@ struct PlatformPlane {
 };
 
 // `tangent`: of the slopes' angle; `reach`: the height the slopes reach on to, or with `ground` a metre past the
-// ground each covers; `obstacles`: open polylines in plan that stop the slopes. False with `why` for an outline that
-// is no simple polygon of three points or more, or slopes that cannot be built.
+// ground each covers; `meets`: the ground whose first meeting with the slopes ends them (SlopeEnvelope); `obstacles`:
+// open polylines in plan that stop the slopes. False with `why` for an outline that is no simple polygon of three
+// points or more, or slopes that cannot be built.
 bool BuildPlatformBody(const PlatformPlane& platform, double tangent, bool cut, double reach,
-                       const GroundExtreme& ground, const std::vector<std::vector<ModelPoint>>& obstacles,
-                       ModelBody* body, std::string* why);
+                       const GroundExtreme& ground, const EnvelopeGround* meets,
+                       const std::vector<std::vector<ModelPoint>>& obstacles, ModelBody* body, std::string* why);

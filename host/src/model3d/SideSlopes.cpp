@@ -33,14 +33,18 @@ struct Chord {
 
 std::vector<XY> Clipped(std::vector<XY> region, const Half& h) { return ClipRegion(region, h.A, h.B, h.C); }
 
+// A wall drawn on an earthwork's edge stands on it give or take the rounding of its points: the slopes are seen
+// from this far inside the edge, so that such a wall stands in front of them.
+constexpr double kInside = 1e-6;
+
 // What of `regions` (convex) is not behind the path segment a0-b0 as seen from the slope's source: from the chord
 // along the steepest line w (`point` null), or from one point of it (`point`: a chord's end, which the slope's
 // mitred corner beyond that end comes from).
 void LessShadow(const Chord& chord, const ModelPoint* point, const ModelPoint& a0, const ModelPoint& b0,
                 std::vector<std::vector<XY>>* regions) {
-    // Only the part of the path outward of the chord's line casts a shadow on the slope.
+    // Only the part of the path outward of the chord's line (or on it) casts a shadow on the slope.
     const auto out = [&](const ModelPoint& p) {
-        return chord.nx * (p.x - chord.from.x) + chord.ny * (p.y - chord.from.y);
+        return chord.nx * (p.x - chord.from.x) + chord.ny * (p.y - chord.from.y) + kInside;
     };
     ModelPoint a = a0, b = b0;
     const double fa = out(a), fb = out(b);
@@ -80,8 +84,9 @@ void LessShadow(const Chord& chord, const ModelPoint* point, const ModelPoint& a
 }
 
 // A chord's slope region less what the obstacles hide: the part whose steepest lines come from inside the chord is
-// seen along them, the mitred corners beyond its ends from the ends.
-std::vector<std::vector<XY>> Unhidden(const Chord& c, const std::vector<XY>& region,
+// seen along them, the mitred corners beyond its ends from the ends (`fromEye`, `toEye`: a hair inside them).
+std::vector<std::vector<XY>> Unhidden(const Chord& c, const ModelPoint& fromEye, const ModelPoint& toEye,
+                                      const std::vector<XY>& region,
                                       const std::vector<std::vector<ModelPoint>>& obstacles) {
     bool any = false;
     for (const std::vector<ModelPoint>& path : obstacles) any = any || path.size() >= 2;
@@ -94,8 +99,8 @@ std::vector<std::vector<XY>> Unhidden(const Chord& c, const std::vector<XY>& reg
         middle = {Clipped(Clipped(region, afterFrom), beforeTo)};
     }
     std::vector<std::vector<XY>> all;
-    for (auto [parts, point] : {std::make_pair(&middle, (const ModelPoint*)nullptr), std::make_pair(&start, &c.from),
-                                std::make_pair(&end, &c.to)}) {
+    for (auto [parts, point] : {std::make_pair(&middle, (const ModelPoint*)nullptr), std::make_pair(&start, &fromEye),
+                                std::make_pair(&end, &toEye)}) {
         parts->erase(std::remove_if(parts->begin(), parts->end(), [](const auto& r) { return r.empty(); }),
                      parts->end());
         for (const std::vector<ModelPoint>& path : obstacles)
@@ -245,7 +250,9 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
         const Chord& c = chords[i];
         const std::vector<XY> region = regionOf(i, rayEnd[i], rayEnd[i + 1]);
         if (region.empty()) continue;
-        for (std::vector<XY>& r : Unhidden(c, region, obstacles)) {
+        const ModelPoint fromEye = {c.from.x - kInside * dir[i].x, c.from.y - kInside * dir[i].y, c.from.z};
+        const ModelPoint toEye = {c.to.x - kInside * dir[i + 1].x, c.to.y - kInside * dir[i + 1].y, c.to.z};
+        for (std::vector<XY>& r : Unhidden(c, fromEye, toEye, region, obstacles)) {
             PlanePiece piece = c.plane;
             piece.region = std::move(r);
             pieces->push_back(std::move(piece));

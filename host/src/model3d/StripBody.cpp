@@ -64,8 +64,9 @@ bool Simple(const std::vector<ModelPoint>& ring) {
 }
 }  // namespace
 
-bool BuildStripBody(const StripSides& input, double reach, const GroundExtreme& ground, bool cut,
-                    const std::vector<std::vector<ModelPoint>>& obstacles, ModelBody* body, std::string* why) {
+bool BuildStripBody(const StripSides& input, double reach, const GroundExtreme& ground, const EnvelopeGround* meets,
+                    bool cut, const std::vector<std::vector<ModelPoint>>& obstacles, ModelBody* body,
+                    std::string* why) {
     const std::vector<ModelPoint> left = WithoutRepeats(input.left), right = WithoutRepeats(input.right);
     if (left.size() < 2 || right.size() < 2) {
         *why = "an edge of the strip has fewer than two points";
@@ -91,6 +92,7 @@ bool BuildStripBody(const StripSides& input, double reach, const GroundExtreme& 
         piece.region = {{p.x, p.y}, {q.x, q.y}, {r.x, r.y}};
         // Zipped triangles turn the strip's way; a strip drawn clockwise gives them clockwise.
         if (Turn(p, q, r) < 0.0) std::swap(piece.region[1], piece.region[2]);
+        piece.base = true;
         pieces.push_back(std::move(piece));
     }
     if (!input.upright) {
@@ -108,5 +110,8 @@ bool BuildStripBody(const StripSides& input, double reach, const GroundExtreme& 
             }
         }
     }
-    return BuildEnvelopeBody(pieces, cut, 1.0, body, why);
+    // A walk has no slope to reach the ground: its fill stands on a floor below every ground it may meet, as a
+    // strip's slopes reach down, so that the earth brought under it is part of it.
+    const double clear = input.upright && !cut ? std::max(1.0, low - reach) : 1.0;
+    return BuildEnvelopeBody(pieces, cut, clear, meets, body, why);
 }

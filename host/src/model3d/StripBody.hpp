@@ -18,7 +18,8 @@ struct StripSides {
 
 // The body (oriented outward), its slopes out to the height `reach` (a metre past every ground a cut's may meet, or a
 // fill's), or to a metre past the ground each covers (SideSlopes), less what lies behind the obstacles' paths (open
-// polylines in plan). An empty body when the slopes meet no ground to cut or fill. False with `why` when the edges
-// cross each other or an edge is too short or steeper than its slope.
-bool BuildStripBody(const StripSides& sides, double reach, const GroundExtreme& ground, bool cut,
-                    const std::vector<std::vector<ModelPoint>>& obstacles, ModelBody* body, std::string* why);
+// polylines in plan) and, with `meets`, what lies past the slopes' first daylight (SlopeEnvelope). An empty body when
+// the slopes meet no ground to cut or fill. False with `why` when the edges cross each other or an edge is too short
+// or steeper than its slope.
+bool BuildStripBody(const StripSides& sides, double reach, const GroundExtreme& ground, const EnvelopeGround* meets,
+                    bool cut, const std::vector<std::vector<ModelPoint>>& obstacles, ModelBody* body, std::string* why);

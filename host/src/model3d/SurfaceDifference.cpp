@@ -111,29 +111,123 @@ bool Sides(const Ring& face, const XY* points, bool across[3]) {
     return true;
 }
 
-// What was taken and added over the part of old triangle t under the face; false when they do not overlap.
-bool Piece(const Face& face, const Surface& old, size_t t, SurfaceChange* term) {
+// The part of old triangle t under the face (`piece`), the old surface less the face's plane over it (`lower`), and
+// what was taken and added there; false when they do not overlap.
+bool Piece(const Face& face, const Surface& old, size_t t, Ring* piece, Plane* lower, SurfaceChange* term) {
     const auto& tri = old.triangles[t];
     const ModelPoint &a = old.points[size_t(tri[0])], &b = old.points[size_t(tri[1])], &c = old.points[size_t(tri[2])];
-    Ring piece = Corners(a, b, c);
+    *piece = Corners(a, b, c);
     // The triangle is cut only by the face's sides it lies across.
     bool across[3];
-    Sides(face.corners, piece.p.data(), across);
+    Sides(face.corners, piece->p.data(), across);
     Ring cut;
-    for (size_t i = 0; i < 3 && piece.n >= 3; ++i)
+    for (size_t i = 0; i < 3 && piece->n >= 3; ++i)
         if (across[i]) {
-            ClipLeft(piece, face.corners.p[i], face.corners.p[(i + 1) % 3], &cut);
-            piece = cut;
+            ClipLeft(*piece, face.corners.p[i], face.corners.p[(i + 1) % 3], &cut);
+            *piece = cut;
         }
-    if (piece.n < 3) return false;
+    if (piece->n < 3) return false;
     // The ground's plane only for the triangles under the face.
     Plane ground;
     if (!PlaneOf(a, b, c, &ground)) return false;
-    const Plane lower = {ground.a - face.top.a, ground.b - face.top.b, ground.c - face.top.c};
-    const Plane higher = {-lower.a, -lower.b, -lower.c};
-    *term = {PositivePart(piece, lower), PositivePart(piece, higher)};
+    *lower = {ground.a - face.top.a, ground.b - face.top.b, ground.c - face.top.c};
+    const Plane higher = {-lower->a, -lower->b, -lower->c};
+    *term = {PositivePart(*piece, *lower), PositivePart(*piece, higher)};
     return true;
 }
+
+// From its first corner: survey-sized coordinates would leave little of a small ring's area.
+double Area(const Ring& ring) {
+    double twice = 0.0;
+    const XY& o = ring.p[0];
+    for (size_t i = 1; i + 1 < ring.n; ++i) {
+        const XY &p = ring.p[i], &q = ring.p[i + 1];
+        twice += (p.first - o.first) * (q.second - o.second) - (q.first - o.first) * (p.second - o.second);
+    }
+    return std::abs(twice) / 2;
+}
+
+// The ring in plan with the face's heights, into `into`: without the corners that come twice where a cut passes a
+// corner (within a micrometre: a side of no length has no side to be on), and none at all when smaller than a
+// square millimetre (a sliver, or a point).
+void AddOnFace(const Ring& ring, const Plane& top, std::vector<std::vector<ModelPoint>>* into) {
+    constexpr double kSamePoint = 1e-6;
+    if (ring.n < 3 || Area(ring) < 1e-6) return;
+    const auto same = [](const ModelPoint& a, const XY& b) {
+        return std::abs(a.x - b.first) <= kSamePoint && std::abs(a.y - b.second) <= kSamePoint;
+    };
+    std::vector<ModelPoint> points;
+    for (size_t i = 0; i < ring.n; ++i) {
+        const XY& p = ring.p[i];
+        if (!points.empty() && same(points.back(), p)) continue;
+        points.push_back({p.first, p.second, top.At(p.first, p.second)});
+    }
+    while (points.size() > 1 && same(points.back(), {points[0].x, points[0].y})) points.pop_back();
+    if (points.size() >= 3) into->push_back(std::move(points));
+}
+
+// Sorts one face's pieces into the cut and the fill: the face whole when every piece lies on one side of the old
+// surface and together they cover it (no seam of pieces in the picture), else the part of each piece on either
+// side, where the old surface lies farther than a millimetre from it.
+class FaceSorter {
+public:
+    explicit FaceSorter(ChangedAreas* areas) : areas_(areas) {}
+
+    void Start(const Face& face) {
+        face_ = &face;
+        pieces_.clear();
+        lowers_.clear();
+        side_ = 0;
+        whole_ = true;
+        covered_ = 0.0;
+    }
+    void Add(const Ring& piece, const Plane& lower) {
+        double dMin = lower.At(piece.p[0].first, piece.p[0].second), dMax = dMin;
+        for (size_t i = 1; i < piece.n; ++i) {
+            const double d = lower.At(piece.p[i].first, piece.p[i].second);
+            dMin = std::min(dMin, d), dMax = std::max(dMax, d);
+        }
+        constexpr double k = ChangedAreas::kUnchanged;
+        const int side = dMin > -k && dMax > k ? 1 : dMax < k && dMin < -k ? -1 : 0;
+        whole_ = whole_ && side != 0 && (side_ == 0 || side == side_);
+        side_ = side;
+        covered_ += Area(piece);
+        pieces_.push_back(piece);
+        lowers_.push_back(lower);
+    }
+    // Once for each face started.
+    void Finish() {
+        const Face* face = face_;
+        face_ = nullptr;
+        if (face == nullptr || pieces_.empty()) return;
+        if (whole_ && covered_ >= Area(face->corners) * (1 - 1e-6)) {
+            AddOnFace(face->corners, face->top, side_ > 0 ? &areas_->cut : &areas_->fill);
+            return;
+        }
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            const Plane& lower = lowers_[i];
+            const Plane higher = {-lower.a, -lower.b, -lower.c};
+            for (const auto& [d, into] :
+                 {std::make_pair(&lower, &areas_->cut), std::make_pair(&higher, &areas_->fill)}) {
+                Ring part;
+                Keep(
+                    pieces_[i], [&](const XY& p) { return d->At(p.first, p.second); }, &part);
+                double most = 0.0;
+                for (size_t k = 0; k < part.n; ++k) most = std::max(most, d->At(part.p[k].first, part.p[k].second));
+                if (most > ChangedAreas::kUnchanged) AddOnFace(part, face->top, into);
+            }
+        }
+    }
+
+private:
+    ChangedAreas* areas_;
+    const Face* face_ = nullptr;
+    std::vector<Ring> pieces_;
+    std::vector<Plane> lowers_;
+    int side_ = 0;
+    bool whole_ = true;
+    double covered_ = 0.0;
+};
 
 // Whether old triangle t lies across the face or inside it: most triangles the index finds near a long face lie
 // wholly beside it. The counts take no order of the corners, so the plan points are read as they are stored.
@@ -147,7 +241,7 @@ bool Near(const Face& face, const Surface& old, size_t t) {
 }  // namespace
 
 SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& faces, const Surface& old,
-                                const SurfaceIndex& index) {
+                                const SurfaceIndex& index, ChangedAreas* areas) {
     // The faces by blocks. The triangles under a block's faces are found in the index's order, one face after another
     // (the index answers one walk at a time), while the block before is integrated beside it, its terms added in the
     // faces' and the triangles' order, so that the sums keep their last bit.
@@ -182,13 +276,24 @@ SurfaceChange SurfaceDifference(const std::vector<std::array<ModelPoint, 3>>& fa
         }
     };
     SurfaceChange change;
+    FaceSorter sorter(areas);
     const auto add = [&](const Block& from) {
+        uint32_t started = UINT32_MAX;
         for (const Under& u : from.under) {
+            if (areas != nullptr && u.face != started) {
+                sorter.Finish();
+                sorter.Start(from.faces[u.face]);
+                started = u.face;
+            }
+            Ring piece;
+            Plane lower;
             SurfaceChange term;
-            if (!Piece(from.faces[u.face], old, size_t(u.triangle), &term)) continue;
+            if (!Piece(from.faces[u.face], old, size_t(u.triangle), &piece, &lower, &term)) continue;
             change.removed += term.removed;
             change.added += term.added;
+            if (areas != nullptr) sorter.Add(piece, lower);
         }
+        if (areas != nullptr) sorter.Finish();
     };
     // Step s finds block s and integrates block s - 1: on two cores at once where there are two.
     const size_t count = (faces.size() + kBlockFaces - 1) / kBlockFaces;

@@ -1,6 +1,7 @@
 #include "model3d/TerrainColumns.hpp"
 
 #include "model3d/ExactSum.hpp"
+#include "model3d/PlanStrips.hpp"
 #include "model3d/PlanTriangulation.hpp"
 #include "ParallelRanges.hpp"
 
@@ -31,79 +32,6 @@ CGAL::Orientation PlanTurn(const ModelPoint& a, const ModelPoint& b, const Model
 
 bool SamePlace(const ModelPoint& a, const ModelPoint& b) { return a.x == b.x && a.y == b.y; }
 
-// Plan boxes filed by the cells of a grid over them, so that whether a box meets any of them is asked of the few
-// in its cells: a body gives a box per face, thousands along a road, and a terrain millions of triangles.
-class BoxCells {
-public:
-    explicit BoxCells(const std::vector<PlanBox>& boxes) {
-        bool any = false;
-        for (const PlanBox& b : boxes) {
-            // A box with a NaN side meets nothing; one without a finite extent is asked of every box.
-            if (!(b.xMin <= b.xMax && b.yMin <= b.yMax)) continue;
-            if (!std::isfinite(b.xMin) || !std::isfinite(b.xMax) || !std::isfinite(b.yMin) || !std::isfinite(b.yMax)) {
-                unbounded_.push_back(b);
-                continue;
-            }
-            all_ = any ? PlanBox{std::min(all_.xMin, b.xMin), std::min(all_.yMin, b.yMin), std::max(all_.xMax, b.xMax),
-                                 std::max(all_.yMax, b.yMax)}
-                       : b;
-            any = true;
-        }
-        if (!any) return;
-        const size_t finite = boxes.size() - unbounded_.size();
-        n_ = std::clamp<size_t>(size_t(2.0 * std::sqrt(double(finite))), 1, 512);
-        w_ = (all_.xMax - all_.xMin) / double(n_);
-        h_ = (all_.yMax - all_.yMin) / double(n_);
-        cells_.resize(n_ * n_);
-        covered_.assign(n_ * n_, 0);
-        for (const PlanBox& b : boxes) {
-            if (!(b.xMin <= b.xMax && b.yMin <= b.yMax) || !std::isfinite(b.xMin) || !std::isfinite(b.xMax) ||
-                !std::isfinite(b.yMin) || !std::isfinite(b.yMax))
-                continue;
-            // A cell strictly between the box's first and last cells lies within it (the cells are monotone), so
-            // every box in it meets the box: such cells are only marked, and a body's large faces (a slope's, a
-            // lid's) file themselves in their border cells alone.
-            const size_t i0 = Cell(b.xMin, all_.xMin, w_), i1 = Cell(b.xMax, all_.xMin, w_);
-            const size_t j0 = Cell(b.yMin, all_.yMin, h_), j1 = Cell(b.yMax, all_.yMin, h_);
-            for (size_t j = j0; j <= j1; ++j) {
-                if (j > j0 && j < j1 && i1 > i0 + 1) {
-                    cells_[j * n_ + i0].push_back(b);
-                    cells_[j * n_ + i1].push_back(b);
-                    std::fill(covered_.begin() + std::ptrdiff_t(j * n_ + i0 + 1),
-                              covered_.begin() + std::ptrdiff_t(j * n_ + i1), char(1));
-                    continue;
-                }
-                for (size_t i = i0; i <= i1; ++i) cells_[j * n_ + i].push_back(b);
-            }
-        }
-    }
-    bool Meets(const PlanBox& q) const {
-        for (const PlanBox& b : unbounded_)
-            if (b.Meets(q)) return true;
-        if (cells_.empty() || !all_.Meets(q)) return false;
-        for (size_t j = Cell(q.yMin, all_.yMin, h_); j <= Cell(q.yMax, all_.yMin, h_); ++j)
-            for (size_t i = Cell(q.xMin, all_.xMin, w_); i <= Cell(q.xMax, all_.xMin, w_); ++i) {
-                if (covered_[j * n_ + i]) return true;
-                for (const PlanBox& b : cells_[j * n_ + i])
-                    if (b.Meets(q)) return true;
-            }
-        return false;
-    }
-
-private:
-    // The cell of a coordinate, monotone in it: boxes that meet share the cell of a point they share.
-    size_t Cell(double c, double origin, double size) const {
-        const double k = size > 0.0 ? (c - origin) / size : 0.0;
-        if (!(k > 0.0)) return 0;
-        return k < double(n_) ? size_t(k) : n_ - 1;
-    }
-    PlanBox all_ = {0, 0, 0, 0};
-    size_t n_ = 0;
-    double w_ = 0.0, h_ = 0.0;
-    std::vector<std::vector<PlanBox>> cells_;
-    std::vector<char> covered_;  // per cell: within some box
-    std::vector<PlanBox> unbounded_;
-};
 }  // namespace
 
 namespace {
@@ -765,7 +693,7 @@ PlanBox TerrainColumns::BoxOf(size_t t) const {
 bool TerrainColumns::HeldNear(const std::vector<PlanBox>& boxes, std::vector<char>* out) const {
     const size_t nT = triangles_->size();
     std::vector<char> held(nT, 0);
-    const BoxCells cells(boxes);
+    const PlanBoxCells cells(boxes);
     const size_t ranges = SharedRanges(nT);
     std::vector<char> anyIn(ranges, 0);
     ForEachRange(nT, ranges, [&](size_t r, size_t from, size_t to) {
@@ -776,31 +704,40 @@ bool TerrainColumns::HeldNear(const std::vector<PlanBox>& boxes, std::vector<cha
             }
     });
     if (std::count(anyIn.begin(), anyIn.end(), 1) == 0 && !boxes.empty()) return false;
+    ClosePinches(&held);
+    *out = std::move(held);
+    return true;
+}
+
+void TerrainColumns::ClosePinches(std::vector<char>* flags) const {
+    std::vector<char>& held = *flags;
+    const size_t nT = triangles_->size();
     // Where the part's border passes a corner twice the part would touch itself there: it takes every column round
-    // that corner, until no corner is passed twice.
-    std::vector<uint8_t> passes(vertexCount_, 0);
+    // that corner, until no corner is passed twice. The same of the columns left out: on the terrain's own border
+    // their border may pass a corner twice where the part's passes it once (the part touching that corner from
+    // inside), and they would touch themselves there.
+    std::vector<uint8_t> passes(vertexCount_, 0), restPasses(vertexCount_, 0);
     for (;;) {
         std::fill(passes.begin(), passes.end(), uint8_t(0));
+        std::fill(restPasses.begin(), restPasses.end(), uint8_t(0));
         bool pinched = false;
         for (size_t t = 0; t < nT; ++t) {
-            if (!held[t]) continue;
             for (size_t k = 0; k < 3; ++k) {
                 const int32_t n = across_[t][k];
-                if (n >= 0 && held[size_t(n)]) continue;
-                uint8_t& p = passes[size_t((*triangles_)[t][k])];
+                if (n >= 0 && (held[size_t(n)] != 0) == (held[t] != 0)) continue;
+                uint8_t& p = (held[t] ? passes : restPasses)[size_t((*triangles_)[t][k])];
                 p = uint8_t(std::min(p + 1, 2));
                 pinched = pinched || p == 2;
             }
         }
         if (!pinched) break;
+        for (size_t v = 0; v < vertexCount_; ++v) passes[v] = std::max(passes[v], restPasses[v]);
         for (size_t t = 0; t < nT; ++t)
             if (!held[t] &&
                 (passes[size_t((*triangles_)[t][0])] == 2 || passes[size_t((*triangles_)[t][1])] == 2 ||
                  passes[size_t((*triangles_)[t][2])] == 2))
                 held[t] = 1;
     }
-    *out = std::move(held);
-    return true;
 }
 
 bool TerrainColumns::Boundary(const std::vector<char>& held, char keep, bool innerWalls, Floor floor, Part* out) const {
@@ -937,7 +874,7 @@ void TerrainColumns::AddRestVolume(const std::vector<char>& held, size_t from, s
 }
 
 bool TerrainColumns::Holds(const Part& part, const std::vector<PlanBox>& boxes) const {
-    const BoxCells cells(boxes);
+    const PlanBoxCells cells(boxes);
     const size_t ranges = SharedRanges(triangles_->size());
     std::vector<char> missed(ranges, 0);
     ForEachRange(triangles_->size(), ranges, [&](size_t r, size_t from, size_t to) {

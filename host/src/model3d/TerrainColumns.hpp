@@ -59,6 +59,11 @@ public:
     mpq_class RestVolume(const std::vector<char>& held, bool oneThread = false) const;
     // The columns PartNear takes (one flag per top triangle).
     bool HeldNear(const std::vector<PlanBox>& boxes, std::vector<char>* held) const;
+    // Takes into `held` every column round a corner its border passes twice (where the part would touch itself),
+    // until none is passed twice.
+    void ClosePinches(std::vector<char>* held) const;
+    // How many top triangles there are.
+    size_t TopCount() const { return triangles_->size(); }
     // The boundary of the columns whose flag in `held` is `keep`: their top triangles, walls under their border
     // (under the sides next to the other columns too when `innerWalls`), and a floor; points and polygons only.
     // False when a flat floor cannot be made.

@@ -12,6 +12,7 @@ constexpr char PointTag = '1';
 constexpr size_t HeightAt = 1;
 constexpr size_t HeightWidth = 26;
 constexpr char OutlineTag = '3';
+constexpr char ConstraintTag = '2';
 
 // Whether the element is of `type` and carries the add-on's record with the tag.
 bool HasAddOnRecord(const StoredElement& element, API_ElemTypeID type, char tag) {
@@ -26,6 +27,8 @@ bool HasAddOnRecord(const StoredElement& element, API_ElemTypeID type, char tag)
 }  // namespace
 
 bool IsAddOnOutline(const StoredElement& element) { return HasAddOnRecord(element, API_HatchID, OutlineTag); }
+
+bool IsAddOnConstraint(const StoredElement& element) { return HasAddOnRecord(element, API_LineID, ConstraintTag); }
 
 bool IsAddOnPoint(const StoredElement& element) { return HasAddOnRecord(element, API_HotspotID, PointTag); }
 

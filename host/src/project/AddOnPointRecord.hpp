@@ -13,3 +13,5 @@ bool ReadAddOnPoint(const StoredElement& element, std::optional<double>* height)
 bool IsAddOnPoint(const StoredElement& element);
 // True when the element is the add-on's terrain outline: a fill with the add-on's record, tag '3' at byte 0.
 bool IsAddOnOutline(const StoredElement& element);
+// True when the element is the add-on's terrain constraint, a break line: a line with its record, tag '2'.
+bool IsAddOnConstraint(const StoredElement& element);

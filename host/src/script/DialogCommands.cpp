@@ -184,20 +184,25 @@ void AddSystemDialogAnswers(ScriptLanguage& L) {
         "the module, \"@user\" in the user folder)");
 }
 
+// Whether a record is an alert whose title or one of its texts holds `text`.
+bool AlertHolds(const DGDriver::LogRecord& rec, const std::string& text) {
+    if (rec.kind != "alert") return false;
+    bool hit = rec.title.find(text) != std::string::npos;
+    for (const std::string& t : rec.texts) hit = hit || t.find(text) != std::string::npos;
+    return hit;
+}
+
 // Checks of the alerts shown.
 void AddAlertChecks(ScriptLanguage& L) {
     L.Add(
         "expect alert <text:text>", true,
         [](ScriptContext&, const ScriptArgs& a, std::string* m) {
-            for (const DGDriver::LogRecord& rec : DGDriver::Log()) {
-                if (rec.kind != "alert") continue;
-                bool hit = rec.title.find(a.Text("text")) != std::string::npos;
-                for (const std::string& t : rec.texts) hit = hit || t.find(a.Text("text")) != std::string::npos;
-                if (hit) {
-                    *m = AlertText(rec);
-                    return true;
-                }
+            const std::vector<DGDriver::LogRecord>& log = DGDriver::Log();
+            for (size_t i = 0; i < log.size(); ++i) {
+                if (!AlertHolds(log[i], a.Text("text"))) continue;
+                if (m->empty()) *m = AlertText(log[i]);
             }
+            if (!m->empty()) return true;
             *m = "no alert shown holds " + Quote(a.Text("text"));
             return false;
         },
@@ -209,11 +214,10 @@ void AddAlertChecks(ScriptLanguage& L) {
             std::istringstream in(a.Text("captions"));
             for (std::string caption; std::getline(in, caption, ';');) wanted.push_back(caption);
             std::string seen;
-            for (const DGDriver::LogRecord& rec : DGDriver::Log()) {
-                if (rec.kind != "alert") continue;
-                bool hit = rec.title.find(a.Text("text")) != std::string::npos;
-                for (const std::string& t : rec.texts) hit = hit || t.find(a.Text("text")) != std::string::npos;
-                if (!hit) continue;
+            const std::vector<DGDriver::LogRecord>& log = DGDriver::Log();
+            for (size_t i = 0; i < log.size(); ++i) {
+                const DGDriver::LogRecord& rec = log[i];
+                if (!AlertHolds(rec, a.Text("text"))) continue;
                 std::string shown;
                 for (const std::string& b : rec.buttons) shown += (shown.empty() ? "" : ";") + b;
                 if (rec.buttons == wanted) {
@@ -232,7 +236,8 @@ void AddAlertChecks(ScriptLanguage& L) {
         "expect alerts <count:int>", true,
         [](ScriptContext&, const ScriptArgs& a, std::string* m) {
             int64_t n = 0;
-            for (const DGDriver::LogRecord& rec : DGDriver::Log()) n += rec.kind == "alert" ? 1 : 0;
+            const std::vector<DGDriver::LogRecord>& log = DGDriver::Log();
+            for (size_t i = 0; i < log.size(); ++i) n += log[i].kind == "alert" ? 1 : 0;
             return Compare("alerts shown:", n, a.Int("count"), m);
         },
         "the number of alerts shown since the script started");

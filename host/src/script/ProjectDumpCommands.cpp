@@ -12,10 +12,13 @@
 #include "script/CommandSupport.hpp"
 #include "script/ScriptContext.hpp"
 #include "script/ScriptLanguage.hpp"
+#include "script/VolumesAgain.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -61,16 +64,6 @@ nlohmann::ordered_json ObjectsJson(ScriptContext& r) {
     const auto objects = [](API_ElemTypeID type) { return type == API_ObjectID; };
     for (const API_Guid& g : Db(r).Model().elements.OfTypes(objects)) doc["elements"].push_back(Db(r).ElementJson(g));
     return doc;
-}
-
-// The GUIDs an object's record names (its feature's elements): the objects of one feature name the same ones.
-std::vector<std::string> RecordGuids(const nlohmann::ordered_json& e) {
-    std::vector<std::string> guids;
-    if (!e.contains("userData") || !e["userData"].is_object() || !e["userData"].contains("texts")) return guids;
-    API_Guid g;
-    for (const nlohmann::ordered_json& t : e["userData"]["texts"])
-        if (t.is_object() && ParseGuidText(t.value("text", ""), &g)) guids.push_back(t.value("text", ""));
-    return guids;
 }
 
 // The objects that build a feature: those whose record names the same elements as `group` when it names any, else
@@ -152,11 +145,40 @@ std::string Cell(const nlohmann::ordered_json* table, size_t row, size_t column)
     return (*table)[row][column].get<std::string>();
 }
 
-// Each feature of the contour-line object's volume results ("quantita" rows of the feature's two differences,
-// "identificatori" rows of the feature's and the terrain's names): a removed volume is a cut, an added one a fill.
-// Each line says where its figures come from. The object keeps one row of zeros without names when the
-// calculation found no feature: that row is no feature.
-// A feature whose ID text another feature shares is named with the name of its newest operator too.
+// One row of the contour-line object's volume results, as the summary reads it.
+struct FeatureRow {
+    std::string name;   // its ID text
+    std::string shown;  // its name as the summary gives it
+    double cut = 0.0, fill = 0.0, pavement = 0.0;
+    FeatureObjects objects;
+};
+
+bool Close(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b)) + 1e-3; }
+
+// Whether the figures were measured on the model as it is: measured again now, the features come in the same order
+// under the same names with the same cut and fill (a sidewalk's fill holding its pavement). "" when they do, else
+// why not; also "" when they cannot be measured again (the totals below say why).
+std::string WhyOlder(ScriptContext& r, const nlohmann::ordered_json& doc, const API_Guid& terrain,
+                     const std::vector<FeatureRow>& rows) {
+    std::vector<FeatureFigures> now;
+    std::string why;
+    if (!MeasureFeaturesAgain(r.Host().Project().models, doc, terrain, &now, &why)) return "";
+    if (now.size() != rows.size())
+        return "measured again now, the terrain's links give " + std::to_string(now.size()) + " feature(s)";
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (now[i].name != rows[i].name || !Close(now[i].cut, rows[i].cut) ||
+            !Close(now[i].fill, rows[i].fill + rows[i].pavement))
+            return "measured again now, feature " + (now[i].name.empty() ? std::to_string(i + 1) : now[i].name) +
+                " cuts " + Thousands(now[i].cut) + " m3 and fills " + Thousands(now[i].fill) + " m3";
+    return "";
+}
+
+// Each feature of the contour-line object's volume results ("quantita" rows of the feature's two differences, and a
+// sidewalk's pavement as a third value when the rows have one; "identificatori" rows of the feature's and the
+// terrain's names): a removed volume is a cut, an added one a fill. Each line says where its figures come from, or
+// that they are older than the model. The object keeps one row of zeros without names when the calculation found
+// no feature: that row is no feature. A feature whose ID text another feature shares is named with the name of its
+// newest operator too.
 std::string VolumeLines(ScriptContext& r, const nlohmann::ordered_json& doc, const nlohmann::ordered_json& object,
                         const API_Guid& terrain) {
     const nlohmann::ordered_json* quantities = nullptr;
@@ -168,44 +190,58 @@ std::string VolumeLines(ScriptContext& r, const nlohmann::ordered_json& doc, con
         }
     if (quantities == nullptr || !quantities->is_array())
         return "\nvolumes: the contour-line object holds no volume results";
-    std::string s;
-    double cut = 0.0, fill = 0.0;
-    size_t features = 0;
     std::vector<const nlohmann::ordered_json*> operators = OperatorsNewestFirst(r, doc, terrain);
     std::map<std::string, int> rowsNamed;
     for (size_t i = 0; i < quantities->size(); ++i) ++rowsNamed[Cell(names, i, 0)];
+    std::vector<FeatureRow> rows;
     for (size_t i = 0; i < quantities->size(); ++i) {
-        double featureCut = 0.0, featureFill = 0.0;
-        for (const nlohmann::ordered_json& d : (*quantities)[i])
-            if (d.is_number()) (d.get<double>() < 0 ? featureCut : featureFill) += std::fabs(d.get<double>());
+        FeatureRow row;
+        const nlohmann::ordered_json& values = (*quantities)[i];
+        for (size_t k = 0; values.is_array() && k < values.size(); ++k) {
+            if (!values[k].is_number()) continue;
+            const double d = values[k].get<double>();
+            (k >= 2 ? row.pavement : d < 0 ? row.cut : row.fill) += std::fabs(d);
+        }
         const std::string name = Cell(names, i, 0);
-        if (name.empty() && Cell(names, i, 1).empty() && featureCut == 0.0 && featureFill == 0.0) continue;
+        if (name.empty() && Cell(names, i, 1).empty() && row.cut == 0.0 && row.fill == 0.0 && row.pavement == 0.0)
+            continue;
         // Without its ID text the feature's objects cannot be told from any others without one.
         std::vector<std::string> group;
         const std::string own = name.empty() ? std::string() : TakeFeature(operators, name, &group);
-        const FeatureObjects objects = name.empty() ? FeatureObjects() : ObjectsOf(r, doc, name, group);
-        s += "\nfeature " +
-            (name.empty()                              ? std::to_string(i + 1) + " (no ID text)"
-                 : rowsNamed[name] == 1 || own.empty() ? name
-                                                       : name + " [" + own + "]") +
-            ": ";
-        s += "cut " + Thousands(featureCut) + " m3, fill " + Thousands(featureFill) + " m3";
-        if (!objects.own.empty())
-            s += ", measured on the bodies built from their parameters (" + Joined(objects.own) + ")";
-        if (!objects.drawn.empty()) s += ", measured on the bodies the script drew (" + Joined(objects.drawn) + ")";
-        if (!objects.refused.empty()) s += "; no body for " + Joined(objects.refused);
-        cut += featureCut;
-        fill += featureFill;
-        ++features;
+        row.name = name;
+        row.objects = name.empty() ? FeatureObjects() : ObjectsOf(r, doc, name, group);
+        row.shown = name.empty()                  ? std::to_string(i + 1) + " (no ID text)"
+            : rowsNamed[name] == 1 || own.empty() ? name
+                                                  : name + " [" + own + "]";
+        rows.push_back(row);
     }
-    if (features == 0) return "\nvolumes: the calculation found no feature: nothing cuts or fills the terrain";
-    // Each feature is measured against the ground the later ones leave: a ground one refills another takes away
-    // counts in both, so the features' sum is not what the earthworks move together.
-    s += "\n" + std::to_string(features) + " feature(s) as measured, added up: cut " + Thousands(cut) + " m3, fill " +
-        Thousands(fill) + " m3";
+    if (rows.empty()) return "\nvolumes: the calculation found no feature: nothing cuts or fills the terrain";
     double removed = 0.0, added = 0.0;
     std::string why;
-    if (r.Host().Project().models.ChangesOf(terrain, &removed, &added, &why))
+    const bool measured = r.Host().Project().models.ChangesOf(terrain, &removed, &added, &why);
+    const std::string older = WhyOlder(r, doc, terrain, rows);
+    std::string s;
+    double cut = 0.0, fill = 0.0, pavement = 0.0;
+    for (const FeatureRow& row : rows) {
+        s += "\nfeature " + row.shown + ": cut " + Thousands(row.cut) + " m3, fill " + Thousands(row.fill) + " m3";
+        if (row.pavement != 0.0) s += ", pavement " + Thousands(row.pavement) + " m3 (laid, no earth)";
+        if (!older.empty())
+            s += ", measured on the model as it was before";
+        else if (!row.objects.own.empty())
+            s += ", measured on the bodies built from their parameters (" + Joined(row.objects.own) + ")";
+        if (older.empty() && !row.objects.drawn.empty())
+            s += ", measured on the bodies the script drew (" + Joined(row.objects.drawn) + ")";
+        if (!row.objects.refused.empty()) s += "; no body for " + Joined(row.objects.refused);
+        cut += row.cut;
+        fill += row.fill;
+        pavement += row.pavement;
+    }
+    // Each feature is measured against the ground the later ones leave: a ground one refills another takes away
+    // counts in both, so the features' sum is not what the earthworks move together.
+    s += "\n" + std::to_string(rows.size()) + " feature(s) as measured, added up: cut " + Thousands(cut) +
+        " m3, fill " + Thousands(fill) + " m3" + (pavement != 0.0 ? ", pavement " + Thousands(pavement) + " m3" : "");
+    if (!older.empty()) s += "\nthese figures are older than the model: " + older;
+    if (measured)
         s += "\nall earthworks together, the final ground against the original: cut " + Thousands(removed) +
             " m3, fill " + Thousands(added) + " m3";
     else
@@ -275,6 +311,28 @@ std::string ParamValue(const nlohmann::ordered_json& value) {
     return value.empty() ? "[]" : value[0].is_array() ? s : "[" + s + "]";
 }
 
+// For a parameter an object does not have: the one whose description is the word (a field name the user knows, as
+// a shapefile's NAME kept in T_1), else the names nearest to it.
+std::string ParamHint(ScriptContext& r, const API_Guid& g, const std::string& wanted) {
+    const StoredElement* e = Db(r).Find(g);
+    if (e == nullptr || !e->memo->params) return "";
+    const auto folded = [](std::string t) {
+        for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    std::vector<std::string> names;
+    for (const StoredParam& p : *e->memo->params) {
+        const std::string name(p.record.name, strnlen(p.record.name, sizeof p.record.name));
+        std::u16string described;
+        for (size_t i = 0; i < std::size(p.record.uDescname) && p.record.uDescname[i] != 0; ++i)
+            described += p.record.uDescname[i];
+        if (!described.empty() && folded(GS::UniString(described).ToUtf8()) == folded(wanted))
+            return "; the parameter described \"" + wanted + "\" is '" + name + "'";
+        names.push_back(name);
+    }
+    return names.empty() ? "" : "; the closest " + NearestNames(wanted, names);
+}
+
 // The element's script name, else its GUID text.
 std::string ShownName(ScriptContext& r, const API_Guid& g) {
     const StoredElement* e = Db(r).Find(g);
@@ -328,8 +386,9 @@ void AddPrintCommands(ScriptLanguage& L) {
                 return *m = "height of " + a.Text("name") + " at " + LogNumber(v[0]) + " " + LogNumber(v[1]) +
                            ": none (" + why + ")",
                        true;
+            // To the millimetre, what a height means on a site: every digit would show the float's noise.
             *m = "height of " + a.Text("name") + " at " + LogNumber(v[0]) + " " + LogNumber(v[1]) + ": " +
-                LogNumber(z) + " m";
+                LogNumber(std::round(z * 1000.0) / 1000.0) + " m";
             return true;
         },
         "print the height of the top of the element's 3D model (a terrain after its earthworks) over x y; never "
@@ -346,7 +405,7 @@ void AddPrintCommands(ScriptLanguage& L) {
                     if (p.value("name", "") == a.Text("param") && p.contains("value"))
                         return *m = a.Text("param") + " of " + a.Text("name") + " = " + ParamValue(p["value"]), true;
             *m = a.Text("param") + " of " + a.Text("name") + ": " + a.Text("name") + " has no parameter " +
-                a.Text("param");
+                a.Text("param") + ParamHint(r, g, a.Text("param"));
             return true;
         },
         "print a parameter of a placed object: a number, a text or an array's rows; never fails the run");
@@ -395,7 +454,8 @@ void AddProjectDumpCommands(ScriptLanguage& L) {
             return true;
         },
         "draw the project's plan as an SVG picture into a file of the user folder: mesh triangles shaded by "
-        "height, level lines, hotspots, lines, fills, objects");
+        "height, where the earthworks cut and fill them, break lines, hotspots, lines, fills, the terrain's outline, "
+        "objects (roads, railways, GIS objects ... each kind in its own style); print what it holds");
     L.Add(
         "dump [<file:text>]", false,
         [](ScriptContext& r, const ScriptArgs& a, std::string* m) {

@@ -3,6 +3,7 @@
 // errors the script has acknowledged so far.
 #include <cstddef>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>

@@ -420,7 +420,6 @@ std::string ScriptLanguage::ClosestForms(const std::vector<ScriptToken>& tokens,
     return std::string("; the closest form") + (shown.size() > 1 ? "s are:" : " is:") + forms;
 }
 
-namespace {
 // The names of `known` nearest to `word` (fewest edits, at most three, none much further than the nearest):
 // "is 'a'" or "are 'a', 'b'".
 std::string NearestNames(const std::string& word, const std::vector<std::string>& known) {
@@ -433,6 +432,8 @@ std::string NearestNames(const std::string& word, const std::vector<std::string>
         out += (shown == 0 ? "'" : ", '") + ranked[shown].second + "'";
     return (shown > 1 ? "are " : "is ") + out;
 }
+
+namespace {
 
 // The dialog numbers of `known` nearest to `id`, in ascending order: "are 32570, 32571, 32575".
 std::string NearestDialogs(int64_t id, const std::set<int32_t>& known) {

@@ -33,6 +33,8 @@ struct ScriptToken {
 std::string WrittenScriptToken(const ScriptToken& token);
 
 // Splits one line into words; false with a readable error (e.g. an unterminated quote).
+// The names of `known` nearest to `word` (fewest edits, at most three): "is 'a'" or "are 'a', 'b'".
+std::string NearestNames(const std::string& word, const std::vector<std::string>& known);
 bool TokenizeScriptLine(const std::string& line, std::vector<ScriptToken>* tokens, std::string* error);
 
 // Strict number of a script: decimal or 0x hexadecimal, optional '-', -2147483648 to 0xFFFFFFFF.

@@ -115,10 +115,16 @@ void FillDataPreview(int16_t dialogId, ASCFile::ASCFileCls& r, bool fromReader) 
         // The reader's own conversion, with the swap as the dialog shows it.
         ASCFile::CellConversion cell = r.Conversion();
         cell.swapXY = DGGetCheckBoxState(dialogId, ItemSwap);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            // Row i shows its first cell where the reader puts it; a cell that makes no point shows its text.
-            const std::string first = texts[i].substr(0, texts[i].find(delimiter));
-            double x = cell.X(0), y = cell.Y(i), z = 0.0;
+        // Each line shows its first cell where the reader puts it, the cells read as one stream whatever the line
+        // breaks (a row wrapped over lines, or all on one); a cell that makes no point shows its text.
+        const size_t ncols = r.header.ncols > 0 ? size_t(r.header.ncols) : 1;
+        size_t before = 0;  // cells on the lines above
+        for (const std::string& text : texts) {
+            std::string_view firstCell;
+            const size_t cells = ASCFile::CountCells(text, delimiter, &firstCell);
+            const std::string first(firstCell);
+            double x = cell.X(before % ncols), y = cell.Y(before / ncols), z = 0.0;
+            before += cells;
             cell.Place(x, y);
             const bool height = cell.Height(first, z) == ASCFile::CellValue::Height;
             DGListInsertItem(dialogId, ItemData, DG_LIST_BOTTOM);

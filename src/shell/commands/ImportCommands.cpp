@@ -13,10 +13,14 @@
 #include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/ModuleLog.hpp"
 #include "shell/commands/ImportLogLine.hpp"
 #include "shell/commands/ToolCommand.hpp"
 
 #include "UniString.hpp"
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -70,6 +74,12 @@ void RunImport(Reader& reader, Settings& settings, bool (*ask)(Reader&), bool (*
     while (true) {
         if (!RunPointImportResults(reader)) return;
         KeepImportOffset(reader);
+        // The points the filter merged, beside the counts: skipped for being near another, not for a fault.
+        if (reader.merged > 0)
+            ModuleLog::Log(("import: merged " + std::to_string(reader.merged) +
+                            " of the skipped within the filter distance " +
+                            ModuleLog::Number(std::fabs(reader.tolerance)) + " m")
+                               .c_str());
         if (!reader.importAgain) break;
         reader.Clear();
         if (!read()) return;

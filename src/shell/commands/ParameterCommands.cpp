@@ -29,10 +29,14 @@ int32_t Calculation(Settings& settings) {
     // The measuring and the contour-line object that shows its results are one undo step: when the object fails
     // (it tells why), nothing of the measuring stays either, not even an undo step that would undo nothing.
     int32_t result = ErrCalculation;
-    RunWholeCommand([&] {
+    // The user's stop in the progress window takes everything back and tells nothing.
+    RunCommand(ExternalCommandUndoText(), [&] {
         result = cls.Run(terrains[0]);
-        return result == 0 && RunContourLines(settings, terrains[0], &cls.volumes) == 0;
+        if (cls.cancelled) return CommandEnd::Cancelled;
+        return result == 0 && RunContourLines(settings, terrains[0], &cls.volumes) == 0 ? CommandEnd::Done
+                                                                                        : CommandEnd::Failed;
     });
+    if (cls.cancelled) return 0;
     if (result == 0) ShowAlert(cls.UnmeasuredAlert());
     return result;
 }
@@ -46,7 +50,9 @@ int32_t Gravity(Settings& settings) {
     GravityCls cls;
     if (objects.GetCount() > 0) {
         SetEditedCount(settings, objects.GetCount());
-        return cls.Run(objects);
+        const int32_t result = cls.Run(objects);
+        if (result == 0 && cls.leftOutside > 0) ShowAlert(alerts::LeftOffTerrains(uint64_t(cls.leftOutside)));
+        return result;
     }
     QV_List<API_Element> terrains;
     if (!ProjectTerrains(terrains)) return ErrFindingData;

@@ -15,44 +15,62 @@
 #include "settings/ProjectOffset.hpp"
 #include "shell/commands/ImportLogLine.hpp"
 #include "shell/commands/ToolCommand.hpp"
+#include "fileio/ShapeCompanions.hpp"
+#include "foundation/ModuleLog.hpp"
 
 #include "UniString.hpp"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
 constexpr int32_t OpenTitle = 2;
 constexpr uint32_t ShapeFileTypeCode = 0x53485020;  // 'SHP '
 
-// The host's file dialog for one ".shp" file; false on cancel, or on another extension with the reason in `report`
-// ("The name of the file must end with the .shp extension").
-bool SelectShapefile(QV_String& path, ReadReport& report) {
+// The host's file dialog for one ".shp" file; false on cancel, or, after telling it, on another extension.
+bool SelectShapefile(QV_String& path) {
     const ImportFileType type = {"SHAPE Files", "shp"};
     QV_String title;
     GetResString(title, GeneralTableBase + LanguageIndex, OpenTitle);
     if (!RegisterFileTypes(path, type, ShapeFileTypeCode, title, nullptr)) return false;
     if (HasFileExtension(path, "shp")) return true;
-    report.Note(ReadIssue::NotShapefileName);
+    ShowAlert(alerts::ShpExtension());
     return false;
 }
 
 // The table's file name as the user knows it beside the shapefile.
-QV_String TableFileName(const ShapeImportData& data) { return GetFileNamePart(TablePathOf(data.shapes.path)); }
+QV_String TableFileName(const ShapeImportData& data) { return GetFileNamePart(CompanionPath(data.shapes.path, "dbf")); }
 
-// Heights from a field were asked for, but none can be had: told, and the shapes keep their own heights.
+// Heights from a field were asked for, but none can be had: told, and the shapes keep their own heights. A missing
+// table refuses the import before this, and one that could not be read was told before the results.
 void TellNoHeightField(const ShapeImportData& data) {
-    if (!data.options.heightFromField || data.options.heightField >= 0) return;
-    // A missing table refuses the import before this: the table was unreadable or holds no number field.
-    ShowAlert(data.tableUnread ? alerts::HeightTableUnread(TableFileName(data)) : alerts::HeightFieldMissing());
+    if (!data.options.heightFromField || data.options.heightField >= 0 || data.tableUnread) return;
+    ShowAlert(alerts::HeightFieldMissing());
+}
+
+// "PointM shapes: 5, MultiPatch shapes: 2": the shapes of the types the import does not read.
+QV_String NotReadWords(const ShapeImportData& data) {
+    QV_String words;
+    for (const auto& [type, count] : data.notRead) {
+        if (!words.IsEmpty()) words += ", ";
+        words += AlertWords(AlertText{ErrorTableBase, ShapeTypeCountText},
+                            {QV_String(ShapeTypeName(type)), QV_String(std::to_string(count).c_str())});
+    }
+    return words;
+}
+
+// The shapes' heights a field could not give, told once the import is done.
+void NoteHeightsLeftOut(const ShapeImportData& data, ReadReport& report) {
+    report.Note(ReadIssue::HeightBlank, data.heightsBlank);
+    report.Note(ReadIssue::HeightUnreadable, data.heightsUnreadable);
+    report.Note(ReadIssue::OutOfRange, data.heightsRefused);
 }
 
 }  // namespace
 
 bool ReadShapefile(ShapeImportData& data, bool tableNeeded) {
-    ReadReport choice;
-    if (!SelectShapefile(data.shapes.path, choice)) {
-        ShowReadReport(choice);
-        return false;
-    }
+    if (!SelectShapefile(data.shapes.path)) return false;
     if (!ReadDBFTable(data)) {
         // A stop ends the command quietly, as a cancel does.
         if (data.tableReport.error == 0 && !data.tableReport.HasIssues()) return false;
@@ -64,36 +82,64 @@ bool ReadShapefile(ShapeImportData& data, bool tableNeeded) {
                 ShowReadReport(data.tableReport);
             return false;
         }
-        // Terrain input needs no table: without one, no height comes from a field.
+        // Terrain input needs no table: without one, no height comes from a field. That is told, with why.
         data.tableUnread = true;
         data.fields.Clear();
         data.values.Clear();
+        ReadReport why = data.tableReport;
+        why.error = 0;
         data.tableReport = ReadReport();
+        data.tableReport.Note(ReadIssue::TableUnread, TableFileName(data));
+        data.tableReport.Add(why);
     }
-    if (!data.shapes.Read()) {
+    // Terrain input takes the point shapes too; GIS objects, which need the table, only lines and polygons.
+    if (!ReadShapesForImport(data, !tableNeeded)) {
         if (!data.shapes.cancelled) ShowReadReport(data.shapes.report);
         return false;
     }
-    // The table's issues and the shapes' in one alert.
-    ReadReport read = data.tableReport;
-    read.Add(data.shapes.report);
-    read.Note(ReadIssue::NoTableRow, ShapesWithoutTableRow(data));
-    ShowReadReport(read);
     return true;
 }
 
-void TellShapePartsLeftOut(const ShapeImportData& data) {
-    ReadReport parts;
-    parts.Note(ReadIssue::EmptyParts, uint32_t(data.degenerateParts));
-    ShowReadReport(parts);
+bool TellShapesRead(const ShapeImportData& data) {
+    ReadReport read = data.tableReport;
+    read.Add(data.shapes.report);
+    read.Note(ReadIssue::NoTableRow, ShapesWithoutTableRow(data));
+    read.Note(ReadIssue::EmptyParts, uint32_t(data.degenerateParts));
+    read.Note(ReadIssue::DeletedRows,
+              uint32_t(std::count(data.values.deleted.begin(), data.values.deleted.end(), uint8_t(1))));
+    const QV_String notRead = NotReadWords(data);
+    if (!notRead.IsEmpty()) {
+        read.Note(ReadIssue::ShapesNotRead, notRead);
+        QV_String line;
+        GetResString(line, ErrorTableBase + LanguageIndex, ReadIssueText(ReadIssue::ShapesNotRead));
+        ModuleLog::Log(("import: " + FillArguments(line, {notRead}).ToStdString(Encoding_UTF8)).c_str());
+    }
+    // Nothing but shapes this import does not read: refused, with what they are.
+    const bool refused = data.entities.IsEmpty() && !data.notRead.empty();
+    if (refused) read.error = ErrNothingReadable;
+    ShowReadReport(read);
+    return !refused;
+}
+
+void LogShapeCoordinates(const ShapeImportData& data, const char* what) {
+    const uint64_t read = data.coordinatesRead, placed = data.coordinatesPlaced, thinned = data.coordinatesThinned;
+    const uint64_t skipped = read >= placed + thinned ? read - placed - thinned : 0;
+    const std::string line = std::string("import: ") + what + " read " + std::to_string(read) + ", imported " +
+        std::to_string(placed) + ", thinned " + std::to_string(thinned) + ", skipped " + std::to_string(skipped);
+    ModuleLog::Log(line.c_str());
+}
+
+void TellHeightsLeftOut(const ShapeImportData& data) {
+    ReadReport left;
+    NoteHeightsLeftOut(data, left);
+    ShowReadReport(left);
 }
 
 void ImportShapesAsTerrain(const Settings& settings, ShapeImportData& data) {
     if (!RequireFloorPlan()) return;
     if (!ReadShapefile(data, false)) return;
-    ConvertShapesToEntities(data, true);
     CheckShapePolygons(data);
-    TellShapePartsLeftOut(data);
+    if (!TellShapesRead(data)) return;
     ComputeEntityBounds(data, true);
     SetImportSummary(data);
     if (!RunTerrainResultsDialogs(data)) return;
@@ -113,9 +159,10 @@ void ImportShapesAsTerrain(const Settings& settings, ShapeImportData& data) {
     if (!created) {
         ShowAlert(alerts::ModifyingWarning());
     } else {
+        LogShapeCoordinates(data, "points");
         ReadReport merged;
         merged.Note(ReadIssue::MixedHeights, data.mixedHeights);
-        merged.Note(ReadIssue::OutOfRange, data.heightsRefused);
+        NoteHeightsLeftOut(data, merged);
         ShowReadReport(merged);
     }
     ACAPI_Automate(APIDo_ZoomID);

@@ -63,9 +63,8 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     }
     if (!RequireFloorPlan()) return true;
     if (!ReadShapefile(data, true)) return true;
-    ConvertShapesToEntities(data, false);
     CheckShapePolygons(data);
-    TellShapePartsLeftOut(data);
+    if (!TellShapesRead(data)) return true;
     ComputeEntityBounds(data, false);
     if (!CollectMatchingGISObjects(data)) {
         ShowAlert(alerts::FindingDataWarning());
@@ -132,9 +131,8 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     if (!placed) ShowAlert(alerts::ModifyingWarning());
     MarkEntitiesToCorrect(data);
     if (placed) {
-        ReadReport refused;
-        refused.Note(ReadIssue::OutOfRange, data.heightsRefused);
-        ShowReadReport(refused);
+        LogShapeCoordinates(data, "vertices");
+        TellHeightsLeftOut(data);
     }
     ACAPI_Automate(APIDo_ZoomID);
     ReleaseParamRecords(&params);

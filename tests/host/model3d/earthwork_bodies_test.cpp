@@ -2,8 +2,8 @@
 // volume: closed forms on flat ground and across a V-shaped valley, a property over random terrains and plateaus
 // against an integration of the design surfaces written here, and parameters that give no body.
 #include "AddOnParts.hpp"
-#include "ProjectHost.hpp"
 #include "assembly/HostProject.hpp"
+#include "model3d/EarthworkLinks.hpp"
 #include "model3d/ExactSolid.hpp"
 #include "model3d/SolidBooleans.hpp"
 
@@ -16,7 +16,7 @@
 
 namespace earthwork_bodies_test {
 
-class EarthworkBodiesTest : public OwnLibraryHostTest {
+class EarthworkBodiesTest : public EarthworkLinkTest {
 protected:
     // A terrain of the grid points (x0 .. x1 by step, likewise y) at height(x, y).
     template <typename F>
@@ -35,23 +35,6 @@ protected:
                        const std::map<std::string, std::vector<std::vector<double>>>& arrays) {
         return PlaceAddOnPart(Db(), host->Project().libraries, part, {x, y}, 0.0, 1,
                               {numbers, arrays, {{"operatore", role}}}, part + " " + std::to_string(++placed));
-    }
-    GSErrCode Link(const API_Guid& mesh, const API_Guid& op, uint32_t operation) {
-        return Command([&] { return ACAPI_Element_SolidLink_Create(mesh, op, operation, 1); });
-    }
-    double Volume(const API_Guid& mesh) {
-        API_ElementQuantity q;
-        API_QuantityPar p = {1e-5};
-        EXPECT_EQ(ACAPI_Element_GetQuantities(mesh, &p, &q), NoError);
-        return q.mesh.volume;
-    }
-    // What the object's link changes in the mesh's volume: taken away by a cut, added by a fill.
-    double Measured(const API_Guid& mesh, const API_Guid& op, bool cut) {
-        const double before = Volume(mesh);
-        EXPECT_EQ(Link(mesh, op, cut ? APISolid_SubtractUpwards : APISolid_Add), NoError);
-        const double after = Volume(mesh);
-        EXPECT_EQ(Command([&] { return ACAPI_Element_SolidLink_Remove(mesh, op); }), NoError);
-        return cut ? before - after : after - before;
     }
     size_t BodiesOf(const API_Guid& g) {
         std::string why;
@@ -560,23 +543,6 @@ TEST_F(EarthworkBodiesTest, ABodyTheScriptGivesReplacesTheObjectsOwn) {
     EXPECT_NEAR(Measured(mesh, cut, true), 10 * 10 * 2, 1e-9);
 }
 
-// The mitred offset of a polyline by `d` to its left (negative: right).
-std::vector<std::pair<double, double>> EwOffset(const std::vector<std::pair<double, double>>& line, double d) {
-    std::vector<std::pair<double, double>> out;
-    const auto normal = [&](size_t i) {
-        const double dx = line[i + 1].first - line[i].first, dy = line[i + 1].second - line[i].second;
-        const double len = std::hypot(dx, dy);
-        return std::pair<double, double>{-dy / len, dx / len};
-    };
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto a = normal(i == 0 ? 0 : i - 1), b = normal(i + 1 == line.size() ? i - 1 : i);
-        const double dot = 1.0 + a.first * b.first + a.second * b.second;
-        out.push_back(
-            {line[i].first + d * (a.first + b.first) / dot, line[i].second + d * (a.second + b.second) / dot});
-    }
-    return out;
-}
-
 double EwLength(const std::vector<std::pair<double, double>>& line) {
     double length = 0.0;
     for (size_t i = 1; i < line.size(); ++i)
@@ -609,7 +575,7 @@ TEST_F(EarthworkBodiesTest, StripsAlongBendingLinesAreSoundSolidsOfTheirClosedFo
             centre.push_back(
                 {centre.back().first + l * std::cos(heading), centre.back().second + l * std::sin(heading)});
         }
-        const auto left = EwOffset(centre, w / 2), right = EwOffset(centre, -w / 2);
+        const auto left = MitredOffset(centre, w / 2), right = MitredOffset(centre, -w / 2);
         // The edges at the strip's level, relative to the object's position (x, y, height, code).
         const double level = walk ? (cut ? ground : ground + d) : (cut ? ground - d : ground + d);
         std::vector<std::vector<double>> l, r;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -80,6 +81,74 @@ TEST(SurfaceDifferenceTest, WhatATopTakesAndAddsIsTheIntegralOfTheHeightsItLeave
             }
         EXPECT_NEAR(change.removed, removed, 2e-3 * (removed + added)) << "trial " << trial;
         EXPECT_NEAR(change.added, added, 2e-3 * (removed + added)) << "trial " << trial;
+    }
+}
+
+// Whether a plan point lies in a convex polygon given either way round (its border counts).
+bool InPolygon(const std::vector<ModelPoint>& poly, double x, double y) {
+    bool left = true, right = true;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const ModelPoint &a = poly[i], &b = poly[(i + 1) % poly.size()];
+        const double c = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        left = left && c >= -1e-12, right = right && c <= 1e-12;
+    }
+    return left || right;
+}
+
+// Where a top lies lower than the old surface it is cut, where higher fill, and neither within a millimetre: every
+// point sampled on a fine grid lies in the polygons of its side alone, each polygon's corners lie on the top, and the
+// polygons of a side cover what it integrates, so no face shows the wrong side of where it crosses the old surface.
+TEST(SurfaceDifferenceTest, TheCutAndTheFillAreWhereTheTopLiesLowerAndHigherSplitWhereTheyCross) {
+    std::mt19937 random(20261215);
+    for (int trial = 0; trial < 10; ++trial) {
+        const Field old = RandomField(random, 3 + trial % 4, 2.0);
+        // Few large faces over many small triangles, and the reverse: a face crosses the old surface often.
+        const Field top = RandomField(random, trial % 2 == 0 ? 2 : 9, 2.0);
+        const Surface surface = SurfaceOf(old);
+        const SurfaceIndex index(surface);
+        ChangedAreas areas;
+        const SurfaceChange change = SurfaceDifference(top.Faces(), surface, index, &areas);
+        const SurfaceChange alone = SurfaceDifference(top.Faces(), surface, index);
+        EXPECT_EQ(change.removed, alone.removed);
+        EXPECT_EQ(change.added, alone.added);
+        ASSERT_FALSE(areas.cut.empty());
+        ASSERT_FALSE(areas.fill.empty());
+
+        double cutArea = 0.0, fillArea = 0.0;
+        for (const auto* side : {&areas.cut, &areas.fill})
+            for (const std::vector<ModelPoint>& poly : *side) {
+                ASSERT_GE(poly.size(), 3u);
+                double twice = 0.0;
+                for (size_t i = 0; i < poly.size(); ++i) {
+                    const ModelPoint &a = poly[i], &b = poly[(i + 1) % poly.size()];
+                    twice += a.x * b.y - b.x * a.y;
+                    EXPECT_NEAR(a.z, top.At(std::clamp(a.x, 0.0, 10.0), std::clamp(a.y, 0.0, 10.0)), 1e-9);
+                }
+                (side == &areas.cut ? cutArea : fillArea) += std::abs(twice) / 2;
+            }
+        constexpr int kSamples = 300;
+        int cutSeen = 0, fillSeen = 0;
+        double cutSampled = 0.0, fillSampled = 0.0;
+        const double cell = 10.0 / kSamples;
+        for (int j = 0; j < kSamples; ++j)
+            for (int i = 0; i < kSamples; ++i) {
+                const double x = (i + 0.5) * cell, y = (j + 0.5) * cell;
+                const double d = old.At(x, y) - top.At(x, y);
+                const auto in = [&](const std::vector<std::vector<ModelPoint>>& side) {
+                    return std::any_of(side.begin(), side.end(),
+                                       [&](const std::vector<ModelPoint>& p) { return InPolygon(p, x, y); });
+                };
+                const bool inCut = in(areas.cut), inFill = in(areas.fill);
+                (d > 0 ? cutSampled : fillSampled) += cell * cell;
+                if (std::abs(d) < 1e-2) continue;  // beside where they cross
+                EXPECT_EQ(inCut, d > 0) << "trial " << trial << " at " << x << ", " << y << ": " << d;
+                EXPECT_EQ(inFill, d < 0) << "trial " << trial << " at " << x << ", " << y << ": " << d;
+                cutSeen += inCut ? 1 : 0, fillSeen += inFill ? 1 : 0;
+            }
+        EXPECT_GT(cutSeen, 0);
+        EXPECT_GT(fillSeen, 0);
+        EXPECT_NEAR(cutArea, cutSampled, 0.02 * 100.0) << "trial " << trial;
+        EXPECT_NEAR(fillArea, fillSampled, 0.02 * 100.0) << "trial " << trial;
     }
 }
 

@@ -1,0 +1,108 @@
+// A placed plateau's and road's parameters edited by hand in their own settings, as the user does, many times over:
+// an edit whose set would build no body is refused with the reason a new plateau or road gets (the edited object
+// takes the set back from its partners), any other is carried to its partners. The expectation comes from the
+// edit's value alone: a slope angle builds strictly between 0 and 90 degrees, a level within 10 km of the terrain's
+// heights (the plane below runs from 100 to 126).
+#include "ScriptRunFixture.hpp"
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace edit_refusals_test {
+
+const char* const Prologue = R"(library load "@module/library"
+load
+expect loaded
+mesh-points T "0,0,100 0,30,101.5 0,60,103 0,90,104.5 0,120,106 40,0,104 40,30,105.5 40,60,107 40,90,108.5 40,120,110 80,0,108 80,30,109.5 80,60,111 80,90,112.5 80,120,114 120,0,112 120,30,113.5 120,60,115 120,90,116.5 120,120,118 160,0,116 160,30,117.5 160,60,119 160,90,120.5 160,120,122 200,0,120 200,30,121.5 200,60,123 200,90,124.5 200,120,126"
+userdata T 5 "53=T_001"
+place fill H "20,20 60,20 60,40 20,40"
+select H
+menu 32501 1
+dialog 32553 set 8 105
+dialog 32553 set 43 PAD
+dialog 32553 click 1
+dialog 32400 click 3
+dialog 32402 click 3
+name PCUT VY_PLATEAU 1
+name PFILL VY_PLATEAU 2
+name PLAT VY_PLATEAU 3
+place polyline P "20,90 180,90"
+select P
+dialog 32554 set 8 6
+dialog 32554 set 43 LANE
+dialog 32554 click 1
+dialog 32402 click 4
+name RCUT VY_ROAD 1
+name RFILL VY_ROAD 2
+name ROAD VY_ROAD 3
+expect alerts 0
+)";
+
+constexpr double Deg = 3.14159265358979323846 / 180.0;
+const char* const TakenBack = " The edit was taken back: its objects keep their earlier parameters.";
+
+// One kind of edit: the object edited, the partner that shows what the set holds, the parameter, its value before
+// the first edit and the reason a refused value is given.
+struct Edited {
+    const char* object;
+    const char* partner;
+    const char* param;
+    double held;
+    std::string refusal;
+};
+
+std::string Number(double v) {
+    std::ostringstream s;
+    s.precision(17);
+    s << v;
+    return s.str();
+}
+
+using EditRefusalsTest = EmbeddedLibraryScriptFixture;
+
+TEST_F(EditRefusalsTest, AnEditThatBuildsNoBodyIsRefusedWithItsReasonAndAnyOtherIsKept) {
+    const std::string angle = " cannot be built: a slope angle is not above 0 and below 90 degrees.";
+    const std::string level = " cannot be built: its level lies more than 10 km off the terrain's heights.";
+    Edited edits[] = {
+        {"PCUT", "PLAT", "slope_angle_cut", 60 * Deg, "PAD" + angle},
+        {"PLAT", "PFILL", "slope_angle_fill", 45 * Deg, "PAD" + angle},
+        {"RCUT", "ROAD", "slope_SX_cut", 60 * Deg, "LANE" + angle},
+        {"ROAD", "RFILL", "slope_DX_fill", 45 * Deg, "LANE" + angle},
+        {"PFILL", "PCUT", "livello", 105.0, "PAD" + level},
+    };
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> degrees(-60.0, 200.0);
+    std::uniform_real_distribution<double> levels(-25000.0, 25000.0);
+    std::ostringstream script;
+    script << Prologue;
+    int alerts = 0, refused = 0, kept = 0;
+    for (int i = 0; i < 24; ++i) {
+        Edited& e = edits[i % 5];
+        const bool isLevel = std::string(e.param) == "livello";
+        double value = isLevel ? levels(rng) : degrees(rng) * Deg;
+        // Far enough from the limits that the judgement is not a rounding's.
+        if (isLevel && (std::fabs(value - 10126.0) < 100.0 || std::fabs(value + 9900.0) < 100.0)) value += 300.0;
+        const bool builds =
+            isLevel ? value > 100.0 - 1e4 && value < 126.0 + 1e4 : value > 0.5 * Deg && value < 89.5 * Deg;
+        script << "change " << e.object << " param " << e.param << " " << Number(value) << "\n";
+        if (builds) {
+            ++kept;
+            e.held = value;
+            script << "expect alerts " << alerts << "\n";
+        } else {
+            ++refused;
+            script << "expect alerts " << ++alerts << "\n";
+            script << "expect alert \"" << e.refusal << TakenBack << "\"\n";
+        }
+        script << "expect param " << e.object << " " << e.param << " " << Number(e.held) << "\n";
+        script << "expect param " << e.partner << " " << e.param << " " << Number(e.held) << "\n";
+    }
+    ASSERT_GT(refused, 5);
+    ASSERT_GT(kept, 5);
+    script << "release\n";
+    EXPECT_TRUE(Run(script.str())) << output;
+}
+
+}  // namespace edit_refusals_test
