@@ -61,23 +61,26 @@ enum class ReadIssue : uint8_t {
     HeightBlank,            // shapes whose height field is blank: skipped, never placed at 0
     HeightUnreadable,       // shapes whose height field holds no number (stars of an overflow): skipped
     TableUnread,            // the table beside the shapes could not be read: the shapes read without it
+    AreaMissingCurves,      // areas referring to curves the file lacks: named with them, their other curves kept
     Count
 };
 // The issues up to UnbuildableObject are entries 80 on; the alert templates follow them, so the later issues are
-// entries 140 on, and those past the earthworks' texts 171 on.
+// entries 140 on, those past the earthworks' texts 171 to 183, and the newest 204 on, past the earthworks' refusals.
 constexpr int32_t ReadIssueTextBase = 80;
 constexpr int32_t LaterReadIssueTextBase = 140;
 constexpr int32_t LastReadIssueTextBase = 171;
+constexpr int32_t NewestReadIssueTextBase = 204;
 constexpr int32_t ReadIssueText(ReadIssue issue) {
     return issue <= ReadIssue::UnbuildableObject ? ReadIssueTextBase + static_cast<int32_t>(issue)
         : issue <= ReadIssue::CrossingBreakLinesOf
         ? LaterReadIssueTextBase + static_cast<int32_t>(issue) - static_cast<int32_t>(ReadIssue::NoPointFound)
-        : LastReadIssueTextBase + static_cast<int32_t>(issue) - static_cast<int32_t>(ReadIssue::CellsWithinFilter);
+        : issue <= ReadIssue::TableUnread
+        ? LastReadIssueTextBase + static_cast<int32_t>(issue) - static_cast<int32_t>(ReadIssue::CellsWithinFilter)
+        : NewestReadIssueTextBase + static_cast<int32_t>(issue) - static_cast<int32_t>(ReadIssue::AreaMissingCurves);
 }
 
-// The texts past the later issues (foundation/ErrorCode.hpp) begin at entry 190: the issues must stay below it.
-static_assert(ReadIssueText(static_cast<ReadIssue>(static_cast<int>(ReadIssue::Count) - 1)) < 190,
-              "the read issues' texts run into the entries after them");
+// Entry 184 and those from 185 to 203 hold other texts (foundation/ErrorCode.hpp, AlertTable.hpp).
+static_assert(ReadIssueText(ReadIssue::TableUnread) < 184, "the read issues' texts run into the entries after them");
 
 // The copy the compiler writes for the array of texts below names its loop index __i0, which the reserved-name check
 // reads as ours.
@@ -95,6 +98,8 @@ struct ReadReport {        // NOLINT(bugprone-reserved-identifier)
     uint32_t Count(ReadIssue issue) const;
     // What the text of `issue` names, when it names anything.
     const QV_String& Words(ReadIssue issue) const { return words[static_cast<int>(issue)]; }
+    // What the text of `issue` names from now on, for a note that names more than its first case.
+    void SetWords(ReadIssue issue, const QV_String& named) { words[static_cast<int>(issue)] = named; }
     // The issues of `other` added to these; its error when this has none.
     void Add(const ReadReport& other);
     bool HasIssues() const;

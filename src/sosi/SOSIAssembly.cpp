@@ -614,6 +614,7 @@ void SOSIAssembly::AssembleSurfaces(const SOSIAssemblyInput& input, const TypeRo
                 if (fd->objects[o].kind != SOSIKindSurface) ids[SOSIIdValue(fd->objects[o].id)] = o;
         data[r].pieces.Clear();
         const QV_List<SOSIRefs> groups = data[r].refs;
+        QV_String lacking;  // the references this area makes to curves the file does not hold
         for (int32_t g = 0; g < groups.GetCount(); ++g) {
             SOSICos ring;
             double own = 0.0;
@@ -622,7 +623,11 @@ void SOSIAssembly::AssembleSurfaces(const SOSIAssemblyInput& input, const TypeRo
                 const QV_String& ref = groups[g][k];
                 const bool reverse = ref.GetLength() > 0 && ref.GetAt(0) == u'-';
                 const auto found = ids.find(SOSIIdValue(ref));
-                if (found == ids.end()) continue;  // a reference to a missing id adds nothing
+                if (found == ids.end()) {  // adds nothing to the boundary, and is told
+                    lacking += lacking.IsEmpty() ? ":" : " :";
+                    lacking += ref;
+                    continue;
+                }
                 const SOSIPrim target = fd->objects[found->second];
                 const auto rowIt = rowOf.find(Key(target.type));
                 const SOSIOType* row = rowIt != rowOf.end() ? &input.types[rowIt->second] : nullptr;
@@ -661,7 +666,21 @@ void SOSIAssembly::AssembleSurfaces(const SOSIAssemblyInput& input, const TypeRo
             ring.Insert(first);
             data[r].pieces.Insert(ring);
         }
+        if (!lacking.IsEmpty()) NoteLackingCurves(data[r].id, lacking);
     }
+}
+
+void SOSIAssembly::NoteLackingCurves(const QV_String& area, const QV_String& refs) {
+    // A delivery clipped to its sheet can lack hundreds: the first few are named, the count tells the rest.
+    constexpr uint32_t Named = 10;
+    const uint32_t before = issues.Count(ReadIssue::AreaMissingCurves);
+    if (before <= Named) {
+        QV_String words = issues.Words(ReadIssue::AreaMissingCurves);
+        words += words.IsEmpty() ? "" : ", ";
+        words += before < Named ? area + " (" + refs + ")" : QV_String("...");
+        issues.SetWords(ReadIssue::AreaMissingCurves, words);
+    }
+    issues.Note(ReadIssue::AreaMissingCurves);
 }
 
 void SOSIAssembly::FilterContourHeights() {

@@ -74,6 +74,8 @@ private:
     bool KeepObjectPoints(int16_t kind, const SOSIOType* row, QV_List<API_Coord3D>& points) const;
     bool AddRecord(const SOSIPrim& prim, int32_t fileIndex, const QV_List<API_Coord3D>& points);
     void AssembleSurfaces(const SOSIAssemblyInput& input, const TypeRowIndex& rowOf);
+    // Tells an area's references to curves the file does not hold (`refs` as the area writes them).
+    void NoteLackingCurves(const QV_String& area, const QV_String& refs);
     void JoinTouchingCurves();
     // Edge curves ("KantUtsnitt") touching a surface's outer ring join it as further pieces.
     void JoinEdgeCurvesToSurfaces();

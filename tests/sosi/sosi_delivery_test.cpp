@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace sosi_delivery_test {
@@ -107,6 +109,25 @@ TEST_F(SosiReaderTest, ATerrainKeepsTheShoreCurvesOfALake) {
     EXPECT_NEAR(objects["2"][1].x, 200510.0, 1e-6);
     EXPECT_NEAR(objects["3"][1].y, 6600110.0, 1e-6);
     ASSERT_EQ(objects["4"].size(), 1u);
+}
+
+TEST_F(SosiReaderTest, AnAreaLackingACurveIsNamedAndItsOtherCurvesKept) {
+    // A delivery clipped to its sheet: the lake's third curve lies on the next sheet. GDAL keeps both curves and
+    // names the reference it cannot follow.
+    std::ifstream in(SosiData("lake_shore.sos"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("..REF :2 :3");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11, "..REF :2 :3 :9");
+    SOSIFileCls reader;
+    ASSERT_TRUE(ReadFiles(reader, {Write("clipped_lake.sos", text)}));
+    reader.importMode = SOSIModeTerrain;
+    ImportAll(reader);
+    auto objects = ById(reader);
+    for (const char* id : {"2", "3"}) EXPECT_EQ(objects[id].size(), 3u) << id;
+    EXPECT_EQ(reader.assembly.issues.Count(ReadIssue::AreaMissingCurves), 1u);
+    const std::string told = reader.assembly.issues.Describe().ToStdString();
+    EXPECT_NE(told.find("1 (:9)"), std::string::npos) << told;
 }
 
 }  // namespace sosi_delivery_test
