@@ -11,6 +11,7 @@
 // input). GDAL opens the file and reads every feature's vertices and every field. Every run is in a child process of
 // its own; the table at the end gives the median of the repetitions (--benchmark_repetitions), the ratios to GDAL
 // and the peak memory. The whole import of 10^6 contour records (7 million points) runs with --shapefile_full.
+#include "OgrShapefileRead.hpp"
 #include "PeakMemory.hpp"
 #include "ScriptSteps.hpp"
 #include "TimesBySize.hpp"
@@ -173,19 +174,9 @@ void Gdal(benchmark::State& state, Kind kind) {
         const Figures f = InChildProcess<Figures>([&](Figures* out) {
             const double base = StatusKiB("VmRSS:");
             const auto start = std::chrono::steady_clock::now();
-            GDALDatasetH ds = GDALOpenEx(shp.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
-            if (ds == nullptr) return;
-            OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
-            double sum = 0;
-            for (OGRFeatureH f; (f = OGR_L_GetNextFeature(layer)) != nullptr; OGR_F_Destroy(f)) {
-                for (int i = 0; i < OGR_F_GetFieldCount(f); ++i) sum += OGR_F_GetFieldAsDouble(f, i);
-                OGRGeometryH g = OGR_F_GetGeometryRef(f);
-                for (int i = 0; i < OGR_G_GetPointCount(g); ++i)
-                    sum += OGR_G_GetX(g, i) + OGR_G_GetY(g, i) + OGR_G_GetZ(g, i);
-                out->points += OGR_G_GetPointCount(g);
-            }
-            benchmark::DoNotOptimize(sum);
-            GDALClose(ds);
+            const long long read = OgrReadShapefile(shp);
+            if (read < 0) return;
+            out->points += read;
             out->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             out->peakMiB = (StatusKiB("VmHWM:") - base) / 1024.0;
         });

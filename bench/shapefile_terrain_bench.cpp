@@ -7,6 +7,7 @@
 // --shapefile_terrain_full. Beside it GDAL's Shapefile driver reads every vertex and field of the same file. At the
 // end the run prints the seconds, the points and lines made, microseconds per line, the peak memory and the ratio
 // to GDAL's read.
+#include "OgrShapefileRead.hpp"
 #include "PeakMemory.hpp"
 #include "ScriptSteps.hpp"
 #include "TimesBySize.hpp"
@@ -104,18 +105,9 @@ void BM_OgrShapefile(benchmark::State& state) {
         const PeerFigures f = InChildProcess<PeerFigures>([&](PeerFigures* out) {
             const double base = StatusKiB("VmRSS:");
             const auto start = std::chrono::steady_clock::now();
-            GDALDatasetH ds = GDALOpenEx(shp.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
-            if (ds == nullptr) return;
-            OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
-            double sum = 0;
-            for (OGRFeatureH f; (f = OGR_L_GetNextFeature(layer)) != nullptr; OGR_F_Destroy(f)) {
-                for (int i = 0; i < OGR_F_GetFieldCount(f); ++i) sum += OGR_F_GetFieldAsDouble(f, i);
-                OGRGeometryH g = OGR_F_GetGeometryRef(f);
-                for (int i = 0; i < OGR_G_GetPointCount(g); ++i) sum += OGR_G_GetZ(g, i);
-                out->vertices += OGR_G_GetPointCount(g);
-            }
-            benchmark::DoNotOptimize(sum);
-            GDALClose(ds);
+            const long long read = OgrReadShapefile(shp);
+            if (read < 0) return;
+            out->vertices += read;
             out->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             out->peakMiB = (StatusKiB("VmHWM:") - base) / 1024.0;
         });
