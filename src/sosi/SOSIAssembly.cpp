@@ -8,12 +8,13 @@
 #include "geometry/BezierDivision.hpp"
 #include "geometry/QV_Arc.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
-#include <algorithm>
 
 namespace {
 
@@ -603,15 +604,21 @@ void SOSIAssembly::JoinTouchingCurves() {
 void SOSIAssembly::AssembleSurfaces(const SOSIAssemblyInput& input, const TypeRowIndex& rowOf) {
     const QV_List<SOSIFileData>& files = input.files;
     std::vector<std::unordered_map<long, int32_t>> byId(size_t(std::max<int32_t>(files.GetCount(), 0)));
+    std::vector<std::unordered_set<long>> areaIds(byId.size());  // an island may name another area
     for (int32_t r = 0; r < data.GetCount(); ++r) {
         if (data[r].geometryKind != SOSIKindSurface) continue;
         const int32_t f = data[r].fileIndex;
         const SOSIFileData* fd = files.Get(f);
         if (fd == nullptr) continue;
         std::unordered_map<long, int32_t>& ids = byId[size_t(f)];
-        if (ids.empty())
-            for (int32_t o = fd->objects.GetCount() - 1; o >= 0; --o)
-                if (fd->objects[o].kind != SOSIKindSurface) ids[SOSIIdValue(fd->objects[o].id)] = o;
+        std::unordered_set<long>& areas = areaIds[size_t(f)];
+        if (ids.empty() && areas.empty())
+            for (int32_t o = fd->objects.GetCount() - 1; o >= 0; --o) {
+                if (fd->objects[o].kind != SOSIKindSurface)
+                    ids[SOSIIdValue(fd->objects[o].id)] = o;
+                else
+                    areas.insert(SOSIIdValue(fd->objects[o].id));
+            }
         data[r].pieces.Clear();
         const QV_List<SOSIRefs> groups = data[r].refs;
         QV_String lacking;  // the references this area makes to curves the file does not hold
@@ -623,9 +630,12 @@ void SOSIAssembly::AssembleSurfaces(const SOSIAssemblyInput& input, const TypeRo
                 const QV_String& ref = groups[g][k];
                 const bool reverse = ref.GetLength() > 0 && ref.GetAt(0) == u'-';
                 const auto found = ids.find(SOSIIdValue(ref));
-                if (found == ids.end()) {  // adds nothing to the boundary, and is told
-                    lacking += lacking.IsEmpty() ? ":" : " :";
-                    lacking += ref;
+                if (found == ids.end()) {
+                    // Adds nothing to the boundary; an area the file does not hold either is told.
+                    if (areas.count(SOSIIdValue(ref)) == 0) {
+                        lacking += lacking.IsEmpty() ? ":" : " :";
+                        lacking += ref;
+                    }
                     continue;
                 }
                 const SOSIPrim target = fd->objects[found->second];
