@@ -1325,10 +1325,9 @@ INSTANTIATE_TEST_SUITE_P(Families, EarthworkSuite, ::testing::ValuesIn(kFamilies
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures
 // are the reference's, and LODRAVIX_EARTHWORK_SUITE_EXAMPLE=write writes it and its points again.
 
-// Where the example lies: (0, 0) while a road or a railway at a projected position is refused or ends in
-// "Calculation error."; once they build there, kExampleProjected, and write the example again.
+// Where the example lies: where its survey would, at a projected position (UTM-like).
 const Offset kExampleProjected = {512000, 6603000, "512000/6603000"};
-const Offset kExampleOffset = kOffsets[0];
+const Offset kExampleOffset = kExampleProjected;
 const char* const kExampleScript = "/examples/many_earthworks.script";
 const char* const kExamplePoints = "/examples/data/many_earthworks.xyz";
 

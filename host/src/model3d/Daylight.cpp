@@ -93,10 +93,21 @@ std::vector<std::vector<ModelPoint>> Chained(const std::vector<std::pair<ModelPo
     }
     return lines;
 }
+// Whether (x, y) lies inside the ring (crossing number).
+bool Inside(const Ring& ring, double x, double y) {
+    bool inside = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const auto &p = ring[i], &q = ring[j];
+        if ((p.second > y) != (q.second > y) &&
+            x < p.first + (q.first - p.first) * (y - p.second) / (q.second - p.second))
+            inside = !inside;
+    }
+    return inside;
+}
 }  // namespace
 
 std::vector<std::vector<ModelPoint>> DaylightLines(const ModelBody& body, bool cut, const Surface& ground,
-                                                   const SurfaceIndex& index) {
+                                                   const SurfaceIndex& index, const std::vector<Ring>& decks) {
     std::vector<std::pair<ModelPoint, ModelPoint>> segments;
     if (body.vertices.empty()) return {};
     // Planes through projected coordinates lose their last digits to the coordinates: each is taken relative to an
@@ -117,6 +128,8 @@ std::vector<std::vector<ModelPoint>> DaylightLines(const ModelBody& body, bool c
             double nz = 0.0;
             // A cut's underside faces down, a fill's top up (both bodies run their faces round outward).
             if (!PlaneOf(p, q, r, &design, &nz) || (cut ? nz > 0 : nz < 0)) continue;
+            const double cx = (p.x + q.x + r.x) / 3 + ox, cy = (p.y + q.y + r.y) / 3 + oy;
+            if (std::any_of(decks.begin(), decks.end(), [&](const Ring& d) { return Inside(d, cx, cy); })) continue;
             const Ring face = Corners(p, q, r);
             const PlanBox box = {std::min({p.x, q.x, r.x}) + ox, std::min({p.y, q.y, r.y}) + oy,
                                  std::max({p.x, q.x, r.x}) + ox, std::max({p.y, q.y, r.y}) + oy};

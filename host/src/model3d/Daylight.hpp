@@ -5,7 +5,11 @@
 #include "model3d/ModelBody.hpp"
 #include "model3d/Surface.hpp"
 
+#include <utility>
 #include <vector>
 
-std::vector<std::vector<ModelPoint>> DaylightLines(const ModelBody& body, bool cut, const Surface& ground,
-                                                   const SurfaceIndex& index);
+// `decks`: plan rings (in the model's coordinates) of strips' decks, whose faces draw no line: the daylight is where
+// the slopes meet the ground, and a draped deck leaving the ground a little between its points is none.
+std::vector<std::vector<ModelPoint>>
+DaylightLines(const ModelBody& body, bool cut, const Surface& ground, const SurfaceIndex& index,
+              const std::vector<std::vector<std::pair<double, double>>>& decks = {});

@@ -643,13 +643,16 @@ bool ModelStore::DaylightOf(const API_Guid& guid, std::vector<std::vector<ModelP
     // The slopes meet the ground as the earthworks linked before this one (or before its cut and fill) leave it.
     const std::shared_ptr<const MeshSurfaceModel> met = GroundBefore(meshGuid, guid, part->body, why);
     if (!met) return false;
+    // Only a strip's slopes draw daylight, not its deck (draped, it leaves the ground a little between its points).
+    std::vector<std::vector<std::pair<double, double>>> decks(1);
+    if (!DeckOutlineOf(*e, part->body, &decks[0])) decks.clear();
     // The result object carries no body: its slopes are those its cut and fill would build.
     for (const std::u16string role : {u"cut", u"fill"}) {
         std::vector<ModelBody> bodies;
         if (!BuildObjectBodies(*e, StoryLevel(db_, e->record.header.floorInd), part->body, ground, &bodies, why, &role))
             return false;
         for (const ModelBody& b : bodies)
-            for (std::vector<ModelPoint>& line : DaylightLines(b, role == u"cut", met->surface, *met->index))
+            for (std::vector<ModelPoint>& line : DaylightLines(b, role == u"cut", met->surface, *met->index, decks))
                 lines->push_back(std::move(line));
     }
     return true;

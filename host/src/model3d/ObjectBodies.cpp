@@ -371,3 +371,26 @@ bool BuildObjectBodies(const StoredElement& object, double storyLevel, const std
         for (ModelPoint& p : b.vertices) p.x += frame.x, p.y += frame.y;
     return true;
 }
+
+bool DeckOutlineOf(const StoredElement& object, const std::vector<LibBodyItem>& items,
+                   std::vector<std::pair<double, double>>* ring) {
+    ring->clear();
+    const LibBodyItem* strip = BodyItemOf(items, LibBodyItem::Kind::Strip);
+    if (strip == nullptr) strip = BodyItemOf(items, LibBodyItem::Kind::Walk);
+    if (strip == nullptr) return false;
+    const API_ObjectType& o = object.record.Get().object;
+    for (int side = 0; side < 2; ++side) {
+        std::vector<std::vector<double>> rows;
+        std::string why;
+        if (!ObjectRows(object, strip->params[size_t(side)], 3, &rows, &why)) return false;
+        std::vector<std::pair<double, double>> edge;
+        for (const std::vector<double>& r : rows) {
+            const ModelPoint p = PlaceObjectPoint(o, r[0], r[1], 0.0);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+            edge.push_back({p.x, p.y});
+        }
+        if (side == 1) std::reverse(edge.begin(), edge.end());
+        ring->insert(ring->end(), edge.begin(), edge.end());
+    }
+    return ring->size() >= 3;
+}

@@ -38,3 +38,8 @@ bool EarthworkReachOf(const StoredElement& object, double storyLevel, const std:
 bool BuildObjectBodies(const StoredElement& object, double storyLevel, const std::vector<LibBodyItem>& items,
                        const EarthworkGround& ground, std::vector<ModelBody>* bodies, std::string* why,
                        const std::u16string* role = nullptr);
+
+// The plan of a strip's deck (its left edge, then its right edge back) in the model's coordinates; false (and no
+// ring) when the object carries no strip or its edges cannot be read.
+bool DeckOutlineOf(const StoredElement& object, const std::vector<LibBodyItem>& items,
+                   std::vector<std::pair<double, double>>* ring);

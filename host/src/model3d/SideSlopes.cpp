@@ -36,24 +36,48 @@ std::vector<XY> Clipped(std::vector<XY> region, const Half& h) { return ClipRegi
 // A wall drawn on an earthwork's edge stands on it give or take the rounding of its points: the slopes are seen
 // from this far inside the edge, so that such a wall stands in front of them.
 constexpr double kInside = 1e-6;
+// A wall's line drawn this far inside the edge still stands on it: the obstacle rows hold the line but not the
+// wall's thickness or side, and the tool's wall is this thick, so its body reaches over the edge.
+constexpr double kOnEdge = 0.5;
+
+// The part of the path segment a-b that casts a shadow on the chord's slope, false when none: what lies outward of
+// the chord's line. A segment along the edge inside it by no more than kOnEdge stands on the edge: it is moved out
+// onto the edge's line, each end also out along the segment by as much as it moved, as the mitred corners of a
+// wall whose face is the edge reach, so that a wall ring drawn inside a platform's corners covers them.
+bool Caster(const Chord& chord, const ModelPoint& a0, const ModelPoint& b0, ModelPoint* a, ModelPoint* b) {
+    const auto off = [&](const ModelPoint& p) {
+        return chord.nx * (p.x - chord.from.x) + chord.ny * (p.y - chord.from.y);
+    };
+    *a = a0, *b = b0;
+    const double sa = off(*a), sb = off(*b);
+    if (sa < 0.0 && sb < 0.0 && sa >= -kOnEdge && sb >= -kOnEdge) {
+        *a = {a->x - sa * chord.nx, a->y - sa * chord.ny, 0.0};
+        *b = {b->x - sb * chord.nx, b->y - sb * chord.ny, 0.0};
+        const double len = std::hypot(b->x - a->x, b->y - a->y);
+        if (!(len > std::abs(sb - sa))) return false;  // more across the edge than along it: it hides nothing of it
+        const double ux = (b->x - a->x) / len, uy = (b->y - a->y) / len;
+        *a = {a->x + ux * sa, a->y + uy * sa, 0.0};
+        *b = {b->x - ux * sb, b->y - uy * sb, 0.0};
+        return true;
+    }
+    // Only the part of the path outward of the chord's line (or on it) casts a shadow on the slope.
+    const double fa = sa + kInside, fb = sb + kInside;
+    if (fa <= 0.0 && fb <= 0.0) return false;
+    if (fa < 0.0 || fb < 0.0) {
+        const double t = fa / (fa - fb);
+        const ModelPoint m = {a->x + (b->x - a->x) * t, a->y + (b->y - a->y) * t, 0.0};
+        (fa < 0.0 ? *a : *b) = m;
+    }
+    return true;
+}
 
 // What of `regions` (convex) is not behind the path segment a0-b0 as seen from the slope's source: from the chord
 // along the steepest line w (`point` null), or from one point of it (`point`: a chord's end, which the slope's
 // mitred corner beyond that end comes from).
 void LessShadow(const Chord& chord, const ModelPoint* point, const ModelPoint& a0, const ModelPoint& b0,
                 std::vector<std::vector<XY>>* regions) {
-    // Only the part of the path outward of the chord's line (or on it) casts a shadow on the slope.
-    const auto out = [&](const ModelPoint& p) {
-        return chord.nx * (p.x - chord.from.x) + chord.ny * (p.y - chord.from.y) + kInside;
-    };
-    ModelPoint a = a0, b = b0;
-    const double fa = out(a), fb = out(b);
-    if (fa <= 0.0 && fb <= 0.0) return;
-    if (fa < 0.0 || fb < 0.0) {
-        const double t = fa / (fa - fb);
-        const ModelPoint m = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0.0};
-        (fa < 0.0 ? a : b) = m;
-    }
+    ModelPoint a, b;
+    if (!Caster(chord, a0, b0, &a, &b)) return;
     const double ex = b.x - a.x, ey = b.y - a.y;
     // The shadow: beyond a-b, between the rays from the source through a and through b. What is left of a region is
     // its parts outside each of these three lines, taken one after the other so that the parts do not overlap.

@@ -4,7 +4,7 @@
 // (a fill) outward at the slope's angle on its steepest line: the envelope of the slope cones from the chord's points.
 // It covers the plan between the lines where it meets its neighbours' planes (mitres at every bend) out to where it
 // reaches a given height. Obstacles stop it: what lies behind an obstacle's path, seen from the chord along the
-// slope's steepest line, is left out.
+// slope's steepest line, is left out; a path along the line, on it or up to half a metre inside it, stands on it.
 #include "model3d/SlopeEnvelope.hpp"
 
 #include <functional>

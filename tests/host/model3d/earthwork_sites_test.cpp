@@ -452,6 +452,57 @@ TEST_F(EarthworkSitesTest, ADeckLyingOnTheGroundDrawsNoDaylight) {
     }
 }
 
+// Whether (x, y) lies inside the ring (its points in order, the last joined to the first) and farther than `margin`
+// from its sides.
+bool WellInside(const std::vector<XY>& ring, double x, double y, double margin) {
+    bool inside = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const XY &p = ring[i], &q = ring[j];
+        if ((p.second > y) != (q.second > y) &&
+            x < p.first + (q.first - p.first) * (y - p.second) / (q.second - p.second))
+            inside = !inside;
+        const double dx = q.first - p.first, dy = q.second - p.second, len2 = dx * dx + dy * dy;
+        const double s = len2 > 0 ? std::clamp(((x - p.first) * dx + (y - p.second) * dy) / len2, 0.0, 1.0) : 0;
+        if (std::hypot(x - p.first - s * dx, y - p.second - s * dy) <= margin) return false;
+    }
+    return inside;
+}
+
+TEST_F(EarthworkSitesTest, ADeckDrapedOnCreasedGroundDrawsNoDaylightOnItself) {
+    // Roads draped on creased and rough ground (their edges' points at the ground's heights, straight between them):
+    // the deck leaves the ground between its points, but no daylight is drawn across the deck itself, only beside it.
+    std::mt19937 rng(94);
+    for (int round = 0; round < 6; ++round) {
+        const PlanarCells ground = CreasedGround(round % 2 == 0 ? 0 : 4, &rng);
+        const XY site = kSites[size_t(round % 3)];
+        const API_Guid mesh = Terrain(ground, site);
+        const std::vector<XY> centre = CentreLine(2 + round % 4, &rng);
+        ASSERT_FALSE(centre.empty());
+        XY origin;
+        const auto edges = Edges(
+            centre, 8, [&](double x, double y) { return ground.At(x, y); }, &origin);
+        std::vector<XY> deck;
+        for (const char* side : {"road_SX", "road_DX"}) {
+            std::vector<XY> points;
+            for (const std::vector<double>& r : edges.at(side))
+                points.push_back({site.first + origin.first + r[0], site.second + origin.second + r[1]});
+            if (std::string(side) == "road_DX") std::reverse(points.begin(), points.end());
+            deck.insert(deck.end(), points.begin(), points.end());
+        }
+        for (const char16_t* role : {u"cut", u"fill"}) {
+            const API_Guid op =
+                Earthwork("VY_ROAD", role, {site.first + origin.first, site.second + origin.second}, {}, edges);
+            ASSERT_EQ(Link(mesh, op, role[0] == u'c' ? APISolid_SubtractUpwards : APISolid_Add), NoError);
+            int onDeck = 0;
+            for (const std::vector<ModelPoint>& line : Daylight(op))
+                for (size_t k = 1; k < line.size(); ++k)
+                    onDeck += WellInside(deck, (line[k - 1].x + line[k].x) / 2, (line[k - 1].y + line[k].y) / 2, 0.01);
+            EXPECT_EQ(onDeck, 0) << "round " << round;
+            EXPECT_EQ(Unlink(mesh, op), NoError);
+        }
+    }
+}
+
 TEST_F(EarthworkSitesTest, WallsOnAnEarthworksEdgeStopItsSlopes) {
     // A plateau a x b cut d into flat ground, its slopes reaching r = d / t out: a wall drawn on its east side (2
     // points) takes off that side's slope, b d r / 2, with its mitred corners, t r^3 / 6 each; one round its
