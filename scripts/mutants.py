@@ -204,6 +204,7 @@ class Mutant:
         self.start, self.end = start, end
         self.original, self.replacement = original, replacement
         self.line_text = line_text
+        self.line_occurrence = 0  # of the same line text in the file
         self.occurrence = 0  # of the same kind and text in the file: the name that outlives moved lines
         self.examples = None
         self.verdict, self.detail = "", ""
@@ -219,7 +220,7 @@ class Mutant:
 
     @property
     def reach_key(self):
-        return (self.path, norm(self.line_text))
+        return (self.path, norm(self.line_text), self.line_occurrence)
 
     def diff(self):
         return "-%s\n+%s" % (norm(self.original), norm(self.replacement))
@@ -296,6 +297,9 @@ def find_mutants():
                     add("putback-skipped", start, end, kept)
                 else:
                     add("putback-skipped", start, end, "(%s, %s)" % (kept, successes[name]))
+            folded = [norm(l) for l in text.splitlines()]
+            for mu in here:
+                mu.line_occurrence = folded[: mu.line - 1].count(folded[mu.line - 1])
             seen = {}
             for mu in here:
                 k = (mu.kind, norm(mu.original))
@@ -333,28 +337,36 @@ def read_reach():
             if row.startswith("#") or not row.strip():
                 continue
             cells = row.rstrip("\n").split("\t")
-            reach[(cells[0], cells[1])] = [e for e in cells[2].split(",") if e]
+            reach[(cells[0], cells[1], int(cells[2]))] = [e for e in cells[3].split(",") if e]
     return reach
 
 
-def measure_reach(mutants, jobs):
+def measure_reach(mutants, jobs, again=False, most=None):
     """Runs every example once in a coverage build and keeps, for each mutant's line, the examples that ran the
     nearest line before it (in its function) that any example ran: a failure branch is reached where its call is."""
     cov = os.path.join(ROOT, "build-mutants-coverage")
     flags = "--coverage -O0 -g"
+    runs = os.path.join(cov, "runs")
+    if again:
+        hit = {e: lines_run(cov, os.path.join(runs, e)) for e in sorted(os.listdir(runs))}
+        return reach_table(mutants, cov, hit)
     subprocess.run(["cmake", "-S", ROOT, "-B", cov, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
                     "-DCMAKE_CXX_FLAGS_DEBUG=" + flags, "-DCMAKE_C_FLAGS_DEBUG=" + flags,
                     "-DCMAKE_SHARED_LINKER_FLAGS=--coverage", "-DCMAKE_EXE_LINKER_FLAGS=--coverage",
                     "-DLODRAVIX_TESTS=ON", "-DLODRAVIX_BENCH=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", cov, "-j", str(jobs), "--target", "lodravix", "standin-host"], check=True,
+    # Only the module is counted: the normal build's host loads it (the platform library is the host's).
+    subprocess.run(["cmake", "--build", cov, "-j", str(jobs), "--target", "lodravix", "lodravix_data"], check=True,
                    stdout=subprocess.DEVNULL)
-    runs = os.path.join(cov, "runs")
+    host = os.path.join(ROOT, os.environ.get("LODRAVIX_BUILD_DIR", "build"), "bin/standin-host")
+    subprocess.run(["cmake", "--build", os.path.dirname(os.path.dirname(host)), "-j", str(jobs), "--target",
+                    "standin-host"], check=True, stdout=subprocess.DEVNULL)
     shutil.rmtree(runs, ignore_errors=True)
-    examples = sorted(example_costs(), key=lambda e: -example_costs()[e])
+    costs = example_costs()
+    examples = sorted((e for e in costs if most is None or costs[e] <= most), key=lambda e: -costs[e])
 
     def run(example):
         env = dict(os.environ, GCOV_PREFIX=os.path.join(runs, example), GCOV_PREFIX_STRIP="0")
-        r = subprocess.run([os.path.join(cov, "bin/standin-host"), "--module", os.path.join(cov, "bin/liblodravix.so"),
+        r = subprocess.run([host, "--module", os.path.join(cov, "bin/liblodravix.so"),
                             "--script", os.path.join(ROOT, "examples", example + ".script"), "--temp-user-folder",
                             "--quiet"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return example, r.returncode, lines_run(cov, os.path.join(runs, example))
@@ -367,8 +379,12 @@ def measure_reach(mutants, jobs):
                 continue
             hit[example] = lines
             print("reach: %s ran %d lines of src/" % (example, sum(len(v) for v in lines.values())), flush=True)
+    return reach_table(mutants, cov, hit)
+
+
+def reach_table(mutants, cov, hit):
     functions = function_ranges(cov)
-    reach = read_reach()
+    reach = {}
     for mu in mutants:
         ranges = [r for r in functions.get(mu.path, []) if r[0] <= mu.line <= r[1]]
         first = max(r[0] for r in ranges) if ranges else 1
@@ -381,9 +397,10 @@ def measure_reach(mutants, jobs):
         reach[mu.reach_key] = sorted(e for e, lines in hit.items() if line in lines.get(mu.path, set()))
     with open(os.path.join(ROOT, REACH_TABLE), "w", encoding="utf-8") as out:
         out.write("# The examples that reach each mutant's line (scripts/mutants.py --reach writes it from a coverage run\n"
-                  "# of the clean examples): file, the line's text with its blanks folded, the examples.\n")
-        for (path, text), examples in sorted(reach.items()):
-            out.write("%s\t%s\t%s\n" % (path, text, ",".join(examples)))
+                  "# of the clean examples): file, the line's text with its blanks folded, which of the file's lines of\n"
+                  "# that text (from 0), the examples.\n")
+        for (path, text, k), examples in sorted(reach.items()):
+            out.write("%s\t%s\t%d\t%s\n" % (path, text, k, ",".join(examples)))
     return reach
 
 
@@ -407,7 +424,10 @@ def gcov_json(cov, gcda_dir):
                            text=True, cwd=cov)
         for chunk in r.stdout.splitlines():
             if chunk.strip():
-                files.extend(json.loads(chunk)["files"])
+                data = json.loads(chunk)
+                for f in data["files"]:
+                    f["file"] = os.path.join(data["current_working_directory"], f["file"])
+                    files.append(f)
     return files
 
 
@@ -613,6 +633,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0], formatter_class=argparse.RawTextHelpFormatter)
     p.add_argument("--list", action="store_true", help="list the mutants by kind and subsystem, build nothing")
     p.add_argument("--reach", action="store_true", help="measure which examples reach each line (coverage build)")
+    p.add_argument("--reach-again", action="store_true", help="the same from the runs --reach left")
+    p.add_argument("--reach-max-cost", type=float, help="--reach runs only examples whose sweep costs at most this")
     p.add_argument("--all", action="store_true", help="every mutant")
     p.add_argument("--sample", type=int, default=0, help="this many mutants drawn with --seed")
     p.add_argument("--seed", type=int, default=1)
@@ -643,7 +665,10 @@ def main():
             print("%-16s %-12s %5d" % (kind, sub, n))
         print("%d mutants" % len(mutants))
         return 0
-    reach = measure_reach(mutants, args.jobs) if args.reach else read_reach()
+    if args.reach or args.reach_again:
+        reach = measure_reach(mutants, args.jobs, args.reach_again, args.reach_max_cost)
+    else:
+        reach = read_reach()
     for m in mutants:
         m.examples = reach.get(m.reach_key)
     chosen = []
@@ -681,7 +706,8 @@ def main():
                                                                   m.kind, m.seconds, m.built, m.detail), flush=True)
         if args.out:
             with open(args.out, "a", encoding="utf-8") as out:
-                out.write("\t".join([m.key, m.verdict, m.detail, "%.0f" % m.seconds]) + "\n")
+                out.write("\t".join([m.key, "%s:%d" % (m.path, m.line), m.verdict, m.detail, "%.0f" % m.seconds,
+                                     m.diff().replace("\n", " ")]) + "\n")
     # The unchanged sources built again, so the build left behind is the tree's own.
     tree.make()
     if chosen:
