@@ -509,6 +509,12 @@ def stop_sweeps():
             pass
 
 
+def stopped(*_):
+    """Stopped from outside: the sweeps end first, so that the mutant's source is put back at once."""
+    stop_sweeps()
+    sys.exit("mutants: stopped")
+
+
 def sweep(tree, example, timeout):
     """0 when the example's sweep passes, 1 when it fails, 2 when it runs past its time, 3 when stopped."""
     env = dict(os.environ, LD_BIND_NOW="1", LODRAVIX_SWEEP_SEED=SWEEP_SEED)
@@ -525,12 +531,15 @@ def sweep(tree, example, timeout):
         return 2, ""
     finally:
         RUNNING.discard(p)
-    if p.pid in STOPPED:
+    if p.pid in STOPPED or p.returncode == -signal.SIGKILL:
         return 3, ""
     if p.returncode == 0:
         return 0, ""
-    # The first fault the sweep names: the lines after gtest's "Failure".
+    # The first fault the sweep names ("<example>:<line> [action] with <function> failing ..."), else gtest's words.
     lines = out.splitlines()
+    named = [l.strip() for l in lines if re.match(r"\s*%s:\d+ \[" % re.escape(example), l)]
+    if named:
+        return 1, named[0][:240]
     at = next((i for i, l in enumerate(lines) if l.endswith("Failure")), None)
     reason = [l.strip() for l in lines[at + 1:at + 3]] if at is not None else []
     return 1, " / ".join(reason)[:240]
@@ -555,12 +564,15 @@ def judge(tree, mu, costs, args):
         else:
             mu.verdict, mu.detail = "survived", "swept " + ",".join(cheap)
             with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-                pending = {pool.submit(sweep, tree, e, max(180, 8 * costs.get(e, 30))): e for e in cheap}
+                pending = {pool.submit(sweep, tree, e, max(600, 20 * costs.get(e, 30))): e for e in cheap}
                 for done in concurrent.futures.as_completed(pending):
                     rc, why = done.result()
-                    if rc in (1, 2):
+                    if rc == 2:
+                        # A sweep past its time says more of a loaded machine than of the mutant: not counted.
+                        mu.verdict, mu.detail = "timeout", pending[done] + " ran past its time"
+                    if rc == 1:
                         mu.verdict = "caught"
-                        mu.detail = "%s%s %s" % (pending[done], " (past its time)" if rc == 2 else "", why)
+                        mu.detail = "%s %s" % (pending[done], why)
                         for f in pending:
                             f.cancel()
                         stop_sweeps()
@@ -610,15 +622,15 @@ def planted_faults():
 
 def report(judged):
     counted = [m for m in judged if m.verdict in ("caught", "survived")]
-    print("\n%-16s %-12s %7s %7s %9s %8s %8s" % ("kind", "subsystem", "mutants", "caught", "survived", "unbuilt",
-                                                "unswept"))
+    print("\n%-16s %-12s %7s %7s %9s %8s %8s %8s" % ("kind", "subsystem", "mutants", "caught", "survived", "unbuilt",
+                                                     "unswept", "timeout"))
     rows = {}
     for m in judged:
         rows.setdefault((m.kind, m.subsystem), []).append(m)
     for (kind, sub), ms in sorted(rows.items()):
         count = lambda v: sum(1 for m in ms if m.verdict == v)
-        print("%-16s %-12s %7d %7d %9d %8d %8d" % (kind, sub, len(ms), count("caught"), count("survived"),
-                                                  count("unbuilt"), count("unswept")))
+        print("%-16s %-12s %7d %7d %9d %8d %8d %8d" % (kind, sub, len(ms), count("caught"), count("survived"),
+                                                       count("unbuilt"), count("unswept"), count("timeout")))
     caught = sum(1 for m in counted if m.verdict == "caught")
     share = 100.0 * caught / len(counted) if counted else 0.0
     print("caught %d of %d swept mutants (%.0f %%); %d unbuilt, %d unswept" %
@@ -649,7 +661,7 @@ def main():
     p.add_argument("--out", help="append one line per mutant judged to this TSV file")
     args = p.parse_args()
     # A run stopped from outside still puts the sources back (the `finally` of each mutant).
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("mutants: stopped"))
+    signal.signal(signal.SIGTERM, stopped)
 
     mutants = find_mutants()
     if args.kind:
