@@ -1267,6 +1267,8 @@ inline bool LeftInThe3DWindow(const RunCase& c) {
 struct NextEnd {
     std::string hash;
     std::vector<std::string> alerts;
+    // Every dialog it showed, a line each: its items' texts and values as the user last saw them.
+    std::vector<std::string> dialogs = {};
 };
 
 // What the module kept in memory, seen in the example's next action after a failing run that met an outcome. A run
@@ -1292,10 +1294,11 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
     if ((!asClean && !asBefore) || !expected) return "";
     // An action whose clean run leaves the project as before (a refusal) may have failed after the user's answers
     // were taken, as the clean run took them (a dialog's last values): its next action may go on as after either.
-    if (asBefore && cleanHash == beforeHash && afterClean && run->hash == afterClean->hash &&
-        run->alerts == afterClean->alerts)
-        return "";
-    if (asBefore && answersKept && run->hash == answersKept->hash && run->alerts == answersKept->alerts) return "";
+    const auto same = [&run](const std::optional<NextEnd>& other) {
+        return other && run->hash == other->hash && run->alerts == other->alerts && run->dialogs == other->dialogs;
+    };
+    if (asBefore && cleanHash == beforeHash && same(afterClean)) return "";
+    if (asBefore && same(answersKept)) return "";
     const char* after = asClean ? "after the clean run"
         : answersKept           ? "with the action, or its work alone, left out"
                                 : "with the action left out";
@@ -1308,6 +1311,27 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
         for (const std::string& a : expected->alerts) text += "\n  " + std::string(after) + ": " + a;
         return text;
     }
+    if (run->dialogs != expected->dialogs)
+        return std::string("the next action's dialogs show other items than ") + after + " (" + outcome +
+            "):" + Describe(expected->dialogs, run->dialogs);
+    return "";
+}
+
+// What the module kept in memory right after a failing run that met an outcome (ModuleMemoryLines), against what
+// the outcome promises: a run done keeps what the clean run kept; one taken back keeps what it kept before, or what
+// the line with its answers taken and its work left out keeps (`answersKept`: a dialog's answers are the user's
+// settings), or, for an action whose clean run changes nothing (`cleanAsBefore`), what the clean run kept. The
+// other outcomes keep a memory of their own (a code number counts the points an input kept; a value whose read was
+// told as refused stays unread), judged through the next action. "" when it keeps what it may.
+inline std::string MemoryFault(const std::string& outcome, bool cleanAsBefore, const Signature& run,
+                               const Signature& clean, const Signature& before,
+                               const std::optional<Signature>& answersKept = std::nullopt) {
+    if (outcome == "done" && run != clean)
+        return "the module's memory differs from the clean run's (done):" + Describe(clean, run);
+    if (outcome == "taken back" && run != before && !(answersKept && run == *answersKept) &&
+        !(cleanAsBefore && run == clean))
+        return "the module's memory differs from what it kept before the action (taken back):" +
+            Describe(answersKept ? *answersKept : before, run);
     return "";
 }
 
