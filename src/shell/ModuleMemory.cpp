@@ -81,8 +81,10 @@ public:
     }
     // Every field of a settings record, by the member's name.
     template <typename Record>
+    // (A name ending in ':' makes the record one unit: "<unit>:<member>".)
     void PutRecord(const std::string& name, const Record& record) {
-        Record::EachRow(record, [&](const auto& field, const FieldRow& row) { Put(name + "." + row.member, field); });
+        const std::string lead = name.back() == ':' ? name : name + ".";
+        Record::EachRow(record, [&](const auto& field, const FieldRow& row) { Put(lead + row.member, field); });
     }
     std::vector<std::string> lines;
 
@@ -121,8 +123,9 @@ void PutSettings(MemoryLines& out, const Settings& settings) {
     out.Put("settings.contour.altitude.constraintPen", contour.altitude.constraintPen);
     out.Put("settings.contour.altitude.constraintLineType", contour.altitude.constraintLineType);
     out.Put("settings.contour.altitude.layer", contour.altitude.layer);
-    out.PutRecord("settings.tree", settings.tree);
-    out.Put("settings.treeFromPart", settings.treeFromPart);
+    // The tree part's defaults read and the flag that says so are one remembered read.
+    out.PutRecord("settings.tree:", settings.tree);
+    out.Put("settings.tree:fromPart", settings.treeFromPart);
 }
 
 // The SOSI import's remembered type rows, object settings and curve segmentation.

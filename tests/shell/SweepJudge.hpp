@@ -1317,21 +1317,43 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
     return "";
 }
 
+// The lines of a memory dump by what is judged as one: a unit's lines ("<unit>:<member> <value>") together, any
+// other line alone (by its name).
+inline std::map<std::string, Signature> MemoryUnits(const Signature& memory) {
+    std::map<std::string, Signature> out;
+    for (const std::string& line : memory) {
+        const std::string name = line.substr(0, line.find(' '));
+        out[name.substr(0, name.find(':'))].push_back(line);
+    }
+    return out;
+}
+
 // What the module kept in memory right after a failing run that met an outcome (ModuleMemoryLines), against what
-// the outcome promises: a run done keeps what the clean run kept; one taken back keeps what it kept before, or what
-// the line with its answers taken and its work left out keeps (`answersKept`: a dialog's answers are the user's
-// settings), or, for an action whose clean run changes nothing (`cleanAsBefore`), what the clean run kept. The
-// other outcomes keep a memory of their own (a code number counts the points an input kept; a value whose read was
-// told as refused stays unread), judged through the next action. "" when it keeps what it may.
-inline std::string MemoryFault(const std::string& outcome, bool cleanAsBefore, const Signature& run,
-                               const Signature& clean, const Signature& before,
-                               const std::optional<Signature>& answersKept = std::nullopt) {
+// the outcome promises: a run done keeps what the clean run kept. A run taken back keeps, value by value (a unit as
+// a whole), what it kept before, or what the clean run kept (the user's answers, the reads made before the failure),
+// or what the line with its answers taken and its work left out keeps (`answersKept`); a unit mixed of them (a flag
+// that says a read was made, the read's values as before) is a fault. The other outcomes keep a memory of their own
+// (a code number counts the points an input kept; a value whose read was told as refused stays unread), judged
+// through the next action. "" when it keeps what it may.
+inline std::string MemoryFault(const std::string& outcome, const Signature& run, const Signature& clean,
+                               const Signature& before, const std::optional<Signature>& answersKept = std::nullopt) {
     if (outcome == "done" && run != clean)
         return "the module's memory differs from the clean run's (done):" + Describe(clean, run);
-    if (outcome == "taken back" && run != before && !(answersKept && run == *answersKept) &&
-        !(cleanAsBefore && run == clean))
-        return "the module's memory differs from what it kept before the action (taken back):" +
-            Describe(answersKept ? *answersKept : before, run);
+    if (outcome != "taken back") return "";
+    const std::map<std::string, Signature> beforeUnits = MemoryUnits(before), cleanUnits = MemoryUnits(clean),
+                                           keptUnits = MemoryUnits(answersKept ? *answersKept : before);
+    for (const auto& [unit, lines] : MemoryUnits(run)) {
+        const auto same = [&unit = unit, &lines = lines](const std::map<std::string, Signature>& units) {
+            const auto found = units.find(unit);
+            return found != units.end() && found->second == lines;
+        };
+        if (!same(beforeUnits) && !same(cleanUnits) && !same(keptUnits)) {
+            const auto was = beforeUnits.find(unit);
+            return "the module keeps what it kept neither before the action, nor after the clean run, nor with the "
+                   "answers alone (taken back):" +
+                Describe(was != beforeUnits.end() ? was->second : Signature(), lines);
+        }
+    }
     return "";
 }
 

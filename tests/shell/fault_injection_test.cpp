@@ -984,9 +984,8 @@ bool JudgeMemory(ScriptContext& r, const FolderSnapshot& userFolder, const json&
                  std::string* fault) {
     SweepState& s = *State;
     if (!run.contains("memory")) return false;
-    const bool cleanAsBefore = s.cleanHash == (s.editedHash.empty() ? s.beforeHash : s.editedHash);
     const Signature memory = run["memory"];
-    std::string found = MemoryFault(verdict, cleanAsBefore, memory, s.cleanMemory, s.beforeMemory);
+    std::string found = MemoryFault(verdict, memory, s.cleanMemory, s.beforeMemory);
     // A run taken back may keep the answers the user gave (a dialog's settings): as the line with its work left out.
     if (!found.empty() && verdict == "taken back") {
         if (!s.unrunNext) {
@@ -998,7 +997,7 @@ bool JudgeMemory(ScriptContext& r, const FolderSnapshot& userFolder, const json&
         // Whatever that run's project (its commands answered done unrun), its memory is the answers' alone.
         std::optional<Signature> kept;
         if (s.unrunNext->contains("memory")) kept = (*s.unrunNext)["memory"].get<Signature>();
-        found = MemoryFault(verdict, cleanAsBefore, memory, s.cleanMemory, s.beforeMemory, kept);
+        found = MemoryFault(verdict, memory, s.cleanMemory, s.beforeMemory, kept);
     }
     if (!found.empty()) *fault = "after the failure " + found;
     return false;

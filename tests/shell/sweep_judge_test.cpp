@@ -1141,27 +1141,28 @@ TEST(SweepJudgePlantedFaults, AFlagClearedOnATakenBackRunShowsInTheNextAction) {
 }
 
 // What the module keeps in memory right after a run, a line per value as ModuleMemoryLines gives it: any value
-// spoilt is caught as the outcome says, against the clean run's memory for a run done, against the memory before
-// (or with the dialog's answers kept) for one taken back.
+// spoilt is caught as the outcome says, against the clean run's memory for a run done; for one taken back each value
+// (each unit whole) as before, as after the clean run or as with the answers alone.
 TEST(SweepJudgePlantedFaults, ASpoiltModuleMemoryIsCaughtAsTheOutcomeSays) {
     const Signature before = {
-        "settings.tree.height 0",     "settings.treeFromPart 1", "settings.points.codeNumber 99999",
-        "settings.points.code \"P\"", "offset.x 512000",         "sosi.typeRows 0"};
+        "settings.tree:height 0",     "settings.tree:fromPart 1", "settings.points.codeNumber 99999",
+        "settings.points.code \"P\"", "offset.x 512000",          "sosi.typeRows 0"};
     Signature clean = before, answered = before;
-    clean[0] = "settings.tree.height 8";
-    clean[1] = "settings.treeFromPart 0";
+    clean[0] = "settings.tree:height 8";
+    clean[1] = "settings.tree:fromPart 0";
     clean[2] = "settings.points.codeNumber 450";
     answered[3] = clean[3] = "settings.points.code \"Q\"";
-    // Unspoilt: each run keeps what its outcome promises; an outcome of its own keeps a memory of its own.
-    EXPECT_EQ(MemoryFault("done", false, clean, clean, before), "");
-    EXPECT_EQ(MemoryFault("taken back", false, before, clean, before), "");
-    EXPECT_EQ(MemoryFault("taken back", false, answered, clean, before, answered), "");
-    EXPECT_EQ(MemoryFault("one input taken back", false, answered, clean, before), "");
-    // Kept the clean run's memory, a run taken back is a fault; kept only the answers with no run of the answers
-    // alone to compare with, too; one done that kept the memory before is one as well.
-    EXPECT_NE(MemoryFault("taken back", false, clean, clean, before), "");
-    EXPECT_NE(MemoryFault("taken back", false, answered, clean, before), "");
-    EXPECT_NE(MemoryFault("done", false, before, clean, before), "");
+    // Unspoilt: each run keeps what its outcome promises; an outcome of its own keeps a memory of its own. Taken
+    // back, the tree part's read (the clean run's) with the code number as before is no fault.
+    Signature readKept = before;
+    readKept[0] = clean[0];
+    readKept[1] = clean[1];
+    EXPECT_EQ(MemoryFault("done", clean, clean, before), "");
+    EXPECT_EQ(MemoryFault("taken back", before, clean, before), "");
+    EXPECT_EQ(MemoryFault("taken back", answered, clean, before, answered), "");
+    EXPECT_EQ(MemoryFault("taken back", readKept, clean, before), "");
+    EXPECT_EQ(MemoryFault("one input taken back", answered, clean, before), "");
+    EXPECT_NE(MemoryFault("done", before, clean, before), "");
     // Every value spoilt (seeded: the spoilt text varies), in a run done and in one taken back.
     std::mt19937 random(20261214);
     for (size_t line = 0; line < before.size(); ++line) {
@@ -1170,18 +1171,16 @@ TEST(SweepJudgePlantedFaults, ASpoiltModuleMemoryIsCaughtAsTheOutcomeSays) {
             memory[line] = memory[line].substr(0, memory[line].find(' ')) + spoilt;
             return memory;
         };
-        EXPECT_NE(MemoryFault("done", false, spoil(clean), clean, before), "") << line;
-        EXPECT_NE(MemoryFault("taken back", false, spoil(before), clean, before, answered), "") << line;
-        EXPECT_NE(MemoryFault("taken back", false, spoil(answered), clean, before, answered), "") << line;
-        EXPECT_NE(MemoryFault("taken back", true, spoil(clean), clean, before), "") << line;
+        EXPECT_NE(MemoryFault("done", spoil(clean), clean, before), "") << line;
+        EXPECT_NE(MemoryFault("taken back", spoil(before), clean, before, answered), "") << line;
+        EXPECT_NE(MemoryFault("taken back", spoil(answered), clean, before, answered), "") << line;
+        EXPECT_NE(MemoryFault("taken back", spoil(readKept), clean, before, answered), "") << line;
     }
-    // The tree tool's flag cleared without its settings read, as a failed creation would leave it: neither the
-    // memory before, nor the answers alone, nor the clean run's.
+    // The tree tool's flag cleared without its settings read, as a failed creation would leave it: a unit mixed of
+    // the clean run's flag and the values before.
     Signature flagCleared = before;
-    flagCleared[1] = "settings.treeFromPart 0";
-    EXPECT_NE(MemoryFault("taken back", false, flagCleared, clean, before, answered), "");
-    // An action whose clean run changes nothing may fail after it took the user's answers.
-    EXPECT_EQ(MemoryFault("taken back", true, clean, clean, before), "");
+    flagCleared[1] = "settings.tree:fromPart 0";
+    EXPECT_NE(MemoryFault("taken back", flagCleared, clean, before, answered), "");
 }
 
 // The next action's dialogs (their items' texts and values) are compared as its project.
