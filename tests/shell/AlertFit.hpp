@@ -51,6 +51,9 @@ struct AlertFitTable {
     // Actions whose work is one step over the whole project, any refused call of which is told as that step not
     // done ("step <action> <families>").
     std::map<std::string, std::set<std::string>> wholeSteps;
+    // Families any refused call may be told with ("any <families>"): an operation that makes or changes objects
+    // tells whatever stopped it as its own failure.
+    std::set<std::string> anyFunction;
 };
 
 // `text` against `pattern`, whose "{1}" to "{9}" take any words (none included).
@@ -117,6 +120,12 @@ inline AlertFitTable ReadAlertFit(std::istream& in) {
             for (std::string f; std::getline(families, f, ',');) {
                 while (!f.empty() && f.front() == ' ') f.erase(0, 1);
                 if (!f.empty()) table.wholeSteps[fields[1]].insert(f);
+            }
+        } else if (fields.size() >= 2 && fields[0] == "any") {
+            std::stringstream families(fields[1]);
+            for (std::string f; std::getline(families, f, ',');) {
+                while (!f.empty() && f.front() == ' ') f.erase(0, 1);
+                if (!f.empty()) table.anyFunction.insert(f);
             }
         } else if (fields.size() >= 2 && fields[0] == "both") {
             table.bothKinds.insert(fields[1]);
@@ -198,7 +207,7 @@ inline bool AlertFits(const std::string& alert, const std::string& function, con
     const auto step = table.wholeSteps.find(action);
     return std::any_of(families.begin(), families.end(), [&](const std::string& f) {
         return fit->families.count(f) != 0 || (fit->read && f == FindingDataFamily) ||
-            (step != table.wholeSteps.end() && step->second.count(f) != 0);
+            table.anyFunction.count(f) != 0 || (step != table.wholeSteps.end() && step->second.count(f) != 0);
     });
 }
 

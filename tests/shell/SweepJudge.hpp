@@ -447,13 +447,12 @@ inline bool ContourLinesMadeAgainAsTheyWere(const RunCase& c) {
         std::all_of(added.begin(), added.end(),
                     [](const std::string& a) { return a.rfind(JudgedTexts().objectNotMade, 0) == 0; });
 }
-// The clean run changed the model: an action that changes only what surrounds it (a tool picked, its defaults) has no
-// terrain or earthwork to stand, and a run of it that keeps nothing ends as before.
-inline bool CleanRunChangedTheModel(const RunCase& c) { return Modelled(c.clean.dump) != Modelled(c.before.dump); }
+// What differs from the clean run is the contour lines: a run whose lines are the clean run's (an action that changed
+// only the tool or its defaults) has nothing this outcome accounts for.
 inline bool ContourLinesAsBefore(const RunCase& c) {
-    return (c.run.hash != c.clean.hash || ContourLinesMadeAgainAsTheyWere(c)) && CleanRunChangedTheModel(c) &&
-        Told(c) && !LostAlerts(c) && ContourLinesKept(c) &&
-        c.run.Dumped(AllButContourLines) == c.clean.Dumped(AllButContourLines);
+    const bool linesDiffer = c.run.Dumped(OnlyContourLines) != c.clean.Dumped(OnlyContourLines);
+    return ((c.run.hash != c.clean.hash && linesDiffer) || ContourLinesMadeAgainAsTheyWere(c)) && Told(c) &&
+        !LostAlerts(c) && ContourLinesKept(c) && c.run.Dumped(AllButContourLines) == c.clean.Dumped(AllButContourLines);
 }
 
 // Unlinked or partly linked: an earthwork whose identities, link records or links fail stays, with no rebuild after

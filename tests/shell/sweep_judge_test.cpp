@@ -1257,8 +1257,9 @@ TEST(AlertFit, AWrongFamilysAlertIsRefusedAndAFittingOneAccepted) {
     }
 }
 
-// Each alert fits a function's failure exactly when one of its families is the function's own, or it says that data
-// could not be found and the function reads: over every row and every family's words, drawn from a seed.
+// Each alert fits a function's failure exactly when one of its families is the function's own or any function's, or
+// it says that data could not be found and the function reads: over the rows and the families' words, drawn from a
+// seed.
 TEST(AlertFit, AnAlertFitsWhenItsFamilyIsTheFunctionsOwnOrAReadsFindingData) {
     const AlertFitTable& table = AlertFit();
     std::mt19937 random(20261214);
@@ -1268,8 +1269,9 @@ TEST(AlertFit, AnAlertFitsWhenItsFamilyIsTheFunctionsOwnOrAReadsFindingData) {
         if (w.words.find('{') != std::string::npos || f.function.back() == '*') continue;
         const std::string alert = "Error | " + w.words + " [OK] {kind -1}";
         const std::set<std::string> families = FamiliesOf(alert);
-        const bool own = std::any_of(families.begin(), families.end(),
-                                     [&f](const std::string& fam) { return f.families.count(fam) != 0; });
+        const bool own = std::any_of(families.begin(), families.end(), [&f, &table](const std::string& fam) {
+            return f.families.count(fam) != 0 || table.anyFunction.count(fam) != 0;
+        });
         EXPECT_EQ(AlertFits(alert, f.function), own || (f.read && families.count(FindingDataFamily) != 0))
             << w.words << " for " << f.function;
     }
