@@ -101,8 +101,8 @@ TEST(SweepJudge, EndingAsTheCleanRunAfterAnAlertSaysNoMoreThanHappened) {
     menuBefore["menus"] = oldMenu["menus"];
     EXPECT_EQ(Judge(Runs(menuBefore, shownMenu, oldMenu, {}, {menus}).Case()).outcome, "done, a failed read told")
         << Judge(Runs(menuBefore, shownMenu, oldMenu, {}, {menus}).Case()).fault;
-    EXPECT_EQ(Judge(Runs(menuBefore, shownMenu, oldMenu, {}, {read}).Case()).outcome, "") << "told as another read";
-    EXPECT_EQ(Judge(Runs(menuBefore, shownMenu, oldMenuHalfDone, {}, {menus}).Case()).outcome, "") << "more left";
+    EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenu, {}, {read}).Case()).outcome, "") << "told as another read";
+    EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenuHalfDone, {}, {menus}).Case()).outcome, "") << "more left";
 
     // A palette that could not learn the window in front stays as it was: told as a failed read with the window's
     // read refused; untold or with more left, a fault; told otherwise, or with another read refused, not this.
