@@ -1521,6 +1521,26 @@ std::vector<SweepCase> SweptCases() {
     return groups[order[size_t(g.index)]];
 }
 
+// An open run names its example by the script's stem and a line that calls the host: an entry written otherwise
+// never matches, and its run fails the sweep unlisted.
+TEST(FaultSweepOpenList, NamesExamplesAndLinesThatExist) {
+    const std::vector<std::string> scripts = ExampleScripts();
+    for (const std::string& entry : OpenRuns()) {
+        const std::string flow = entry.substr(0, entry.find('\t'));
+        const size_t colon = flow.rfind(':');
+        ASSERT_NE(colon, std::string::npos) << entry;
+        const std::string stem = flow.substr(0, colon);
+        EXPECT_NE(std::find(scripts.begin(), scripts.end(), stem), scripts.end())
+            << "no example " << stem << " (write the script's stem, without .script): " << entry;
+        std::ifstream in(ExamplesDir() + "/" + stem + ".script");
+        const int line = std::atoi(flow.c_str() + colon + 1);
+        std::string text;
+        for (int n = 1; n <= line && std::getline(in, text); ++n) {
+        }
+        EXPECT_FALSE(text.empty() || text[0] == '#' || IsCheck(text)) << "line " << line << " is no action: " << entry;
+    }
+}
+
 // CI's slices, over every rate and a few seeds: together they take each line, and each share of a costly line's
 // failing runs, once; none costs more than half a slice above the mean, whatever the commit's hash picks.
 TEST(FaultSweepSlices, TakeEveryActionOnceAndCostAlike) {
