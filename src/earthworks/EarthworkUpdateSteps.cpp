@@ -34,18 +34,10 @@ bool RefreshNewRetainingWalls(const ModelUpdateEvent& event) {
 }
 
 namespace {
-// The fault of one object of a set as it stands now: its parameters' on its terrain, else the host's refusal to
-// build its body (a result object carries none and is judged by its parameters alone). False when a read fails.
-bool ObjectFault(const API_Element& object, int32_t kind, const API_Element& terrain, BodyFault& fault) {
-    if (!PlacedBodyFault(object, kind, terrain, fault)) return false;
-    if (fault == BodyFault::None && !HostBuildsBody(object.header.guid)) fault = BodyFault::NoBody;
-    return true;
-}
-
-// A partner of the set into `partner` that still holds it as it was: one whose parameters build a body and, when
-// `mustBuild`, whose body the host builds too; `found` false when none does. False when a read fails.
+// A partner of the set into `partner` that still holds it as it was before the edit: one whose parameters build a
+// body; `found` false when none does. False when a read fails.
 bool SoundPartner(const ElemDescriptor& record, const API_Element& edited, int32_t kind, const API_Element& terrain,
-                  bool mustBuild, API_Element& partner, bool& found) {
+                  API_Element& partner, bool& found) {
     found = false;
     for (const QV_String* text : {&record.CutGuid, &record.FillGuid, &record.ResultGuid}) {
         partner = {};
@@ -54,12 +46,20 @@ bool SoundPartner(const ElemDescriptor& record, const API_Element& edited, int32
         const GSErrCode err = ACAPI_Element_Get(&partner);
         if (err == APIERR_BADID) continue;  // deleted by the user
         BodyFault fault = BodyFault::None;
-        if (err != NoError ||
-            !(mustBuild ? ObjectFault(partner, kind, terrain, fault) : PlacedBodyFault(partner, kind, terrain, fault)))
-            return false;
+        if (err != NoError || !PlacedBodyFault(partner, kind, terrain, fault)) return false;
         if (fault == BodyFault::None) return found = true, true;
     }
     return true;
+}
+
+// Whether the host gives the 3D model of a partner of the set.
+bool PartnerBuilt(const ElemDescriptor& record, const API_Element& edited) {
+    for (const QV_String* text : {&record.CutGuid, &record.FillGuid, &record.ResultGuid}) {
+        API_Guid partner = APINULLGuid;
+        StringToGuid(partner, *text);
+        if (partner != APINULLGuid && partner != edited.header.guid && HostBuildsBody(partner)) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -85,25 +85,29 @@ bool RefuseUnbuildableEdits(int32_t kind, const ElementHeads& heads, const std::
         if (read == APIERR_BADID) continue;
         if (read != NoError) return false;
         BodyFault fault = BodyFault::None;
-        if (!ObjectFault(edited, kind, terrain, fault)) return false;
-        if (fault == BodyFault::None) continue;
+        if (!PlacedBodyFault(edited, kind, terrain, fault)) return false;
+        // Parameters that build: the host must still give the object's 3D model while a partner's stands. It answers
+        // a body it will not build as it answers a failed call, and a refusal on a guess would take back the user's
+        // edit for a failed read: the update fails instead, taken back whole, the edit left as the user made it. A set
+        // the host built none of before was not broken by this edit and follows it.
+        if (fault == BodyFault::None) {
+            if (!HostBuildsBody(edited.header.guid) && PartnerBuilt(record, edited)) return false;
+            continue;
+        }
         QV_String name;
         if (!ReadPlacedName(edited, kind, name)) return false;
         // A refusal whose words the resources cannot give fails the update, which tells that much.
         const QV_String words = RefusalWords(name, fault);
         if (!IsResText(words)) return false;
-        // The partners still hold the set as it was before the edit: the edited object takes it back from one. An
-        // edit whose parameters build no body is taken back to any partner whose parameters do; one the host alone
-        // would not build, only to a partner it builds.
-        const bool byHost = fault == BodyFault::NoBody;
+        // The partners still hold the set as it was before the edit: the edited object takes it back from one whose
+        // parameters build.
         API_Element partner = {};
         bool found = false;
-        if (!SoundPartner(record, edited, kind, terrain, byHost, partner, found)) return false;
+        if (!SoundPartner(record, edited, kind, terrain, partner, found)) return false;
         if (!found) {
             // A set none of whose objects built a body before was not broken by this edit: the volume calculation
-            // names it with its reason. Parameters that cannot build one are told, though nothing holds the set as it
-            // was.
-            if (!byHost) tell(BodyRefusal(name, fault));
+            // names it with its reason. Its parameters are told, though nothing holds the set as it was.
+            tell(BodyRefusal(name, fault));
             continue;
         }
         if (SyncSiblingObjects(partner.header, kind, false) == 0) return false;

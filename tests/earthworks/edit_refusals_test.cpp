@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace edit_refusals_test {
 
@@ -103,6 +105,89 @@ TEST_F(EditRefusalsTest, AnEditThatBuildsNoBodyIsRefusedWithItsReasonAndAnyOther
     ASSERT_GT(kept, 5);
     script << "release\n";
     EXPECT_TRUE(Run(script.str())) << output;
+}
+
+// A road on the plane z = 100 + 0.1 x + 0.05 y (x and y from the site's corner at 512000 / 6603000), its left edge's
+// second point at 109.4.
+std::string ProjectedRoad() {
+    std::ostringstream s;
+    s << "library load \"@module/library\"\nload\nexpect loaded\nmesh-points T \"";
+    for (int x = 0; x <= 200; x += 40)
+        for (int y = 0; y <= 120; y += 30)
+            s << (x || y ? " " : "") << 512000 + x << "," << 6603000 + y << "," << Number(100 + 0.1 * x + 0.05 * y);
+    s << "\"\nuserdata T 5 \"53=T_001\"\nplace polyline R \"512020,6603105 512180,6603105\"\nselect R\nmenu 32501 1\n"
+         "dialog 32554 set 8 6\ndialog 32554 set 43 LANE\ndialog 32554 click 1\ndialog 32400 click 3\n"
+         "dialog 32402 click 4\nname RCUT VY_ROAD 1\nname RFILL VY_ROAD 2\nname ROAD VY_ROAD 3\n"
+         "expect param-cell ROAD road_SX 2 3 109.4 1e-9\nexpect alerts 0\n";
+    return s.str();
+}
+
+// The height of the left edge's second point of each object of the road, as the script printed it (NaN: not shown).
+double EdgeHeight(const std::string& output, const std::string& object) {
+    const std::regex printed("road_SX of " + object + R"( = \[[^\]]*\] \[[^,]*,[^,]*, ([-0-9.e]+)\])");
+    std::smatch m;
+    return std::regex_search(output, m, printed) ? std::stod(m[1]) : std::nan("");
+}
+
+class EditWithoutModelTest : public InProcessHostTest {
+protected:
+    static std::vector<std::string> Alerts() {
+        std::vector<std::string> alerts;
+        for (const DGDriver::LogRecord& r : DGDriver::Log()) {
+            if (r.kind != "alert") continue;
+            std::string joined;
+            for (const std::string& text : r.texts) joined += text + " ";
+            alerts.push_back(joined);
+        }
+        return alerts;
+    }
+};
+
+// An edge height lifted by hand, which builds, while the host gives no 3D model (each of its first calls alone, from
+// one on, every call): the set follows the edit, or the update fails, taken back whole, and the edit stays as the
+// user made it, the partners as before, and the user is told. Never a refusal that takes the edit back for a failed
+// read, never a set half in step.
+TEST_F(EditWithoutModelTest, ABuildableEditIsFollowedOrLeftAsMadeAndTold) {
+    const std::string prologue = ProjectedRoad();
+    std::vector<std::string> forms;
+    for (int n = 1; n <= 4; ++n) forms.push_back("call " + std::to_string(n));
+    forms.insert(forms.end(), {"from 1", "from 2", ""});
+    int followed = 0, leftAsMade = 0;
+    for (const char* edited : {"ROAD", "RCUT", "RFILL"})
+        for (const std::string& form : forms) {
+            const std::string what =
+                std::string(edited) + " edited, Element_Get3DInfo failing " + (form.empty() ? "at every call" : form);
+            bool passed = false;
+            const std::string output =
+                RunAfresh(prologue + "fail Element_Get3DInfo -1 " + form + "\nchange " + edited +
+                              " param-cell road_SX 2 3 112\nfail clear\nprint param RCUT road_SX\n"
+                              "print param RFILL road_SX\nprint param ROAD road_SX\nrelease\n",
+                          "edit_without_model", &passed);
+            ASSERT_TRUE(passed) << what << "\n" << output;
+            const std::vector<std::string> alerts = Alerts();
+            for (const std::string& alert : alerts)
+                EXPECT_EQ(alert.find("taken back"), std::string::npos) << what << ": " << alert;
+            EXPECT_DOUBLE_EQ(EdgeHeight(output, edited), 112.0) << what;
+            int inStep = 0;
+            for (const char* object : {"RCUT", "RFILL", "ROAD"}) {
+                if (object == std::string(edited)) continue;
+                const double h = EdgeHeight(output, object);
+                if (h == 112.0)
+                    ++inStep;
+                else
+                    EXPECT_NEAR(h, 109.4, 1e-9) << what << ": " << object;
+            }
+            if (inStep == 2) {
+                ++followed;
+            } else {
+                ++leftAsMade;
+                EXPECT_EQ(inStep, 0) << what << ": the set is half in step";
+                EXPECT_FALSE(alerts.empty()) << what << ": the edit stayed as made untold";
+            }
+        }
+    // Both ends are met.
+    EXPECT_GT(followed, 0);
+    EXPECT_GT(leftAsMade, 0);
 }
 
 }  // namespace edit_refusals_test
