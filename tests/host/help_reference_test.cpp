@@ -360,7 +360,10 @@ protected:
         script << (language.empty() ? "" : "language " + language + "\n")
                << "library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 2\n"
                << before << "file-dialog \"" << TestSupport::DataDir() << "/" << file << "\"\n"
-               << after << "dialog " << palette << " click " << button << "\n";
+               << after << "dialog " << palette << " click " << button
+               << "\n"
+               // What the imports tell is not this test's matter: the empty text names every alert.
+               << "expect alert \"\"\n";
         ScriptRunner runner(*host, out);
         EXPECT_TRUE(runner.RunText(script.str(), file)) << out.str() << log.str();
         std::vector<std::string> shown;
