@@ -23,7 +23,18 @@ HostCalls::~HostCalls() {
 HostCalls* HostCalls::Current() { return g_current; }
 
 void HostCalls::Log(const std::string& line) {
+    // A command's account is a few lines; a run of thousands without a take keeps only the latest.
+    constexpr size_t QuietLinesKept = 1000;
     if (logStream_ != nullptr && logLevel_ != LogLevel::Quiet) *logStream_ << LogText(line) << '\n';
+    if (logLevel_ != LogLevel::Quiet) return;
+    if (quietLines_.size() >= QuietLinesKept) quietLines_.erase(quietLines_.begin());
+    quietLines_.push_back(line);
+}
+
+std::vector<std::string> HostCalls::TakeQuietLines() {
+    std::vector<std::string> lines;
+    lines.swap(quietLines_);
+    return lines;
 }
 
 void HostCalls::LogDetail(const std::string& line) {
@@ -43,7 +54,8 @@ void HostCalls::NoteSelectionRead(const std::string& what) {
     // Told as it is read, before the dialogs it leads to; a tool reads the selection once per element type.
     if (std::find(selectionReads_.begin(), selectionReads_.end(), what) != selectionReads_.end()) return;
     selectionReads_.push_back(what);
-    Log("  selection: " + what + (what == "nothing selected" ? "" : " read"));
+    // What a button read is why it did what it did: told at every level.
+    LogAlways("  selection: " + what + (what == "nothing selected" ? "" : " read"));
 }
 
 void HostCalls::CloseSelectionAccount() {

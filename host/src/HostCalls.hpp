@@ -114,11 +114,18 @@ public:
     GSErrCode RefuseSelector(const char* family, uint32_t selector);
     SelectorHandler FindSelector(SelectorFamily family, uint32_t selector) const;
 
+    // The command the user gave that is running now (a palette button's label, else the script line), "" when
+    // none: the undo steps the module's commands leave under it carry its name beside their undo text.
+    void SetUserCommand(const std::string& name) { userCommand_ = name; }
+    const std::string& UserCommand() const { return userCommand_; }
     // Records a host-side fault (it fails a script run unless acknowledged).
     void ReportHostError(const std::string& text);
     // A line of the host's own account (Normal and Verbose); a lookup or a single element event (Verbose); a line
     // the user must see at every level (alerts, faults). Texts are printed as UTF-8.
     void Log(const std::string& line);
+    // The host's lines a quiet log left out since the last take: the runner prints the refusals among them when
+    // the user was told of a failure.
+    std::vector<std::string> TakeQuietLines();
     void LogDetail(const std::string& line);
     void LogAlways(const std::string& line);
     void SetLogLevel(LogLevel level) { logLevel_ = level; }
@@ -189,6 +196,8 @@ private:
     HostSettings settings_;
     std::ostream* logStream_;
     LogLevel logLevel_ = LogLevel::Normal;
+    std::string userCommand_;
+    std::vector<std::string> quietLines_;
     std::vector<std::pair<std::string, int64_t>> eventCounts_;
     int32_t selectionAccounts_ = 0;            // accounts open
     std::vector<std::string> selectionReads_;  // of the outermost, each different read once

@@ -79,6 +79,8 @@ void QueueColourCancel();
 std::size_t PendingActionCount();
 // Readable descriptions of the actions still queued ("click item 1 on dialog 32734").
 std::vector<std::string> UnusedActions();
+// Takes the queued actions for `dialogId` (its pages' included) out of the queue; answers their descriptions.
+std::vector<std::string> DropActionsFor(int16_t dialogId);
 // Every action ever queued has a stamp, increasing from 1; the stamp the next action will get. A host that
 // keeps a queue of its own (clicks in the plan window) notes it to keep the order of the two queues.
 uint64_t NextStamp();

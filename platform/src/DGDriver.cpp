@@ -166,6 +166,20 @@ std::vector<std::string> UnusedActions() {
     return out;
 }
 
+std::vector<std::string> DropActionsFor(int16_t dialogId) {
+    std::vector<std::string> dropped;
+    auto& queue = GetState().queue;
+    for (auto it = queue.begin(); it != queue.end();) {
+        if (it->target == Target::Dialog && it->dialogId == dialogId) {
+            dropped.push_back(Describe(*it));
+            it = queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 uint64_t NextStamp() { return GetState().nextStamp; }
 
 int32_t DeliverModelessActions(uint64_t before) {

@@ -317,7 +317,7 @@ protected:
     }
 };
 
-// "Polygon" shows no dialog: the quiet log says the tool it chose and the defaults it stored. "Railway" with nothing
+// "Polygon" shows no dialog: the quiet log says what it found selected, the tool it chose and the defaults it stored. "Railway" with nothing
 // selected edits the defaults only: the normal log says what it found selected, the dialog's line its mode header;
 // a button that switches the toolbox back and forth, or writes defaults back as they were, is told nothing of them.
 TEST_F(ActionAccountTest, TheLogNamesTheToolChosenTheDefaultsStoredAndTheSelectionRead) {
@@ -325,7 +325,8 @@ TEST_F(ActionAccountTest, TheLogNamesTheToolChosenTheDefaultsStoredAndTheSelecti
     EXPECT_NE(polygon.find("  toolbox: polyline tool chosen\n"), std::string::npos) << polygon;
     EXPECT_NE(polygon.find("  defaults: polyline tool's defaults stored\n"), std::string::npos) << polygon;
     EXPECT_LT(polygon.find("[5] dialog 32402 click 1"), polygon.find("toolbox: polyline"));
-    EXPECT_EQ(polygon.find("selection:"), std::string::npos) << "the selection is for the normal log\n" << polygon;
+    // What it read of the selection is kept in a quiet log too, before what it did.
+    EXPECT_LT(polygon.find("  selection: nothing selected\n"), polygon.find("toolbox: polyline")) << polygon;
 
     host->SetDialogNote(ModeHeaderNote);
     const std::string railway = Run("dialog 32400 click 3\ndialog 32402 click 8\n", LogLevel::Normal);
@@ -359,7 +360,10 @@ protected:
         script << (language.empty() ? "" : "language " + language + "\n")
                << "library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 2\n"
                << before << "file-dialog \"" << TestSupport::DataDir() << "/" << file << "\"\n"
-               << after << "dialog " << palette << " click " << button << "\n";
+               << after << "dialog " << palette << " click " << button
+               << "\n"
+               // What the imports tell is not this test's matter: the empty text names every alert.
+               << "expect alert \"\"\n";
         ScriptRunner runner(*host, out);
         EXPECT_TRUE(runner.RunText(script.str(), file)) << out.str() << log.str();
         std::vector<std::string> shown;

@@ -20,7 +20,10 @@ protected:
         script.precision(17);
         script << "library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 2\n"
                << "file-dialog \"" << TestSupport::DataDir() << "/xyz/" << file << "\"\n"
-               << "dialog 32569 set 20 " << x << "\ndialog 32569 set 22 " << y << "\ndialog 32401 click 1\n";
+               << "dialog 32569 set 20 " << x << "\ndialog 32569 set 22 " << y
+               << "\ndialog 32401 click 1\n"
+               // The notes of a read are not this test's matter: the empty text names every alert.
+               << "expect alert \"\"\n";
         ScriptRunner runner(*host, out);
         EXPECT_TRUE(runner.RunText(script.str(), file)) << out.str() << log.str();
         return log.str();

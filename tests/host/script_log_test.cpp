@@ -52,6 +52,23 @@ TEST_F(ScriptLogTest, AnAlertIsPrintedAsTheUserSawItAtEveryLevel) {
     EXPECT_EQ(log.str(), "a host line\n");
 }
 
+// A quiet log keeps the host's refusals behind an alert that told of a failure.
+TEST_F(ScriptLogTest, AQuietLogKeepsTheReasonsBehindAnError) {
+    host->SetLogLevel(LogLevel::Quiet);
+    log.str("");
+    EXPECT_TRUE(Run("environment 1\nfail Install_MenuHandler 32503 0x81060001\nload\nexpect unloaded\n"
+                    "expect alert \"could not start\"\n"))
+        << output;
+    EXPECT_TRUE(Holds("host: Install_MenuHandler 32503 fails on purpose with 0x81060001")) << output;
+    EXPECT_TRUE(Holds("initialisation failed")) << output;
+    // Without an error the host's account stays out.
+    StartAfresh();
+    host->SetLogLevel(LogLevel::Quiet);
+    log.str("");
+    EXPECT_TRUE(Run("load\nrelease\n")) << output;
+    EXPECT_FALSE(Holds("host:")) << output;
+}
+
 TEST_F(ScriptLogTest, TheAlertsOfAFailedImportReachTheLog) {
     // A mistyped data file: the module tells the user why, and the log says what it told.
     EXPECT_FALSE(Run("language AUT\nlibrary load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 2\n"

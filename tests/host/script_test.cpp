@@ -366,7 +366,41 @@ TEST_F(ScriptRunTest, AFileTextCheckNamesTheFirstLineThatDiffers) {
 TEST_F(ScriptRunTest, HostErrorsFailTheRunUnlessExpected) {
     EXPECT_FALSE(Run("load\nrelease\nrelease\n"));
     EXPECT_TRUE(Run("fail Register_Menu 32501 0x81060001\nload\nexpect unloaded\n"
-                    "expect result RegisterInterface 0x81060001\n"));
+                    "expect result RegisterInterface 0x81060001\nexpect alert \"could not start\"\n"));
+}
+
+// An alert that tells of a failure fails the run unless a check names it, with the line that showed it.
+TEST_F(ScriptRunTest, ErrorAlertsFailTheRunUnlessNamed) {
+    const std::string import = "library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 2\n"
+                               "file-dialog \"no such file.txt\"\ndialog 32401 click 1\n";
+    EXPECT_FALSE(Run(import));
+    EXPECT_EQ(failures, 1) << output;
+    EXPECT_TRUE(Holds("FAILED: line 6 showed an error alert no `expect alert` names: alert ")) << output;
+    EXPECT_TRUE(Run(import + "expect alert \"The file is not there\"\n")) << output;
+}
+
+// A palette closed by a second click on its button: an action queued for it afterwards fails at its own line and
+// leaves the queue, so the run's end does not name it again.
+TEST_F(ScriptRunTest, ActionsForAClosedPaletteFailAtTheirLine) {
+    EXPECT_FALSE(Run("library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 2\n"
+                     "dialog 32400 click 2\ndialog 32401 click 5\nexpect loaded\n"));
+    EXPECT_EQ(failures, 1) << output;
+    EXPECT_TRUE(Holds("FAILED (line 6): 1 queued action(s) for palette 32401 cannot run: it closed after line 4"))
+        << output;
+    EXPECT_FALSE(Holds("never used")) << output;
+}
+
+// Each undo step carries the module's undo text and the user's command that made it: a palette button by its label,
+// another line as written.
+TEST_F(ScriptRunTest, UndoStepsAreNamedByTheirCommand) {
+    ASSERT_TRUE(Run("library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 2\n"
+                    "click 286010 5563020\nclick cancel\ndialog 32401 click 5\nexpect elements 1 hotspot\n"))
+        << output;
+    const std::vector<std::string>& steps = host->Database().UndoTexts();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "External command (Point)");
+    EXPECT_TRUE(Run("expect undo-step " + std::to_string(steps.size()) + " \"External command (Point)\"\n")) << output;
+    EXPECT_FALSE(Run("expect undo-step " + std::to_string(steps.size() + 1) + " \"External command\"\n"));
 }
 
 TEST_F(ScriptRunTest, ViewAndCellCommandsNameWhatTheProjectLacks) {

@@ -8,7 +8,9 @@ namespace {
 GSErrCode T_CallUndoableCommand(const char16_t* undoText, API_UndoableCommandProc* body, void* context) {
     return ServeDatabaseCall("CallUndoableCommand", [&](HostCalls& host, ProjectDatabase& db) {
         if (body == nullptr) return APIERR_BADPARS;
-        const std::string text = undoText != nullptr ? GS::UniString(undoText).ToUtf8() : std::string();
+        const std::string given = undoText != nullptr ? GS::UniString(undoText).ToUtf8() : std::string();
+        // The module gives every command one undo text; the step is told apart by the user's command that made it.
+        const std::string text = host.UserCommand().empty() ? given : given + " (" + host.UserCommand() + ")";
         host.Log("  host: undoable command \"" + text + "\"");
         if (db.InCommand()) return db.RunUndoableCommand(text, [&]() { return body(context); });
         if (host.CommandsUnrun()) {

@@ -196,10 +196,12 @@ bool AlertHolds(const DGDriver::LogRecord& rec, const std::string& text) {
 void AddAlertChecks(ScriptLanguage& L) {
     L.Add(
         "expect alert <text:text>", true,
-        [](ScriptContext&, const ScriptArgs& a, std::string* m) {
+        [](ScriptContext& r, const ScriptArgs& a, std::string* m) {
+            // Every alert holding the text is named by the check.
             const std::vector<DGDriver::LogRecord>& log = DGDriver::Log();
             for (size_t i = 0; i < log.size(); ++i) {
                 if (!AlertHolds(log[i], a.Text("text"))) continue;
+                r.NoteAlertNamed(i);
                 if (m->empty()) *m = AlertText(log[i]);
             }
             if (!m->empty()) return true;
@@ -209,7 +211,7 @@ void AddAlertChecks(ScriptLanguage& L) {
         "an alert was shown whose title or text holds <text>");
     L.Add(
         "expect alert <text:text> buttons <captions:text>", true,
-        [](ScriptContext&, const ScriptArgs& a, std::string* m) {
+        [](ScriptContext& r, const ScriptArgs& a, std::string* m) {
             std::vector<std::string> wanted;
             std::istringstream in(a.Text("captions"));
             for (std::string caption; std::getline(in, caption, ';');) wanted.push_back(caption);
@@ -221,11 +223,13 @@ void AddAlertChecks(ScriptLanguage& L) {
                 std::string shown;
                 for (const std::string& b : rec.buttons) shown += (shown.empty() ? "" : ";") + b;
                 if (rec.buttons == wanted) {
-                    *m = AlertText(rec);
-                    return true;
+                    r.NoteAlertNamed(i);
+                    if (m->empty()) *m = AlertText(rec);
+                    continue;
                 }
                 seen += " " + Quote(shown);
             }
+            if (!m->empty()) return true;
             *m = seen.empty() ? "no alert shown holds " + Quote(a.Text("text"))
                               : "the alerts holding " + Quote(a.Text("text")) + " had the buttons" + seen;
             return false;

@@ -420,6 +420,19 @@ void AddProjectChecks(ScriptLanguage& L) {
         },
         "the number of undo steps the project holds");
     L.Add(
+        "expect undo-step <step:int> <name:text>", true,
+        [](ScriptContext& r, const ScriptArgs& a, std::string* m) {
+            const std::vector<std::string>& names = Db(r).UndoTexts();
+            const int64_t step = a.Int("step");
+            if (step < 1 || step > int64_t(names.size())) {
+                *m = "no undo step " + std::to_string(step) + ": the project holds " + std::to_string(names.size());
+                return false;
+            }
+            return CompareText("undo step " + std::to_string(step) + ":", names[size_t(step - 1)], a.Text("name"), m);
+        },
+        "undo step <step> (from 1, the oldest) is named <name>: the command's undo text, then the user's command "
+        "that made it in brackets (the palette button's label, or the script line)");
+    L.Add(
         "expect userdata <name:element> <state:present|absent>", true,
         [](ScriptContext& r, const ScriptArgs& a, std::string* m) {
             API_Guid g;

@@ -36,6 +36,9 @@ public:
     // The clicks the script queued that no input took are dropped; while there were any, a failure of the run
     // names them with their lines. `by` says by when ("release").
     void FailOnClicksLeft(const std::string& by);
+    // An alert of the dialog log (by its index there) that a check named: an alert telling of a failure that no
+    // check named fails the run.
+    void NoteAlertNamed(size_t index) { namedAlerts_.insert(index); }
     // The line that removed the element a name stood for, as "line 12 (the line's text)"; "" when the name
     // stands for an element or never did.
     std::string RemovedBy(const std::string& name) const;
@@ -50,4 +53,5 @@ protected:
     bool skipNext_ = false;
     std::vector<std::string> failuresBeside_;
     std::map<std::string, std::string> removedNames_;  // name -> the line that removed its element
+    std::set<size_t> namedAlerts_;
 };

@@ -5,7 +5,9 @@
 
 #include "LogText.hpp"
 #include "script/CommandSupport.hpp"
+#include "ui/AlertText.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +31,21 @@ std::set<int32_t> ModuleDialogs(const std::string& resources) {
             ids.insert(int32_t(id));
     }
     return ids;
+}
+
+// The user's command a script line gives: the label of the palette button it clicks, else the line itself.
+std::string UserCommand(const ScriptCommand& cmd) {
+    std::vector<ScriptToken> words;
+    std::string error;
+    int64_t dialog = 0, item = 0;
+    DGDriver::LogRecord state;
+    if (TokenizeScriptLine(cmd.source, &words, &error) && words.size() == 4 && words[0].text == "dialog" &&
+        words[2].text == "click" && ParseScriptInt(words[1].text, &dialog) && ParseScriptInt(words[3].text, &item) &&
+        dialog > 0 && dialog <= INT16_MAX && DGDriver::GetDialogState(int16_t(dialog), &state) &&
+        state.kind == "modeless")
+        for (const DGDriver::ItemState& it : state.items)
+            if (it.id == item && !it.text.empty()) return it.text;
+    return cmd.source;
 }
 }  // namespace
 
@@ -77,6 +94,11 @@ bool ScriptRunner::RunText(const std::string& text, const std::string& name) {
     const LogLevel level = host_.GetLogLevel();
     out_ << "script " << name << "\n";
     firstError_ = host_.Errors().size();
+    alertsSeen_ = DGDriver::Log().size();
+    alertLines_.clear();
+    namedAlerts_.clear();
+    palettesOpened_.clear();
+    for (const int16_t id : DGDriver::OpenModelessDialogs()) palettesOpened_[id] = 0;
     host_.TakeEventCounts();
     int checks = 0;
     size_t ran = 0;
@@ -94,16 +116,23 @@ bool ScriptRunner::RunText(const std::string& text, const std::string& name) {
         }
         std::string message;
         line_ = cmd.line;
+        host_.SetUserCommand(UserCommand(cmd));
         const bool ok = form.handler(*this, cmd.args, &message);
         ++ran;
         // Between two commands the user reaches the open palettes: their queued actions are delivered.
-        host_.DeliverModelessActions();
+        const bool paletteAction = host_.DeliverModelessActions() > 0;
         // What the user did reaches the module's element notifications once the command is done.
         host_.Events().Deliver();
+        host_.SetUserCommand("");
         line_ = 0;
         names = NoteRemovedNames(std::move(names), cmd);
+        FailOnActionsForClosedPalettes(cmd.line);
+        const size_t alertsBefore = alertLines_.size();
+        NoteAlertsShown(cmd.line);
+        PrintQuietReasons(alertsBefore);
+        // What a palette button changed is kept in a quiet log too ("Data update" shows no dialog).
         for (const auto& [what, count] : host_.TakeEventCounts())
-            if (level == LogLevel::Normal)
+            if (level == LogLevel::Normal || (level == LogLevel::Quiet && paletteAction))
                 out_ << "    " << Thousands(double(count)) << " "
                      << (count == 1 && what.rfind("elements ", 0) == 0 ? "element" + what.substr(8) : what) << "\n";
         if (form.isCheck) ++checks;
@@ -153,6 +182,55 @@ void ScriptRunner::PrintMessage(const std::string& message) {
         if (!line.empty()) out_ << "    " << line << "\n";
 }
 
+void ScriptRunner::NoteAlertsShown(int line) {
+    const std::vector<DGDriver::LogRecord>& log = DGDriver::Log();
+    for (; alertsSeen_ < log.size(); ++alertsSeen_)
+        if (log[alertsSeen_].kind == "alert") alertLines_[alertsSeen_] = line;
+}
+
+void ScriptRunner::FailOnActionsForClosedPalettes(int line) {
+    const std::vector<int16_t> open = DGDriver::OpenModelessDialogs();
+    for (auto& [id, lastOpen] : palettesOpened_) {
+        if (std::find(open.begin(), open.end(), id) != open.end()) {
+            lastOpen = line;
+            continue;
+        }
+        const std::vector<std::string> dropped = DGDriver::DropActionsFor(id);
+        if (dropped.empty()) continue;
+        std::string list;
+        for (const std::string& action : dropped) list += "\n    " + action;
+        AddFailure(std::to_string(dropped.size()) + " queued action(s) for palette " + std::to_string(id) +
+                   " cannot run: it closed after line " + std::to_string(lastOpen) +
+                   " (a second click on its button closes it):" + list);
+    }
+    for (const int16_t id : open) palettesOpened_.emplace(id, line);
+}
+
+void ScriptRunner::PrintQuietReasons(size_t alertsBefore) {
+    const std::vector<std::string> lines = host_.TakeQuietLines();
+    bool failure = false;
+    const std::vector<DGDriver::LogRecord>& log = DGDriver::Log();
+    size_t n = 0;
+    for (const auto& [index, line] : alertLines_)
+        if (n++ >= alertsBefore && index < log.size()) failure = failure || TellsOfFailure(log[index]);
+    if (!failure) return;
+    // The host's refusals are the reasons behind what the user was told.
+    for (const std::string& line : lines)
+        if (line.find(" refused") != std::string::npos || line.find(" fail") != std::string::npos)
+            out_ << LogText(line) << "\n";
+}
+
+void ScriptRunner::FailOnAlertsNotNamed() {
+    // A script that met an error without saying so would pass a run whose user was told something went wrong.
+    const std::vector<DGDriver::LogRecord>& log = DGDriver::Log();
+    for (const auto& [index, line] : alertLines_) {
+        if (index >= log.size() || !TellsOfFailure(log[index]) || namedAlerts_.count(index) != 0) continue;
+        out_ << "FAILED: " << (line > 0 ? "line " + std::to_string(line) : std::string("the release at the end"))
+             << " showed an error alert no `expect alert` names: " << LogText(AlertText(log[index])) << "\n";
+        ++failures_;
+    }
+}
+
 bool ScriptRunner::FinalChecks() {
     const int before = failures_;
     FailOnClicksLeft("the end of the script");
@@ -165,6 +243,8 @@ bool ScriptRunner::FinalChecks() {
         out_ << "[end] the host quits: releasing the module\n";
         host_.Release();
     }
+    NoteAlertsShown(0);
+    FailOnAlertsNotNamed();
     const std::vector<std::string>& errors = host_.Errors();
     acknowledged_.resize(errors.size(), false);
     for (size_t i = firstError_; i < errors.size(); ++i)

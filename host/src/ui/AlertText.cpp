@@ -6,6 +6,13 @@ std::string QuotedTitle(const DGDriver::LogRecord& record) {
     return record.title.empty() ? std::string("(no title)") : QuotedText(record.title);
 }
 
+bool TellsOfFailure(const DGDriver::LogRecord& alert) {
+    // The alert types of the host: -1 the stop sign, 2 the caution sign, 1 a note, -2 a question.
+    constexpr int32_t StopSign = -1;
+    constexpr int32_t CautionSign = 2;
+    return alert.kind == "alert" && (alert.id == StopSign || alert.id == CautionSign);
+}
+
 std::string AlertText(const DGDriver::LogRecord& alert) {
     std::string s = "alert " + QuotedTitle(alert) + ":";
     for (const std::string& text : alert.texts)

@@ -9,3 +9,6 @@
 std::string AlertText(const DGDriver::LogRecord& alert);
 // The title of an alert or dialog record as the log quotes it, "(no title)" when it had none.
 std::string QuotedTitle(const DGDriver::LogRecord& record);
+// Whether an alert tells the user of a failure: the stop sign or the caution sign (not a question, not a note of
+// what was done).
+bool TellsOfFailure(const DGDriver::LogRecord& alert);
