@@ -10,7 +10,7 @@ case "${1:-}" in
   "") ;;
   test | fuzz | coverage)
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev libstb-dev imagemagick libjpeg-turbo-progs
-           libimage-exiftool-perl file zlib1g-dev libgdal-dev libshp-dev clang-format clang-tidy)
+           libimage-exiftool-perl file zlib1g-dev libgdal-dev libshp-dev clang-format clang-tidy universal-ctags)
     [ "$1" = fuzz ] && pkgs+=(clang libclang-rt-14-dev)
     [ "$1" = coverage ] && pkgs+=(gcovr)
     ;;

@@ -62,7 +62,6 @@ public:
     GSErrCode RunInitialize();
     GSErrCode RunFreeData();
     bool Detach();
-    const API_EntryTable& EntryTable() const { return entryTable_; }
     uint64_t ContextWordGiven() const { return contextWord_; }
 
     // --- The user and the project.

@@ -1,5 +1,7 @@
 #include "earthworks/AlignmentGeometry.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/MeshHeightSampling.hpp"
 #include "geometry/MeshBody.hpp"
 
@@ -7,12 +9,11 @@
 
 namespace {
 constexpr double TwoPi = 6.283185307179586;
-constexpr double AngleTolerance = 1e-5;
 
 double AngleAbout(const API_Coord& centre, double x, double y) {
     const double dx = x - centre.x;
     const double dy = y - centre.y;
-    if (std::fabs(dx) < AngleTolerance && std::fabs(dy) < AngleTolerance) return 0.0;
+    if (std::fabs(dx) < Tolerance::Angle && std::fabs(dy) < Tolerance::Angle) return 0.0;
     double a = std::atan2(dy, dx);
     if (a < 0.0) a += TwoPi;
     if (a >= TwoPi) a -= TwoPi;
@@ -37,7 +38,7 @@ bool ArcFrame(const QV_Coord3DLong& p0, const QV_Coord3DLong& p1, const QV_Coord
     const double cx = p2.x - p0.x, cy = p2.y - p0.y;
     const double d = 2.0 * (bx * cy - by * cx);
     const double scale = std::fabs(bx) + std::fabs(by) + std::fabs(cx) + std::fabs(cy);
-    if (!(std::fabs(d) > 1e-12 * scale * scale)) return false;
+    if (!(std::fabs(d) > Tolerance::Rounding * scale * scale)) return false;
     const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
     centre.x = p0.x + (cy * b2 - by * c2) / d;
     centre.y = p0.y + (bx * c2 - cx * b2) / d;
@@ -46,7 +47,7 @@ bool ArcFrame(const QV_Coord3DLong& p0, const QV_Coord3DLong& p1, const QV_Coord
     start = AngleAbout(centre, p0.x, p0.y);
     const double mid = AngleAbout(centre, p1.x, p1.y);
     double end = AngleAbout(centre, p2.x, p2.y);
-    if (std::fabs(end - start) < AngleTolerance) return false;
+    if (std::fabs(end - start) < Tolerance::Angle) return false;
     if (end > start) {
         if (mid < start || mid > end) end -= TwoPi;
     } else if (mid < end || mid > start) {

@@ -1,12 +1,12 @@
 #include "earthworks/BasinLevel.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 namespace Basin {
 
 BasinLevelParams SplitLevel(double level) {
-    if (level > -1e-7) return {level, 0.0};
+    if (level > -Tolerance::Coordinate) return {level, 0.0};
     return {0.0, level};
 }
-
-double JoinLevel(const BasinLevelParams& params) { return params.zzyzx + params.negativeLevel; }
 
 }  // namespace Basin

@@ -9,8 +9,7 @@ struct BasinLevelParams {
     double negativeLevel;  // "negative_level"
 };
 
+// The level back is the two parameters' sum, whichever holds it.
 BasinLevelParams SplitLevel(double level);
-// The level back from the two parameters (their sum, whichever holds it).
-double JoinLevel(const BasinLevelParams& params);
 
 }  // namespace Basin

@@ -1,5 +1,7 @@
 #include "earthworks/BasinOutline.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "geometry/PolygonTests.hpp"
 #include "geometry/ScanlinePolygons.hpp"
 
@@ -11,14 +13,13 @@ namespace Basin {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
 constexpr double kNoDistance = DBL_MAX * (1.0 - DBL_EPSILON / 2);  // one step below the largest double
 
 // Keeps a division finite without letting a tiny denominator flip sign.
 double Guard(double d) {
-    if (d == 0.0) return 1e-8;
-    if (d > 0.0 && d < 1e-4) return 1e-4;
-    if (d < 0.0 && d > -1e-4) return -1e-4;
+    if (d == 0.0) return Tolerance::DeterminantZero;
+    if (d > 0.0 && d < Tolerance::DeterminantFloor) return Tolerance::DeterminantFloor;
+    if (d < 0.0 && d > -Tolerance::DeterminantFloor) return -Tolerance::DeterminantFloor;
     return d;
 }
 
@@ -48,7 +49,7 @@ QV_Poly Ring(const QV_Explode& c, std::pair<int32_t, int32_t> range, bool roundU
     QV_List<API_Coord> pts;
     for (int32_t i = range.first; i <= range.second; ++i) {
         API_Coord q = c.polyCoords[i];
-        if (roundUp) q = {std::ceil(q.x * 1e9) * 1e-9, std::ceil(q.y * 1e9) * 1e-9};
+        if (roundUp) q = {std::ceil(q.x * 1e9) * Tolerance::Finest, std::ceil(q.y * 1e9) * Tolerance::Finest};
         pts.Insert(q);
     }
     QV_Poly poly;
@@ -96,7 +97,8 @@ double DistanceToFirstContour(int32_t index, const QV_Explode& container, const 
     std::vector<API_Coord> v;
     for (int32_t i = contours[0].first; i <= contours[0].second; ++i) v.push_back(container.polyCoords[i]);
     if (v.size() > 1 &&
-        (std::fabs(v.front().x - v.back().x) >= kTolerance || std::fabs(v.front().y - v.back().y) >= kTolerance))
+        (std::fabs(v.front().x - v.back().x) >= Tolerance::Coordinate ||
+         std::fabs(v.front().y - v.back().y) >= Tolerance::Coordinate))
         v.push_back(v.front());
 
     double best = kNoDistance;
@@ -104,11 +106,11 @@ double DistanceToFirstContour(int32_t index, const QV_Explode& container, const 
         const API_Coord a = v[k];
         const double dx = v[k + 1].x - a.x;
         const double dy = v[k + 1].y - a.y;
-        if (std::fabs(dx) < kTolerance && std::fabs(dy) < kTolerance) continue;
+        if (std::fabs(dx) < Tolerance::Coordinate && std::fabs(dy) < Tolerance::Coordinate) continue;
         double t = 0.0;
         API_Coord foot{};
         double residual = 0.0;
-        if (std::fabs(dy) < 1e-4) {
+        if (std::fabs(dy) < Tolerance::NearAxis) {
             t = (point.x - a.x) / Guard(dx);
             foot = {point.x, a.y + t * dy};
         } else {
@@ -118,7 +120,7 @@ double DistanceToFirstContour(int32_t index, const QV_Explode& container, const 
             // A guarded denominator moves the foot off the perpendicular: such a foot is no candidate.
             residual = std::fabs((point.x - foot.x) * dx + (point.y - foot.y) * dy) / std::sqrt(len2);
         }
-        if (t < 0.0 || t > 1.0 || residual >= kTolerance) continue;
+        if (t < 0.0 || t > 1.0 || residual >= Tolerance::Coordinate) continue;
         const double d = std::hypot(point.x - foot.x, point.y - foot.y);
         if (d < best) best = d;
     }
@@ -149,7 +151,7 @@ bool ChooseOutline(const QV_Explode& container, const API_Coord& point, QV_List<
         if (!usable[taken]) continue;
         for (int32_t i = 0; i < n; ++i) {
             if (inGroup[i] || !usable[i]) continue;
-            if (GetPolygonRelation(rings[taken], rings[i], kTolerance) == 0) {
+            if (GetPolygonRelation(rings[taken], rings[i], Tolerance::Coordinate) == 0) {
                 inGroup[i] = true;
                 queue.push_back(i);
             }
@@ -186,7 +188,7 @@ bool ChooseUpdatedOutline(const QV_List<QV_CoordLong>& stored, const QV_Explode&
     for (int32_t i = 0; i < container.polygons.GetCount(); ++i) {
         QV_Poly traced;
         if (!FirstRing(container, i, traced)) continue;
-        const int32_t relation = GetPolygonRelation(storedPolys[0], traced, kTolerance);
+        const int32_t relation = GetPolygonRelation(storedPolys[0], traced, Tolerance::Coordinate);
         if (relation == 0 || relation == 1) return PolygonPrimitiveToOutline(i, container, outline);
     }
     return false;

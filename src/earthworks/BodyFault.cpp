@@ -1,5 +1,7 @@
 #include "earthworks/BodyFault.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "foundation/DeclaredAlert.hpp"
 #include "geometry/OutlineShape.hpp"
 
@@ -7,12 +9,11 @@
 
 namespace {
 constexpr double HalfPi = 1.5707963267948966;
-// Angles closer than this to 0 or 90 degrees build no slope either.
-constexpr double AngleMargin = 1e-6;
 }  // namespace
 
 BodyFault SlopeAngleFault(double angle) {
-    return angle > AngleMargin && angle < HalfPi - AngleMargin ? BodyFault::None : BodyFault::SlopeAngle;
+    return angle > Tolerance::SmallAngle && angle < HalfPi - Tolerance::SmallAngle ? BodyFault::None
+                                                                                   : BodyFault::SlopeAngle;
 }
 
 BodyFault SlopeAnglesFault(const std::vector<double>& angles) {
@@ -21,7 +22,7 @@ BodyFault SlopeAnglesFault(const std::vector<double>& angles) {
     return BodyFault::None;
 }
 
-BodyFault WidthFault(double width) { return width > 1e-6 ? BodyFault::None : BodyFault::ZeroWidth; }
+BodyFault WidthFault(double width) { return width > Tolerance::Thin ? BodyFault::None : BodyFault::ZeroWidth; }
 
 BodyFault OutlineFault(const std::vector<API_Coord>& outline) {
     switch (ClassifyOutline(outline)) {
@@ -41,7 +42,7 @@ BodyFault EdgeGradeFault(const API_Coord3D& from, const API_Coord3D& to, double 
 }
 
 BodyFault ThicknessFault(double thickness) {
-    return thickness > 1e-6 && thickness < FarthestLevel ? BodyFault::None : BodyFault::Thickness;
+    return thickness > Tolerance::Thin && thickness < FarthestLevel ? BodyFault::None : BodyFault::Thickness;
 }
 
 BodyFault LevelFault(double lowest, double highest, double groundLow, double groundHigh) {
@@ -50,7 +51,7 @@ BodyFault LevelFault(double lowest, double highest, double groundLow, double gro
 }
 
 BodyFault PlatformSlopeFault(double platformSlope, double cutAngle, double fillAngle) {
-    if (!(platformSlope >= 0.0 && platformSlope < HalfPi - AngleMargin)) return BodyFault::TooSteep;
+    if (!(platformSlope >= 0.0 && platformSlope < HalfPi - Tolerance::SmallAngle)) return BodyFault::TooSteep;
     const double steepest = std::tan(platformSlope);
     return steepest < std::tan(cutAngle) && steepest < std::tan(fillAngle) ? BodyFault::None : BodyFault::TooSteep;
 }

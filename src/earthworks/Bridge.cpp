@@ -1,5 +1,7 @@
 #include "earthworks/Bridge.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "earthworks/EarthworkDialogs.hpp"
 #include "earthworks/EarthworkSelection.hpp"
 #include "earthworks/TerrainCutObject.hpp"
@@ -130,7 +132,8 @@ int32_t BridgeCls::Create(Settings& store, EarthworkDialogs& dialogs, const API_
     path = points3D;
     const QV_Coord3DLong& first = path[0];
     const QV_Coord3DLong& last = path[path.GetCount() - 1];
-    if (std::fabs(first.x - last.x) < 1e-7 && std::fabs(first.y - last.y) < 1e-7) return ErrMustBeOpen;
+    if (std::fabs(first.x - last.x) < Tolerance::Coordinate && std::fabs(first.y - last.y) < Tolerance::Coordinate)
+        return ErrMustBeOpen;
 
     settings = store.bridge;
     if (RunSettingsDialog(dialogs, SettingsMode::NewElement, false) == DialogAnswer::Cancelled) return 0;

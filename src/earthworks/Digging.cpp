@@ -2,6 +2,8 @@
 // and the slope line of a sloped plateau.
 #include "earthworks/Digging.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "earthworks/EarthworkDialogs.hpp"
 #include "earthworks/EarthworkRefusal.hpp"
 #include "earthworks/EarthworkSet.hpp"
@@ -110,7 +112,7 @@ bool DiggingCls::InputSlopeLine(bool& failed) {
     }
     slopeOriginX = start.x;
     slopeOriginY = start.y;
-    slopeDirection = VectorAngle(API_Coord{start.x, start.y}, API_Coord{end.x, end.y}, 1e-7);
+    slopeDirection = VectorAngle(API_Coord{start.x, start.y}, API_Coord{end.x, end.y}, Tolerance::Coordinate);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "earthworks/EarthworkRefusal.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/KindName.hpp"
 #include "foundation/ACAPI.hpp"
 #include "elements/MeshHeightSampling.hpp"
@@ -24,7 +26,7 @@ BodyFault OffTerrainFault(const API_Element& terrain, const std::vector<API_Coor
     if (!outline.ReadFromElement(terrain.header, 0)) return BodyFault::None;
     for (const API_Coord& p : points) {
         int32_t edge = 0;
-        if (PointInPolygon(outline, p.x, p.y, edge, 1e-7) < 0) return BodyFault::OffTerrain;
+        if (PointInPolygon(outline, p.x, p.y, edge, Tolerance::Coordinate) < 0) return BodyFault::OffTerrain;
     }
     return BodyFault::None;
 }

@@ -1,5 +1,6 @@
 // The retaining wall's object: its faces computed on the terrain, written into a "VY_RETAINING_WALL" object
 // linked to the terrain, computed again on a data update, and kept apart from the terrain when copied.
+#include "foundation/Tolerances.hpp"
 #include "earthworks/EarthworkSet.hpp"
 #include "earthworks/Obstacle.hpp"
 #include "earthworks/PathSegments.hpp"
@@ -40,7 +41,8 @@ constexpr double NearOffset = 0.001;
 // Whether the face ends where it starts (a wall round an earthwork).
 bool ClosedOnItself(const QV_List<QV_Coord3DLong>& face) {
     const int32_t n = face.GetCount();
-    return n > 3 && std::fabs(face[0].x - face[n - 1].x) < 1e-7 && std::fabs(face[0].y - face[n - 1].y) < 1e-7;
+    return n > 3 && std::fabs(face[0].x - face[n - 1].x) < Tolerance::Coordinate &&
+        std::fabs(face[0].y - face[n - 1].y) < Tolerance::Coordinate;
 }
 
 // Of two faces closed on themselves, the one round the other.

@@ -1,5 +1,7 @@
 #include "earthworks/PathSegments.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 
 namespace {
@@ -20,7 +22,7 @@ bool CircleCentreThrough(const API_Coord& p0, const API_Coord& p1, const API_Coo
     // Taken about the first point: the squares of far-off coordinates would swamp a small circle.
     const double x1 = p1.x - p0.x, y1 = p1.y - p0.y, x2 = p2.x - p0.x, y2 = p2.y - p0.y;
     const double d = x1 * y2 - x2 * y1;
-    if (d == 0.0 || std::fabs(d) <= 1e-12 * (std::fabs(x1 * y2) + std::fabs(x2 * y1))) return false;
+    if (d == 0.0 || std::fabs(d) <= Tolerance::Rounding * (std::fabs(x1 * y2) + std::fabs(x2 * y1))) return false;
     const double s1 = x1 * x1 + y1 * y1, s2 = x2 * x2 + y2 * y2;
     const API_Coord c{p0.x + (s1 * y2 - s2 * y1) / (2 * d), p0.y + (s2 * x1 - s1 * x2) / (2 * d)};
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // A path polyline as the bridge, the retaining wall and the wall read it: vertices coded 0, with code 2 on the
 // middle point of a three-point arc, turned into straight and arc segments.
+#include "foundation/Tolerances.hpp"
 #include "foundation/QV_List.hpp"
 #include "geometry/PrimRecords.hpp"
 #include "geometry/QV_Poly.hpp"
@@ -23,6 +24,7 @@ void PolylineToSegments(const QV_List<QV_Coord3DLong>& vertices, QV_List<PrimPol
 template <typename Points>
 void DropRepeatedPoints(Points& points) {
     for (int32_t i = points.GetCount() - 1; i > 0; --i)
-        if (std::fabs(points[i].x - points[i - 1].x) < 1e-7 && std::fabs(points[i].y - points[i - 1].y) < 1e-7)
+        if (std::fabs(points[i].x - points[i - 1].x) < Tolerance::Coordinate &&
+            std::fabs(points[i].y - points[i - 1].y) < Tolerance::Coordinate)
             points.Remove(i);
 }

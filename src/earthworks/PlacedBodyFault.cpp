@@ -1,5 +1,7 @@
 #include "earthworks/PlacedBodyFault.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "earthworks/AlignmentGeometry.hpp"
 #include "earthworks/EarthworkRefusal.hpp"
 #include "elements/ElemDataRecord.hpp"
@@ -22,8 +24,6 @@
 #include <vector>
 
 namespace {
-// Points closer than this in plan are one place.
-constexpr double SamePlace = 1e-7;
 
 // What the judgement reads of the terrain, each once: its outline and the box of its heights.
 class TerrainReads {
@@ -35,7 +35,8 @@ public:
         outlineRead_ = true;
         for (const API_Coord& p : points) {
             int32_t edge = 0;
-            if (PointInPolygon(outline_, p.x, p.y, edge, 1e-7) < 0) return fault = BodyFault::OffTerrain, true;
+            if (PointInPolygon(outline_, p.x, p.y, edge, Tolerance::Coordinate) < 0)
+                return fault = BodyFault::OffTerrain, true;
         }
         return true;
     }
@@ -65,7 +66,9 @@ std::vector<API_Coord> Plan(const QV_List<API_Coord3D>& points) {
 
 bool AtOnePlace(const std::vector<API_Coord>& points) {
     for (const API_Coord& p : points)
-        if (std::fabs(p.x - points[0].x) >= SamePlace || std::fabs(p.y - points[0].y) >= SamePlace) return false;
+        if (std::fabs(p.x - points[0].x) >= Tolerance::Coordinate ||
+            std::fabs(p.y - points[0].y) >= Tolerance::Coordinate)
+            return false;
     return true;
 }
 
@@ -76,7 +79,7 @@ bool EdgesCross(const std::vector<API_Coord>& a, const std::vector<API_Coord>& b
         for (size_t j = 0; j + 1 < b.size(); ++j)
             if (TestSegmentCrossing(a[i].x - origin.x, a[i].y - origin.y, a[i + 1].x - origin.x, a[i + 1].y - origin.y,
                                     b[j].x - origin.x, b[j].y - origin.y, b[j + 1].x - origin.x, b[j + 1].y - origin.y,
-                                    1e-9) == 1)
+                                    Tolerance::Finest) == 1)
                 return true;
     return false;
 }
@@ -98,7 +101,8 @@ BodyFault EdgeFault(const QV_List<API_Coord3D>& edge, const std::vector<double>&
     for (int32_t i = 0; i + 1 < edge.GetCount(); ++i) {
         const API_Coord3D& p = edge[i];
         const API_Coord3D& q = edge[i + 1];
-        if (std::fabs(p.x - q.x) < SamePlace && std::fabs(p.y - q.y) < SamePlace) return BodyFault::OnePlace;
+        if (std::fabs(p.x - q.x) < Tolerance::Coordinate && std::fabs(p.y - q.y) < Tolerance::Coordinate)
+            return BodyFault::OnePlace;
         for (double angle : slopes)
             if (EdgeGradeFault(p, q, angle) != BodyFault::None) return BodyFault::SteepEdge;
     }
@@ -115,7 +119,7 @@ bool StripFault(TerrainReads& terrain, const QV_List<API_Coord3D>& left, const Q
     const API_Coord origin = a[0];
     double perimeter = 0.0;
     // A strip whose edges lie on one another has no width anywhere.
-    if (StripArea(a, b, &perimeter) <= 1e-7 * perimeter) return fault = BodyFault::ZeroWidth, true;
+    if (StripArea(a, b, &perimeter) <= Tolerance::Coordinate * perimeter) return fault = BodyFault::ZeroWidth, true;
     if (EdgesCross(a, b, origin)) return fault = BodyFault::CrossingOutline, true;
     std::vector<API_Coord> both = a;
     both.insert(both.end(), b.begin(), b.end());

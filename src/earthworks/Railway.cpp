@@ -39,8 +39,6 @@ int32_t RailwayCls::EditDefaults(Settings& store, EarthworkDialogs& dialogs) {
 
 bool RailwayCls::DrapeEdges() { return DrapeEdgeLines(element, chainA, chainB, left3D, right3D); }
 
-void RailwayCls::TranslateAll(const API_Coord& origin) { TranslateEdgeSet(*this, origin); }
-
 bool RailwayCls::WriteNoOriginal(RailwayLP& view) {
     API_Guid original = APINULLGuid;
     return RailwayLP::ExchangeLinkFlag(view, original, LPMode_Set);

@@ -55,7 +55,6 @@ public:
     DialogAnswer RunSettingsDialog(const MiscSettings& misc, EarthworkDialogs& dialogs, SettingsMode mode,
                                    uint32_t bits);
     bool DrapeEdges();
-    void TranslateAll(const API_Coord& origin);
     CommandEnd BuildObjects();  // as PlaceEarthworkSet
     bool ReadSettingsFromObject(const QV_List<API_Element>& railways);
     bool ApplyToSelected(QV_List<API_Element>& railways);

@@ -74,8 +74,6 @@ public:
 
     // The left and right edges (chainA, chainB) tessellated into left3D and right3D with the terrain's heights.
     bool DrapeEdges();
-    // Subtracts the origin from both edges and both 3D edges.
-    void TranslateAll(const API_Coord& origin);
     // Places the cut, fill and result objects and links them with the terrain (inside the caller's undoable
     // command), as PlaceEarthworkSet answers.
     CommandEnd BuildObjects();

@@ -5,8 +5,6 @@
 
 bool RoadCls::DrapeEdges() { return DrapeEdgeLines(element, chainA, chainB, left3D, right3D); }
 
-void RoadCls::TranslateAll(const API_Coord& origin) { TranslateEdgeSet(*this, origin); }
-
 bool RoadCls::WriteNoOriginal(RoadLP& view) {
     int32_t original = -1;
     return view.GetSetInt(RoadParam::Original, original, LPMode_Set);

@@ -37,7 +37,6 @@ API_Guid PreparedRoad = APINULLGuid;
 
 }  // namespace
 
-const API_Guid& PreparedSectionRoad() { return PreparedRoad; }
 void ForgetPreparedSectionRoad() { PreparedRoad = APINULLGuid; }
 
 void CopyChangedFields(const uint8_t (&flags)[SectionFieldCount], SectionSettings& target,
@@ -45,8 +44,6 @@ void CopyChangedFields(const uint8_t (&flags)[SectionFieldCount], SectionSetting
     for (int16_t id = 0; id < SectionFieldCount; ++id)
         if (flags[id] != 0 && id != SectionLayerField) target.CopyField(source, id);
 }
-
-bool IsSectionObject(const API_Element& element, int32_t libIndex) { return IsRoadSectionObject(element, libIndex); }
 
 bool FilterRoadsWithSection(QV_List<API_Element>& objects, int32_t libIndex) {
     return InFloorPlanDatabase([&] {

@@ -57,17 +57,12 @@ private:
 // For each vertex index both lists have, the section's z into the road's; x, y and codes stay the road's.
 void CopyCommonHeights(const QV_List<QV_Coord3DLong>& section, QV_List<QV_Coord3DLong>& road);
 
-// The road whose section was prepared last; null until one was.
-const API_Guid& PreparedSectionRoad();
-// Forgets it: the road belongs to the project (or the module's life) it was prepared in.
+// Forgets the road whose section was prepared last: it belongs to the project (or the module's life) it was prepared in.
 void ForgetPreparedSectionRoad();
 
 // Copies, for each set flag, the field of that id (1 to 16) from source to target; the layer (0) never.
 void CopyChangedFields(const uint8_t (&flags)[SectionFieldCount], SectionSettings& target,
                        const SectionSettings& source);
-
-// Whether the element is a placed object of the library part, usable, with a readable non-zero "sezione".
-bool IsSectionObject(const API_Element& element, int32_t libIndex);
 
 // Keeps the section objects of the library part. False when the floor plan could not be reached from 3D.
 bool FilterRoadsWithSection(QV_List<API_Element>& objects, int32_t libIndex);

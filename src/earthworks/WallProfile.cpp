@@ -1,5 +1,7 @@
 #include "earthworks/WallProfile.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -7,13 +9,13 @@
 
 namespace {
 constexpr double kTwoPi = 2.0 * M_PI;
-constexpr double kCentreTolerance = 1e-5;
-constexpr double kOnTolerance = 1e-7;
 constexpr double kMergeDistance = 0.01;
 constexpr int32_t kArcPoint = 2;
 
 double ArcAngle(const API_Coord& centre, const API_Coord& p) {
-    if (std::fabs(p.x - centre.x) < kCentreTolerance && std::fabs(p.y - centre.y) < kCentreTolerance) return 0.0;
+    if (std::fabs(p.x - centre.x) < Tolerance::LooseCoordinate &&
+        std::fabs(p.y - centre.y) < Tolerance::LooseCoordinate)
+        return 0.0;
     double a = std::atan2(p.y - centre.y, p.x - centre.x);
     if (a < 0.0) a += kTwoPi;
     while (a > kTwoPi) a -= kTwoPi;
@@ -40,7 +42,7 @@ PrimPoly StraightSegment(double x0, double y0, double x1, double y1) {
 }
 
 bool Same(double x0, double y0, double x1, double y1) {
-    return std::fabs(x0 - x1) < kOnTolerance && std::fabs(y0 - y1) < kOnTolerance;
+    return std::fabs(x0 - x1) < Tolerance::Coordinate && std::fabs(y0 - y1) < Tolerance::Coordinate;
 }
 
 int32_t FindVertex(const QV_List<QV_Coord3DLong>& v, const API_Coord& p, int32_t hint) {
@@ -109,7 +111,8 @@ bool StartClosedPathMidSegment(QV_List<PrimPoly>& path) {
     if (n < 2) return false;
     const API_Coord& first = path[0].begin;
     const API_Coord& last = path[n - 1].end;
-    if (std::fabs(first.x - last.x) >= 1e-7 || std::fabs(first.y - last.y) >= 1e-7) return false;
+    if (std::fabs(first.x - last.x) >= Tolerance::Coordinate || std::fabs(first.y - last.y) >= Tolerance::Coordinate)
+        return false;
     int32_t k = 0;
     while (k < n && path[k].isLine == 0) ++k;
     if (k == n) return true;
@@ -184,23 +187,23 @@ void MergeClosePoints(QV_List<API_Coord3D>& points) {
 bool PointOnSegment(const PrimPoly& s, double px, double py) {
     if (s.isLine != 0) {
         const double x0 = s.begin.x, y0 = s.begin.y, x1 = s.end.x, y1 = s.end.y;
-        if (std::fabs(x0 - x1) < kOnTolerance && std::fabs(y0 - y1) < kOnTolerance) return false;
+        if (std::fabs(x0 - x1) < Tolerance::Coordinate && std::fabs(y0 - y1) < Tolerance::Coordinate) return false;
         // t runs from the end point (0) to the begin point (1).
         if (std::fabs(x0 - x1) > std::fabs(y0 - y1)) {
             const double t = (px - x1) / (x0 - x1);
-            return std::fabs(py - t * y0 - (1.0 - t) * y1) < kOnTolerance && t >= 0.0 && t <= 1.0;
+            return std::fabs(py - t * y0 - (1.0 - t) * y1) < Tolerance::Coordinate && t >= 0.0 && t <= 1.0;
         }
         const double t = (py - y1) / (y0 - y1);
-        return std::fabs(px - t * x0 - (1.0 - t) * x1) < kOnTolerance && t >= 0.0 && t <= 1.0;
+        return std::fabs(px - t * x0 - (1.0 - t) * x1) < Tolerance::Coordinate && t >= 0.0 && t <= 1.0;
     }
     const double r = Radius(s);
     const double a0 = ArcAngle(s.centre, s.begin);
     const double a1 = ArcAngle(s.centre, s.end);
-    if (std::fabs(a0 - a1) < kCentreTolerance || r <= 0.0) return false;
-    if (std::fabs(std::hypot(px - s.centre.x, py - s.centre.y) - r) >= kOnTolerance) return false;
+    if (std::fabs(a0 - a1) < Tolerance::LooseCoordinate || r <= 0.0) return false;
+    if (std::fabs(std::hypot(px - s.centre.x, py - s.centre.y) - r) >= Tolerance::Coordinate) return false;
     const bool cw = Clockwise(s);
     const double a = ArcAngle(s.centre, {px, py});
-    const double tolerance = kOnTolerance / r;
+    const double tolerance = Tolerance::Coordinate / r;
     // How far the point lies from the begin angle in the arc's own direction of travel.
     double off = cw ? a0 - a : a - a0;
     while (off < 0.0) off += kTwoPi;
@@ -255,7 +258,7 @@ void SplitPathAtPoints(const QV_List<API_Coord3D>& points, QV_List<QV_Coord3DLon
             const API_Coord3D& p = points[i];
             const double d = std::hypot(p.x - s.begin.x, p.y - s.begin.y);
             // A point on an end of the segment is that vertex already: no empty piece.
-            if (d < kOnTolerance || d > length - kOnTolerance) continue;
+            if (d < Tolerance::Coordinate || d > length - Tolerance::Coordinate) continue;
             cuts.Insert({p.x, p.y, p.z, d});
         }
         if (cuts.IsEmpty()) {
@@ -267,7 +270,7 @@ void SplitPathAtPoints(const QV_List<API_Coord3D>& points, QV_List<QV_Coord3DLon
         cuts.Insert({s.end.x, s.end.y, zEnd, length});
         double px = s.begin.x, py = s.begin.y, pz = zBegin, pd = 0.0;
         for (const ObstacleCos& c : cuts) {
-            if (c.d - pd < kOnTolerance) continue;  // two points in one place cut once
+            if (c.d - pd < Tolerance::Coordinate) continue;  // two points in one place cut once
             newSegments.Insert(StraightSegment(px, py, c.x, c.y));
             heights.Insert({pz, c.z, 0.0});
             px = c.x;
@@ -327,13 +330,4 @@ void MatchFarFace(const QV_List<PrimPoly>& near, const QV_List<QV_Coord3DLong>& 
     }
     QV_List<int32_t> index;
     if (AssignPointsToSegments(rest, far, index)) SplitPathAtPoints(rest, farVertices, far, index);
-}
-
-void ReverseCoord3DLongList(QV_List<QV_Coord3DLong>& list) {
-    const int32_t n = list.GetCount();
-    for (int32_t i = 0; i < n / 2; ++i) {
-        const QV_Coord3DLong t = list[i];
-        list[i] = list[n - 1 - i];
-        list[n - 1 - i] = t;
-    }
 }

@@ -69,6 +69,3 @@ void OffsetVertexPoints(const QV_List<PrimPoly>& near, const QV_List<QV_Coord3DL
 // coincides with (1e-7), and the others split the far face's segments where they lie.
 void MatchFarFace(const QV_List<PrimPoly>& near, const QV_List<QV_Coord3DLong>& nearVertices, double thickness,
                   bool onLeft, QV_List<PrimPoly>& far, QV_List<QV_Coord3DLong>& farVertices);
-
-// Reverses the list in place.
-void ReverseCoord3DLongList(QV_List<QV_Coord3DLong>& list);

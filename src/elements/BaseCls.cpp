@@ -84,12 +84,6 @@ bool BaseCls::ReadElement(const API_Element& source, bool switchToPlan) {
     return true;
 }
 
-int32_t BaseCls::CountArcPrims() const {
-    int32_t n = 0;
-    for (const PrimPoly& p : polyPrims) n += p.isLine == 0 ? 1 : 0;
-    return n;
-}
-
 bool BaseCls::WriteCommonLPParams(BaseIDLP& view, int32_t kind) {
     switch (kind) {
         case ElemKind_Road:

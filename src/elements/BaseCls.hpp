@@ -79,9 +79,6 @@ public:
     // bounds stay unset when the host cannot give the box.
     bool ReadElement(const API_Element& source, bool switchToPlan);
 
-    // polyPrims records that are arcs.
-    int32_t CountArcPrims() const;
-
     // Writes the parameters the object of element kind `kind` shares with the class (mode 1 setters):
     // kinds 6, 7, 8, 11, 15, 19, 21: the view's kind := kind, "mesh_skirt_material" := meshAttr, the frame
     // contours as the cut lists (ExchangeCoordLists); then, but for kind 8, "mesh_skirt" := meshSkirt,

@@ -26,5 +26,3 @@ int32_t LookUpContourLinesForTerrain(const API_Element& terrain) {
     });
     return found;
 }
-
-bool HasContourLinesForTerrain(const API_Element& terrain) { return LookUpContourLinesForTerrain(terrain) > 0; }

@@ -10,5 +10,3 @@
 // data of one of them). Reads in the floor plan's database; with the 3D window in front the 3D model's database
 // is current again afterwards, on every path.
 int32_t LookUpContourLinesForTerrain(const API_Element& terrain);
-// Whether that lookup found contour lines.
-bool HasContourLinesForTerrain(const API_Element& terrain);

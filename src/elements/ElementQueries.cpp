@@ -1,5 +1,7 @@
 #include "elements/ElementQueries.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/ElemDataRecord.hpp"
 #include "elements/ElementHelpers.hpp"
 #include "foundation/ACAPI.hpp"
@@ -17,7 +19,6 @@
 
 namespace {
 constexpr uint64_t kMemoMask = 0x3fffffffbfffffffull;
-constexpr double kSamePoint = 1e-7;
 constexpr double kNoHeight = 1.79769313486231e308;
 
 template <typename T>
@@ -26,7 +27,7 @@ int32_t HandleCount(T** handle) {
     return int32_t(BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle)) / GSSize(sizeof(T)));
 }
 
-bool Near(double a, double b) { return std::fabs(a - b) < kSamePoint; }
+bool Near(double a, double b) { return std::fabs(a - b) < Tolerance::Coordinate; }
 
 // The first contour's points, 1 to its end index (or the coordinate count), as read from the memo.
 template <typename Point, typename Make>
@@ -113,16 +114,17 @@ public:
                     }
             return;
         }
-        PointGrid grid(4.0 * kSamePoint);
+        PointGrid grid(4.0 * Tolerance::Coordinate);
         grid.Reserve(places.size());
         for (size_t i = 0; i < places.size(); ++i) grid.Add(places[i].x, places[i].y, int32_t(i));
         const PlaceCover cover(
-            places.size(), [&](size_t i, double& x, double& y) { x = places[i].x, y = places[i].y; }, kSamePoint);
+            places.size(), [&](size_t i, double& x, double& y) { x = places[i].x, y = places[i].y; },
+            Tolerance::Coordinate);
         for (int32_t k = 0; k < points.GetCount(); ++k) {
             const API_Coord3D& p = points[k];
             if (!cover.MayBeNear(p.x, p.y)) continue;
             // The margin covers the rounding of the square's sides.
-            const double reach = 2.0 * kSamePoint + 1e-12 * (std::fabs(p.x) + std::fabs(p.y));
+            const double reach = 2.0 * Tolerance::Coordinate + Tolerance::Rounding * (std::fabs(p.x) + std::fabs(p.y));
             grid.Near(p.x, p.y, reach, [&](int32_t i) {
                 if (first_[size_t(i)] < 0 && same(k, places[size_t(i)])) first_[size_t(i)] = k;
             });
@@ -153,35 +155,15 @@ bool ReadElementMemoCoords2D(const API_Element& element, QV_List<API_Coord>& coo
 int32_t CreateElementFromCoords(const QV_List<API_Coord3D>& points, const FillAttributes& attributes,
                                 API_Element& element) {
     QV_Poly outline;
-    for (const API_Coord3D& p : points) outline.AddPoint({p.x, p.y}, true, kSamePoint);
+    for (const API_Coord3D& p : points) outline.AddPoint({p.x, p.y}, true, Tolerance::Coordinate);
     return CreateFill(outline, attributes, element);
 }
 
 int32_t CreateElementFromCoords2D(const QV_List<API_Coord>& points, const FillAttributes& attributes,
                                   API_Element& element) {
     QV_Poly outline;
-    outline.AddPoints(points, true, kSamePoint);
+    outline.AddPoints(points, true, Tolerance::Coordinate);
     return CreateFill(outline, attributes, element);
-}
-
-bool AdjustMeshLevel(API_Element& mesh, const double* lowest, uint8_t& changed) {
-    changed = 0;
-    double low = kNoHeight;
-    if (lowest != nullptr) {
-        low = *lowest;
-    } else {
-        OwnedMemo memo;
-        if (memo.Read(mesh.header.guid, kMemoMask) != NoError) return false;
-        const int32_t heights = std::min(mesh.mesh.poly.nCoords + 1, HandleCount(memo->meshPolyZ));
-        for (int32_t i = 1; i < heights; ++i) low = std::min(low, (*memo->meshPolyZ)[i]);
-        const int32_t levels = HandleCount(memo->meshLevelCoords);
-        for (int32_t i = 0; i < levels; ++i) low = std::min(low, (*memo->meshLevelCoords)[i].c.z);
-    }
-    if (-low - 1e-7 > mesh.mesh.level) {
-        mesh.mesh.level = 1.0 - low;
-        changed = 1;
-    }
-    return true;
 }
 
 int32_t FindElementByGuidAnyType(const API_Guid& guid) {
@@ -265,53 +247,6 @@ void KeepOutlineVerticesAtPoints3D(QV_List<API_Coord3D>& outline, const QV_List<
         if (const API_Coord3D* p = found.At(i)) kept.Insert(*p);
     if (kept.GetCount() > 0) kept.Insert(API_Coord3D(kept[0]));
     outline = kept;
-}
-
-void KeepOutlineVerticesAtPoints(QV_Poly& poly) {
-    const QV_List<API_Coord3D> points = TerrainPoints();
-    const int32_t n = poly.VertexCount();
-    std::vector<int32_t> keep;
-    if (points.GetCount() > 0) {
-        std::vector<API_Coord> places;
-        places.reserve(size_t(std::max(n, 0)));
-        for (int32_t i = 0; i < n; ++i) places.push_back(poly.vertices[i]);
-        const PointsAtPlaces found(points, places);
-        for (int32_t i = 0; i < n; ++i)
-            if (found.At(size_t(i)) != nullptr) keep.push_back(i);
-    }
-    if (keep.empty()) {
-        poly.Clear();
-        return;
-    }
-    // Vertices, arcs and codes are rebuilt together, so that the three lists keep agreeing.
-    const bool closed = poly.IsClosed();
-    QV_Poly result;
-    result.clockwise = poly.clockwise;
-    const int32_t m = int32_t(keep.size());
-    for (int32_t k = 0; k < m; ++k) result.vertices.Insert(poly.vertices[keep[size_t(k)]]);
-    const int32_t edges = closed ? m : m - 1;
-    bool anyArc = false;
-    for (int32_t k = 0; k < edges; ++k) {
-        const int32_t from = keep[size_t(k)];
-        const int32_t to = keep[size_t((k + 1) % m)];
-        const bool adjacent = to == from + 1 || (closed && from == n - 1 && to == 0 && m > 1);
-        const QV_Arc* arc = adjacent ? poly.EdgeArc(from) : nullptr;
-        if (arc != nullptr) {
-            result.arcs.Insert(*arc);
-            result.codes.Insert(result.arcs.GetCount() - 1);
-            anyArc = true;
-        } else {
-            result.codes.Insert(-1);
-        }
-    }
-    // A ring needs three vertices, or two joined by an arc; fewer stay an open chain.
-    if (closed && !(m >= 3 || (m == 2 && anyArc)) && result.codes.GetCount() > 0) {
-        result.codes.Remove(result.codes.GetCount() - 1);
-        result.arcs.Clear();
-        for (int32_t k = 0; k < result.codes.GetCount(); ++k) result.codes[k] = -1;
-    }
-    poly = result;
-    poly.UpdateClockwise();
 }
 
 // --- the placement of objects --------------------------------------------------------------------------------

@@ -33,11 +33,6 @@ int32_t CreateElementFromCoords(const QV_List<API_Coord3D>& points, const FillAt
 int32_t CreateElementFromCoords2D(const QV_List<API_Coord>& points, const FillAttributes& attributes,
                                   API_Element& element);
 
-// Lifts the mesh record (in memory) so that its lowest point lies 1 above its base when it lies below zero:
-// `lowest` when given, else the lowest of the memo's heights and level points. `changed` tells whether the level
-// was changed. False only when the memo cannot be read.
-bool AdjustMeshLevel(API_Element& mesh, const double* lowest, uint8_t& changed);
-
 // 1 when an element of any type with that GUID exists in the current database, 0 when none does, -1 when the host
 // refused to tell (a type could not be listed, or the element it lists cannot be filtered or read): callers that
 // remove what is gone take that as present.
@@ -55,9 +50,6 @@ int32_t SegmentCrossesConstraintLine(const API_Coord& a, const API_Coord& b, uin
 void KeepOutlineVerticesAtPoints3D(QV_List<API_Coord3D>& outline);
 // The same against terrain points already read (x, y and value, in the host's order).
 void KeepOutlineVerticesAtPoints3D(QV_List<API_Coord3D>& outline, const QV_List<API_Coord3D>& points);
-// The same on a polygon in the plan: the kept vertices keep their place; an arc stays only where both its ends
-// stay next to each other, every other edge becomes straight.
-void KeepOutlineVerticesAtPoints(QV_Poly& poly);
 
 // The placement of an object (story, group, drawing order, pens, materials, angle, size, position, elevation ...,
 // not its layer nor its library part) copied from `source` into both targets.

@@ -1,5 +1,7 @@
 #include "elements/MeshHeightSampling.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/ElementHelpers.hpp"
 #include "elements/StoryHelpers.hpp"
 #include "elements/LeftoverElements.hpp"
@@ -14,7 +16,6 @@ namespace {
 constexpr double kBoxMargin = 200.0;       // the slab's rectangle around the element's box, in x and y
 constexpr double kTopAboveBox = 101.0;     // the slab's top above the box's top
 constexpr double kExtraThickness = 102.0;  // so its bottom lies 1.0 below the box's bottom
-constexpr double kCoincidence = 1e-7;      // plan positions closer than this are one
 
 // Links, unlinks and deletions are refused while the 3D model's database is current, and creating a slab with
 // the 3D window in front makes it current again: the floor plan's database is made current before each of them,
@@ -50,7 +51,7 @@ bool LinkAccepted(GSErrCode err) { return err == NoError || err == APIERR_LINKEX
 bool StoryLevelKnown(double level) { return std::isfinite(level) && std::fabs(level) < 1e300; }
 
 bool SamePlace(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) <= kCoincidence && std::fabs(y1 - y2) <= kCoincidence;
+    return std::fabs(x1 - x2) <= Tolerance::Coordinate && std::fabs(y1 - y2) <= Tolerance::Coordinate;
 }
 
 bool SlabDefaults(API_Element& slab) {
@@ -219,14 +220,14 @@ void DropLowestVertices(MeshBody& body, double& lowest, double& highest) {
     for (const API_Coord3D& v : body.vertices) floor = std::fmin(floor, v.z);
     QV_List<API_Coord3D> kept;
     for (const API_Coord3D& v : body.vertices) {
-        if (std::fabs(v.z - floor) < kCoincidence) continue;
+        if (std::fabs(v.z - floor) < Tolerance::Coordinate) continue;
         kept.Insert(v);
         lowest = std::fmin(lowest, v.z);
         highest = std::fmax(highest, v.z);
     }
     body.vertices = kept;
-    if (std::fabs(lowest - UnknownStoryLevel) < kCoincidence) lowest = 0.0;
-    if (std::fabs(highest + UnknownStoryLevel) < kCoincidence) highest = 0.0;
+    if (std::fabs(lowest - UnknownStoryLevel) < Tolerance::Coordinate) lowest = 0.0;
+    if (std::fabs(highest + UnknownStoryLevel) < Tolerance::Coordinate) highest = 0.0;
 }
 
 bool SampleMeshHeights(MeshBody& body, const API_Element& mesh, QV_List<QV_Coord3DLong>& points, double& zMin,

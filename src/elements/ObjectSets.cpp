@@ -1,5 +1,7 @@
 #include "elements/ObjectSets.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/ParamIndexes.hpp"
 
 #include "elements/BaseLP.hpp"
@@ -370,7 +372,7 @@ bool ResetTerrainLevels(int32_t kind, const QV_List<API_Element>& objects) {
         }
         // As when a plateau is built: the skirt reaches down to the plateau, never deeper, and the base level
         // (every height on the terrain) stays.
-        if (!any || !(meshes[m].mesh.skirtLevel < level - 1e-7)) continue;
+        if (!any || !(meshes[m].mesh.skirtLevel < level - Tolerance::Coordinate)) continue;
         API_Element changed = meshes[m];
         changed.mesh.skirtLevel = level;
         API_Element mask;

@@ -1,5 +1,7 @@
 #include "elements/OutlinePrims.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/LeftoverElements.hpp"
 
 #include "elements/ElementHelpers.hpp"
@@ -21,10 +23,9 @@
 
 namespace {
 
-constexpr double Same = 1e-7;
 constexpr double Pi = 3.14159265358979323846;
 
-bool Near(double a, double b) { return std::fabs(a - b) < Same; }
+bool Near(double a, double b) { return std::fabs(a - b) < Tolerance::Coordinate; }
 bool SamePoint(const API_Coord& a, const API_Coord& b) { return Near(a.x, b.x) && Near(a.y, b.y); }
 
 QV_Coord3DLong Point3(const API_Coord& c, int32_t code) { return QV_Coord3DLong{c.x, c.y, 0.0, code}; }
@@ -39,8 +40,8 @@ int32_t HandleCount(const void* const* handle, size_t recordSize) {
 // Direction angle of p seen from the centre, in [0, 2pi).
 double DirectionAngle(const API_Coord& centre, const API_Coord& p) {
     const double dx = p.x - centre.x, dy = p.y - centre.y;
-    if (std::fabs(dx) < Same) {
-        if (std::fabs(dy) < Same) return 0.0;
+    if (std::fabs(dx) < Tolerance::Coordinate) {
+        if (std::fabs(dy) < Tolerance::Coordinate) return 0.0;
         return dy > 0.0 ? 1.5707963267948966 : 4.71238898038469;
     }
     double t = std::atan(dy / dx);
@@ -151,7 +152,7 @@ bool BaseCls::BuildPrimitives(const PrimitiveOptions& options) {
         const int32_t j = i + 1;
         const API_Coord& a = coords[i];
         const API_Coord& b = coords[j];
-        if (!(std::fabs(a.x - b.x) < Same && std::fabs(a.y - b.y) < Same)) {
+        if (!(std::fabs(a.x - b.x) < Tolerance::Coordinate && std::fabs(a.y - b.y) < Tolerance::Coordinate)) {
             double angle = 0.0;
             Prim prim = {};
             prim.begin = Point3(a, 0);
@@ -268,7 +269,7 @@ bool FindSegmentAtPoint(const BaseCls& cls, const API_Coord& point, int32_t& sid
         const double dx = s.begin.x - s.end.x, dy = s.begin.y - s.end.y;
         const bool alongX = std::fabs(dx) >= std::fabs(dy);
         const double extent = alongX ? dx : dy;
-        if (std::fabs(extent) < Same) continue;
+        if (std::fabs(extent) < Tolerance::Coordinate) continue;
         const double u = alongX ? (point.x - s.end.x) / dx : (point.y - s.end.y) / dy;
         if (u < 0.0 || u > 1.0) continue;
         const double other = alongX ? s.end.y + u * dy : s.end.x + u * dx;

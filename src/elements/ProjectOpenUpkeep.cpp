@@ -109,14 +109,6 @@ int32_t RefreshSlopeObjects(int32_t kind, std::vector<API_Element>& objects) {
     return done ? NoError : ErrModifying;
 }
 
-// The objects of the part found, then refreshed.
-template <typename View>
-int32_t RefreshSlopes(const char* partName, int32_t kind) {
-    std::vector<API_Element> objects;
-    const int32_t found = FindSlopeObjects<View>(partName, kind, objects);
-    return found != NoError ? found : RefreshSlopeObjects<View>(kind, objects);
-}
-
 // The database a marker of that type owns (window kind), 0 for elements that own none.
 int32_t OwnedDatabaseKind(API_ElemTypeID typeID) {
     switch (typeID) {
@@ -206,18 +198,6 @@ int32_t DeleteLegacySlabs(LegacySlabs& found) {
 }
 
 }  // namespace
-
-int32_t RefreshRoads() { return RefreshSlopes<RoadLP>("VY_ROAD", ElemKind_Road); }
-
-int32_t RefreshRailways() { return RefreshSlopes<RailwayLP>("VY_RAILWAY", ElemKind_Railway); }
-
-int32_t CleanUpLegacySlabs() {
-    LegacySlabs found;
-    const int32_t read = FindLegacySlabs(found);
-    return read != NoError ? read : DeleteLegacySlabs(found);
-}
-
-int32_t EnsureAddOnLayers() { return CleanUpLegacySlabs(); }
 
 int32_t RunOpeningUpkeep() {
     // Everything is read before anything changes: a refused read leaves the project as it was opened.

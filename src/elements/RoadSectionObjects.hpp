@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// Whether the host can read the library part and it is not marked missing.
-bool IsLibPartUsable(int32_t libIndex);
-
 // Whether the element is a placed object of the library part, usable, with a readable non-zero "sezione"; read in
 // the current database.
 bool IsRoadSectionObject(const API_Element& element, int32_t libIndex);

@@ -1,5 +1,7 @@
 #include "elements/TerrainProbe.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/FloorPlanDatabase.hpp"
 #include "elements/MeshHeightSampling.hpp"
 #include "elements/LeftoverElements.hpp"
@@ -10,7 +12,6 @@
 #include <cstring>
 
 namespace {
-constexpr double kCoincidence = 1e-7;
 
 // The highest vertex at (x, y), else the lowest of all (false). A square off the mesh leaves no model at all: the
 // mesh's floor (`floor`) is then the lowest there is.
@@ -27,7 +28,7 @@ bool HeightAt(const QV_List<API_Coord3D>& vertices, double x, double y, double f
     for (const API_Coord3D& v : vertices) {
         lowest = std::fmin(lowest, v.z);
         highest = std::fmax(highest, v.z);
-        if (std::fabs(v.x - x) > kCoincidence || std::fabs(v.y - y) > kCoincidence) continue;
+        if (std::fabs(v.x - x) > Tolerance::Coordinate || std::fabs(v.y - y) > Tolerance::Coordinate) continue;
         top = found ? std::fmax(top, v.z) : v.z;
         found = true;
     }
@@ -86,16 +87,6 @@ bool ProbeTerrainHeights(MeshBody& body, const API_Element& mesh, QV_List<QV_Coo
         }
         return DeleteAll(slabs) && ok;
     });
-}
-
-bool ProbeTerrainHeight(BaseCls& cls, const API_Coord& point, double& z) {
-    MeshBody body;
-    QV_List<QV_Coord3DLong> one;
-    if (!one.Insert(QV_Coord3DLong{point.x, point.y, 0.0, 0})) return false;
-    double lowest = 0.0, highest = 0.0;
-    if (!ProbeTerrainHeights(body, cls.element, one, lowest, highest)) return false;
-    z = one[0].z;
-    return true;
 }
 
 SurfaceHeight ProbeTerrainHeightAt(const API_Element& mesh, const API_Coord& point, double& z) {

@@ -19,9 +19,6 @@
 bool ProbeTerrainHeights(MeshBody& body, const API_Element& mesh, QV_List<QV_Coord3DLong>& vertices, double& lowest,
                          double& highest, QV_List<uint8_t>* hits = nullptr, const API_Coord* at = nullptr);
 
-// The height at one plan point of the class's terrain (its element record), as ProbeTerrainHeights gives it.
-bool ProbeTerrainHeight(BaseCls& cls, const API_Coord& point, double& z);
-
 // The mesh's surface height at the point: Found (in z), None where the mesh has no surface there (no height is
 // made up), Failed when the host failed.
 enum class SurfaceHeight { Found, None, Failed };

@@ -13,18 +13,6 @@ bool DefaultText(API_Element& text) {
 }
 }  // namespace
 
-bool FontExistsInDefaultSet(const QV_String& name) {
-    API_Element text;
-    if (!DefaultText(text)) return false;
-    for (const API_FontType& font : HostFontList) {
-        if (font.familyType != text.text.fontSetCode) continue;
-        const QV_String fontName(font.head.name, uint32_t(strnlen(font.head.name, sizeof font.head.name)),
-                                 Encoding_UTF8);
-        if (fontName.CompareNoCase(name) == 0) return true;
-    }
-    return false;
-}
-
 bool GetTextDefaultRecord(API_FontType* out) {
     API_Element text;
     if (!DefaultText(text)) return false;

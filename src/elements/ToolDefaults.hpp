@@ -30,11 +30,6 @@ bool RestoreSelection(const QV_List<API_Elem_Head>& heads, bool add);
 GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, API_ElemTypeID typeId,
                            int32_t variationId, const API_Element* element, const API_ElementMemo* memo,
                            const API_Element* mask, bool restore);
-inline GSErrCode CollectElemHeads(API_Element* outElement, API_ElementMemo* outMemo, API_ElemTypeID typeId,
-                                  int32_t variationId, const API_Element* element, const API_ElementMemo* memo,
-                                  const API_Element* mask, bool restore) {
-    return EditToolDefaults(outElement, outMemo, typeId, variationId, element, memo, mask, restore);
-}
 
 // The tool's settings dialog over library part `libPartIndex` with `*params` (null or no handle: the part's own
 // parameters). A negative index opens the dialog over the tool's own defaults. The given handle passes to this
@@ -65,10 +60,6 @@ inline GSErrCode ChangeLibPartParamsEx(int32_t& libPartIndex, GSHandle* params, 
 // Defaults the host refuses put the tool the user had back (PutToolboxBack) and answer the host's error.
 GSErrCode SelectToolWithDefaults(int32_t libPartIndex, GSHandle params, const API_Element* element,
                                  const API_Element* mask, API_ElemTypeID typeId, int32_t variationId);
-inline GSErrCode GetDefaultsWithToolbox(int32_t libPartIndex, GSHandle params, const API_Element* element,
-                                        const API_Element* mask, API_ElemTypeID typeId, int32_t variationId) {
-    return SelectToolWithDefaults(libPartIndex, params, element, mask, typeId, variationId);
-}
 
 // Whether the named part descends from `subtypeId`: its parent, or (unless `firstLevelOnly`) an ancestor further
 // up, is the subtype; the subtype itself is not its own subtype. False when the part or an ancestor cannot be

@@ -1,5 +1,7 @@
 #include "fileio/ASCFileCls.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "fileio/FieldNumber.hpp"
 #include "fileio/HugePages.hpp"
 #include "fileio/SurveyBounds.hpp"
@@ -189,7 +191,7 @@ ASCFileCls::CellsRead ASCFileCls::ReadCells(const char* p, size_t expected, std:
 bool ASCFileCls::PlaceCells(const std::vector<double>& heights, bool& separated) {
     const CellConversion cell = Conversion();
     const size_t ncols = size_t(header.ncols), nrows = size_t(header.nrows);
-    const bool byColumns = !swapXY && std::fabs(tolerance) >= 1e-7;
+    const bool byColumns = !swapXY && std::fabs(tolerance) >= Tolerance::ValueChange;
     separated = byColumns && CellsApart(header, cell.factor, ncols, nrows, std::fabs(tolerance));
     try {
         std::vector<double> xs(ncols), ys(nrows);

@@ -1,13 +1,13 @@
 #include "fileio/DXFCurves.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 namespace {
 
-// Below this a bulge's arc lies within a billionth of its chord from it: the chord is the arc.
-constexpr double StraightBulge = 1e-9;
 // No writer gives a spline of a higher degree; one beyond it is taken at this degree.
 constexpr int32_t MostDegree = 32;
 // Points over which a spline's length is summed: about this many in all, at least a few in every knot span.
@@ -86,7 +86,7 @@ private:
 
 void AppendBulgeArc(const DXFVertex& a, const DXFVertex& b, double bulge, std::vector<DXFVertex>& out) {
     const double dx = b.x - a.x, dy = b.y - a.y, chord = std::sqrt(dx * dx + dy * dy);
-    if (!(std::fabs(bulge) >= StraightBulge) || !std::isfinite(bulge) || !(chord > 0.0)) return;
+    if (!(std::fabs(bulge) >= Tolerance::Relative) || !std::isfinite(bulge) || !(chord > 0.0)) return;
     const double angle = 4.0 * std::atan(bulge);
     // The centre lies on the chord's left for a counter-clockwise arc shorter than half a circle.
     const double offset = 0.5 * chord / std::tan(0.5 * angle);

@@ -1,5 +1,7 @@
 #include "fileio/DXFFileCls.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "fileio/SurveyBounds.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/Language.hpp"
@@ -26,8 +28,6 @@ constexpr uint32_t ScanSlack = 16;
 constexpr size_t LongestLine = 4096;  // DXF lines hold at most 2049 characters; more is kept no further
 constexpr uint32_t StepBytes = 1u << 18;
 constexpr int32_t PhaseText = 4;  // "No Title"
-// Two vertices closer than this in x and y are one (the stores' distance).
-constexpr double SamePlace = 5e-5;
 // No line holds a line break: the layer name of an entity without group 8.
 const char NoLayer[] = "\n";
 // The end of a binary DXF's first line: "Binary DXF", CR LF, SUB and NUL, 8 bytes into the file.
@@ -1029,8 +1029,8 @@ DXFFileCls::PairResult DXFFileCls::ReadSplineEntity(Pair& pair) {
     if (leaving.issue != ReadIssue::Count) return Skip(leaving.issue, r, count);
     // A curve that ends where it starts is closed (a periodic spline), whatever its flags say.
     bool closed = (flags & (1 | 2 | 32)) != 0;
-    if (list.size() > 2 && std::fabs(list.back().x - list.front().x) < SamePlace &&
-        std::fabs(list.back().y - list.front().y) < SamePlace) {
+    if (list.size() > 2 && std::fabs(list.back().x - list.front().x) < Tolerance::LineJoin &&
+        std::fabs(list.back().y - list.front().y) < Tolerance::LineJoin) {
         list.pop_back();
         closed = true;
     }
@@ -1065,8 +1065,8 @@ DXFFileCls::PairResult DXFFileCls::Read3DFaceEntity(Pair& pair) {
     for (size_t i = 0; i < 4; ++i)
         if (surveyBounds && !SurveyPoint(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]))
             return Skip(ReadIssue::OutOfRange, r, 4);
-    const bool triangle =
-        std::fabs(v[6] - v[9]) < 1e-7 && std::fabs(v[7] - v[10]) < 1e-7 && std::fabs(v[8] - v[11]) < 1e-7;
+    const bool triangle = std::fabs(v[6] - v[9]) < Tolerance::Coordinate &&
+        std::fabs(v[7] - v[10]) < Tolerance::Coordinate && std::fabs(v[8] - v[11]) < Tolerance::Coordinate;
     pointsRead += 4;
     const int32_t group = grouping != 0 ? ++groupCounter : 0;
     DXFFilePoint corners[4];

@@ -1,6 +1,7 @@
 // The stores of the DXF reader: which vertices, points and constraints the terrain input keeps. Every search
 // is either a scan of the list (indexedSearch off) or a look into an index that finds the same items: the
 // indexes only narrow the candidates, the tests on them are the scans' own.
+#include "foundation/Tolerances.hpp"
 #include "fileio/DXFFileCls.hpp"
 
 #include "geometry/PointGrid.hpp"
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double SamePoint = 5e-5;
-constexpr double SharedEnd = 1e-7;
-constexpr double Parallel = 1e-5;
 
 double PlanDist2(double ax, double ay, double bx, double by) {
     const double dx = bx - ax, dy = by - ay;
@@ -281,7 +278,7 @@ private:
 
 bool SharesEnd(const DXFFileConstraint& s, const DXFFileConstraint& n) {
     auto same = [](double ax, double ay, double bx, double by) {
-        return std::fabs(ax - bx) < SharedEnd && std::fabs(ay - by) < SharedEnd;
+        return std::fabs(ax - bx) < Tolerance::Coordinate && std::fabs(ay - by) < Tolerance::Coordinate;
     };
     return same(s.sx, s.sy, n.sx, n.sy) || same(s.sx, s.sy, n.ex, n.ey) || same(s.ex, s.ey, n.sx, n.sy) ||
         same(s.ex, s.ey, n.ex, n.ey);
@@ -292,10 +289,10 @@ bool Crosses(const DXFFileConstraint& s, const DXFFileConstraint& n) {
     if (SharesEnd(s, n)) return false;
     const double bax = n.ex - n.sx, bay = n.ey - n.sy;
     const double den = (s.ey - s.sy) * bax - (s.ex - s.sx) * bay;
-    if (std::fabs(den) < Parallel) return false;
+    if (std::fabs(den) < Tolerance::Angle) return false;
     const double t = ((n.sy - s.sy) * bax + (s.sx - n.sx) * bay) / den;
-    const double u =
-        std::fabs(bax) < Parallel ? (s.sy + t * (s.ey - s.sy) - n.sy) / bay : (s.sx + t * (s.ex - s.sx) - n.sx) / bax;
+    const double u = std::fabs(bax) < Tolerance::Angle ? (s.sy + t * (s.ey - s.sy) - n.sy) / bay
+                                                       : (s.sx + t * (s.ex - s.sx) - n.sx) / bax;
     return t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
 }
 
@@ -305,7 +302,7 @@ bool Crosses(const DXFFileConstraint& s, const DXFFileConstraint& n) {
 inline Box LookBox(const DXFFileConstraint& c) {
     Box b = BoxOf(c);
     const double magnitude = std::max({std::fabs(b.x0), std::fabs(b.x1), std::fabs(b.y0), std::fabs(b.y1)});
-    const double pad = 1e-9 * (1.0 + std::max(b.x1 - b.x0, b.y1 - b.y0)) +
+    const double pad = Tolerance::Relative * (1.0 + std::max(b.x1 - b.x0, b.y1 - b.y0)) +
         16.0 * std::numeric_limits<double>::epsilon() * (1.0 + magnitude);
     b.x0 -= pad, b.y0 -= pad, b.x1 += pad, b.y1 += pad;
     return b;
@@ -556,7 +553,7 @@ class DXFStoreIndex {
 public:
     DXFStoreIndex(double pointTolerance, const std::vector<DXFFilePoint>& vertices,
                   const std::vector<DXFFilePoint>& points)
-        : vertexGrid(CellRadii * SamePoint, ListPlaces<DXFFilePoint>(vertices)),
+        : vertexGrid(CellRadii * Tolerance::LineJoin, ListPlaces<DXFFilePoint>(vertices)),
           pointGrid(CellRadii * std::fabs(pointTolerance), ListPlaces<DXFFilePoint>(points)) {}
     StorePointGrid vertexGrid;
     StorePointGrid pointGrid;  // used only for a finite tolerance other than 0
@@ -667,14 +664,16 @@ void DXFFileCls::ResolveGroups() {
 }
 
 int32_t DXFFileCls::FindVertex(double x, double y) const {
-    auto near = [&](const DXFFilePoint& v) { return std::fabs(v.x - x) < SamePoint && std::fabs(v.y - y) < SamePoint; };
+    auto near = [&](const DXFFilePoint& v) {
+        return std::fabs(v.x - x) < Tolerance::LineJoin && std::fabs(v.y - y) < Tolerance::LineJoin;
+    };
     if (!indexedSearch || !index_) {
         for (size_t i = 0; i < vertices.size(); ++i)
             if (near(vertices[i])) return int32_t(i);
         return -1;
     }
     int32_t first = -1;
-    index_->vertexGrid.Near(x, y, SamePoint, [&](int32_t k) {
+    index_->vertexGrid.Near(x, y, Tolerance::LineJoin, [&](int32_t k) {
         if ((first < 0 || k < first) && near(vertices[size_t(k)])) first = k;
     });
     return first;

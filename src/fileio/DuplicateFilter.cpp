@@ -1,5 +1,7 @@
 #include "fileio/DuplicateFilter.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "fileio/HugePages.hpp"
 
 #include <algorithm>
@@ -227,7 +229,7 @@ using Places = std::vector<std::pair<double, double>>;
 template <typename At>
 size_t ScanOrder(At at, size_t begin, size_t end, double tolerance, std::vector<uint8_t>& keep, Places& mixed) {
     BandTable bands;
-    const double bandHeight = tolerance * (1.0 + 1e-6);
+    const double bandHeight = tolerance * (1.0 + Tolerance::RelativeMargin);
     // Beyond a billion bands the division's rounding may exceed the margin: look one band further.
     double largest = 0.0;
     for (size_t j = begin; j < end; ++j) largest = std::max(largest, std::fabs(at(j).y));
@@ -275,7 +277,7 @@ size_t ScanRange(const std::vector<ASCFilePoint>& points, size_t begin, size_t e
 bool FilterDuplicatePoints(std::vector<ASCFilePoint>& points, const std::vector<PointTexts>& texts, double tolerance,
                            uint32_t chunkSize, ReaderProgress& progress, uint32_t* mixedPositions) {
     if (mixedPositions != nullptr) *mixedPositions = 0;
-    if (!(std::fabs(tolerance) >= 1e-7) || points.empty()) return false;
+    if (!(std::fabs(tolerance) >= Tolerance::ValueChange) || points.empty()) return false;
     Places mixed;
     // A place met in the chunks and again in the pass over all counts once.
     auto countMixed = [&]() {

@@ -44,9 +44,3 @@ void SplitFields(std::string_view line, int32_t mode, char delimiter, int32_t mi
     });
     if (fields.size() < most) fields.emplace_back(from, size_t(line.data() + line.size() - from));
 }
-
-size_t CountFields(std::string_view line, int32_t mode, char delimiter, int32_t minBlanks) {
-    size_t count = 1;
-    ForEachFieldBreak(line, mode, delimiter, minBlanks, [&](const char*, const char*) { ++count; });
-    return count;
-}

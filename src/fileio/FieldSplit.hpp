@@ -30,8 +30,6 @@ std::string ConvertSpaceRuns(std::string_view line, int32_t minBlanks);
 // are kept: a line of millions of fields costs no list of them when a few are read.
 void SplitFields(std::string_view line, int32_t mode, char delimiter, int32_t minBlanks,
                  std::vector<std::string_view>& fields, size_t most = SIZE_MAX);
-// Only the number of fields SplitFields would give.
-size_t CountFields(std::string_view line, int32_t mode, char delimiter, int32_t minBlanks);
 
 // Calls `cut(begin, end)` for each break of the line: a single delimiter, or in space mode a TAB or a run of at
 // least minBlanks spaces followed by another character.

@@ -1,5 +1,7 @@
 #include "fileio/GISObjectPlacement.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/BaseLP.hpp"
 #include "elements/ElementHelpers.hpp"
 #include "elements/ModelUpdate.hpp"
@@ -111,7 +113,7 @@ bool PlaceGISObject(const ShapeImportData& data, ShapeRun<const API_Coord3D> par
         return false;
     }
     const double h = ProjectOffset.shapeHeight;
-    SetNumber(params, "quiota_base", std::fabs(h - DBL_MAX) >= 1e-7 ? h : 0.0);
+    SetNumber(params, "quiota_base", std::fabs(h - DBL_MAX) >= Tolerance::ValueChange ? h : 0.0);
     SetNumber(params, "language", LanguageIndex + 1);
     SetNumber(params, "sbagliato", correct ? 1.0 : 0.0);
     if (!WriteAttributeParams(data, params, record)) {
@@ -140,7 +142,7 @@ bool PrepareObjectPolygon(ShapeRun<const API_Coord3D> part, bool& correct) {
     for (const API_Coord3D& v : part) chain.Insert(QV_CoordLong{v.x, v.y, 0});
     const API_Coord3D& first = part[0];
     const API_Coord3D& last = part[part.GetCount() - 1];
-    if (std::fabs(last.x - first.x) >= 1e-7 || std::fabs(last.y - first.y) >= 1e-7)
+    if (std::fabs(last.x - first.x) >= Tolerance::Coordinate || std::fabs(last.y - first.y) >= Tolerance::Coordinate)
         chain.Insert(QV_CoordLong{first.x, first.y, 0});
     Geometry::Polygon2DData outline;
     InitEmptyPolygon2DData(outline);

@@ -1,5 +1,7 @@
 #include "fileio/ShapeImportData.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "fileio/FieldNumber.hpp"
 #include "fileio/ShapeCompanions.hpp"
 #include "fileio/SurveyBounds.hpp"
@@ -514,7 +516,7 @@ void ThinPolylineNodes(ShapeImportData& data) {
             }
             const API_Coord3D tail = v[n - 1];
             const API_Coord3D& last = v[kept - 1];
-            if (std::hypot(tail.x - last.x, tail.y - last.y) > 1e-5) v[kept++] = tail;
+            if (std::hypot(tail.x - last.x, tail.y - last.y) > Tolerance::LooseCoordinate) v[kept++] = tail;
             data.coordinatesThinned += uint64_t(n - kept);
             // The part's run ends earlier; the vertices after it are no part's.
             part.count = kept;
@@ -525,11 +527,13 @@ void ThinPolylineNodes(ShapeImportData& data) {
 
 void ApplyProjectOffset(ShapeImportData& data) {
     const GISImportOptions& o = data.options;
-    const bool shift = std::fabs(o.offsetX) >= 1e-7 || std::fabs(o.offsetY) >= 1e-7;
-    const double tol = 1e-7;
+    const bool shift = std::fabs(o.offsetX) >= Tolerance::ValueChange || std::fabs(o.offsetY) >= Tolerance::ValueChange;
     const double ax0 = o.areaMinX - o.offsetX, ay0 = o.areaMinY - o.offsetY;
     const double ax1 = o.areaMaxX - o.offsetX, ay1 = o.areaMaxY - o.offsetY;
-    auto outside = [&](double x, double y) { return x < ax0 - tol || x > ax1 + tol || y < ay0 - tol || y > ay1 + tol; };
+    auto outside = [&](double x, double y) {
+        return x < ax0 - Tolerance::Coordinate || x > ax1 + Tolerance::Coordinate || y < ay0 - Tolerance::Coordinate ||
+            y > ay1 + Tolerance::Coordinate;
+    };
     for (SHPEntityData& entity : data.entities) {
         if (shift) {
             entity.x -= o.offsetX;

@@ -1,5 +1,7 @@
 #include "fileio/ShapeTerrainInput.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "foundation/Language.hpp"
 #include "settings/ProjectOffset.hpp"
 
@@ -152,31 +154,30 @@ void ThinMeshCoords(ShapeImportData& data) {
 void OffsetAndClipMeshCoords(ShapeImportData& data) {
     const double ox = ProjectOffset.x, oy = ProjectOffset.y;
     QV_List<SHPMeshCoord>& coords = data.meshCoords;
-    if (std::fabs(ox) >= 1e-7 || std::fabs(oy) >= 1e-7)
+    if (std::fabs(ox) >= Tolerance::ValueChange || std::fabs(oy) >= Tolerance::ValueChange)
         for (SHPMeshCoord& c : coords) {
             c.x -= ox;
             c.y -= oy;
         }
     const GISImportOptions& o = data.options;
     if (!o.limited) return;
-    const double tol = 1e-7;
     QV_List<SHPMeshCoord> inside;
     for (const SHPMeshCoord& c : coords)
-        if (c.x >= o.areaMinX - ox - tol && c.x <= o.areaMaxX - ox + tol && c.y >= o.areaMinY - oy - tol &&
-            c.y <= o.areaMaxY - oy + tol)
+        if (c.x >= o.areaMinX - ox - Tolerance::Coordinate && c.x <= o.areaMaxX - ox + Tolerance::Coordinate &&
+            c.y >= o.areaMinY - oy - Tolerance::Coordinate && c.y <= o.areaMaxY - oy + Tolerance::Coordinate)
             inside.Insert(c);
     coords = inside;
 }
 
 bool SegmentsCross(const API_Coord& a0, const API_Coord& a1, const API_Coord& b0, const API_Coord& b1, API_Coord* at) {
     auto same = [](const API_Coord& p, const API_Coord& q) {
-        return std::fabs(p.x - q.x) < 1e-7 && std::fabs(p.y - q.y) < 1e-7;
+        return std::fabs(p.x - q.x) < Tolerance::Coordinate && std::fabs(p.y - q.y) < Tolerance::Coordinate;
     };
     if (same(a0, b0) || same(a0, b1) || same(a1, b0) || same(a1, b1)) return false;
     const double ux = a1.x - a0.x, uy = a1.y - a0.y;
     const double vx = b1.x - b0.x, vy = b1.y - b0.y;
     const double denominator = ux * vy - uy * vx;
-    if (std::fabs(denominator) < 1e-5) return false;
+    if (std::fabs(denominator) < Tolerance::Parallel) return false;
     const double wx = b0.x - a0.x, wy = b0.y - a0.y;
     const double t = (wx * vy - wy * vx) / denominator;
     const double s = (wx * uy - wy * ux) / denominator;
@@ -218,7 +219,7 @@ void BuildConstraints(ShapeImportData& data) {
         // far more cells than segments, while data laid out in a long strip still gets cells of its segments' size.
         const double extent = std::max(x1 - x0, y1 - y0);
         const double across = std::max(256.0, 4.0 * std::sqrt(double(n)));
-        const double size = std::max({length / double(n) * 2.0, extent / across, 1e-9});
+        const double size = std::max({length / double(n) * 2.0, extent / across, Tolerance::Finest});
         auto cellOf = [&](double v, double origin) { return int64_t(std::floor((v - origin) / size)); };
         std::unordered_map<int64_t, std::vector<int32_t>> cells;
         for (size_t k = 0; k < n; ++k) {

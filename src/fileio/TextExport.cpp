@@ -1,5 +1,7 @@
 #include "fileio/TextExport.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/StoryHelpers.hpp"
 #include "fileio/FileDialogs.hpp"
 #include "fileio/SaveFileDialog.hpp"
@@ -54,9 +56,6 @@ bool MemoLines(const TextExportRec& record, QV_List<QV_String>& lines) {
     return true;
 }
 
-// Model vertices closer than this in plan are one surveyed point.
-constexpr double SamePlanPointTolerance = 1e-7;
-
 // Which vertices to write: one per plan point, the first of those at it, carrying the highest height there. Where
 // an earthwork ends in an upright face (a deck's end in a cut), the model holds the point at the foot and at the
 // top of that face; the final ground there is its top, as the model's height at a point is its highest face's.
@@ -73,8 +72,8 @@ std::vector<bool> OnePerPlanPoint(QV_List<API_Coord3D>& vertices) {
         if (!keep[size_t(a)]) continue;
         for (size_t j = i + 1; j < order.size(); ++j) {
             const int32_t b = order[j];
-            if (vertices[b].x - vertices[a].x > SamePlanPointTolerance) break;
-            if (!keep[size_t(b)] || std::fabs(vertices[b].y - vertices[a].y) > SamePlanPointTolerance) continue;
+            if (vertices[b].x - vertices[a].x > Tolerance::Coordinate) break;
+            if (!keep[size_t(b)] || std::fabs(vertices[b].y - vertices[a].y) > Tolerance::Coordinate) continue;
             // The one written first in model order carries the point.
             const int32_t first = std::min(a, b), other = std::max(a, b);
             vertices[first].z = std::max(vertices[first].z, vertices[other].z);

@@ -56,10 +56,6 @@ void SetLanguageImage(int16_t dialogId, int16_t item) {
     SetItemImageFromResource(dialogId, item, variant ? ImageLanguageVariant : ImageLanguage);
 }
 
-void SetListTabItemIcon(int16_t dialogId, int16_t listItem, int32_t row, int16_t tabItem, int32_t iconResourceId) {
-    DGListSetTabItemIcon(dialogId, listItem, row, tabItem, DG::Icon(ACAPI_GetOwnResModule(), iconResourceId));
-}
-
 void DrawColourSwatchItem(UserItemDrawing& drawing, const RGBColour& colour, const DG::Rect* rect) {
     if (drawing.update == nullptr) return;
     const DGUserUpdateData& u = *drawing.update;

@@ -21,7 +21,6 @@ void SaveDialogPosition(DialogPosition& position);
 void SetItemImageFromResource(int16_t dialogId, int16_t item, int32_t resourceId);
 // The second layouts' picture of the host's language on `item` (its own for the variant hosts).
 void SetLanguageImage(int16_t dialogId, int16_t item);
-void SetListTabItemIcon(int16_t dialogId, int16_t listItem, int32_t row, int16_t tabItem, int32_t iconResourceId);
 
 // A colour filled over the rectangle (or the whole item) and framed in black. Both draw through the list-view
 // context, a plain user item too; the item's extent is its width and height, a list cell's one less.

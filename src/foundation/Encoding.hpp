@@ -95,7 +95,6 @@ class TextDecoder {
 public:
     // Encoding_System when not given; an encoding this system cannot convert decodes as the system code page.
     explicit TextDecoder(int32_t encoding = Encoding_System);
-    int32_t Encoding() const { return encoding_; }
     bool Convert(const char* bytes, uint32_t count, std::string& out) const;
 
 private:

@@ -243,14 +243,6 @@ bool ReadPictureFile(const QV_String& path, PictureRecord& picture, bool asBitma
     return true;
 }
 
-bool ConvertPictureToGif(PictureRecord& picture) {
-    GSHandle gif = ConvertThroughHost(picture, APIPictFormat_GIF);
-    if (gif == nullptr) return false;
-    ReleasePicture(picture);
-    picture = {PictureFormat_GIF, gif};
-    return true;
-}
-
 bool DrawDibPicture(HDC deviceContext, const PictureRect& rect, const PictureRecord& picture) {
     GSHandle converted = nullptr;
     GSConstHandle bitmap = picture.data;

@@ -76,9 +76,6 @@ int32_t ImageKindFromContent(const QV_String& path, const uint8_t* data, uint64_
 // bytes.
 bool ReadPictureFile(const QV_String& path, PictureRecord& picture, bool asBitmap, int32_t* openError = nullptr);
 
-// Converts the picture in place into a GIF (format 2). False, picture unchanged, when the host cannot.
-bool ConvertPictureToGif(PictureRecord& picture);
-
 // Where the pixels of a BMP held in `bytes` lie, checked against its `size`: the information header (with
 // bit-field masks and colour table) and the pixels. False for a bitmap that does not fit, an unknown
 // compression or an impossible size.

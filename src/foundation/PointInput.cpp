@@ -101,11 +101,6 @@ void FillPolyInputRecord(API_GetPolyType& record, const QV_String& prompt, const
     record.startCoord = start;
 }
 
-void FillEightIntRecord(API_InputPromptRecord& record, const uint32_t (&indexes)[8]) {
-    std::memset(&record, 0, sizeof record);
-    for (int i = 0; i < 8; ++i) record.indexes[i] = indexes[i];
-}
-
 GSErrCode GetPointFromUser(API_Coord3D& point, API_Neig& neig, const QV_String& prompt, const API_InputPlane* plane,
                            const API_Coord3D* guideA, const API_Coord3D* guideB, const QV_List<int32_t>* filterIds,
                            int16_t filterMode, API_RubberLineInputProc* rubberCallback,

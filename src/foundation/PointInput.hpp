@@ -39,8 +39,6 @@ GSErrCode FillLineInputRecord(API_GetLineType& record, const QV_String& prompt, 
                               const QV_List<int32_t>* filterIds, int16_t filterMode);
 void FillPolyInputRecord(API_GetPolyType& record, const QV_String& prompt, const API_InputPlane* plane,
                          const API_Coord3D* guide, uint8_t passFlag, uint32_t method, const API_Coord3D& start);
-// The eight prompt indexes, the rest of the record zero.
-void FillEightIntRecord(API_InputPromptRecord& record, const uint32_t (&indexes)[8]);
 
 // One clicked point and the element picked with it (both zeroed first). With `reset` the feedback record is
 // reset first; `chainedFeedback`, when given, becomes the record's chained feedback (without reset and without

@@ -165,21 +165,6 @@ bool QV_String::SetBytes(const void* bytes, uint32_t byteCount, int32_t encoding
     return true;
 }
 
-void QV_String::AssignJoin3(const char* a, uint32_t maxA, const char* b, uint32_t maxB, const char* c, uint32_t maxC) {
-    Clear();
-    const char* parts[3] = {a, b, c};
-    const uint32_t limits[3] = {maxA, maxB, maxC};
-    for (int k = 0; k < 3; ++k) {
-        if (parts[k] == nullptr) continue;
-        const uint32_t textLength = uint32_t(std::strlen(parts[k]));
-        const uint32_t take = limits[k] == 0 || limits[k] > textLength ? textLength : limits[k];
-        if (take == 0)
-            AppendBytes("", 0, Encoding_System);  // an empty part still gives the string a buffer
-        else
-            AppendBytes(parts[k], take, Encoding_System);
-    }
-}
-
 int32_t QV_String::SetDetectEncoding(const void* bytes, uint32_t byteCount, bool analyse, int32_t defaultEncoding) {
     const auto* b = static_cast<const unsigned char*>(bytes);
     if (b == nullptr) byteCount = 0;
@@ -338,14 +323,6 @@ bool QV_String::Resize(uint32_t n, bool keep) {
 
 GS::UniChar QV_String::GetAt(uint32_t i) const { return buffer != nullptr && i < length ? buffer[i] : 0; }
 
-char QV_String::GetCharAnsi(uint32_t i) const {
-    if (buffer == nullptr || i >= length) return 0;
-    char bytes[8] = {};
-    const GS::UniChar unit = buffer[i];
-    if (ConvertEncoding(Encoding_UTF16LE, &unit, 2, Encoding_System, bytes, sizeof bytes, false) < 1) return 0;
-    return bytes[0];
-}
-
 void QV_String::SetAt(uint32_t i, char byteChar) {
     if (buffer == nullptr || i >= length) return;
     buffer[i] = WideFromAnsiChar(byteChar, Encoding_System);
@@ -396,13 +373,6 @@ bool QV_String::operator<(const QV_String& other) const {
     return Compare(other) < 0;
 }
 
-bool QV_String::StartsWithAt(const QV_String& other, uint32_t index) const {
-    if (buffer == nullptr || other.buffer == nullptr || other.length == 0) return false;
-    if (index != 0 && index >= length) return false;
-    if (uint64_t(index) + other.length > length) return false;
-    return std::memcmp(buffer + index, other.buffer, size_t(other.length) * sizeof(GS::UniChar)) == 0;
-}
-
 bool QV_String::EndsWith(const QV_String& other) const {
     if (buffer == nullptr || other.buffer == nullptr || other.length == 0 || other.length > length) return false;
     return std::memcmp(buffer + (length - other.length), other.buffer, size_t(other.length) * sizeof(GS::UniChar)) == 0;
@@ -444,13 +414,6 @@ int32_t QV_String::FindChar(char byteChar, uint32_t start) const {
     if (unit == 0 || buffer == nullptr) return -1;
     for (uint32_t i = start; i < length; ++i)
         if (buffer[i] == unit) return int32_t(i);
-    return -1;
-}
-
-int32_t QV_String::ReverseFind(const QV_String& sub) const {
-    if (buffer == nullptr || sub.buffer == nullptr || sub.length == 0 || sub.length > length) return -1;
-    for (uint32_t i = length - sub.length + 1; i-- > 0;)
-        if (MatchAt(buffer + i, sub.buffer, sub.length, Identity)) return int32_t(i);
     return -1;
 }
 
@@ -624,17 +587,6 @@ void QV_String::FromDouble(double value, uint32_t width, uint32_t precision) {
     FromFormatted(format, value);
 }
 
-void QV_String::FromDoublePrecision(double value, int32_t precision) {
-    char format[24] = "%g";
-    if (precision >= 0) std::snprintf(format, sizeof format, "%%.%uf", std::min(uint32_t(precision), kMaxFormatField));
-    FromFormatted(format, value);
-}
-
-double QV_String::ToDouble() const {
-    if (buffer == nullptr) return StrToDouble(nullptr);
-    return StrToDouble(ToStdString(Encoding_System).c_str());
-}
-
 int32_t QV_String::ClassifyNumber() const { return ClassifyUnits(buffer); }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -731,14 +683,6 @@ int32_t StrToInt(const char* bytes) {
 }
 
 int32_t ClassifyNumberText(const char* bytes) { return ClassifyUnits(reinterpret_cast<const unsigned char*>(bytes)); }
-
-int32_t StrLen(const char* bytes) {
-    if (bytes == nullptr) return 0;
-    const size_t n = std::strlen(bytes);
-    return n > size_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max() : int32_t(n);
-}
-
-bool StrEqual(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
 
 std::u16string TextUnits(const QV_String& text) {
     return text.GetBuffer() != nullptr ? std::u16string(text.GetBuffer(), text.GetLength()) : std::u16string();

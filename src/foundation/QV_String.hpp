@@ -75,10 +75,6 @@ public:
     // conversion or allocation leaves the string unchanged and gives false.
     bool SetBytes(const void* bytes, uint32_t byteCount, int32_t encoding);
 
-    // Clears, then appends up to three NUL-terminated texts in selector 2, each cut to its maximum number of
-    // bytes (0, or a maximum above the text's length, takes it whole). Null parts are skipped.
-    void AssignJoin3(const char* a, uint32_t maxA, const char* b, uint32_t maxB, const char* c, uint32_t maxC);
-
     // Sets the string from a file's bytes whose encoding is not declared and returns the selector found:
     // a byte-order mark first; without one, `defaultEncoding` unless `analyse`, which tries UTF-32 LE/BE,
     // UTF-16 LE/BE (zero-byte statistics) and UTF-8 in that order, else answers 0 and decodes as selector 2.
@@ -116,8 +112,6 @@ public:
 
     // Unit `i`; 0 when out of range or without buffer.
     GS::UniChar GetAt(uint32_t i) const;
-    // Unit `i` converted to selector 2 ('?' for a unit the code page lacks); 0 when out of range.
-    char GetCharAnsi(uint32_t i) const;
     // Sets unit `i` from one byte in selector 2; no change when `i` is out of range.
     void SetAt(uint32_t i, char byteChar);
     // The UTF-16 unit of one byte in an encoding; 0 when the conversion fails.
@@ -138,9 +132,6 @@ public:
     bool operator==(const QV_String& other) const { return Compare(other) == 0; }
     bool operator!=(const QV_String& other) const { return Compare(other) != 0; }
 
-    // `other` occurs at `index` (false when either has no buffer, `other` is empty, or `index` is neither 0
-    // nor below the length).
-    bool StartsWithAt(const QV_String& other, uint32_t index) const;
     // False when either has no buffer, `other` is empty or longer than this string.
     bool EndsWith(const QV_String& other) const;
 
@@ -151,8 +142,6 @@ public:
     int32_t FindNoCase(const QV_String& sub, uint32_t start = 0) const;  // units compared after CharLowerW
     // First index at or after `start` of the unit of a byte character in selector 2; a 0 character gives -1.
     int32_t FindChar(char byteChar, uint32_t start = 0) const;
-    // Highest index where `sub` occurs whole.
-    int32_t ReverseFind(const QV_String& sub) const;
     // Highest index of the character (a backslash cuts a file name from a path).
     int32_t ReverseFindChar(char byteChar) const;
 
@@ -182,14 +171,8 @@ public:
     // printf-style: "%" + width ("%u", nothing for 0) + precision (".%uf", or "g" for 0). The decimal point is
     // always a full stop. Width and precision above 400 are cut to 400.
     void FromDouble(double value, uint32_t width, uint32_t precision);
-    // "%.<precision>f" for a precision of 0 or more, "%g" for a negative one.
-    void FromDoublePrecision(double value, int32_t precision);
-    // StrToDouble of the text in selector 2.
-    double ToDouble() const;
     // Number test: 0 not a number, 1 integer, 2 decimal number (see ClassifyNumberText).
     int32_t ClassifyNumber() const;
-    // The same number test under the name the callers use: NOT a conversion to an integer.
-    int32_t ToInt() const { return ClassifyNumber(); }
 
     // ---- conversion out ----
     // The text converted with a terminator (an empty string gives just the terminator).
@@ -232,10 +215,6 @@ int32_t StrToInt(const char* bytes);
 // Number test: skip blanks, one optional sign, blanks again; then only digits with at most one '.' or ','
 // followed by a digit. 0 not a number (also an empty text), 1 integer, 2 decimal number.
 int32_t ClassifyNumberText(const char* bytes);
-// Length in bytes (0 for null or empty).
-int32_t StrLen(const char* bytes);
-// Equal texts; false when either is null.
-bool StrEqual(const char* a, const char* b);
 
 // The text's UTF-16 units, and a text of such units (the path helpers work on std::u16string).
 std::u16string TextUnits(const QV_String& text);

@@ -20,11 +20,6 @@ void QV_ToolsPlt::ResetFields() {
     flag4 = flag5 = flag6 = flag7 = 1;
 }
 
-void QV_ToolsPlt::Reinit() {
-    ResetFields();
-    currentPalette = nullptr;
-}
-
 QV_ToolsPlt* QV_ToolsPlt::Current() { return currentPalette; }
 
 bool QV_ToolsPlt::IsVisible() const { return dialogId != 0 && DGIsModelessDialogVisible(dialogId); }

@@ -39,9 +39,6 @@ public:
     // since no command of the module's is running to tell it.
     virtual void OnHostMessageHandled() {}
 
-    // The constructor's state, and no current palette any more.
-    void Reinit();
-
     bool IsOpen() const { return dialogId != 0; }
     bool IsVisible() const;
 

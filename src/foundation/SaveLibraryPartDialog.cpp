@@ -152,10 +152,6 @@ bool GetActiveLibraries(QV_List<QV_String>& libraries) {
     return true;
 }
 
-QV_String WithFileTypeExtension(const QV_String& path, const QV_String& extension) {
-    return TextOfUnits(ApplyExtension(TextUnits(path), TextUnits(extension)));
-}
-
 bool RunSaveOnActiveLibrariesDialog(QV_String& outPath, const QV_List<QV_Dialog_SaveOnActiveLibrariesType>& types,
                                     const QV_String* initialName) {
     SaveOnActiveLibrariesData data;

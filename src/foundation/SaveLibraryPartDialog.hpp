@@ -48,10 +48,6 @@ bool RunSaveOnActiveLibrariesDialog(QV_String& outPath, const QV_List<QV_Dialog_
 // The same offering the host's object files (".gsm").
 bool AskSaveOnActiveLibraries(QV_String& outPath);
 
-// The path with the file type's extension: a name's own extension stays when it is that one (any letter case)
-// and is replaced otherwise; a name without one gets "." and the extension (a point at the very end is reused).
-QV_String WithFileTypeExtension(const QV_String& path, const QV_String& extension);
-
 // The dialog's callback (1 init, 4 click, 6 change); userData points to its SaveOnActiveLibrariesData.
 int16_t SaveLibraryPartDialogCallback(int16_t message, int16_t dialogId, int16_t item, intptr_t userData,
                                       intptr_t messageData);

@@ -196,16 +196,6 @@ bool MakeNeigHandleFromHeads(const QV_List<API_Elem_Head>& heads, GSHandle* hand
     return MakeNeigHandle(heads, handle, [](const API_Elem_Head& h) -> const API_Elem_Head& { return h; });
 }
 
-bool DeleteFileByPath(const QV_String& path) {
-    if (path.GetBuffer() == nullptr || path.IsEmpty()) return false;
-    IO::Location location(GS::UniString(path.GetBuffer(), path.GetLength()));
-    GS::UniString name;
-    if (location.MoveLastLocalName(&name) != NoError) return false;
-    IO::Folder folder(location);
-    if (folder.GetStatus() != NoError) return false;
-    return folder.Delete(name) == NoError;
-}
-
 namespace {
 
 // The selection's `part` (its elements or their heads) appended to `out`, emptied first with `clear`.

@@ -58,9 +58,6 @@ bool SelectElement(const API_Element& element, bool add);
 bool MakeNeigHandleFromElements(const QV_List<API_Element>& elements, GSHandle* handle);
 bool MakeNeigHandleFromHeads(const QV_List<API_Elem_Head>& heads, GSHandle* handle);
 
-// Deletes the file named by the last part of `path` in the folder of the rest; true when the delete succeeds.
-bool DeleteFileByPath(const QV_String& path);
-
 // Whether a helper that reads the project switches to the floor plan's database while the 3D window is in front
 // (and back afterwards).
 enum class Leave3D : bool { No = false, Yes = true };

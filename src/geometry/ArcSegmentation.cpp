@@ -1,5 +1,7 @@
 #include "geometry/ArcSegmentation.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 
 #include "geometry/QV_Poly.hpp"
@@ -10,7 +12,8 @@ const double kTwoPi = 2.0 * M_PI;
 // More segments than this for one arc only come from absurd radii; the cap keeps counts finite.
 
 double AngleAbout(const API_Coord& centre, double x, double y) {
-    if (std::fabs(x - centre.x) < 1e-5 && std::fabs(y - centre.y) < 1e-5) return 0.0;
+    if (std::fabs(x - centre.x) < Tolerance::LooseCoordinate && std::fabs(y - centre.y) < Tolerance::LooseCoordinate)
+        return 0.0;
     return NormalizedAtan2(y - centre.y, x - centre.x);
 }
 
@@ -46,7 +49,7 @@ void AppendArcGridPoints(QV_Poly& target, const QV_Arc& arc, double maxStep) {
             }
         }
         // Grid angles closer to the end than this would only give a zero-length last edge.
-        const double endGap = 1e-12 * (1.0 + std::fabs(e));
+        const double endGap = Tolerance::Rounding * (1.0 + std::fabs(e));
         if (sweep > 0) {
             for (double i = std::floor(a / g) + 1.0;; i += 1.0) {
                 const double x = i * g;
@@ -142,7 +145,7 @@ QV_Arc ArcFromCurveRecord(const QV_List<API_Coord3D>& points, double radius, Cur
         const API_Coord m{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
         const double h = chord / 2;
         const double ar = std::fabs(r);
-        if (std::fabs(h - ar) < 1e-7 || ar < h) {
+        if (std::fabs(h - ar) < Tolerance::Coordinate || ar < h) {
             // A radius below half the chord (rounded file values) cannot reach both points: the half circle.
             centre = m;
             arcRadius = std::fmax(ar, h);
@@ -160,7 +163,7 @@ QV_Arc ArcFromCurveRecord(const QV_List<API_Coord3D>& points, double radius, Cur
     double startAngle = clockwise ? ae : as;
     double endAngle = clockwise ? as : ae;
     if (threePoint && endAngle < startAngle) endAngle += kTwoPi;
-    if (std::fabs(endAngle - startAngle) < 1e-5) return arc;
+    if (std::fabs(endAngle - startAngle) < Tolerance::Angle) return arc;
     arc.center = centre;
     arc.startAngle = startAngle;
     arc.endAngle = endAngle;

@@ -1,5 +1,7 @@
 #include "geometry/ArcToPoints.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "geometry/ArcSegmentation.hpp"
 
 #include <cmath>
@@ -30,16 +32,16 @@ void ArcToPointsByRadius(const QV_Arc& arc, QV_List<API_Coord3D>& points, int32_
     if (n < 3) n = 3;
     const double sweep = arc.endAngle - arc.startAngle;
     // A zero (or not finite) sweep has no step: log2 of 0 would give a step of 0 and no end.
-    if (std::isfinite(sweep) && std::fabs(sweep) > 1e-12) {
+    if (std::isfinite(sweep) && std::fabs(sweep) > Tolerance::Rounding) {
         const double step = Pi * std::pow(2.0, std::floor(std::log2(std::fabs(sweep) / n / Pi)));
         double start = arc.startAngle;
         while (start < 0.0) start += 2.0 * Pi;
         const double end = start + sweep;
         if (sweep > 0.0) {
-            for (double k = std::floor(start / step) + 1.0; k * step < end - 1e-12; k += 1.0)
+            for (double k = std::floor(start / step) + 1.0; k * step < end - Tolerance::Rounding; k += 1.0)
                 points.Insert(At(arc, k * step));
         } else {
-            for (double k = std::ceil(start / step) - 1.0; k * step > end + 1e-12; k -= 1.0)
+            for (double k = std::ceil(start / step) - 1.0; k * step > end + Tolerance::Rounding; k -= 1.0)
                 points.Insert(At(arc, k * step));
         }
     }

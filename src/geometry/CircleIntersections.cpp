@@ -1,5 +1,7 @@
 #include "geometry/CircleIntersections.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,11 +32,11 @@ bool IntersectTwoCircles(const API_Coord& centre1, const API_Coord& centre2, dou
     if (radius1 + radius2 - d <= -kCloseEnough) return false;
     if (std::min(radius1, radius2) + d - std::max(radius1, radius2) <= -kCloseEnough) return false;
     // Concentric circles have no radical line.
-    if (!(d > 1e-12)) return false;
+    if (!(d > Tolerance::Rounding)) return false;
     // Radical line: 2 dx x + 2 dy y = k.
     const double k = radius1 * radius1 - radius2 * radius2 + d * d;
     double plus, minus;
-    if (std::fabs(dx) >= 1e-4) {
+    if (std::fabs(dx) >= Tolerance::NearAxis) {
         // x = (k - 2 dy y) / (2 dx) into x^2 + y^2 = r1^2.
         const double m = -dy / dx, q = k / (2.0 * dx);
         if (!SolveQuadratic(1.0 + m * m, 2.0 * m * q, q * q - radius1 * radius1, true, plus, minus)) return false;
@@ -54,7 +56,7 @@ bool IntersectLineCircle(const API_Coord& a, const API_Coord& b, const API_Coord
     const double ax = a.x - centre.x, ay = a.y - centre.y;
     const double bx = b.x - centre.x, by = b.y - centre.y;
     double plus, minus;
-    if (std::fabs(ax - bx) > 1e-5) {
+    if (std::fabs(ax - bx) > Tolerance::LooseCoordinate) {
         // y = m x + q
         const double m = (by - ay) / (bx - ax), q = ay - m * ax;
         if (!SolveQuadratic(1.0 + m * m, 2.0 * m * q, q * q - radius * radius, false, plus, minus)) return false;

@@ -1,5 +1,7 @@
 #include "geometry/ElementOutline.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -11,8 +13,6 @@
 #include "geometry/ShiftToOrigin.hpp"
 
 namespace {
-
-const double kTolerance = 1e-7;
 
 struct Edge {
     API_Coord from;
@@ -37,14 +37,14 @@ PrimPoly Connector(const API_Coord& from, const API_Coord& to) {
 
 bool FoldsBack(const API_Coord& d1, const API_Coord& d2) {
     double ratio;
-    if (std::fabs(d2.x) < kTolerance) {
-        if (std::fabs(d1.x) >= kTolerance || std::fabs(d2.y) < kTolerance) return false;
+    if (std::fabs(d2.x) < Tolerance::Coordinate) {
+        if (std::fabs(d1.x) >= Tolerance::Coordinate || std::fabs(d2.y) < Tolerance::Coordinate) return false;
         ratio = d1.y / d2.y;
-    } else if (std::fabs(d2.y) < kTolerance) {
-        if (std::fabs(d1.y) >= kTolerance) return false;
+    } else if (std::fabs(d2.y) < Tolerance::Coordinate) {
+        if (std::fabs(d1.y) >= Tolerance::Coordinate) return false;
         ratio = d1.x / d2.x;
     } else {
-        if (std::fabs(d1.x / d2.x - d1.y / d2.y) >= kTolerance / std::fabs(d2.y)) return false;
+        if (std::fabs(d1.x / d2.x - d1.y / d2.y) >= Tolerance::Coordinate / std::fabs(d2.y)) return false;
         ratio = d1.x / d2.x;
     }
     return ratio > 0.0;
@@ -68,7 +68,7 @@ uint8_t PolygonSelfIntersects(const QV_Poly& source) {
     for (int32_t i = 1; i <= n; ++i) {
         const API_Coord& a = poly->vertices[(i - 1) % nv];
         const API_Coord& b = poly->vertices[i % nv];
-        if (std::fabs(a.x - b.x) < kTolerance && std::fabs(a.y - b.y) < kTolerance) continue;
+        if (std::fabs(a.x - b.x) < Tolerance::Coordinate && std::fabs(a.y - b.y) < Tolerance::Coordinate) continue;
         edges.push_back(Edge{a, b});
     }
     const size_t m = edges.size();
@@ -101,7 +101,8 @@ uint8_t PolygonSelfIntersects(const QV_Poly& source) {
                 return false;
             const double spanX = std::max(std::fabs(run.x0 - e.from.x), std::fabs(run.x1 - e.from.x));
             const double spanY = std::max(std::fabs(run.y0 - e.from.y), std::fabs(run.y1 - e.from.y));
-            const double clearance = kTolerance + 1e-12 * (spanY * std::fabs(ex) + spanX * std::fabs(ey));
+            const double clearance =
+                Tolerance::Coordinate + Tolerance::Rounding * (spanY * std::fabs(ex) + spanX * std::fabs(ey));
             int above = 0, below = 0;
             for (const double x : {run.x0, run.x1})
                 for (const double y : {run.y0, run.y1}) {
@@ -133,10 +134,11 @@ uint8_t PolygonSelfIntersects(const QV_Poly& source) {
                 // with its own products and without its call (nearly every pair of a long outline).
                 const double d1 = (f.from.y - e.from.y) * ex - (f.from.x - e.from.x) * ey;
                 const double d2 = (f.to.y - e.from.y) * ex - (f.to.x - e.from.x) * ey;
-                if (std::fabs(d1) >= kTolerance && std::fabs(d2) >= kTolerance && d1 * d2 >= kTolerance * kTolerance)
+                if (std::fabs(d1) >= Tolerance::Coordinate && std::fabs(d2) >= Tolerance::Coordinate &&
+                    d1 * d2 >= Tolerance::Coordinate * Tolerance::Coordinate)
                     continue;
                 if (TestSegmentCrossing(e.from.x, e.from.y, e.to.x, e.to.y, f.from.x, f.from.y, f.to.x, f.to.y,
-                                        kTolerance) > 0)
+                                        Tolerance::Coordinate) > 0)
                     return 1;
             }
             start = end;
@@ -184,18 +186,4 @@ uint8_t BuildClosedOutlineFromEdges(const QV_List<PrimPoly>& leftPrims, const QV
     // An outline that collapses while it is cleaned encloses nothing: no body.
     if (outline.Simplify(0.0001) == 2) return 0;
     return PolygonSelfIntersects(outline) != 0 ? 0 : 1;
-}
-
-void TranslatePointArray(QV_List<QV_CoordLong>& outline, QV_List<QV_CoordLong>& outlineSegmented,
-                         const API_Coord& origin) {
-    ShiftToOrigin(outline, origin);
-    ShiftToOrigin(outlineSegmented, origin);
-}
-
-void TranslatePointArrayLarge(QV_List<QV_CoordLong>& outline, QV_List<QV_CoordLong>& outlineSegmented,
-                              QV_List<QV_Coord3DLong>& chainA, QV_List<QV_Coord3DLong>& chainB,
-                              const API_Coord& origin) {
-    ShiftToOrigin(chainA, origin);
-    ShiftToOrigin(chainB, origin);
-    TranslatePointArray(outline, outlineSegmented, origin);
 }

@@ -23,10 +23,3 @@ bool FoldsBack(const API_Coord& d1, const API_Coord& d2);
 // otherwise; with an empty edge chain nothing is built (polyPrims empty, both sides 0) and the result is 0.
 uint8_t BuildClosedOutlineFromEdges(const QV_List<PrimPoly>& leftPrims, const QV_List<PrimPoly>& rightPrims,
                                     QV_List<PrimPoly>& polyPrims, int32_t& firstSide, int32_t& lastSide);
-
-// Subtracts the origin from x and y of every point of the lists.
-void TranslatePointArray(QV_List<QV_CoordLong>& outline, QV_List<QV_CoordLong>& outlineSegmented,
-                         const API_Coord& origin);
-void TranslatePointArrayLarge(QV_List<QV_CoordLong>& outline, QV_List<QV_CoordLong>& outlineSegmented,
-                              QV_List<QV_Coord3DLong>& chainA, QV_List<QV_Coord3DLong>& chainB,
-                              const API_Coord& origin);

@@ -1,5 +1,7 @@
 #include "geometry/FramePolygons.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 #include <vector>
 
@@ -10,13 +12,13 @@ namespace {
 const int32_t kMidpoint = 0;  // arc midpoints inside this file
 
 bool SameXY(const QV_CoordLong& a, const QV_CoordLong& b) {
-    return std::fabs(a.x - b.x) < 1e-7 && std::fabs(a.y - b.y) < 1e-7;
+    return std::fabs(a.x - b.x) < Tolerance::Coordinate && std::fabs(a.y - b.y) < Tolerance::Coordinate;
 }
 
 // Angle of (dx, dy) in [0, 2pi), exact on the axes.
 double HalfArcAngle(double dx, double dy) {
-    if (std::fabs(dx) < 1e-7) {
-        if (std::fabs(dy) < 1e-7) return 0.0;
+    if (std::fabs(dx) < Tolerance::Coordinate) {
+        if (std::fabs(dy) < Tolerance::Coordinate) return 0.0;
         return dy > 0 ? M_PI / 2 : 1.5 * M_PI;
     }
     return NormalizedAtan2(dy, dx);
@@ -206,5 +208,5 @@ int32_t PointInPolygonWithArcs(const QV_Poly& poly, API_Coord point) {
     QV_Poly copy(poly);
     if (copy.arcs.GetCount() > 0) QV_Poly::SegmentArcs(poly, copy, 36, 0.001);
     int32_t edge = 0;
-    return PointInPolygon(copy, point.x, point.y, edge, 1e-7) == 1 ? 1 : 0;
+    return PointInPolygon(copy, point.x, point.y, edge, Tolerance::Coordinate) == 1 ? 1 : 0;
 }

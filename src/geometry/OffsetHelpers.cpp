@@ -1,5 +1,7 @@
 #include "geometry/OffsetHelpers.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 
 #include "geometry/CircleIntersections.hpp"
@@ -7,10 +9,8 @@
 
 namespace {
 
-const double kSame = 1e-5;
-
 bool Same(const API_Coord& a, const API_Coord& b) {
-    return std::fabs(a.x - b.x) < kSame && std::fabs(a.y - b.y) < kSame;
+    return std::fabs(a.x - b.x) < Tolerance::LooseCoordinate && std::fabs(a.y - b.y) < Tolerance::LooseCoordinate;
 }
 
 double Distance(const API_Coord& a, const API_Coord& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -40,10 +40,10 @@ void Geometry_PolyToArcs(const Geometry::Polygon2DData& polygon, QV_List<QV_Coor
             continue;
         }
         const Geometry::PolyArcRec* arc = Geometry::FindArc(polygon, i);
-        if (arc != nullptr && std::fabs(arc->arcAngle) > 1e-12) {
+        if (arc != nullptr && std::fabs(arc->arcAngle) > Tolerance::Rounding) {
             const double a = arc->arcAngle;
             API_Coord centre;
-            if (std::fabs(a - M_PI) < 1e-5) {
+            if (std::fabs(a - M_PI) < Tolerance::Angle) {
                 centre = API_Coord{(v[i].x + v[j].x) / 2.0, (v[i].y + v[j].y) / 2.0};
             } else {
                 const double cot = 1.0 / std::tan(a / 2.0);
@@ -52,7 +52,8 @@ void Geometry_PolyToArcs(const Geometry::Polygon2DData& polygon, QV_List<QV_Coor
             }
             const double radius = Distance(centre, v[i]);
             double start = 0.0;
-            if (!(std::fabs(v[i].x - centre.x) < 1e-5 && std::fabs(v[i].y - centre.y) < 1e-5))
+            if (!(std::fabs(v[i].x - centre.x) < Tolerance::LooseCoordinate &&
+                  std::fabs(v[i].y - centre.y) < Tolerance::LooseCoordinate))
                 start = NormalizedAtan2(v[i].y - centre.y, v[i].x - centre.x);
             const double m = start + a / 2.0;
             points.Insert(QV_CoordLong{centre.x, centre.y, QV_CodeArcCentreChain});
@@ -149,8 +150,8 @@ void Geometry_PrimsToPoints(const QV_List<PrimPoly>& prims, QV_List<QV_CoordLong
 }
 
 API_Coord Geometry_PointToward(const API_Coord& p, const API_Coord& target, double distance) {
-    const bool sameX = std::fabs(p.x - target.x) < 1e-7;
-    const bool sameY = std::fabs(p.y - target.y) < 1e-7;
+    const bool sameX = std::fabs(p.x - target.x) < Tolerance::Coordinate;
+    const bool sameY = std::fabs(p.y - target.y) < Tolerance::Coordinate;
     API_Coord out = p;
     if (sameX && sameY) return out;
     double angle;

@@ -1,5 +1,7 @@
 #include "geometry/OutlineOffset.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -12,15 +14,11 @@
 
 namespace {
 
-// Tolerances are relative to the lengths of the segments involved; the factors give the usual 1e-4 for segments
-// of about 10 units. Everything runs in a frame whose origin is the path's first point, so that survey
-// coordinates (millions of units) lose no digits to line coefficients and tolerances formed from them.
-const double kRelative = 1e-5;       // end-point meeting and near-axis tests, times the segment length
-const double kRelativeSlope = 1e-4;  // near-vertical test of the parallel check, times the segment length
-const double kSlope = 1e-3;          // slope tolerance of the parallel test
-const double kSine = 1e-6;           // floor of the determinant of two carriers, as the sine of their angle
-const double kMeetCap = 1e-4;        // end points never meet farther apart than this
-const double kMatch = 1e-5;          // point matching against the path after regularisation
+// Tolerances are relative to the lengths of the segments involved (Tolerance::RelativeMeet and RelativeSlope);
+// they give the usual 1e-4 for segments of about 10 units. Everything runs in a frame whose origin is the path's
+// first point, so that survey coordinates (millions of units) lose no digits to line coefficients and tolerances
+// formed from them.
+const double kSlope = 1e-3;  // slope tolerance of the parallel test
 
 // Carrier line a x + b y + c = 0 of a straight segment; (a, b) points to its left; length = |(a, b)|.
 struct Line {
@@ -38,8 +36,8 @@ double ChordLength(const PrimPoly& s) { return std::hypot(s.end.x - s.begin.x, s
 // Keeps a nearly singular determinant away from zero, so nearly parallel lines still give a (far) point. The floor
 // is relative to the product of the two lengths.
 double GuardedDeterminant(double det, double scale) {
-    const double floor = kSine * scale;
-    if (det == 0.0) return 1e-4 * floor;
+    const double floor = Tolerance::SmallAngle * scale;
+    if (det == 0.0) return Tolerance::DeterminantFloor * floor;
     if (det > 0.0 && det < floor) return floor;
     if (det < 0.0 && det > -floor) return -floor;
     return det;
@@ -51,7 +49,7 @@ API_Coord Crossing(const Line& p, const Line& q) {
 }
 
 bool Meet(const API_Coord& a, const API_Coord& b, double length) {
-    const double tolerance = std::fmin(kMeetCap, kRelative * length);
+    const double tolerance = std::fmin(Tolerance::MeetCap, Tolerance::RelativeMeet * length);
     return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance;
 }
 
@@ -61,7 +59,7 @@ bool MoveStraight(PrimPoly& s, uint8_t side, double d) {
     const Line line = Carrier(s);
     if (!(line.length > 0.0)) return false;
     const double k = (side == 0 ? d : -d) / line.length;
-    if (std::fabs(line.a) < kRelative * line.length) {
+    if (std::fabs(line.a) < Tolerance::RelativeMeet * line.length) {
         // The foot lies on the vertical through the end; the moved line's height there.
         const double shift = k * line.length * line.length / line.b;
         s.begin.y += shift;
@@ -128,9 +126,12 @@ bool ReshapeArc(PrimPoly& s, const API_Coord& begin, const API_Coord& end) {
 }
 
 bool Parallel(const Line& p, const Line& q) {
-    if (std::fabs(p.b) < kRelative * p.length && std::fabs(q.b) < kRelative * q.length) return true;
-    if (std::fabs(p.a) < kRelative * p.length && std::fabs(q.a) < kRelative * q.length) return true;
-    if (std::fabs(p.b) < kRelativeSlope * p.length) return std::fabs(q.b) < kRelativeSlope * q.length;
+    if (std::fabs(p.b) < Tolerance::RelativeMeet * p.length && std::fabs(q.b) < Tolerance::RelativeMeet * q.length)
+        return true;
+    if (std::fabs(p.a) < Tolerance::RelativeMeet * p.length && std::fabs(q.a) < Tolerance::RelativeMeet * q.length)
+        return true;
+    if (std::fabs(p.b) < Tolerance::RelativeSlope * p.length)
+        return std::fabs(q.b) < Tolerance::RelativeSlope * q.length;
     return q.b != 0.0 && std::fabs(p.a / p.b - q.a / q.b) < kSlope;
 }
 
@@ -200,7 +201,9 @@ void JoinNeighbours(QV_List<PrimPoly>& chain) {
 
 bool Holds(const QV_List<QV_CoordLong>& points, const QV_CoordLong& p) {
     for (int32_t i = 0; i < points.GetCount(); ++i)
-        if (std::fabs(points[i].x - p.x) < kMatch && std::fabs(points[i].y - p.y) < kMatch) return true;
+        if (std::fabs(points[i].x - p.x) < Tolerance::LooseCoordinate &&
+            std::fabs(points[i].y - p.y) < Tolerance::LooseCoordinate)
+            return true;
     return false;
 }
 
@@ -295,7 +298,7 @@ void TooCloseRanges(const Piece& s, const Piece& k, double d, double tolerance, 
         double tMin = i * h, gMin = g[i];
         double x1 = hi - golden * (hi - lo), x2 = lo + golden * (hi - lo);
         double f1 = f(x1), f2 = f(x2);
-        for (int it = 0; it < 60 && hi - lo > 1e-15; ++it) {
+        for (int it = 0; it < 60 && hi - lo > Tolerance::Bisection; ++it) {
             if (f1 < f2) {
                 hi = x2;
                 x2 = x1;
@@ -322,7 +325,7 @@ void TooCloseRanges(const Piece& s, const Piece& k, double d, double tolerance, 
             if (j + direction > samples) return 1.0;
             double inside = j == i ? tMin : j * h;
             double outside = (j + direction) * h;
-            for (int it = 0; it < 60 && std::fabs(outside - inside) > 1e-15; ++it) {
+            for (int it = 0; it < 60 && std::fabs(outside - inside) > Tolerance::Bisection; ++it) {
                 const double m = 0.5 * (inside + outside);
                 (f(m) < -edgeTolerance ? inside : outside) = m;
             }
@@ -346,7 +349,7 @@ void TrimTooClose(QV_List<PrimPoly>& chain, const QV_List<PrimPoly>& path, doubl
                          std::fmax(extent.yMax, b.yMax)};
     }
     const double size = std::fmax(extent.xMax - extent.xMin, extent.yMax - extent.yMin);
-    const double tolerance = 1e-9 * std::fmax(1.0, std::fmax(size, distance));
+    const double tolerance = Tolerance::Relative * std::fmax(1.0, std::fmax(size, distance));
     QV_List<PrimPoly> kept;
     std::vector<std::pair<double, double>> ranges;
     for (const PrimPoly& prim : chain) {
@@ -386,7 +389,7 @@ bool Misses(const QV_List<PrimPoly>& chain, const QV_List<PrimPoly>& reference) 
         const Piece r(p);
         size = std::fmax(size, r.length);
     }
-    const double tolerance = 1e-9 * std::fmax(1.0, size);
+    const double tolerance = Tolerance::Relative * std::fmax(1.0, size);
     for (const PrimPoly& p : reference) {
         const Piece r(p);
         for (int k = 0; k <= 16; ++k) {
@@ -427,7 +430,7 @@ API_Coord Along(const API_Coord& p, const API_Coord& n, double d) { return API_C
 // none when it has no length.
 void AddRound(QV_List<PrimPoly>& out, const API_Coord& centre, double d, double from, double sweep) {
     // Tangent neighbours differ in direction by rounding only: no join.
-    if (!(std::fabs(sweep) > 1e-7)) return;
+    if (!(std::fabs(sweep) > Tolerance::FineAngle)) return;
     auto at = [&](double a) { return API_Coord{centre.x + d * std::cos(a), centre.y + d * std::sin(a)}; };
     PrimPoly p{};
     p.isLine = 0;
@@ -455,7 +458,7 @@ void RoundOffset(const QV_List<PrimPoly>& path, uint8_t side, double d, QV_List<
         if (i > 0) {
             const Piece q(path[i - 1]);
             const EndFrame before = FrameAt(q, true, side);
-            if (PointDistance(q.prim.end, p.prim.begin) <= 1e-12 * std::fmax(1.0, d)) {
+            if (PointDistance(q.prim.end, p.prim.begin) <= Tolerance::Rounding * std::fmax(1.0, d)) {
                 const double turn = std::atan2(before.tangent.x * b.tangent.y - before.tangent.y * b.tangent.x,
                                                before.tangent.x * b.tangent.x + before.tangent.y * b.tangent.y);
                 AddRound(round, p.prim.begin, d, Heading(before.normal), turn);
@@ -498,7 +501,8 @@ void RoundOffset(const QV_List<PrimPoly>& path, uint8_t side, double d, QV_List<
 }
 
 bool Joined(const PrimPoly& a, const PrimPoly& b) {
-    return std::fabs(a.end.x - b.begin.x) < kMatch && std::fabs(a.end.y - b.begin.y) < kMatch;
+    return std::fabs(a.end.x - b.begin.x) < Tolerance::LooseCoordinate &&
+        std::fabs(a.end.y - b.begin.y) < Tolerance::LooseCoordinate;
 }
 
 // A piece whose boundary started inside the offset run comes back as its tail followed by its head: turned so
@@ -610,16 +614,6 @@ bool RegularizeLocal(const QV_List<PrimPoly>& path, uint8_t side, QV_List<PrimPo
 }
 
 }  // namespace
-
-void RegularizeOffsetChain(const QV_List<PrimPoly>& path, uint8_t side, QV_List<PrimPoly>& chain, double distance) {
-    if (chain.IsEmpty()) return;
-    const API_Coord o = FrameOrigin(path, chain);
-    QV_List<PrimPoly> local(path);
-    Shift(local, -o.x, -o.y);
-    Shift(chain, -o.x, -o.y);
-    RegularizeLocal(local, side, chain, distance);
-    Shift(chain, o.x, o.y);
-}
 
 void OffsetPolygonWithArcs(const QV_List<PrimPoly>& path, uint8_t side, const double& distance,
                            QV_List<PrimPoly>& result, uint8_t regularize) {

@@ -19,13 +19,5 @@
 void OffsetPolygonWithArcs(const QV_List<PrimPoly>& path, uint8_t side, const double& distance,
                            QV_List<PrimPoly>& result, uint8_t regularize);
 
-// Cleans an offset chain in place against its path: the band between them is regularised and the chain becomes
-// the offset side of the piece that holds the whole path. The chain stays as it was when that fails. With a
-// distance above 0 (the offset's), the parts of that side that come closer to the path than the distance (path
-// pieces, loop remnants, ends that run into the reach of another part of the path) are cut away. Works in a frame
-// at the path's first point, so survey coordinates keep their digits.
-void RegularizeOffsetChain(const QV_List<PrimPoly>& path, uint8_t side, QV_List<PrimPoly>& chain,
-                           double distance = -1.0);
-
 // Reverses a chain in place: segment order, and start and end of every segment.
 void ReverseSegmentList(QV_List<PrimPoly>& chain);

@@ -1,5 +1,7 @@
 #include "geometry/OutlineSegmentAtPoint.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "geometry/PolygonTests.hpp"
 
 #include <algorithm>
@@ -7,15 +9,13 @@
 
 namespace {
 constexpr double TwoPi = 6.283185307179586;
-constexpr double CentreTolerance = 1e-5;
-constexpr double OnOutline = 1e-7;
 
 double Distance(const API_Coord& a, const API_Coord& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool OnArc(const QV_Arc& arc, const API_Coord& p, double tolerance) {
     const double radius = arc.radiusX;
     if (radius <= 0.0 || std::fabs(Distance(p, arc.center) - radius) >= tolerance) return false;
-    const double angle = QV_Arc::AngleOfPoint(arc, p, CentreTolerance);
+    const double angle = QV_Arc::AngleOfPoint(arc, p, Tolerance::LooseCoordinate);
     const double low = std::min(arc.startAngle, arc.endAngle);
     const double high = std::max(arc.startAngle, arc.endAngle);
     const double slack = tolerance / radius;
@@ -46,7 +46,7 @@ int32_t FindOutlineSegmentAtPoint(const QV_Poly& outline, const API_Coord& point
 }
 
 bool PointOnOrInsideOutline(const QV_Poly& outline, const API_Coord& point) {
-    if (FindOutlineSegmentAtPoint(outline, point, OnOutline) > 0) return true;
+    if (FindOutlineSegmentAtPoint(outline, point, Tolerance::Coordinate) > 0) return true;
     int32_t edge = 0;
-    return PointInPolygon(outline, point.x, point.y, edge, OnOutline) == 1;
+    return PointInPolygon(outline, point.x, point.y, edge, Tolerance::Coordinate) == 1;
 }

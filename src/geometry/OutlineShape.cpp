@@ -1,5 +1,7 @@
 #include "geometry/OutlineShape.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,7 @@ OutlineShape ClassifyOutline(const std::vector<API_Coord>& points) {
         xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x), yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
     }
     const double size = std::hypot(xMax - xMin, yMax - yMin);
-    const double eps = size * 1e-6;
+    const double eps = size * Tolerance::RelativeMargin;
     std::vector<API_Coord> ring;
     for (const API_Coord& p : points)
         if (ring.empty() || std::hypot(p.x - ring.back().x, p.y - ring.back().y) > eps) ring.push_back(p);

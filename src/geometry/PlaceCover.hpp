@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/Tolerances.hpp"
 // A coarse bitmap over a few places (an outline's vertices), asked about many points (a survey's): a point whose
 // cell is unmarked lies farther than `reach` from every place, so the exact look for a place near it can be skipped.
 // One multiplication per axis and a bit; a marked cell only means "look". A place that is no finite number is
@@ -25,7 +26,8 @@ public:
         if (!(xMin <= xMax)) return;  // no place: every point is far
         // A cell at least four reaches wide, so that a point near a place falls in the place's cell or one beside it;
         // the box widened by a cell, so that a point outside it is far.
-        side_ = std::max({(xMax - xMin) / kCells, (yMax - yMin) / kCells, 4.0 * std::fabs(reach), 1e-300});
+        side_ =
+            std::max({(xMax - xMin) / kCells, (yMax - yMin) / kCells, 4.0 * std::fabs(reach), Tolerance::LeastCell});
         if (!std::isfinite(side_)) {  // places too far apart to cover: every point is looked at
             all_ = true;
             return;

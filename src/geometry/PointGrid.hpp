@@ -8,6 +8,7 @@
 // points of a cell chained through links kept beside their places: at a million points a node and a list per cell cost more than the
 // tests themselves. A slot keeps no key: the cell is worked out again from its newest point's place, which the
 // grid reads from `Places` (its own copy, or the caller's list, which then must not move while the grid lives).
+#include "foundation/Tolerances.hpp"
 #include "geometry/GridCells.hpp"
 #include "foundation/PrefetchLine.hpp"
 
@@ -142,7 +143,8 @@ public:
         if (live_ == 0) return false;
         const double d2 = d * d;
         // A margin past the distance, so that the division's rounding never leaves out a cell that holds an answer.
-        const double r = std::fabs(d) * (1.0 + 1e-9) + 1e-12 * (std::fabs(x) + std::fabs(y));
+        const double r =
+            std::fabs(d) * (1.0 + Tolerance::Relative) + Tolerance::Rounding * (std::fabs(x) + std::fabs(y));
         bool found = false;
         Near(x, y, r, [&](int32_t i) {
             const double dx = places_.X(i) - x, dy = places_.Y(i) - y;

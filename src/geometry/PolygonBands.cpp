@@ -1,5 +1,7 @@
 #include "geometry/PolygonBands.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -17,8 +19,8 @@ PolygonBands::PolygonBands(const QV_Poly& poly, double tolerance) : tolerance_(t
     for (int32_t k = 1; k <= n; ++k) {
         const double ya = poly.vertices[k - 1].y, yb = poly.vertices[k % n].y;
         const double low = std::fmin(ya, yb), high = std::fmax(ya, yb);  // as the step takes them
-        lo[size_t(k)] = low - 2.0 * t - 1e-9 * (1.0 + std::fabs(low));
-        hi[size_t(k)] = high + 2.0 * t + 1e-9 * (1.0 + std::fabs(high));
+        lo[size_t(k)] = low - 2.0 * t - Tolerance::Relative * (1.0 + std::fabs(low));
+        hi[size_t(k)] = high + 2.0 * t + Tolerance::Relative * (1.0 + std::fabs(high));
     }
     y0_ = *std::min_element(lo.begin() + 1, lo.end());
     top_ = *std::max_element(hi.begin() + 1, hi.end());

@@ -1,5 +1,7 @@
 #include "geometry/PolygonExchange.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,8 +12,6 @@
 namespace {
 
 const uint32_t kBlanks = 0x20202020;  // user data of the vertices, edges and contours written here
-const double kAngleTolerance = 1e-5;
-const double kEqualDistance2 = 1e-7 * 1e-7;
 
 // A vertex and, for an arc edge starting at it, the arc's middle point and end.
 struct ContourVertex {
@@ -21,7 +21,7 @@ struct ContourVertex {
 };
 
 double AngleAboutCentre(const API_Coord& centre, const API_Coord& p) {
-    if (std::fabs(p.x - centre.x) < kAngleTolerance && std::fabs(p.y - centre.y) < kAngleTolerance) return 0.0;
+    if (std::fabs(p.x - centre.x) < Tolerance::Angle && std::fabs(p.y - centre.y) < Tolerance::Angle) return 0.0;
     return NormalizedAtan2(p.y - centre.y, p.x - centre.x);
 }
 
@@ -31,7 +31,7 @@ double SweepThrough(const API_Coord& start, const API_Coord& mid, const API_Coor
     if (!Circumcentre(start, mid, end, centre)) return 0.0;
     const double s = AngleAboutCentre(centre, start);
     double e = AngleAboutCentre(centre, end);
-    if (std::fabs(e - s) < kAngleTolerance) return 0.0;
+    if (std::fabs(e - s) < Tolerance::Angle) return 0.0;
     const double m = AngleAboutCentre(centre, mid);
     if (e > s) {
         if (m < s || m > e) e -= 2.0 * M_PI;
@@ -109,17 +109,12 @@ bool ContourOfRing(const QV_Poly& poly, std::vector<ContourVertex>& contour) {
 
 bool Near(const API_Coord& a, const API_Coord& b) {
     const double dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy <= kEqualDistance2;
+    return dx * dx + dy * dy <= Tolerance::Coordinate * Tolerance::Coordinate;
 }
 
 }  // namespace
 
 void InitEmptyPolygon2DData(Geometry::Polygon2DData& target) { Geometry::InitPolygon2DData(&target, 4, nullptr); }
-
-bool InitAndCopyPolygon2DData(Geometry::Polygon2DData& target, const Geometry::Polygon2DData& source) {
-    InitEmptyPolygon2DData(target);
-    return Geometry::CopyPolygon2DData(&target, source) == NoError;
-}
 
 bool CoordLongsToPolygon2DData(Geometry::Polygon2DData& target, const QV_List<QV_CoordLong>& chain) {
     Geometry::FreePolygon2DData(&target);
@@ -197,7 +192,7 @@ int32_t ArePolygon2DDataEqual(const Geometry::Polygon2DData& first, const Geomet
             const Geometry::PolyArcRec& y = (*second.arcs)[m];
             const bool ends = (Near(a[x.begIndex], b[y.begIndex]) && Near(a[x.endIndex], b[y.endIndex])) ||
                 (Near(a[x.begIndex], b[y.endIndex]) && Near(a[x.endIndex], b[y.begIndex]));
-            found = ends && std::fabs(x.arcAngle - y.arcAngle) <= 1e-7;
+            found = ends && std::fabs(x.arcAngle - y.arcAngle) <= Tolerance::FineAngle;
         }
         if (!found) return 0;
     }

@@ -10,9 +10,6 @@
 // Initialises an empty polygon record: user data 4 bytes wide everywhere, zero by default.
 void InitEmptyPolygon2DData(Geometry::Polygon2DData& target);
 
-// Initialises target and copies source into it; false when the copy fails (target then empty).
-bool InitAndCopyPolygon2DData(Geometry::Polygon2DData& target, const Geometry::Polygon2DData& source);
-
 // One contour from a chain list (code 1 an arc centre, followed by the arc's middle point and its end; every other
 // entry a vertex), closed by its last entry repeating the first. The target (initialised) is freed and
 // re-initialised first;

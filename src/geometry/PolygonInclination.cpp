@@ -1,5 +1,7 @@
 #include "geometry/PolygonInclination.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 
 namespace {
@@ -16,7 +18,7 @@ double InclinationOf(const Vec& n) { return std::atan2(std::hypot(n.x, n.y), std
 
 bool HasArea(const Vec& n, double scale) {
     const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    return len > 1e-12 * scale && std::isfinite(len);
+    return len > Tolerance::Rounding * scale && std::isfinite(len);
 }
 }  // namespace
 

@@ -1,15 +1,16 @@
 #include "geometry/PolygonTests.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 
 namespace {
 
 const double kTwoPi = 2.0 * M_PI;
-const double kBoxTolerance = 1e-7;
 
 // Whether the angle range [lo, hi] holds the direction theta (modulo whole turns).
 bool RangeHolds(double lo, double hi, double theta) {
-    const double e = kBoxTolerance;
+    const double e = Tolerance::Coordinate;
     const double offset = std::remainder(lo - theta, kTwoPi);
     if (std::fabs(offset) < e) return true;
     const double span = hi - lo;

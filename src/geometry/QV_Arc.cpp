@@ -1,5 +1,7 @@
 #include "geometry/QV_Arc.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 
 namespace {
@@ -7,12 +9,9 @@ namespace {
 const double kTwoPi = 2.0 * M_PI;
 // Segment counts are capped so a tiny chord error cannot ask for an endless division.
 const int32_t kMaxArcSegments = 1 << 20;
-const double kArcTolerance = 1e-5;
-// Below this sine of the angle at p1 the three points count as collinear: the centre would be lost in rounding.
-const double kCollinearSine = 1e-12;
 
 double AngleAbout(const API_Coord& centre, const API_Coord& p) {
-    if (std::fabs(p.x - centre.x) < kArcTolerance && std::fabs(p.y - centre.y) < kArcTolerance) return 0.0;
+    if (std::fabs(p.x - centre.x) < Tolerance::Angle && std::fabs(p.y - centre.y) < Tolerance::Angle) return 0.0;
     return NormalizedAtan2(p.y - centre.y, p.x - centre.x);
 }
 
@@ -41,7 +40,7 @@ bool Circumcentre(const API_Coord& p1, const API_Coord& p2, const API_Coord& p3,
     const double a2 = ax * ax + ay * ay;
     const double b2 = bx * bx + by * by;
     const double cross = ax * by - ay * bx;
-    if (!(std::fabs(cross) > kCollinearSine * std::sqrt(a2) * std::sqrt(b2))) return false;
+    if (!(std::fabs(cross) > Tolerance::Rounding * std::sqrt(a2) * std::sqrt(b2))) return false;
     const double ux = 0.5 * (by * a2 - ay * b2) / cross;
     const double uy = 0.5 * (ax * b2 - bx * a2) / cross;
     if (!std::isfinite(ux) || !std::isfinite(uy)) return false;
@@ -58,7 +57,7 @@ QV_Arc QV_Arc::FromThreePoints(const API_Coord& start, const API_Coord& end, con
     const double radius = Distance(centre, start);
     double startAngle = AngleAbout(centre, start);
     double endAngle = AngleAbout(centre, end);
-    if (std::fabs(endAngle - startAngle) < kArcTolerance) return arc;
+    if (std::fabs(endAngle - startAngle) < Tolerance::Angle) return arc;
 
     arc.center = centre;
     if (direction == nullptr) {
@@ -85,12 +84,12 @@ QV_Arc QV_Arc::FromThreePoints(const API_Coord& start, const API_Coord& end, con
 QV_Arc QV_Arc::FromEndPointsAndAngle(const API_Coord& start, const API_Coord& end, const double& angle) {
     QV_Arc arc = Degenerate();
     const double phi = angle;
-    if (!(std::fabs(phi) >= kArcTolerance))  // also refuses NaN
+    if (!(std::fabs(phi) >= Tolerance::Angle))  // also refuses NaN
         return arc;
     // Coinciding end points leave the circle's size open.
     if (start.x == end.x && start.y == end.y) return arc;
     API_Coord centre;
-    if (std::fabs(std::fabs(phi) - M_PI) >= kArcTolerance) {
+    if (std::fabs(std::fabs(phi) - M_PI) >= Tolerance::Angle) {
         const double k = 1.0 / std::tan(phi / 2.0);
         centre.x = ((start.x + end.x) - (end.y - start.y) * k) / 2.0;
         centre.y = ((start.y + end.y) + (end.x - start.x) * k) / 2.0;
@@ -138,10 +137,10 @@ EndPlacement PlaceEnd(double x1, double y1, double x2, double y2, double px, dou
     if (p.onLine) {
         if (std::fabs(x2 - x1) <= e) {
             const double lo = std::fmin(y1, y2), hi = std::fmax(y1, y2);
-            p.onSegment = py >= lo - e && py <= hi + 1e-7;
+            p.onSegment = py >= lo - e && py <= hi + Tolerance::Coordinate;
         } else {
             const double lo = std::fmin(x1, x2), hi = std::fmax(x1, x2);
-            p.onSegment = px >= lo - e && px <= hi + 1e-7;
+            p.onSegment = px >= lo - e && px <= hi + Tolerance::Coordinate;
         }
     }
     return p;
@@ -166,7 +165,7 @@ int32_t TestSegmentCrossing(double xA1, double yA1, double xA2, double yA2, doub
 
 API_Coord PointOnArc(const QV_Arc& arc, double angle) {
     API_Coord p{arc.center.x + arc.radiusX * std::cos(angle), arc.center.y + arc.radiusY * std::sin(angle)};
-    if (std::fabs(arc.rotation) >= 1e-7) {
+    if (std::fabs(arc.rotation) >= Tolerance::FineAngle) {
         const double c = std::cos(arc.rotation), s = std::sin(arc.rotation);
         const double dx = p.x - arc.center.x, dy = p.y - arc.center.y;
         p.x = c * dx - s * dy + arc.center.x;

@@ -1,15 +1,15 @@
 #include "geometry/QV_Poly.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 
 #include "geometry/QV_Arc.hpp"
 
 namespace {
 
-const double kSamePoint = 1e-7;
-
 bool Same2D(double ax, double ay, double bx, double by) {
-    return std::fabs(ax - bx) < kSamePoint && std::fabs(ay - by) < kSamePoint;
+    return std::fabs(ax - bx) < Tolerance::Coordinate && std::fabs(ay - by) < Tolerance::Coordinate;
 }
 
 // Entries of a coded list as one contour: first and count.
@@ -206,7 +206,7 @@ void SetStraight(QV_Poly& poly, const QV_List<Point>& points, bool close, bool (
 bool Same2DCoord(const API_Coord& a, const API_Coord& b) { return Same2D(a.x, a.y, b.x, b.y); }
 
 bool Same3DCoord(const API_Coord3D& a, const API_Coord3D& b) {
-    return Same2D(a.x, a.y, b.x, b.y) && std::fabs(a.z - b.z) < kSamePoint;
+    return Same2D(a.x, a.y, b.x, b.y) && std::fabs(a.z - b.z) < Tolerance::Coordinate;
 }
 
 }  // namespace
@@ -267,7 +267,7 @@ void QV_Poly::SetOrientation(int32_t wanted) {
         const double t = arc.startAngle;
         arc.startAngle = arc.endAngle;
         arc.endAngle = t;
-        if (std::fabs(arc.endAngle - arc.startAngle) < 1e-5) arc = QV_Arc::Degenerate();
+        if (std::fabs(arc.endAngle - arc.startAngle) < Tolerance::Angle) arc = QV_Arc::Degenerate();
     }
     clockwise = wanted == 1 ? 1 : 0;
 }

@@ -22,8 +22,6 @@ constexpr int NH = 0;  // no horizontal edge open
 constexpr int BH = 1;  // horizontal edge open at the bottom
 constexpr int TH = 2;  // horizontal edge open at the top
 
-constexpr double kEpsilon = 2.220446049250313e-16;
-
 struct Edge {
     double botX, botY, topX, topY;
     double dx;

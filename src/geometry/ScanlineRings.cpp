@@ -1,5 +1,7 @@
 #include "geometry/ScanlineRings.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,8 @@ int PointInRing(const std::vector<API_Coord>& ring, const std::vector<int32_t>* 
 void KeepRing(std::vector<API_Coord>&& ring, std::vector<std::vector<API_Coord>>& simple) {
     if (ring.size() < 3) return;
     const API_Box b = PointsBox(ring);
-    if (std::fabs(RingArea(ring)) > 1e-13 * (b.xMax - b.xMin) * (b.yMax - b.yMin)) simple.push_back(std::move(ring));
+    if (std::fabs(RingArea(ring)) > Tolerance::RelativeArea * (b.xMax - b.xMin) * (b.yMax - b.yMin))
+        simple.push_back(std::move(ring));
 }
 
 void KeepAll(std::vector<std::vector<API_Coord>>& rings, std::vector<std::vector<API_Coord>>& simple) {

@@ -1,5 +1,7 @@
 #include "geometry/ScanlineSweep.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "geometry/ScanlineActiveList.hpp"
 #include "geometry/ScanlineOutput.hpp"
 #include "geometry/ScanlineRings.hpp"
@@ -211,7 +213,7 @@ private:
         for (const Edge& e : m_edges)
             magnitude =
                 std::max({magnitude, std::fabs(e.botX), std::fabs(e.botY), std::fabs(e.topX), std::fabs(e.topY)});
-        m_near = std::max(kEpsilon, 2.0 * kEpsilon * magnitude);
+        m_near = std::max(Tolerance::MachineEpsilon, 2.0 * Tolerance::MachineEpsilon * magnitude);
     }
 
     // One beam, from the height table's entry beam to the next; false after the last.
@@ -283,8 +285,8 @@ private:
                 e->bundle[ABOVE][!t] = 0;
                 e->bstate[ABOVE] = UNBUNDLED;
                 if (e == start || !e->bundle[ABOVE][t]) continue;
-                if (std::fabs(XAt(e0, yb) - XAt(e, yb)) <= kEpsilon && std::fabs(e0->dx - e->dx) <= kEpsilon &&
-                    e0->topY != yb) {
+                if (std::fabs(XAt(e0, yb) - XAt(e, yb)) <= Tolerance::MachineEpsilon &&
+                    std::fabs(e0->dx - e->dx) <= Tolerance::MachineEpsilon && e0->topY != yb) {
                     e->bundle[ABOVE][t] ^= e0->bundle[ABOVE][t];
                     e->bundle[ABOVE][!t] = e0->bundle[ABOVE][!t];
                     e->bstate[ABOVE] = BUNDLE_HEAD;
@@ -383,7 +385,7 @@ private:
             if (e0->node < 0 || e1->node < 0 || IsTail(e0) || IsTail(e1) || NextRep(e0) != e1) continue;
             const double xb0 = XAt(e0, yb), xt0 = XAt(e0, yt), xb1 = XAt(e1, yb), xt1 = XAt(e1, yt);
             const double den = (xt0 - xb0) - (xt1 - xb1);
-            if (!(xt1 < xt0) || e1->dx == e0->dx || std::fabs(den) <= kEpsilon) {
+            if (!(xt1 < xt0) || e1->dx == e0->dx || std::fabs(den) <= Tolerance::MachineEpsilon) {
                 // Not within this beam after all (a pair that one edge's end leaves out of order is given up, or
                 // it would be queued in this beam again and again).
                 if (std::min(e0->topY, e1->topY) > yt) Consider(e0, e1, yt);

@@ -1,5 +1,7 @@
 #include "settings/SectionExchange.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -90,7 +92,7 @@ bool SectionExchange::GetReal(int32_t index, double& value) {
 
 void SectionExchange::HeightSplit(int32_t levelIndex, int32_t negativeIndex, double& field) {
     if (writing_) {
-        const bool below = field <= -1e-7;
+        const bool below = field <= -Tolerance::Coordinate;
         PutReal(levelIndex, below ? 0.0 : field);
         PutReal(negativeIndex, below ? field : 0.0);
         return;

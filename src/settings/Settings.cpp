@@ -1,7 +1,5 @@
 #include "settings/Settings.hpp"
 
-#include "settings/SharedEmptyText.hpp"
-
 #include <type_traits>
 #include <utility>
 
@@ -25,18 +23,6 @@ struct HasLayer<R, std::void_t<decltype(R::Id::layer)>> : std::true_type {};
 }  // namespace
 
 template <typename Step>
-bool Settings::WithKind(uint32_t kind, Step&& step) {
-    switch (kind) {
-#define LODRAVIX_SETTINGS_CASE(number, member, Record, own, reals)                                                     \
-    case number: step(member, reals); return true;
-        // NOLINTNEXTLINE(bugprone-branch-clone): the two marker kinds keep one record
-        LODRAVIX_SETTINGS_KINDS(LODRAVIX_SETTINGS_CASE)
-#undef LODRAVIX_SETTINGS_CASE
-        default: return false;
-    }
-}
-
-template <typename Step>
 void Settings::EachRecord(Step&& step) {
 #define LODRAVIX_SETTINGS_EACH(number, member, Record, own, reals)                                                     \
     if (own) step(member);
@@ -50,39 +36,13 @@ void Settings::Reset() {
     editedCount = 0;
 }
 
-int32_t Settings::GetInt(uint32_t kind, int16_t id) const {
-    int32_t value = 0;
-    WithKind(kind, [&](const auto& record, bool) { value = record.GetShort(id); });
-    return uint16_t(value);
-}
-
 void Settings::SetShort(uint32_t kind, int16_t id, int16_t value) {
     WithKind(kind, [&](auto& record, bool) { record.SetShort(id, value); });
-}
-
-double Settings::GetDouble(uint32_t kind, int16_t id) const {
-    double value = 0.0;
-    WithKind(kind, [&](const auto& record, bool reals) {
-        if (reals) value = record.GetReal(id);
-    });
-    return value;
 }
 
 void Settings::SetDouble(uint32_t kind, int16_t id, double value) {
     WithKind(kind, [&](auto& record, bool reals) {
         if (reals) record.SetReal(id, value);
-    });
-}
-
-const QV_String& Settings::GetString(uint32_t kind, int16_t id) const {
-    const QV_String* field = nullptr;
-    WithKind(kind, [&](const auto& record, bool) { field = record.Text(id); });
-    return field != nullptr ? *field : SharedEmptyText();
-}
-
-void Settings::SetString(uint32_t kind, int16_t id, const QV_String& text) {
-    WithKind(kind, [&](auto& record, bool) {
-        if (QV_String* field = record.Text(id)) *field = text;
     });
 }
 

@@ -4,8 +4,8 @@
 //
 // The tools work on their record directly. The accessors by kind and field id serve the code that handles
 // several kinds at once (contour digitising, the preference sections) and the general record (kind 0). For a
-// kind without a record (17, 19, anything above 21) or an id a kind does not have, the getters answer 0,
-// 0.0 or the shared empty text and the setters do nothing; no memory outside the object is touched.
+// kind without a record (17, 19, anything above 21) or an id a kind does not have, the setters do nothing; no
+// memory outside the object is touched.
 #include "settings/BasinSettings.hpp"
 #include "settings/BridgeSettings.hpp"
 #include "settings/BuildingSettings.hpp"
@@ -70,16 +70,26 @@ public:
     // here.
     void Reset();
 
-    // The 16-bit field, zero-extended: a stored -1 reads 65535 (callers wanting the sign narrow to 16 bits).
-    // Kind 2 answers the low 16 bits of its 32-bit fields.
-    int32_t GetInt(uint32_t kind, int16_t id) const;
-    double GetDouble(uint32_t kind, int16_t id) const;
-    // A reference to the text field, to read or copy.
-    const QV_String& GetString(uint32_t kind, int16_t id) const;
     // Kind 2 stores the value sign-extended into its 32-bit field.
     void SetShort(uint32_t kind, int16_t id, int16_t value);
     void SetDouble(uint32_t kind, int16_t id, double value);
-    void SetString(uint32_t kind, int16_t id, const QV_String& text);
+    // `step(record, reals)` on the record of `kind` (`reals` false: the kind's real ids reach none of its reals);
+    // answers false for a kind without a record.
+    template <typename Step>
+    bool WithKind(uint32_t kind, Step&& step) {
+        switch (kind) {
+#define LODRAVIX_SETTINGS_CASE(number, member, Record, own, reals)                                                     \
+    case number: step(member, reals); return true;
+            // NOLINTNEXTLINE(bugprone-branch-clone): the two marker kinds keep one record
+            LODRAVIX_SETTINGS_KINDS(LODRAVIX_SETTINGS_CASE)
+#undef LODRAVIX_SETTINGS_CASE
+            default: return false;
+        }
+    }
+    template <typename Step>
+    bool WithKind(uint32_t kind, Step&& step) const {
+        return const_cast<Settings*>(this)->WithKind(kind, std::forward<Step>(step));
+    }
 
     // The built-in tool defaults, used when no preferences can be loaded. `defaultFont` names the font of
     // the host's default text (markers, road sections, slope-range legend). Every layer field becomes 1.
@@ -101,13 +111,6 @@ public:
     int32_t editedCount;  // the number of objects being edited
 
 private:
-    // `step(record, reals)` on the record of `kind`; answers false for a kind without a record.
-    template <typename Step>
-    bool WithKind(uint32_t kind, Step&& step);
-    template <typename Step>
-    bool WithKind(uint32_t kind, Step&& step) const {
-        return const_cast<Settings*>(this)->WithKind(kind, std::forward<Step>(step));
-    }
     // `step(record)` once on every record.
     template <typename Step>
     void EachRecord(Step&& step);

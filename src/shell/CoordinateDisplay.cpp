@@ -1,5 +1,7 @@
 #include "shell/CoordinateDisplay.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/AddOnObjects.hpp"
 #include "elements/BaseCls.hpp"
 #include "elements/MeshHeightSampling.hpp"
@@ -86,7 +88,8 @@ void CoordinateFeedback(const API_Coord3D* cursor) {
     CoordinatePalette& palette = *DisplayPalette;
     double z = cursor->z;
     int32_t edge = 0;
-    if (palette.terrainKnown != 0 && PointInPolygon(TerrainOutline, cursor->x, cursor->y, edge, 1e-7) >= 0) {
+    if (palette.terrainKnown != 0 &&
+        PointInPolygon(TerrainOutline, cursor->x, cursor->y, edge, Tolerance::Coordinate) >= 0) {
         double height = 0.0;
         if (TerrainHeight(palette, cursor->x, cursor->y, &height)) z = height;
     }

@@ -1,5 +1,7 @@
 #include "shell/ProjectOffset.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "foundation/ACAPI.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/DeclaredAlert.hpp"
@@ -77,7 +79,7 @@ std::string Between(const std::string& text, size_t from, size_t to) {
 QV_String ProjectOffsetText() {
     std::string line = "OFFSET DATA   ";
     line += MarkX + NumberText(ProjectOffsetX) + MarkY + NumberText(ProjectOffsetY) + MarkShape + MarkH;
-    line += std::fabs(ShapeHeight - ShapeHeightUnset) < 1e-7 ? "*****" : NumberText(ShapeHeight);
+    line += std::fabs(ShapeHeight - ShapeHeightUnset) < Tolerance::ValueChange ? "*****" : NumberText(ShapeHeight);
     return QV_String(line.c_str(), Encoding_UTF8);
 }
 
@@ -124,8 +126,8 @@ int32_t ReadProjectOffset() {
 }
 
 bool StoreProjectOffset() {
-    if (std::fabs(ProjectOffsetX) < 1e-7 && std::fabs(ProjectOffsetY) < 1e-7 &&
-        std::fabs(ShapeHeight - ShapeHeightUnset) < 1e-7) {
+    if (std::fabs(ProjectOffsetX) < Tolerance::ValueChange && std::fabs(ProjectOffsetY) < Tolerance::ValueChange &&
+        std::fabs(ShapeHeight - ShapeHeightUnset) < Tolerance::ValueChange) {
         const GSErrCode deleted = ACAPI_ModulData_Delete("");
         return deleted == NoError || deleted == APIERR_NOMODULEDATA;
     }

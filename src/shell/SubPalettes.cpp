@@ -193,11 +193,6 @@ void SetSubPaletteHelpIndexes() {
     for (int32_t index = 0; index < SubPaletteCount; ++index) SetHelpIndexes(index);
 }
 
-const char* SubPaletteButtonImage(int32_t index, int16_t item) {
-    const SubPaletteButton* button = FindSubPaletteButton(index, item);
-    return button != nullptr ? button->image : "";
-}
-
 void RunSubPaletteButton(int32_t index, int16_t item) {
     const SubPaletteButton* button = FindSubPaletteButton(index, item);
     if (button == nullptr) return;

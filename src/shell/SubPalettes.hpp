@@ -29,7 +29,5 @@ bool IsSubPaletteVisible(int32_t index);
 // Sets the help index of every open sub-palette's buttons to the language index plus 1.
 void SetSubPaletteHelpIndexes();
 
-// The button's image base name ("Pal_Road" ...), "" when there is none.
-const char* SubPaletteButtonImage(int32_t index, int16_t item);
 // Runs the tool of that button of that sub-palette; a tool not built yet shows the "not available" alert.
 void RunSubPaletteButton(int32_t index, int16_t item);

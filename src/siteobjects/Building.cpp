@@ -1,5 +1,6 @@
 #include "siteobjects/Building.hpp"
 
+#include "earthworks/BasinLevel.hpp"
 #include "elements/ChangeMask.hpp"
 #include "elements/ElementHelpers.hpp"
 #include "elements/FloorPlanDatabase.hpp"
@@ -34,7 +35,6 @@
 
 namespace {
 constexpr double TopMargin = 0.001;
-constexpr double NegativeLimit = -1e-7;
 constexpr int16_t LayerField = BuildingSettings::Id::layer;
 constexpr int16_t NameField = BuildingSettings::Id::name;
 
@@ -253,13 +253,12 @@ bool BuildingCls::RebuildObject(const API_Element& building) {
     double top = BuildingTopLevel(settings.height, lowestLevel, highestLevel);
     settings.topLevel = top;
     TransformCoordsByPlacement(building, points3D, false);
-    double zzyzx = top > NegativeLimit ? top : 0.0;
-    double negative = top > NegativeLimit ? 0.0 : top;
+    Basin::BasinLevelParams level = Basin::SplitLevel(top);
     placed.AttachView(view);
     ok = BaseIDLP::ExchangePerimetroBase(view, points3D, LPMode_Set) &&
         SetLPLevelOnStory(view, element.mesh.level, building.header.floorInd, LPMode_Set) &&
-        view.GetSetDouble(BaseParam::Zzyzx, zzyzx, LPMode_Set) &&
-        view.GetSetDouble(BuildingParam::NegativeLevel, negative, LPMode_Set);
+        view.GetSetDouble(BaseParam::Zzyzx, level.zzyzx, LPMode_Set) &&
+        view.GetSetDouble(BuildingParam::NegativeLevel, level.negativeLevel, LPMode_Set);
     placed.DetachView(view);
     API_Element changedElement = building;
     API_Element mask;

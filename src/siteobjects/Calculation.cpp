@@ -1,5 +1,7 @@
 #include "siteobjects/Calculation.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "earthworks/EarthworkRefusal.hpp"
 #include "earthworks/PlacedBodyFault.hpp"
 #include "earthworks/Sidewalk.hpp"
@@ -163,7 +165,7 @@ bool CalculationCls::CopyTerrain(bool& made) {
 
 bool CalculationCls::GetCopyVolume(double& volume) {
     API_QuantityPar params = {};
-    params.minOpeningSize = 1e-5;
+    params.minOpeningSize = Tolerance::LooseCoordinate;
     API_ElementQuantity quantity;
     // A volume the host could not measure is no volume: the calculation fails rather than report it.
     if (ACAPI_Element_GetQuantities(terrainCopy.header.guid, &params, &quantity) != NoError) return false;

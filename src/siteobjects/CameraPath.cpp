@@ -1,5 +1,7 @@
 #include "siteobjects/CameraPath.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include <cmath>
 
 double ComputePathLength(const QV_List<API_Coord>& vertices) {
@@ -20,8 +22,8 @@ void ComputePositions(const QV_List<API_Coord>& vertices, double distance, QV_Li
         double dx = b.x - a.x;
         double dy = b.y - a.y;
         // A near-zero difference is a vertical or horizontal segment.
-        if (std::fabs(dx) < 1e-7) dx = 0.0;
-        if (std::fabs(dy) < 1e-7) dy = 0.0;
+        if (std::fabs(dx) < Tolerance::Coordinate) dx = 0.0;
+        if (std::fabs(dy) < Tolerance::Coordinate) dy = 0.0;
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         const double first = distance - carried;
         if (length < first) {
@@ -41,6 +43,6 @@ void ComputePositions(const QV_List<API_Coord>& vertices, double distance, QV_Li
     }
     const API_Coord end = vertices[vertices.GetCount() - 1];
     const API_Coord3D& tail = positions[positions.GetCount() - 1];
-    if (std::fabs(tail.x - end.x) >= 1e-7 || std::fabs(tail.y - end.y) >= 1e-7)
+    if (std::fabs(tail.x - end.x) >= Tolerance::Coordinate || std::fabs(tail.y - end.y) >= Tolerance::Coordinate)
         positions.Insert(API_Coord3D{end.x, end.y, 0.0});
 }

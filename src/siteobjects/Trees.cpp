@@ -1,5 +1,7 @@
 #include "siteobjects/Trees.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/ActiveStory.hpp"
 #include "elements/BaseLP.hpp"
 #include "elements/ElementHelpers.hpp"
@@ -119,7 +121,7 @@ int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Elemen
             double height = 0.0;
             if (terrain != nullptr) {
                 int32_t edge = 0;
-                if (PointInPolygon(outline, point.x, point.y, edge, 1e-7) == 1) {
+                if (PointInPolygon(outline, point.x, point.y, edge, Tolerance::Coordinate) == 1) {
                     // A tree on the terrain without its height there would stand at a height never measured.
                     if (!TerrainHeightAtPoint(*terrain, point, height)) {
                         failure = ErrModifying;

@@ -1,5 +1,7 @@
 #include "sosi/SOSIAssembly.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "fileio/BaseFileCls.hpp"
 #include "sosi/SOSITokens.hpp"
 
@@ -18,13 +20,12 @@
 
 namespace {
 
-constexpr double Eps = 1e-7;
-
 bool Equal3(const API_Coord3D& a, const API_Coord3D& b) {
-    return std::fabs(a.x - b.x) < Eps && std::fabs(a.y - b.y) < Eps && std::fabs(a.z - b.z) < Eps;
+    return std::fabs(a.x - b.x) < Tolerance::Coordinate && std::fabs(a.y - b.y) < Tolerance::Coordinate &&
+        std::fabs(a.z - b.z) < Tolerance::Coordinate;
 }
 bool EqualPlan(const API_Coord3D& a, const API_Coord3D& b) {
-    return std::fabs(a.x - b.x) < Eps && std::fabs(a.y - b.y) < Eps;
+    return std::fabs(a.x - b.x) < Tolerance::Coordinate && std::fabs(a.y - b.y) < Tolerance::Coordinate;
 }
 double PlanDist2(const API_Coord3D& a, const API_Coord3D& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
@@ -104,7 +105,7 @@ std::u16string Key(const QV_String& s) {
 
 bool ConstantHeight(const QV_List<API_Coord3D>& c) {
     for (int32_t i = 1; i < c.GetCount(); ++i)
-        if (std::fabs(c[i].z - c[i - 1].z) >= Eps) return false;
+        if (std::fabs(c[i].z - c[i - 1].z) >= Tolerance::Coordinate) return false;
     return true;
 }
 
@@ -155,7 +156,7 @@ void SOSIAssembly::PointRecordGone(const SOSIData& record) {
 
 bool SOSIAssembly::IsDuplicatePoint(const API_Coord3D& p, const double* distance) const {
     const double d = distance != nullptr ? *distance : tolerance;
-    if (std::fabs(d) < Eps) return false;
+    if (std::fabs(d) < Tolerance::Coordinate) return false;
     if (pointGridsActive) return PointGridFor(d).AnyWithin(p.x, p.y, d);
     for (int32_t r = 0; r < data.GetCount(); ++r)
         if (data[r].geometryKind == SOSIKindPoint && !data[r].coords.IsEmpty() &&
@@ -166,7 +167,7 @@ bool SOSIAssembly::IsDuplicatePoint(const API_Coord3D& p, const double* distance
 
 void SOSIAssembly::ThinPointSwarm(QV_List<API_Coord3D>& points, const double* distance) const {
     const double d = distance != nullptr ? *distance : tolerance;
-    if (std::fabs(d) < Eps) return;
+    if (std::fabs(d) < Tolerance::Coordinate) return;
     PointGrid near(CellFor(d));
     std::vector<API_Coord3D> kept;
     for (int32_t i = 0; i < points.GetCount(); ++i) {
@@ -315,7 +316,7 @@ void SOSIAssembly::UnifyHeights() {
             const Key key{std::llround(p.x * 1e6), std::llround(p.y * 1e6)};
             const auto found = seen.emplace(key, First{p.z, false});
             First& first = found.first->second;
-            if (found.second || std::fabs(p.z - first.z) < Eps) continue;
+            if (found.second || std::fabs(p.z - first.z) < Tolerance::Coordinate) continue;
             p.z = first.z;
             if (!first.mixed) ++mixed;
             first.mixed = true;
@@ -458,9 +459,9 @@ void SOSIAssembly::JoinEdgeCurvesToSurfaces() {
         };
         auto touches = [&byX](const QV_List<API_Coord3D>& coords) {
             for (const API_Coord3D& p : coords) {
-                auto at = std::lower_bound(byX.begin(), byX.end(), p.x - Eps,
+                auto at = std::lower_bound(byX.begin(), byX.end(), p.x - Tolerance::Coordinate,
                                            [](const API_Coord3D& a, double x) { return a.x <= x; });
-                for (; at != byX.end() && at->x < p.x + Eps; ++at)
+                for (; at != byX.end() && at->x < p.x + Tolerance::Coordinate; ++at)
                     if (Equal3(*at, p)) return true;
             }
             return false;
@@ -484,7 +485,9 @@ void SOSIAssembly::JoinEdgeCurvesToSurfaces() {
 void SOSIAssembly::ShiftToFileOrigins(const QV_List<SOSIFileData>& files) {
     for (int32_t r = 0; r < data.GetCount(); ++r) {
         const SOSIFileData* fd = files.Get(data[r].fileIndex);
-        if (fd == nullptr || (std::fabs(fd->originEast) < Eps && std::fabs(fd->originNorth) < Eps)) continue;
+        if (fd == nullptr ||
+            (std::fabs(fd->originEast) < Tolerance::Coordinate && std::fabs(fd->originNorth) < Tolerance::Coordinate))
+            continue;
         // A piece separator is no place: moved, it would become a vertex far off.
         auto shift = [&](QV_List<API_Coord3D>& list) {
             for (int32_t i = 0; i < list.GetCount(); ++i) {
@@ -556,8 +559,8 @@ void SOSIAssembly::JoinTouchingCurves() {
         const QV_List<API_Coord3D>& mine = data[i].coords;
         for (int32_t a = 0; a < mine.GetCount(); ++a) {
             const API_Coord3D& p = mine[a];
-            const int64_t x0 = cellOf(p.x - 2 * Eps), x1 = cellOf(p.x + 2 * Eps);
-            const int64_t y0 = cellOf(p.y - 2 * Eps), y1 = cellOf(p.y + 2 * Eps);
+            const int64_t x0 = cellOf(p.x - 2 * Tolerance::Coordinate), x1 = cellOf(p.x + 2 * Tolerance::Coordinate);
+            const int64_t y0 = cellOf(p.y - 2 * Tolerance::Coordinate), y1 = cellOf(p.y + 2 * Tolerance::Coordinate);
             for (int64_t cx = x0; cx <= x1; ++cx)
                 for (int64_t cy = y0; cy <= y1; ++cy) {
                     if (cx < minX || cx > maxX || cy < minY || cy > maxY) continue;  // no point there
@@ -695,8 +698,9 @@ void SOSIAssembly::NoteLackingCurves(const QV_String& area, const QV_String& ref
 
 void SOSIAssembly::FilterContourHeights() {
     if (altitudeFilter == 0) return;
-    const bool stepped = std::fabs(equidistance) >= Eps;
-    if (!stepped && std::fabs(firstAltitude - contourMin[2]) < Eps && std::fabs(finalAltitude - contourMax[2]) < Eps)
+    const bool stepped = std::fabs(equidistance) >= Tolerance::Coordinate;
+    if (!stepped && std::fabs(firstAltitude - contourMin[2]) < Tolerance::Coordinate &&
+        std::fabs(finalAltitude - contourMax[2]) < Tolerance::Coordinate)
         return;
     const double lo = std::min(firstAltitude, finalAltitude), hi = std::max(firstAltitude, finalAltitude);
     for (int32_t r = 0; r < data.GetCount();) {
@@ -712,8 +716,9 @@ void SOSIAssembly::FilterContourHeights() {
             const double e = std::fabs(equidistance);
             const double k = std::round((z - firstAltitude) / e);
             const double nearest = firstAltitude + k * e;
-            keep = k >= 0 && std::fabs(z - nearest) < Eps && nearest <= finalAltitude + Eps &&
-                firstAltitude <= finalAltitude + Eps;
+            keep = k >= 0 && std::fabs(z - nearest) < Tolerance::Coordinate &&
+                nearest <= finalAltitude + Tolerance::Coordinate &&
+                firstAltitude <= finalAltitude + Tolerance::Coordinate;
         } else {
             keep = !(z < lo || z > hi);
         }

@@ -1,5 +1,6 @@
 // One converted SOSI object as host elements (or, in mode 1, as a "SOSI OBJECT"): the layer and pens of its
 // type, then the builder of its geometry kind.
+#include "foundation/Tolerances.hpp"
 #include "sosi/SOSIOutputSteps.hpp"
 
 #include "elements/ElemDataRecord.hpp"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr double VertexTolerance = 1e-7;
-constexpr double TextDirectionTolerance = 1e-5;
 constexpr int32_t AreaTestSegments = 36;
 
 template <typename T>
@@ -119,10 +118,10 @@ struct Builder {
         for (const API_Coord3D& p : points) {
             if (IsSOSISeparator(p)) continue;
             const API_Coord c = Plan(p);
-            poly.AddPointXY(c.x, c.y, true, VertexTolerance);
+            poly.AddPointXY(c.x, c.y, true, Tolerance::Coordinate);
         }
         if (forceClosed && !poly.IsClosed() && poly.VertexCount() >= 3)
-            poly.AddPoint(poly.vertices[0], true, VertexTolerance);
+            poly.AddPoint(poly.vertices[0], true, Tolerance::Coordinate);
         return poly;
     }
 
@@ -163,8 +162,8 @@ struct Builder {
         const API_Coord3D& first = data.coords[0];
         const API_Coord3D& last = data.coords[n - 1];
         // A closed contour would give its first point twice.
-        if (n > 3 && std::fabs(first.x - last.x) < VertexTolerance && std::fabs(first.y - last.y) < VertexTolerance &&
-            std::fabs(first.z - last.z) < VertexTolerance)
+        if (n > 3 && std::fabs(first.x - last.x) < Tolerance::Coordinate &&
+            std::fabs(first.y - last.y) < Tolerance::Coordinate && std::fabs(first.z - last.z) < Tolerance::Coordinate)
             --n;
         std::vector<API_Guid> made;
         for (int32_t i = 0; i < n; ++i)
@@ -256,7 +255,7 @@ struct Builder {
             const API_Coord3D& to = data.coords[1];
             const API_Coord3D& from = data.coords[2];
             const double dx = to.x - from.x, dy = to.y - from.y;
-            if (std::fabs(dx) >= TextDirectionTolerance || std::fabs(dy) >= TextDirectionTolerance) {
+            if (std::fabs(dx) >= Tolerance::Angle || std::fabs(dy) >= Tolerance::Angle) {
                 double angle = std::atan2(dy, dx);
                 if (angle < 0.0) angle += 2.0 * Pi;
                 e.text.angle = angle;

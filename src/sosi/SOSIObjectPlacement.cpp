@@ -1,5 +1,7 @@
 #include "sosi/SOSIObjectPlacement.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/ArrayParams.hpp"
 #include "elements/BaseLP.hpp"
 #include "elements/ElementHelpers.hpp"
@@ -23,13 +25,13 @@
 
 namespace {
 
-constexpr double Eps = 1e-7;
-
 bool SamePlan(const QV_Coord3DLong& a, const QV_Coord3DLong& b) {
-    return std::fabs(a.x - b.x) < Eps && std::fabs(a.y - b.y) < Eps;
+    return std::fabs(a.x - b.x) < Tolerance::Coordinate && std::fabs(a.y - b.y) < Tolerance::Coordinate;
 }
 
-bool Same3D(const QV_Coord3DLong& a, const QV_Coord3DLong& b) { return SamePlan(a, b) && std::fabs(a.z - b.z) < Eps; }
+bool Same3D(const QV_Coord3DLong& a, const QV_Coord3DLong& b) {
+    return SamePlan(a, b) && std::fabs(a.z - b.z) < Tolerance::Coordinate;
+}
 
 // The vertices of the outline, the project offset taken off; a separator ends the contour before it.
 bool BuildVertices(const QV_List<API_Coord3D>& coordinates, QV_List<QV_Coord3DLong>& vertices) {

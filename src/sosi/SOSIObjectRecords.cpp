@@ -1,16 +1,14 @@
 #include "sosi/SOSIObjectRecords.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "sosi/SOSITokens.hpp"
 #include "sosi/SOSIValueBounds.hpp"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-constexpr double LowHeight = 1e-7;
-
-}  // namespace
+namespace {}  // namespace
 
 int32_t SOSIObjectRecords::ReadTuples(const SOSIFileData& file, const SOSITokens& t, int32_t first, int32_t layout,
                                       const double (&units)[3], bool skipLow, QV_List<API_Coord3D>& points) {
@@ -44,7 +42,7 @@ int32_t SOSIObjectRecords::ReadTuples(const SOSIFileData& file, const SOSITokens
             issues.Note(ReadIssue::OutOfRange);
             continue;
         }
-        if (skipLow && c.z <= LowHeight) continue;
+        if (skipLow && c.z <= Tolerance::Coordinate) continue;
         if (points.Insert(c)) ++accepted;
     }
     return accepted;

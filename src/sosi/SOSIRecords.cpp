@@ -34,6 +34,4 @@ bool InsertTypeRow(QV_List<SOSIOType>& list, SOSIOType& row, int32_t index) {
     return inserted;
 }
 
-void ClearSOSICoordList(QV_List<SOSICos>& list) { list.Clear(); }
-void ClearSOSIDataList(QV_List<SOSIData>& list) { list.Clear(); }
 void ClearSOSILayerList(QV_List<SOSILayer>& list) { list.Clear(); }

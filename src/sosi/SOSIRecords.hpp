@@ -79,7 +79,5 @@ struct SOSILayer {
 };
 QV_DECLARE_RELOCATABLE(SOSILayer);
 
-// Helpers that empty the reader's lists.
-void ClearSOSICoordList(QV_List<SOSICos>& list);
-void ClearSOSIDataList(QV_List<SOSIData>& list);
+// Empties the reader's layer list.
 void ClearSOSILayerList(QV_List<SOSILayer>& list);

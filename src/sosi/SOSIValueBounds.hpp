@@ -2,12 +2,13 @@
 // The values a SOSI file may hold and still be a survey: the same bounds every reader of survey files keeps
 // (fileio/SurveyBounds.hpp), and the unit's own. A unit outside them would stack every point on its origin or
 // spread them past any map.
+#include "foundation/Tolerances.hpp"
 #include "fileio/SurveyBounds.hpp"
 
 #include <cmath>
 
 // The size of one coordinate step ("...ENHET"): positive, from a nanometre (or as fine a degree) to a kilometre.
-constexpr double SOSIMinUnit = 1e-9;
+constexpr double SOSIMinUnit = Tolerance::Finest;
 constexpr double SOSIMaxUnit = 1e3;
 
 inline bool SOSIPlanValueHeld(double v) { return std::isfinite(v) && SurveyPlanValue(v); }

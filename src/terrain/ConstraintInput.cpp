@@ -1,5 +1,7 @@
 #include "terrain/ConstraintInput.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "elements/ElementHelpers.hpp"
@@ -93,10 +95,10 @@ bool ConstraintsCross(const API_Coord& a1, const API_Coord& a2, const API_Coord&
     const double x1 = a1.x, y1 = a1.y, x2 = a2.x, y2 = a2.y;
     const double x3 = b1.x, y3 = b1.y, x4 = b2.x, y4 = b2.y;
     const double d = (y4 - y3) * (x2 - x1) - (x4 - x3) * (y2 - y1);
-    if (std::fabs(d) < 1e-5) return false;
+    if (std::fabs(d) < Tolerance::Parallel) return false;
     const double u = ((y1 - y3) * (x2 - x1) + (y2 - y1) * (x3 - x1)) / d;
-    const double t =
-        std::fabs(x2 - x1) < 1e-5 ? (u * (y4 - y3) + y3 - y1) / (y2 - y1) : (u * (x4 - x3) + x3 - x1) / (x2 - x1);
+    const double t = std::fabs(x2 - x1) < Tolerance::LooseCoordinate ? (u * (y4 - y3) + y3 - y1) / (y2 - y1)
+                                                                     : (u * (x4 - x3) + x3 - x1) / (x2 - x1);
     return t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
 }
 
@@ -325,7 +327,8 @@ std::vector<int32_t> ConstraintInput::CrossedConstraints(const QV_List<API_Eleme
     }
     SegmentGrid grid(SegmentGrid::CellFor(sides, n, std::max(maxX - minX, maxY - minY)));
     // Boxes are widened a little, so rounding in the crossing test cannot hide a pair from the grid.
-    const double margin = 1e-6 * (1.0 + std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)}));
+    const double margin = Tolerance::RelativeMargin *
+        (1.0 + std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)}));
     std::vector<int32_t> near;
     for (int32_t j = 0; j < n; ++j) {
         const API_LineType& b = constraints[j].line;

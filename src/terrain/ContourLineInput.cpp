@@ -1,6 +1,7 @@
 // Drawn contour lines into terrain input: a chain of constraints along the drawing with a terrain point at one
 // altitude on its vertices, grouped; and one altitude (with pens, line type and layer) given to selected points
 // and constraints.
+#include "foundation/Tolerances.hpp"
 #include "elements/ActiveStory.hpp"
 #include "elements/ChangeMask.hpp"
 #include "elements/ElementHelpers.hpp"
@@ -20,7 +21,6 @@
 #include <vector>
 
 namespace {
-constexpr double PointTolerance = 1e-7;
 
 bool HasPen(API_ElemTypeID type) { return type >= 18 && type <= 23; }
 
@@ -120,7 +120,8 @@ int32_t ContourLineCls::BuildConstraintsFromSegments(const QV_List<PlanSegment>&
             bool known = false;
             for (const API_Coord& p : placed)
                 known = known ||
-                    (std::fabs(p.x - ends[k].x) < PointTolerance && std::fabs(p.y - ends[k].y) < PointTolerance);
+                    (std::fabs(p.x - ends[k].x) < Tolerance::Coordinate &&
+                     std::fabs(p.y - ends[k].y) < Tolerance::Coordinate);
             if (known) continue;
             if (!CreateContourPoint(points, hotspot, ends[k])) return ErrModifying;
             placed.Insert(ends[k]);

@@ -1,5 +1,7 @@
 #include "terrain/ContourTerrainSteps.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "terrain/ContourLineCls.hpp"
 
 #include <cmath>
@@ -7,7 +9,7 @@
 void FlagContourDifferences(const ContourLineSettings& before, const ContourLineSettings& after, uint8_t* changed) {
     for (int16_t id = 0; id < ContourFieldCount; ++id) {
         const API_Coord3D p = before.GetPoint(id), q = after.GetPoint(id);
-        changed[id] = std::fabs(before.GetReal(id) - after.GetReal(id)) >= 1e-7 ||
+        changed[id] = std::fabs(before.GetReal(id) - after.GetReal(id)) >= Tolerance::ValueChange ||
                 before.GetShort(id) != after.GetShort(id) || p.x != q.x || p.y != q.y || p.z != q.z ||
                 (id == ContourLineSettings::MainStepId && before.mainStep != after.mainStep)
             ? 1

@@ -1,5 +1,7 @@
 #include "terrain/OutlineCorridor.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "geometry/ElementOutline.hpp"
 #include "geometry/PolygonBands.hpp"
 #include "geometry/PolygonTests.hpp"
@@ -10,10 +12,9 @@
 #include <vector>
 
 namespace {
-constexpr double Coincide = 1e-7;
 constexpr double TwoPi = 6.283185307179586;
 
-bool Same(const API_Coord& a, const API_Coord& b, double tolerance = Coincide) {
+bool Same(const API_Coord& a, const API_Coord& b, double tolerance = Tolerance::Coordinate) {
     return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance;
 }
 
@@ -24,18 +25,18 @@ struct PlanLine {
     double a, b, c;
 };
 PlanLine LineThrough(const API_Coord& p, const API_Coord& d) {
-    if (std::fabs(d.x) < 1e-4) return {1.0, 0.0, p.x};
+    if (std::fabs(d.x) < Tolerance::NearAxis) return {1.0, 0.0, p.x};
     const double m = d.y / d.x;
     return {-m, 1.0, p.y - m * p.x};
 }
 
-bool Vertical(const API_Coord& d) { return std::fabs(d.x) < 1e-4; }
+bool Vertical(const API_Coord& d) { return std::fabs(d.x) < Tolerance::NearAxis; }
 
 bool ParallelEdges(const API_Coord& d1, const API_Coord& d2) {
     if (Vertical(d1) && Vertical(d2)) return true;
-    if (std::fabs(d1.y) < Coincide && std::fabs(d2.y) < Coincide) return true;
+    if (std::fabs(d1.y) < Tolerance::Coordinate && std::fabs(d2.y) < Tolerance::Coordinate) return true;
     if (Vertical(d1) || Vertical(d2)) return false;
-    return std::fabs(d1.y / d1.x - d2.y / d2.x) < 1e-12;
+    return std::fabs(d1.y / d1.x - d2.y / d2.x) < Tolerance::Rounding;
 }
 
 // The unit normal of direction d: right of travel for side 1, left for side 0.
@@ -65,18 +66,18 @@ int32_t Where(const PolygonBands& bands, const API_Coord& p) {
 
 // On the segment: the distances to its ends add up to its length.
 bool OnSegmentBySum(const API_Coord& p, const API_Coord& a, const API_Coord& b) {
-    return std::fabs(Length(a, p) + Length(p, b) - Length(a, b)) < Coincide;
+    return std::fabs(Length(a, p) + Length(p, b) - Length(a, b)) < Tolerance::Coordinate;
 }
 
 // On the segment by its parameter: within 1e-7 of the line, parameter in [0, 1]; a segment shorter than 1e-7
 // holds nothing.
 bool OnSegmentByParameter(const API_Coord& p, const API_Coord& a, const API_Coord& b) {
     const double len = Length(a, b);
-    if (len < Coincide) return false;
+    if (len < Tolerance::Coordinate) return false;
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (len * len);
     const double off = std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
-    return off < Coincide && t >= 0.0 && t <= 1.0;
+    return off < Tolerance::Coordinate && t >= 0.0 && t <= 1.0;
 }
 
 // A ring's edges, each with the box outside which OnSegmentBySum cannot hold: the points whose distances to the
@@ -88,7 +89,9 @@ public:
     explicit RingEdges(const PlanPoints& ring) : ring_(ring) {
         for (size_t i = 0; i + 1 < ring.size(); ++i) {
             const API_Coord &a = ring[i], &b = ring[i + 1];
-            const double margin = std::sqrt(2.0 * Length(a, b) * Coincide + Coincide * Coincide) + 1e-6;
+            const double margin =
+                std::sqrt(2.0 * Length(a, b) * Tolerance::Coordinate + Tolerance::Coordinate * Tolerance::Coordinate) +
+                Tolerance::Thin;
             boxes_.push_back({std::fmin(a.x, b.x) - margin, std::fmin(a.y, b.y) - margin, std::fmax(a.x, b.x) + margin,
                               std::fmax(a.y, b.y) + margin});
         }
@@ -118,7 +121,7 @@ PlanPoints Open(const PlanPoints& closed) {
 }  // namespace
 
 double PlanDirection(const API_Coord& a, const API_Coord& b) {
-    if (Same(a, b, 1e-5)) return 0.0;
+    if (Same(a, b, Tolerance::LooseCoordinate)) return 0.0;
     double angle = std::atan2(b.y - a.y, b.x - a.x);
     if (angle < 0.0) angle += TwoPi;
     return angle >= TwoPi ? 0.0 : angle;
@@ -134,12 +137,12 @@ API_Coord OffsetCorner(const API_Coord& previous, const API_Coord& corner, const
     const PlanLine l2 = LineThrough(Moved(corner, Normal(d2, side), halfWidth), d2);
     double det = l1.a * l2.b - l2.a * l1.b;
     // Near-parallel edges would throw the vertex far away: keep the determinant off zero.
-    if (det > 0.0 && det < 1e-4)
-        det = 1e-4;
-    else if (det < 0.0 && det > -1e-4)
-        det = -1e-4;
+    if (det > 0.0 && det < Tolerance::DeterminantFloor)
+        det = Tolerance::DeterminantFloor;
+    else if (det < 0.0 && det > -Tolerance::DeterminantFloor)
+        det = -Tolerance::DeterminantFloor;
     else if (det == 0.0)
-        det = 1e-8;
+        det = Tolerance::DeterminantZero;
     return {(l1.c * l2.b - l2.c * l1.b) / det, (l1.a * l2.c - l2.a * l1.c) / det};
 }
 
@@ -196,7 +199,7 @@ void RemoveCorridorLoops(PlanPoints& side) {
 PlanPoints FindCorridorPoints(const PlanPoints& outer, const PlanPoints& inner, const PlanPoints& points) {
     const QV_Poly a = Ring(outer, false);
     const QV_Poly b = Ring(inner, false);
-    const PolygonBands inA(a, Coincide), inB(b, Coincide);
+    const PolygonBands inA(a, Tolerance::Coordinate), inB(b, Tolerance::Coordinate);
     PlanPoints found;
     const RingEdges outerEdges(outer), innerEdges(inner);
     for (const API_Coord& p : points) {
@@ -216,7 +219,7 @@ PlanPoints CollectNodesAlongEdges(const PlanPoints& outer, const PlanPoints& inn
         const size_t k = (i + 1) % n;
         const PlanPoints strip = {s0[i], s0[k], s1[k], s1[i], s0[i]};
         const QV_Poly stripPoly = Ring(strip, true);
-        const PolygonBands inStrip(stripPoly, Coincide);
+        const PolygonBands inStrip(stripPoly, Tolerance::Coordinate);
         const API_Coord& from = Same(s1[i], s1[k]) ? s0[i] : s1[i];
         const API_Coord& to = Same(s1[i], s1[k]) ? s0[k] : s1[k];
         const double angle = PlanDirection(from, to);
@@ -277,7 +280,7 @@ bool FirstFault(const PlanPoints& open, API_Coord* fault) {
             if (Same(a1, b1) || Same(a1, b2) || Same(a2, b1) || Same(a2, b2)) continue;
             const double det = (a2.x - a1.x) * (b2.y - b1.y) - (a2.y - a1.y) * (b2.x - b1.x);
             API_Coord at;
-            if (std::fabs(det) >= 1e-5) {
+            if (std::fabs(det) >= Tolerance::Parallel) {
                 if (SegmentsIntersect(a1, a2, b1, b2, &at)) return found(at);
                 continue;
             }
@@ -324,7 +327,7 @@ bool CheckClickedPath(PlanPoints& path, API_Coord* fault) {
 
 bool FitRectangleToPoints(PlanPoints& path, const PlanPoints& points) {
     const QV_Poly poly = Ring(path, true);
-    const PolygonBands inPoly(poly, Coincide);
+    const PolygonBands inPoly(poly, Tolerance::Coordinate);
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     int32_t inside = 0;
     const RingEdges edges(path);

@@ -1,5 +1,7 @@
 #include "terrain/OutlineData.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/ActiveStory.hpp"
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
@@ -56,7 +58,7 @@ void DrawCorridor(const API_Coord3D* cursor) {
     const double h = Feedback.halfWidth;
     if (Feedback.rectangular) {
         const API_Coord& c = Feedback.nodes.front();
-        if (std::fabs(at.x - c.x) < 1e-4 || std::fabs(at.y - c.y) < 1e-4) return;
+        if (std::fabs(at.x - c.x) < Tolerance::NearAxis || std::fabs(at.y - c.y) < Tolerance::NearAxis) return;
         const double x0 = std::fmin(c.x, at.x), x1 = std::fmax(c.x, at.x);
         const double y0 = std::fmin(c.y, at.y), y1 = std::fmax(c.y, at.y);
         DrawBox(x0 - h, y0 - h, x1 + h, y1 + h);
@@ -68,7 +70,7 @@ void DrawCorridor(const API_Coord3D* cursor) {
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         const double dx = line[i + 1].x - line[i].x, dy = line[i + 1].y - line[i].y;
         const double len = std::hypot(dx, dy);
-        if (len < 1e-7) continue;
+        if (len < Tolerance::Coordinate) continue;
         const double nx = -dy / len * h, ny = dx / len * h;
         DrawLine({line[i].x + nx, line[i].y + ny}, {line[i + 1].x + nx, line[i + 1].y + ny});
         DrawLine({line[i].x - nx, line[i].y - ny}, {line[i + 1].x - nx, line[i + 1].y - ny});
@@ -152,7 +154,8 @@ bool PathRefused(PlanPoints& path) {
 void Close(PlanPoints& points) {
     if (points.empty()) return;
     const API_Coord &a = points.front(), &b = points.back();
-    if (points.size() == 1 || std::fabs(a.x - b.x) >= PointTolerance || std::fabs(a.y - b.y) >= PointTolerance)
+    if (points.size() == 1 || std::fabs(a.x - b.x) >= Tolerance::Coordinate ||
+        std::fabs(a.y - b.y) >= Tolerance::Coordinate)
         points.push_back(a);
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "terrain/TerrainFromMesh.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/AddOnObjects.hpp"
 #include "elements/BaseCls.hpp"
 #include "elements/BaseLP.hpp"
@@ -95,7 +97,7 @@ bool RefreshFromMesh(const ElemEntry& object, const API_Element& mesh, bool mate
 }  // namespace
 
 bool ApplySkirtRule(double lowest, double& skirt) {
-    if (!(skirt < -lowest - 1e-7)) return false;
+    if (!(skirt < -lowest - Tolerance::Coordinate)) return false;
     skirt = 1.0 - lowest;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "terrain/TerrainInputQueries.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/ActiveStory.hpp"
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
@@ -37,7 +39,7 @@ int32_t FindPointAt(const QV_List<API_Element>& points, const API_Coord& at, con
 }
 
 TerrainPointIndex::TerrainPointIndex(const QV_List<API_Element>& points)
-    : points_(points), grid_(4.0 * PointTolerance) {
+    : points_(points), grid_(4.0 * Tolerance::Coordinate) {
     for (int32_t i = 0; i < points.GetCount(); ++i) grid_.Add(points[i].hotspot.pos.x, points[i].hotspot.pos.y, i);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the point, constraint and outline tools ask of the project: the current story, the terrain points and
 // constraint lines, the one-command wrapper with the add-on's undo text, and the plan-point comparison.
+#include "foundation/Tolerances.hpp"
 #include "foundation/QV_List.hpp"
 #include "geometry/PointGrid.hpp"
 
@@ -9,10 +10,8 @@
 #include <cstdint>
 #include <functional>
 
-// Points coincide when they differ by less than this in x and in y; z is never compared.
-constexpr double PointTolerance = 1e-7;
-
-bool PointsCoincide(const API_Coord& a, const API_Coord& b, double tolerance = PointTolerance);
+// Points coincide when they differ by less than the tolerance in x and in y; z is never compared.
+bool PointsCoincide(const API_Coord& a, const API_Coord& b, double tolerance = Tolerance::Coordinate);
 
 // The current story ('GSTO'); -32768 when the host cannot tell.
 int16_t CurrentStoryIndex();

@@ -1,5 +1,7 @@
 #include "terrain/TerrainMeshCreation.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/ActiveStory.hpp"
 #include "elements/ElementHelpers.hpp"
 #include "elements/ModelUpdate.hpp"
@@ -21,8 +23,8 @@
 namespace {
 
 bool Chained(const QV_Segment3D& a, const QV_Segment3D& b) {
-    return std::fabs(a.end.x - b.begin.x) < BreakLineChainTolerance &&
-        std::fabs(a.end.y - b.begin.y) < BreakLineChainTolerance;
+    return std::fabs(a.end.x - b.begin.x) < Tolerance::Coordinate &&
+        std::fabs(a.end.y - b.begin.y) < Tolerance::Coordinate;
 }
 
 template <typename T>

@@ -6,9 +6,6 @@
 
 #include "APIElements.hpp"
 
-// Tolerance in x and in y between the end of one break-line segment and the start of the next.
-constexpr double BreakLineChainTolerance = 1e-7;
-
 struct TerrainMeshCounts {
     int32_t levelVertices = 0;  // V
     int32_t levelLines = 0;     // L

@@ -1,5 +1,7 @@
 #include "terrain/TerrainPasses.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "geometry/PlaceCover.hpp"
 #include "geometry/PointGrid.hpp"
 #include "geometry/PolygonTests.hpp"
@@ -19,9 +21,9 @@ bool Near(const API_Coord3D& a, double x, double y, double tolerance) {
 bool OnArc(const QV_Arc& arc, double x, double y) {
     const double r = arc.radiusX;
     if (!(r > 0.0)) return false;
-    if (std::fabs(std::hypot(x - arc.center.x, y - arc.center.y) - r) >= 1e-7) return false;
-    const double angle = QV_Arc::AngleOfPoint(arc, API_Coord{x, y}, 1e-5);
-    const double widen = 1e-7 / r;
+    if (std::fabs(std::hypot(x - arc.center.x, y - arc.center.y) - r) >= Tolerance::Coordinate) return false;
+    const double angle = QV_Arc::AngleOfPoint(arc, API_Coord{x, y}, Tolerance::Angle);
+    const double widen = Tolerance::Coordinate / r;
     const double lo = std::fmin(arc.startAngle, arc.endAngle) - widen;
     const double hi = std::fmax(arc.startAngle, arc.endAngle) + widen;
     // An arc's angles need not lie in [0, 2 pi): one across the +x axis runs from below 0 or past 2 pi.
@@ -42,7 +44,7 @@ bool OnOutline(const QV_Poly& outline, double x, double y) {
         const API_Coord& a = outline.vertices[i];
         const API_Coord& b = outline.vertices[outline.EdgeEnd(i)];
         const double ab = std::hypot(b.x - a.x, b.y - a.y);
-        if (std::hypot(x - a.x, y - a.y) + std::hypot(x - b.x, y - b.y) - ab < 1e-7) return true;
+        if (std::hypot(x - a.x, y - a.y) + std::hypot(x - b.x, y - b.y) - ab < Tolerance::Coordinate) return true;
     }
     return false;
 }
@@ -50,16 +52,14 @@ bool OnOutline(const QV_Poly& outline, double x, double y) {
 bool OnOrInsideOutline(const QV_Poly& outline, double x, double y) {
     if (OnOutline(outline, x, y)) return true;
     int32_t edge = 0;
-    return PointInPolygon(outline, x, y, edge, CornerTolerance) == 1;
+    return PointInPolygon(outline, x, y, edge, Tolerance::Coordinate) == 1;
 }
 
 namespace {
 // `ab`: the edge's length, std::hypot(b.x - a.x, b.y - a.y).
 bool OnStraightEdge(const API_Coord& a, const API_Coord& b, double ab, double x, double y) {
-    return std::hypot(x - a.x, y - a.y) + std::hypot(x - b.x, y - b.y) - ab < 1e-7;
+    return std::hypot(x - a.x, y - a.y) + std::hypot(x - b.x, y - b.y) - ab < Tolerance::Coordinate;
 }
-// Wider than both tests' tolerances, so that no edge a test would take is missing from a point's band.
-constexpr double BandMargin = 1e-6;
 }  // namespace
 
 OutlineTester::OutlineTester(const QV_Poly& outline) : outline_(outline) {
@@ -72,15 +72,15 @@ OutlineTester::OutlineTester(const QV_Poly& outline) : outline_(outline) {
         yMin_ = std::fmin(yMin_, outline.vertices[i].y);
         yMax = std::fmax(yMax, outline.vertices[i].y);
     }
-    yMin_ -= 2.0 * BandMargin;
-    yMax += 2.0 * BandMargin;
+    yMin_ -= 2.0 * Tolerance::Thin;
+    yMax += 2.0 * Tolerance::Thin;
     const int32_t bands = std::max<int32_t>(1, std::min<int32_t>(std::max(edges, n), 1 << 20));
     bandHeight_ = (yMax - yMin_) / bands;
     if (!(bandHeight_ > 0.0) || !std::isfinite(bandHeight_)) bandHeight_ = 1.0;
     onBands_.assign(size_t(bands), {});
     rayBands_.assign(size_t(bands), {});
     const auto place = [&](std::vector<std::vector<int32_t>>& into, int32_t edge, double y1, double y2) {
-        const double lo = std::fmin(y1, y2) - BandMargin, hi = std::fmax(y1, y2) + BandMargin;
+        const double lo = std::fmin(y1, y2) - Tolerance::Thin, hi = std::fmax(y1, y2) + Tolerance::Thin;
         const int64_t b0 = std::max<int64_t>(0, int64_t(std::floor((lo - yMin_) / bandHeight_)));
         const int64_t b1 = std::min<int64_t>(bands - 1, int64_t(std::floor((hi - yMin_) / bandHeight_)));
         for (int64_t b = b0; b <= b1; ++b) into[size_t(b)].push_back(edge);
@@ -96,7 +96,8 @@ OutlineTester::OutlineTester(const QV_Poly& outline) : outline_(outline) {
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         // |PA| + |PB| < |AB| + e holds only within max(sqrt(|AB| e / 2 + e^2 / 4), e) of the edge; e widened by
         // what the places' roundings can add, and twice that, leaves both tests' roundings far behind.
-        const double e = 1e-7 + 1e-12 * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) + length);
+        const double e = Tolerance::Coordinate +
+            Tolerance::Rounding * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) + length);
         const double margin = 2.0 * std::fmax(std::sqrt(length * e / 2.0 + e * e / 4.0), e);
         reaches_[size_t(i)] = {length, std::fmin(a.x, b.x) - margin, std::fmin(a.y, b.y) - margin,
                                std::fmax(a.x, b.x) + margin, std::fmax(a.y, b.y) + margin};
@@ -128,7 +129,7 @@ bool OutlineTester::OnOrInside(double x, double y) const {
     bool odd = false;
     for (int32_t k : ray) {
         const RayStep step =
-            PointInPolygonStep(outline_.vertices[k - 1], outline_.vertices[k % n], x, y, CornerTolerance);
+            PointInPolygonStep(outline_.vertices[k - 1], outline_.vertices[k % n], x, y, Tolerance::Coordinate);
         if (step == RayStep::OnEdge) return false;  // the polygon test answers 0 there: not inside
         if (step == RayStep::Crosses) odd = !odd;
     }
@@ -143,12 +144,12 @@ bool CollectTerrainPointsFrom(TerrainRecord& record, const QV_Poly& outline, con
     const int32_t corners = n > 0 ? n - 1 : 0;  // the closing repeat follows corner 0
     std::vector<uint8_t> taken(size_t(n), 0);
     const OutlineTester inside(outline);
-    PointGrid grid(1e-4);
+    PointGrid grid(Tolerance::GridCell);
     for (int32_t i = 0; i < corners; ++i) grid.Add(record.boundary[i].x, record.boundary[i].y, i);
     const PlaceCover nearCorner(
         size_t(corners),
         [&](size_t i, double& x, double& y) { x = record.boundary[int32_t(i)].x, y = record.boundary[int32_t(i)].y; },
-        CornerTolerance);
+        Tolerance::Coordinate);
 
     for (int32_t k = 0; k < points.GetCount(); ++k) {
         const API_Coord3D& p = points[k];
@@ -157,10 +158,10 @@ bool CollectTerrainPointsFrom(TerrainRecord& record, const QV_Poly& outline, con
         // not the nine around); the margin covers the rounding of the square's sides.
         bool onCorner = false;
         int32_t corner = -1;
-        const double reach = 2.0 * CornerTolerance + 1e-12 * (std::fabs(p.x) + std::fabs(p.y));
+        const double reach = 2.0 * Tolerance::Coordinate + Tolerance::Rounding * (std::fabs(p.x) + std::fabs(p.y));
         if (nearCorner.MayBeNear(p.x, p.y))
             grid.Near(p.x, p.y, reach, [&](int32_t i) {
-                if (!Near(record.boundary[i], p.x, p.y, CornerTolerance)) return;
+                if (!Near(record.boundary[i], p.x, p.y, Tolerance::Coordinate)) return;
                 onCorner = true;
                 if (taken[size_t(i)] == 0 && (corner < 0 || i < corner)) corner = i;
             });
@@ -198,7 +199,7 @@ void ResolveBreakLineEnds(TerrainRecord& record) {
     record.used.SetSize(points);  // every level point unused, in one growth
     if (record.breakLines.GetCount() == 0) return;
 
-    PointGrid pointGrid(2e-4), boundaryGrid(2e-4);
+    PointGrid pointGrid(Tolerance::WideGridCell), boundaryGrid(Tolerance::WideGridCell);
     for (int32_t i = 0; i < points; ++i) pointGrid.Add(record.levelPoints[i].x, record.levelPoints[i].y, i);
     for (int32_t i = 0; i < record.boundary.GetCount(); ++i)
         boundaryGrid.Add(record.boundary[i].x, record.boundary[i].y, i);
@@ -206,13 +207,13 @@ void ResolveBreakLineEnds(TerrainRecord& record) {
     // Each end: the first level point near it, else the first boundary point; -1 - index marks a boundary match.
     const auto match = [&](API_Coord3D& end, int32_t& levelIndex) {
         levelIndex = pointGrid.First(
-            end.x, end.y, [&](int32_t i) { return Near(record.levelPoints[i], end.x, end.y, BreakLineEndTolerance); });
+            end.x, end.y, [&](int32_t i) { return Near(record.levelPoints[i], end.x, end.y, Tolerance::LineJoin); });
         if (levelIndex >= 0) {
             end = record.levelPoints[levelIndex];
             return true;
         }
         const int32_t b = boundaryGrid.First(
-            end.x, end.y, [&](int32_t i) { return Near(record.boundary[i], end.x, end.y, BreakLineEndTolerance); });
+            end.x, end.y, [&](int32_t i) { return Near(record.boundary[i], end.x, end.y, Tolerance::LineJoin); });
         if (b < 0) return false;
         end = record.boundary[b];
         return true;

@@ -8,10 +8,6 @@
 #include <cfloat>
 #include <vector>
 
-// Tolerance in x and in y between a terrain point and an outline corner.
-constexpr double CornerTolerance = 1e-7;
-// Tolerance in x and in y between a break-line end and a point.
-constexpr double BreakLineEndTolerance = 5e-5;
 // The height of a break-line end that no point has matched yet; it never reaches a mesh.
 constexpr double MissingHeight = -1.79769313486231e308;
 

@@ -17,32 +17,6 @@
 
 namespace dialog_utilities_test {
 
-std::string Replaced(const char* path, const char* extension) {
-    QV_String p(path);
-    ReplaceExtension(p, QV_String(extension));
-    return p.ToStdString();
-}
-
-TEST(DialogUtilitiesTest, ReplaceExtensionCutsOnlyTheFileNamesExtension) {
-    EXPECT_EQ(Replaced("C:\\data\\points.txt", "csv"), "C:\\data\\points.csv");
-    EXPECT_EQ(Replaced("C:\\data.old\\points", "csv"), "C:\\data.old\\points.csv");  // a folder's dot
-    EXPECT_EQ(Replaced("C:\\data\\points.", "csv"), "C:\\data\\points.csv");
-    EXPECT_EQ(Replaced("points.a.b", "c"), "points.a.c");
-    EXPECT_EQ(Replaced("", "csv"), "");
-}
-
-TEST(DialogUtilitiesTest, CompareStringsLessIsAStrictOrder) {
-    const char* texts[] = {"", "A", "a", "ab", "b", "Zeta"};
-    for (const char* x : texts)
-        for (const char* y : texts) {
-            const bool less = CompareStringsLess(QV_String(x), QV_String(y));
-            EXPECT_FALSE(less && CompareStringsLess(QV_String(y), QV_String(x))) << x << " " << y;
-            if (std::string(x) == y) {
-                EXPECT_FALSE(less);
-            }
-        }
-}
-
 // The font popup, the section removal and the spot height dialog's store, through the host.
 
 struct Popup {
@@ -109,42 +83,6 @@ TEST_F(DialogUtilitiesHostTest, FontPopupSelectsTheRecordsFontElseTheDefaultText
     EXPECT_TRUE(name.IsEmpty());
     EXPECT_TRUE(Fill("Arial").texts.empty());
     host->ClearFailures();
-}
-
-TEST(DialogUtilitiesTest, RemoveHandleItemByIdDropsTheFirstMatchOnly) {
-    QV_List<QV_LibPartSection> sections;
-    for (uint32_t type : {10u, 20u, 30u, 20u}) {
-        QV_LibPartSection s;
-        s.header.sectType = type;
-        s.a = type;
-        ASSERT_TRUE(sections.Insert(s));
-    }
-    RemoveHandleItemById(sections, 20);
-    RemoveHandleItemById(sections, 99);
-    std::vector<double> left;
-    for (const QV_LibPartSection& s : sections) left.push_back(s.a);
-    EXPECT_EQ(left, (std::vector<double>{10, 30, 20}));
-    QV_List<QV_LibPartSection> none;
-    RemoveHandleItemById(none, 10);
-    EXPECT_EQ(none.GetCount(), 0);
-}
-
-TEST(DialogUtilitiesTest, SpotHeightStoreWritesRealFieldsThatMovedAndMarksThem) {
-    const std::set<int16_t> reals = {3, 5, 8, 13, 14};
-    for (int16_t id = -2; id < 18; ++id)
-        for (double shift : {0.0, 5e-8, 2e-7, 40.0})
-            for (uint8_t angle : {0, 1}) {
-                SpotHeightDlg dlg;
-                dlg.record.SetDefaults(QV_String("Arial"));
-                const double before = dlg.record.GetReal(id);
-                const double shown = angle ? before * 180.0 / M_PI : before;
-                const double scale = angle ? M_PI / 180.0 : 1.0;
-                SpotHeightDlg::StoreDouble(dlg, id, shown + shift / scale, angle);
-                const bool moved = std::fabs(shift) >= 1e-7;
-                EXPECT_NEAR(dlg.record.GetReal(id), reals.count(id) && moved ? before + shift : before, 1e-9)
-                    << id << " " << shift << " " << int(angle);
-                for (int16_t k = 0; k < 16; ++k) EXPECT_EQ(dlg.changed[k], k == id && moved) << id << " " << k;
-            }
 }
 
 }  // namespace dialog_utilities_test

@@ -59,7 +59,7 @@ TEST_F(RetainerWallDialogTest, EditsAreFlaggedTheThicknessStoredAndLockedWhenEdi
     EXPECT_EQ(wall.settings.name.ToStdString(), "Wall A");
     EXPECT_EQ(wall.changed[RetainerWallSettings::Id::name], 1);
     EXPECT_EQ(Flags(wall), 4);
-    EXPECT_EQ(GlobalSettings.GetDouble(GeneralKind, MiscSettings::Id::retainingThickness), 0.75);
+    EXPECT_EQ(ReadDouble(GlobalSettings, GeneralKind, MiscSettings::Id::retainingThickness), 0.75);
     EXPECT_EQ(Item(32517, 10)->value, 0.75);  // the thickness went across the switch
 
     // Placed walls: thickness and resolution disabled; OK still writes the thickness shown.
@@ -70,7 +70,7 @@ TEST_F(RetainerWallDialogTest, EditsAreFlaggedTheThicknessStoredAndLockedWhenEdi
               DialogAnswer::Confirmed);
     EXPECT_FALSE(Item(32560, 10)->enabled);
     EXPECT_FALSE(Item(32560, 16)->enabled);
-    EXPECT_EQ(GlobalSettings.GetDouble(GeneralKind, MiscSettings::Id::retainingThickness), 0.75);
+    EXPECT_EQ(ReadDouble(GlobalSettings, GeneralKind, MiscSettings::Id::retainingThickness), 0.75);
 
     // Cancel: nothing changes, neither the record nor the thickness.
     ObstacleCls cancelled;
@@ -82,7 +82,7 @@ TEST_F(RetainerWallDialogTest, EditsAreFlaggedTheThicknessStoredAndLockedWhenEdi
     EXPECT_EQ(cancelled.RunSettingsDialog(GlobalSettings.misc, dialogs, SettingsMode::ToolDefaults, 0),
               DialogAnswer::Cancelled);
     EXPECT_EQ(cancelled.settings.height, before.height);
-    EXPECT_EQ(GlobalSettings.GetDouble(GeneralKind, MiscSettings::Id::retainingThickness), 0.75);
+    EXPECT_EQ(ReadDouble(GlobalSettings, GeneralKind, MiscSettings::Id::retainingThickness), 0.75);
     EXPECT_EQ(Flags(cancelled), 0);
 }
 

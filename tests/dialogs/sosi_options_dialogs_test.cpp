@@ -83,7 +83,7 @@ protected:
         return missing;
     }
     static std::string ItemText(const DGDriver::LogRecord& record, int16_t item) { return Item(record, item).text; }
-    std::string Setting(int16_t id) { return GlobalSettings.GetString(GeneralKind, id).ToStdString(); }
+    std::string Setting(int16_t id) { return ReadText(GlobalSettings, GeneralKind, id).ToStdString(); }
 };
 
 TEST_F(SosiOptionsDialogsTest, ObjectImportButtonsDefaultPenAndTheChoiceCarriedToTheNextImport) {
@@ -104,7 +104,7 @@ TEST_F(SosiOptionsDialogsTest, ObjectImportButtonsDefaultPenAndTheChoiceCarriedT
         EXPECT_EQ(row.ownPen, i == 1 ? 1 : 0);
         EXPECT_EQ(row.pen, i == 1 ? 9 : 5);
     }
-    EXPECT_EQ(GlobalSettings.GetInt(GeneralKind, MiscSettings::Id::sosiDefaultPen), 5);
+    EXPECT_EQ(ReadInt(GlobalSettings, GeneralKind, MiscSettings::Id::sosiDefaultPen), 5);
 
     // The next import starts from that choice: OK at once keeps it.
     SOSIFileCls second;
@@ -180,8 +180,8 @@ TEST_F(SosiOptionsDialogsTest, TerrainFilterKeepsItsTwoListsInStepAndDropsHidden
 }
 
 TEST_F(SosiOptionsDialogsTest, WorksheetImportProposesAFreeReferenceAndAsksBeforeOverwriting) {
-    GlobalSettings.SetString(GeneralKind, MiscSettings::Id::worksheetReference, QV_String());
-    GlobalSettings.SetString(GeneralKind, MiscSettings::Id::worksheetName, QV_String());
+    WriteText(GlobalSettings, GeneralKind, MiscSettings::Id::worksheetReference, QV_String());
+    WriteText(GlobalSettings, GeneralKind, MiscSettings::Id::worksheetName, QV_String());
     SOSIFileCls first;
     // A wider and taller window: the list and its name column take the growth, the columns right of it move.
     DGDriver::QueueResize(WorksheetDialog, 605, 600);
@@ -225,7 +225,7 @@ TEST_F(SosiOptionsDialogsTest, WorksheetImportProposesAFreeReferenceAndAsksBefor
     EXPECT_EQ(ScanIndependentWorksheets(QV_String("VY-01"), QV_String("Kart")), 0);
 
     // Back from the results dialog the settings' texts stand, even empty ones.
-    GlobalSettings.SetString(GeneralKind, MiscSettings::Id::worksheetReference, QV_String());
+    WriteText(GlobalSettings, GeneralKind, MiscSettings::Id::worksheetReference, QV_String());
     SOSIFileCls again;
     again.importAgain = 1;
     DGDriver::QueueClick(WorksheetDialog, 1);
@@ -282,8 +282,8 @@ TEST_F(SosiOptionsDialogsTest, AWorksheetProposalTheResourcesWouldNotGiveIsNever
     // Each resource read of the import refused alone, up to the last one: the proposed id and name become the
     // worksheet's, and are never the missing-text marker.
     for (int n = 0;; ++n) {
-        GlobalSettings.SetString(GeneralKind, MiscSettings::Id::worksheetReference, QV_String());
-        GlobalSettings.SetString(GeneralKind, MiscSettings::Id::worksheetName, QV_String());
+        WriteText(GlobalSettings, GeneralKind, MiscSettings::Id::worksheetReference, QV_String());
+        WriteText(GlobalSettings, GeneralKind, MiscSettings::Id::worksheetName, QV_String());
         SOSITypeRows().Clear();
         std::map<std::string, int64_t> called;
         host->RecordCalls(&called);

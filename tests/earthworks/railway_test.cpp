@@ -138,7 +138,7 @@ TEST_F(RailwayToolTest, GaugeAndTiesComeFromTheRecordNeverFromADisabledItem) {
     ASSERT_NE(Item(8), nullptr);
     EXPECT_FALSE(Item(8)->enabled);
     EXPECT_EQ(Item(8)->value, 8.0);
-    EXPECT_EQ(GlobalSettings.GetDouble(GeneralKind, MiscSettings::Id::roadWidth), 8.0);
+    EXPECT_EQ(ReadDouble(GlobalSettings, GeneralKind, MiscSettings::Id::roadWidth), 8.0);
     for (size_t k = 0; k < all.size(); ++k) {
         EXPECT_NEAR(Param(all[k], "slope_SX_cut"), 40.0 * 0.017453292519943295, 1e-9) << k;
         EXPECT_NEAR(Param(all[k], "et_GaugeTrack"), k < 3 ? 1.0 : 1.435, 1e-12) << k;

@@ -158,7 +158,6 @@ TEST_F(SectionTest, APlacedToolDefaultIsASectionTaggedWithItsRoadAndNeverARoad) 
     ASSERT_TRUE(FilterRoadsWithSection(all, placed.object.libInd));
     ASSERT_EQ(all.GetCount(), 1);
     EXPECT_TRUE(all[0].header.guid == placed.header.guid);
-    EXPECT_FALSE(IsSectionObject(placed, placed.object.libInd + 1));
 
     // A second placement keeps its own tag; a road object reported as new is not tagged.
     QV_List<API_Elem_Head> heads;
@@ -309,27 +308,6 @@ TEST_F(SectionTest, ASectionNamingNoRoadIsDeletedAndOneWhoseRoadIsGoneStays) {
     ASSERT_EQ(Command([&] { return ACAPI_Element_Delete(all); }), NoError);
     EXPECT_EQ(section.Rebuild(dialogs, contours, Get(kept.header.guid)), 43);
     EXPECT_NE(Db().Find(kept.header.guid), nullptr);
-}
-
-TEST_F(SectionTest, OnlySectionObjectsPassTheRoadPartsSectionReads) {
-    SectionCls section(GlobalSettings.section.font);
-    ASSERT_EQ(section.CreateFromRoad(GlobalSettings, dialogs, roads[0]), 0);
-    const API_Element placed = PlaceToolDefault();
-    const int32_t part = placed.object.libInd;
-    GS::Array<API_Guid> guids;
-    EXPECT_EQ(RoadLP::ReadSection(guids, part), 1);
-    for (const API_Element& r : roads) {
-        guids.Push(r.header.guid);
-        EXPECT_FALSE(RoadLP::ReadObject(r, part));
-    }
-    guids.Push(placed.header.guid);
-    EXPECT_TRUE(RoadLP::ReadObject(placed, part));
-    EXPECT_EQ(RoadLP::ReadSection(guids, part), 0);
-    ASSERT_EQ(guids.GetSize(), 1u);
-    EXPECT_TRUE(guids[0] == placed.header.guid);
-    // Another part's index finds none.
-    EXPECT_EQ(RoadLP::ReadSection(guids, part + 1), 0);
-    EXPECT_TRUE(guids.IsEmpty());
 }
 
 TEST_F(SectionTest, AnObjectTheHostWillNotTellApartIsNeitherSectionNorRoad) {

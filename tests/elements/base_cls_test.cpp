@@ -59,13 +59,11 @@ TEST(BaseClsState, ArcPrimsAreCountedAndResetEmptiesEverything) {
     c.polyPrims.Insert(line);
     c.polyPrims.Insert(arc);
     c.polyPrims.Insert(arc);
-    EXPECT_EQ(c.CountArcPrims(), 2);
     c.libPartIndex = 4;
     c.closedRing = 1;
     c.bounds = {0, 0, 0, 1, 1, 1};
     c.Reset();
     EXPECT_EQ(c.polyPrims.GetCount(), 0);
-    EXPECT_EQ(c.CountArcPrims(), 0);
     EXPECT_EQ(c.libPartIndex, -1);
     EXPECT_FALSE(c.BoundsSet());
 }

@@ -91,25 +91,6 @@ TEST_F(ElementQueriesTest, FillFromPointsWithItsAttributes) {
     EXPECT_EQ(result, 1);
 }
 
-TEST_F(ElementQueriesTest, MeshIsLiftedOnlyWhenItsLowestPointIsBelowZero) {
-    API_Guid mesh = {};
-    ASSERT_EQ(Db().PlacePolygonElement(API_MeshID, {{0, 0, -3}, {5, 0, 2}, {5, 5, 1}}, true, 1, "M", &mesh), NoError);
-    API_Element rec = Rec(mesh);
-    uint8_t changed = 9;
-    ASSERT_TRUE(AdjustMeshLevel(rec, nullptr, changed));
-    EXPECT_EQ(changed, 1);
-    EXPECT_EQ(rec.mesh.level, 4.0);  // the lowest point at 1 above the base
-    ASSERT_TRUE(AdjustMeshLevel(rec, nullptr, changed));
-    EXPECT_EQ(changed, 0);
-    const double low = -0.5;
-    rec.mesh.level = 0.5;  // level + lowest = 0: not below
-    ASSERT_TRUE(AdjustMeshLevel(rec, &low, changed));
-    EXPECT_EQ(changed, 0);
-    API_Element gone = rec;
-    gone.header.guid = APINULLGuid;
-    EXPECT_FALSE(AdjustMeshLevel(gone, nullptr, changed));
-}
-
 TEST_F(ElementQueriesTest, ElementsAreFoundByGuidOverEveryType) {
     const API_Guid fill = PlaceFill("F");
     const API_Guid obj = PlaceObject(API_ObjectID, libA, "O");
@@ -154,46 +135,6 @@ TEST_F(ElementQueriesTest, ConstraintLineCrossings) {
     EXPECT_EQ(SegmentCrossesConstraintLine({-1, 0}, {1, 0}, 1), 1);
     EXPECT_EQ(Db().CurrentDatabaseType(), APIWind_3DModelID);
     EXPECT_NE(SegmentCrossesConstraintLine({-1, 0}, {1, 0}, 0), 1);  // the 3D model keeps no user data
-}
-
-TEST_F(ElementQueriesTest, OutlineKeepsTheVerticesThatCarryTerrainPoints) {
-    QV_List<API_Coord3D> ring;
-    for (const API_Coord3D& p : {API_Coord3D{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}) ring.Insert(p);
-    QV_List<API_Coord3D> none = ring;
-    KeepOutlineVerticesAtPoints3D(none);
-    EXPECT_EQ(none.GetCount(), 0);  // no terrain point in the project
-
-    PlaceTerrainPoint({0, 0}, 11);
-    PlaceTerrainPoint({4, 4}, 13);
-    PlaceTerrainPoint({0, 4}, 14);
-    PlaceTerrainPoint({9, 9}, 99);
-    API_Guid plain = {};
-    ASSERT_EQ(Db().PlaceHotspot({4, 0}, 1, "", &plain), NoError);  // a hotspot without record
-    KeepOutlineVerticesAtPoints3D(ring);
-    ASSERT_EQ(ring.GetCount(), 4);
-    EXPECT_EQ(ring[0].z, 11.0);
-    EXPECT_EQ(ring[1].x, 4.0);
-    EXPECT_EQ(ring[1].z, 13.0);
-    EXPECT_EQ(ring[2].z, 14.0);
-    EXPECT_EQ(ring[3].z, 11.0);  // closed again
-
-    // The plan form: codes, arcs and vertices still agree.
-    QV_Poly poly;
-    poly.vertices.Insert({0, 0});
-    poly.vertices.Insert({4, 0});
-    poly.vertices.Insert({4, 4});
-    poly.vertices.Insert({0, 4});
-    QV_Arc arc = QV_Arc::FromEndPointsAndAngle({4, 4}, {0, 4}, 1.0);
-    poly.arcs.Insert(arc);
-    for (const int32_t c : {-1, -1, 0, -1}) poly.codes.Insert(c);
-    KeepOutlineVerticesAtPoints(poly);
-    ASSERT_EQ(poly.VertexCount(), 3);
-    ASSERT_EQ(poly.CodeCount(), 3);
-    EXPECT_TRUE(poly.IsClosed());
-    EXPECT_EQ(poly.codes[0], -1);  // (0,0) -> (4,4): (4,0) is gone, the edge is straight
-    EXPECT_EQ(poly.codes[1], 0);   // (4,4) -> (0,4) keeps its arc
-    ASSERT_EQ(poly.arcs.GetCount(), 1);
-    EXPECT_TRUE(poly.IsValid());
 }
 
 TEST_F(ElementQueriesTest, PlacementFieldsAndTheirMask) {

@@ -4,7 +4,6 @@
 #include "elements/ElementHelpers.hpp"
 #include "elements/LayerHelpers.hpp"
 #include "elements/StoryHelpers.hpp"
-#include "elements/RecordLists.hpp"
 #include "foundation/GuidText.hpp"
 #include "foundation/FileUtils.hpp"
 #include "geometry/PointRotation.hpp"
@@ -298,21 +297,5 @@ TEST(LayerStoryGeometry, RotatePointTurnsCounterClockwiseAboutTheCentre) {
 struct Seg {
     double x1, y1, x2, y2;
 };
-
-TEST(LayerStoryGeometry, FindSegmentIndexMatchesEitherDirectionWithinTolerance) {
-    QV_List<Seg> list;
-    list.Insert({0, 0, 1, 0});
-    list.Insert({1, 0, 1, 1});
-    list.Insert({1, 1, 0, 0});
-    int32_t index = -5;
-    EXPECT_TRUE(FindSegmentIndex(list, Seg{1, 1, 1, 0}, index));
-    EXPECT_EQ(index, 2);
-    EXPECT_TRUE(FindSegmentIndex(list, Seg{0, 5e-8, 1, 1}, index));
-    EXPECT_EQ(index, 3);
-    index = -5;
-    EXPECT_FALSE(FindSegmentIndex(list, Seg{0, 2e-7, 1, 1}, index));
-    EXPECT_EQ(index, -5);
-    EXPECT_FALSE(FindSegmentIndex(QV_List<Seg>(), Seg{0, 0, 1, 0}, index));
-}
 
 }  // namespace layer_story_helpers_test

@@ -85,27 +85,4 @@ TEST_F(LocalizatorContourTest, AStampTheHostRefusesIsAnErrorAndNoRebuild) {
     EXPECT_EQ(StampedLanguage(), 4);
 }
 
-TEST_F(LocalizatorContourTest, ContourLinesAreFoundByTheExactTerrainIdentifier) {
-    LoadLibrary();
-    const API_Guid terrain = Terrain("T", "T_001");
-    const API_Guid bare = PlaceMesh("no record");
-    Contour("other terrain", "T_002");
-    Contour("letter case", "t_001");
-    EXPECT_FALSE(HasContourLinesForTerrain(Element(terrain)));
-
-    const API_Guid contour = Contour("its contour", "T_001");
-    EXPECT_TRUE(HasContourLinesForTerrain(Element(terrain)));
-
-    // From the 3D window: read in the floor plan, the 3D model's database current again on every way out.
-    Window(APIWind_3DModelID);
-    EXPECT_TRUE(HasContourLinesForTerrain(Element(terrain)));
-    EXPECT_EQ(Db().CurrentDatabaseType(), APIWind_3DModelID);
-    EXPECT_FALSE(HasContourLinesForTerrain(Element(bare)));
-    EXPECT_EQ(Db().CurrentDatabaseType(), APIWind_3DModelID);
-
-    Window(APIWind_FloorPlanID);
-    ASSERT_EQ(Db().RunUndoableCommand("delete", [&] { return Db().DeleteElements(&contour, 1); }), NoError);
-    EXPECT_FALSE(HasContourLinesForTerrain(Element(terrain)));
-}
-
 }  // namespace localizator_contour_test

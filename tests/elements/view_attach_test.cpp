@@ -399,23 +399,15 @@ TEST_F(LibraryViewTest, RoadAndRailwayLists) {
 TEST_F(ViewAttachTest, FontsOfTheDefaultTextsSet) {
     ASSERT_TRUE(FillHostFontList());
     ASSERT_EQ(HostFontList.GetCount(), 2);
-    EXPECT_TRUE(FontExistsInDefaultSet(QV_String("arial")));
-    EXPECT_TRUE(FontExistsInDefaultSet(QV_String("Courier New")));
-    EXPECT_FALSE(FontExistsInDefaultSet(QV_String("Times")));
     API_FontType font = {};
     ASSERT_TRUE(GetTextDefaultRecord(&font));
     EXPECT_STREQ(font.head.name, "Arial");
     EXPECT_TRUE(GetTextDefaultRecord(nullptr));
 
-    // A font of another set does not count.
-    HostFontList[0].familyType = 3;
-    EXPECT_FALSE(FontExistsInDefaultSet(QV_String("Arial")));
     ASSERT_TRUE(host->FailCall("Element_GetDefaults", -1, APIERR_GENERAL));
-    EXPECT_FALSE(FontExistsInDefaultSet(QV_String("Courier New")));
     EXPECT_FALSE(GetTextDefaultRecord(&font));
     host->ClearFailures();
     HostFontList.Clear();
-    EXPECT_FALSE(FontExistsInDefaultSet(QV_String("Arial")));
 }
 
 }  // namespace view_attach_test

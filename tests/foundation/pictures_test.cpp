@@ -168,11 +168,6 @@ TEST_F(PicturesTest, KindsKeepTheirFormatAndBytesUnlessTheyArePng) {
     ASSERT_TRUE(ReadPictureFile(Q(PicturePath("rgb7x5.png")), picture, false));
     EXPECT_EQ(picture.format, PictureFormat_Bitmap);
     EXPECT_EQ(LargestDifference(DecodeHandle(picture.data), DecodeFile("rgb7x5.png")), 0);
-
-    ASSERT_TRUE(ReadPictureFile(Q(PicturePath("bmp24.bmp")), picture, false));
-    ASSERT_TRUE(ConvertPictureToGif(picture));
-    EXPECT_EQ(picture.format, PictureFormat_GIF);
-    EXPECT_EQ(LargestDifference(DecodeHandle(picture.data), DecodeFile("bmp24.bmp")), 0);
 }
 
 TEST_F(PicturesTest, MalformedOrMissingFilesAreRefusedWithoutReadingPastThem) {

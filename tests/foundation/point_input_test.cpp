@@ -143,12 +143,6 @@ TEST_F(PointInputTest, RecordFillingFollowsTheArguments) {
     EXPECT_EQ(poly.enableGuide, 1);
     EXPECT_EQ(poly.method, APIPolyInput_Polyline);
     EXPECT_EQ(poly.startCoord.z, 3.0);
-
-    API_InputPromptRecord eight;
-    std::memset(&eight, 0x77, sizeof eight);
-    FillEightIntRecord(eight, {28, 29, 30, 31, 32, 33, 34, 35});
-    EXPECT_EQ(eight.indexes[7], 35u);
-    EXPECT_EQ(eight.reserved[31], 0);
 }
 
 TEST_F(PointInputTest, LineDrawsTheRubberLineFromTheFirstPoint) {

@@ -59,10 +59,6 @@ TEST_F(StringTest, ConstructionAndEncodings) {
     EXPECT_EQ(s.GetAt(3), 0x00E9);
     EXPECT_EQ(s.GetAt(4), 0);
     EXPECT_EQ(Out(s), "caf\xC3\xA9");
-    EXPECT_EQ(s.GetCharAnsi(3), '\xE9');
-    EXPECT_EQ(U8("\xE2\x82\xAC").GetCharAnsi(0), '\x80');  // euro sign in 1252
-    EXPECT_EQ(U8("\xD0\x96").GetCharAnsi(0), '?');         // Cyrillic: not in 1252
-    EXPECT_EQ(s.GetCharAnsi(9), 0);
 
     QV_String range("abcdef", 3, Encoding_System);
     EXPECT_EQ(Out(range), "abc");
@@ -170,16 +166,6 @@ TEST_F(StringTest, ReserveAndResize) {
     EXPECT_EQ(s.GetLength(), 0u);
 }
 
-TEST_F(StringTest, AssignJoin3) {
-    QV_String s("old");
-    s.AssignJoin3("abcdef", 3, nullptr, 0, "xyz", 10);
-    EXPECT_EQ(Out(s), "abcxyz");
-    s.AssignJoin3(nullptr, 0, nullptr, 0, nullptr, 0);
-    EXPECT_FALSE(s.HasBuffer());
-    s.AssignJoin3("", 0, nullptr, 0, nullptr, 0);
-    EXPECT_TRUE(s.HasBuffer());
-}
-
 TEST_F(StringTest, CompareChecksItsStartIndexes) {
     const QV_String abc("abc");
     EXPECT_EQ(abc.Compare(QV_String("abd")), -1);
@@ -198,11 +184,6 @@ TEST_F(StringTest, CompareChecksItsStartIndexes) {
 
 TEST_F(StringTest, StartsAndEnds) {
     const QV_String s("VY_ROAD");
-    EXPECT_TRUE(s.StartsWithAt(QV_String("VY_"), 0));
-    EXPECT_TRUE(s.StartsWithAt(QV_String("ROAD"), 3));
-    EXPECT_FALSE(s.StartsWithAt(QV_String("ROADS"), 3));
-    EXPECT_FALSE(s.StartsWithAt(QV_String(""), 0));
-    EXPECT_FALSE(s.StartsWithAt(QV_String("D"), 7));
     EXPECT_TRUE(s.EndsWith(QV_String("AD")));
     EXPECT_FALSE(s.EndsWith(QV_String("xVY_ROAD")));
     EXPECT_FALSE(s.EndsWith(QV_String()));
@@ -224,11 +205,7 @@ TEST_F(StringTest, Searches) {
     EXPECT_EQ(s.FindChar('.'), 5);
     EXPECT_EQ(s.FindChar('.', 6), -1);
     EXPECT_EQ(s.FindChar(0), -1);
-    EXPECT_EQ(s.ReverseFind(QV_String("\\")), 3);
-    EXPECT_EQ(s.ReverseFind(QV_String("a")), 0);
-    EXPECT_EQ(s.ReverseFind(QV_String("zz")), -1);
     EXPECT_EQ(s.ReverseFindChar('\\'), 3);
-    EXPECT_EQ(QV_String("aaa").ReverseFind(QV_String("aa")), 1);
 }
 
 TEST_F(StringTest, Slicing) {
@@ -337,10 +314,6 @@ TEST_F(StringTest, NumberFormatting) {
     EXPECT_EQ(Out(s), "-0.333");
     s.FromDouble(1e300, 0, 1);  // a long text, sized before formatting
     EXPECT_EQ(s.GetLength(), 303u);
-    s.FromDoublePrecision(0.125, 1);
-    EXPECT_EQ(Out(s), "0.1");
-    s.FromDoublePrecision(0.125, -1);
-    EXPECT_EQ(Out(s), "0.125");
     s.FromDouble(1.0, 4000000000u, 4000000000u);  // absurd fields are capped, not allocated
     EXPECT_EQ(s.GetLength(), 402u);
 }
@@ -358,8 +331,6 @@ TEST_F(StringTest, StrToDouble) {
     EXPECT_EQ(StrToDouble("5."), kNoNumber);
     EXPECT_DOUBLE_EQ(StrToDouble("x = +3.25 m"), 3.25);
     EXPECT_DOUBLE_EQ(StrToDouble("2.5e-1"), 0.25);
-    EXPECT_DOUBLE_EQ(QV_String("7,75").ToDouble(), 7.75);
-    EXPECT_EQ(QV_String().ToDouble(), 0.0);
 }
 
 TEST_F(StringTest, StrToDoubleIsBoundedOnHugeExponentsAndDigits) {
@@ -401,14 +372,9 @@ TEST_F(StringTest, ClassifyNumber) {
     EXPECT_EQ(ClassifyNumberText("-"), 0);
     EXPECT_EQ(ClassifyNumberText(nullptr), 0);
     EXPECT_EQ(QV_String(" -12").ClassifyNumber(), 1);
-    EXPECT_EQ(QV_String("3,25").ToInt(), 2);
     EXPECT_EQ(QV_String("1.2.3").ClassifyNumber(), 0);
     EXPECT_EQ(QV_String().ClassifyNumber(), 0);
     EXPECT_EQ(QV_String("").ClassifyNumber(), 0);
-    EXPECT_EQ(StrLen("abc"), 3);
-    EXPECT_EQ(StrLen(nullptr), 0);
-    EXPECT_TRUE(StrEqual("a", "a"));
-    EXPECT_FALSE(StrEqual("a", nullptr));
 }
 
 TEST_F(StringTest, SetDetectEncoding) {

@@ -21,38 +21,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-TEST(SaveLibraryPartExtension, KeepsReplacesOrAppendsTheTypesExtension) {
-    const struct {
-        const char* path;
-        const char* expected;
-    } cases[] = {
-        {"tree.GSM", "tree.GSM"},
-        {"tree.txt", "tree.gsm"},
-        {"tree", "tree.gsm"},
-        {"tree.", "tree.gsm"},
-        {"C:\\a.b\\tree", "C:\\a.b\\tree.gsm"},
-        {"a.b.c", "a.b.gsm"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(WithFileTypeExtension(QV_String(c.path), QV_String("gsm")).ToStdString(), c.expected) << c.path;
-
-    // Over many names: the result ends in the extension after exactly one point, keeps the folder and the name
-    // before its own extension, and a second application changes nothing.
-    std::mt19937 rng(11);
-    const std::string alphabet = "ab.X\\";
-    for (int round = 0; round < 2000; ++round) {
-        std::string path;
-        const int n = int(rng() % 9);
-        for (int i = 0; i < n; ++i) path += alphabet[rng() % alphabet.size()];
-        const std::string once = WithFileTypeExtension(QV_String(path.c_str()), QV_String("gsm")).ToStdString();
-        ASSERT_GE(once.size(), 4u) << path;
-        EXPECT_EQ(Lower(once.substr(once.size() - 4)), ".gsm") << path;
-        EXPECT_EQ(once.compare(0, path.rfind('\\') + 1, path, 0, path.rfind('\\') + 1), 0) << path;
-        const std::string twice = WithFileTypeExtension(QV_String(once.c_str()), QV_String("gsm")).ToStdString();
-        EXPECT_EQ(twice, once) << path;
-    }
-}
-
 class SaveLibraryPartDialogTest : public ProjectHostTest {
 protected:
     void SetUp() override {

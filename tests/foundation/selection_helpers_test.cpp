@@ -290,19 +290,4 @@ TEST_F(SelectionHelpersTest, NeigHandlesHoldOneRecordPerConvertibleElement) {
     EXPECT_EQ(neig.flags, APINeigFlg_Whole);
 }
 
-TEST_F(SelectionHelpersTest, DeleteFileByPathDeletesInTheFolderOfTheRest) {
-    Touch("Lodravix_20_25.wyr");
-    const std::string path = UserFile("Lodravix_20_25.wyr");
-    std::string hostPath = path;
-    for (char& c : hostPath)
-        if (c == '/') c = '\\';
-    EXPECT_TRUE(DeleteFileByPath(QV_String(hostPath.c_str())));
-    EXPECT_FALSE(Exists("Lodravix_20_25.wyr"));
-    EXPECT_FALSE(DeleteFileByPath(QV_String(hostPath.c_str())));  // gone already
-    EXPECT_FALSE(DeleteFileByPath(QV_String("")));
-    EXPECT_FALSE(DeleteFileByPath(QV_String()));
-    std::filesystem::create_directory(UserFile("sub"));
-    EXPECT_FALSE(DeleteFileByPath(QV_String((UserFile("nofolder") + "/x.txt").c_str())));
-}
-
 }  // namespace selection_helpers_test

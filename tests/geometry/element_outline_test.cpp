@@ -172,25 +172,6 @@ TEST(BuildClosedOutlineFromEdges, CrossingEdgesAndEmptyChains) {
     EXPECT_EQ(0, BuildClosedOutlineFromEdges(a, b, outline, firstSide, lastSide));
 }
 
-TEST(TranslatePointArray, SubtractsTheOriginEverywhere) {
-    QV_List<QV_CoordLong> outline, segmented;
-    QV_List<QV_Coord3DLong> chainA, chainB;
-    outline.Insert(QV_CoordLong{10, 20, 0});
-    segmented.Insert(QV_CoordLong{11, 21, -1});
-    chainA.Insert(QV_Coord3DLong{12, 22, 5, 2});
-    chainB.Insert(QV_Coord3DLong{13, 23, 6, 0});
-    TranslatePointArray(outline, segmented, API_Coord{1, 2});
-    EXPECT_EQ(9.0, outline[0].x);
-    EXPECT_EQ(19.0, segmented[0].y);
-    EXPECT_EQ(-1, segmented[0].code);
-    TranslatePointArrayLarge(outline, segmented, chainA, chainB, API_Coord{1, 1});
-    EXPECT_EQ(8.0, outline[0].x);
-    EXPECT_EQ(11.0, chainA[0].x);
-    EXPECT_EQ(22.0, chainB[0].y);
-    EXPECT_EQ(5.0, chainA[0].z);
-    EXPECT_EQ(2, chainA[0].code);
-}
-
 // The plain answer: every pair of edges through the crossing test, neighbours through the fold test.
 uint8_t EveryPairCrosses(const std::vector<API_Coord>& v, bool ring) {
     const double t = 1e-7;

@@ -314,27 +314,6 @@ TEST(OutlineOffset, ZeroLengthSegmentsGiveNoStrayPoints) {
     }
 }
 
-TEST(OutlineOffset, RegularisationThatFindsNoPieceKeepsTheChain) {
-    // Offset by nothing: the band has no area, so the chain comes back as joined.
-    const QV_List<PrimPoly> road = Road(5.0);
-    const QV_List<PrimPoly> r = Offset(road, 0, 0.0);
-    ASSERT_EQ(3, r.GetCount());
-    for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_NEAR(road[i].begin.x, r[i].begin.x, 1e-12);
-        EXPECT_NEAR(road[i].end.y, r[i].end.y, 1e-12);
-    }
-    QV_List<PrimPoly> none;
-    RegularizeOffsetChain(road, 0, none);
-    EXPECT_TRUE(none.IsEmpty());
-    // A chain across the path makes a bow tie: neither lobe holds the whole path, so nothing changes.
-    const QV_List<PrimPoly> path = Chain({Line(0, 0, 10, 0)});
-    QV_List<PrimPoly> across = Chain({Line(5, -1, 5, 1)});
-    RegularizeOffsetChain(path, 0, across, 1.0);
-    ASSERT_EQ(1, across.GetCount());
-    EXPECT_EQ(-1.0, across[0].begin.y);
-    EXPECT_EQ(1.0, across[0].end.y);
-}
-
 TEST(OutlineOffset, ReverseSegmentListKeepsArcs) {
     QV_List<PrimPoly> chain = Road(5.0);
     const PrimPoly arc = chain[1];

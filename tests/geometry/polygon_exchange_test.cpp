@@ -100,11 +100,6 @@ TEST(PolygonExchange, EqualityIgnoresTheStartingVertex) {
     EXPECT_EQ(0, ArePolygon2DDataEqual(a.p, d.p));
     Owned empty;
     EXPECT_EQ(0, ArePolygon2DDataEqual(a.p, empty.p));
-
-    Geometry::Polygon2DData copy;
-    ASSERT_TRUE(InitAndCopyPolygon2DData(copy, a.p));
-    EXPECT_EQ(1, ArePolygon2DDataEqual(a.p, copy));
-    Geometry::FreePolygon2DData(&copy);
 }
 
 TEST(PolygonExchange, PolyRingsToRecords) {

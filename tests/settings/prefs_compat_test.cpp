@@ -8,6 +8,7 @@
 
 #include "settings/PrefsLP.hpp"
 #include "settings/Settings.hpp"
+#include "SettingsKinds.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -31,9 +32,9 @@ std::string Dump(const Settings& s) {
     char real[64];
     for (uint32_t kind = 0; kind <= 22; ++kind)
         for (int16_t id = -1; id <= 40; ++id) {
-            std::snprintf(real, sizeof real, "%.17g", s.GetDouble(kind, id));
-            out << kind << '\t' << id << '\t' << s.GetInt(kind, id) << '\t' << real << '\t'
-                << s.GetString(kind, id).ToStdString() << '\n';
+            std::snprintf(real, sizeof real, "%.17g", ReadDouble(s, kind, id));
+            out << kind << '\t' << id << '\t' << ReadInt(s, kind, id) << '\t' << real << '\t'
+                << ReadText(s, kind, id).ToStdString() << '\n';
         }
     const auto line = [&](const char* name, double value) {
         std::snprintf(real, sizeof real, "%.17g", value);

@@ -97,11 +97,11 @@ TEST_F(PrefsStoreTest, SaveThenRestartBringsBackWhatTheToolsChangedAndThePartSta
     const std::string part = PartSnapshot();
     s.SetShort(ElemKind_Road, RoadData::Id::resolution, 12);
     s.SetDouble(GeneralKind, MiscSettings::Id::roadWidth, 7.5);
-    s.SetString(ElemKind_Terrain, TerrainSettings::Id::name, QV_String("GROUND"));
+    WriteText(s, ElemKind_Terrain, TerrainSettings::Id::name, QV_String("GROUND"));
     s.SetShort(ElemKind_Terrain, TerrainSettings::Id::planTriangles, 2);
     s.SetShort(ElemKind_SlopeRange, SlopeRangeSettings::Id::limit4, 40);
     s.SetDouble(ElemKind_RetainingWall, RetainerWallSettings::Id::height, 2.25);
-    s.SetString(ElemKind_LevelMarker, SpotHeightSettings::Id::font, QV_String("Serif"));
+    WriteText(s, ElemKind_LevelMarker, SpotHeightSettings::Id::font, QV_String("Serif"));
     s.SetShort(ElemKind_Sidewalk, SidewalkSettings::Id::levelMaterial, 99);  // reset after every load
     // Retaining structures shown: roads take 0 after every load.
     s.SetShort(GeneralKind, MiscSettings::Id::obstacleShow2D, 1);
@@ -114,17 +114,17 @@ TEST_F(PrefsStoreTest, SaveThenRestartBringsBackWhatTheToolsChangedAndThePartSta
     ASSERT_TRUE(host->Restart());
     Settings back;
     ASSERT_TRUE(PrefsLP::LoadAtStart(&back));
-    EXPECT_EQ(back.GetInt(ElemKind_Road, RoadData::Id::resolution), 12);
-    EXPECT_EQ(back.GetDouble(GeneralKind, MiscSettings::Id::roadWidth), 7.5);
-    EXPECT_EQ(Text(back.GetString(ElemKind_Terrain, TerrainSettings::Id::name)), "GROUND");
-    EXPECT_EQ(back.GetInt(ElemKind_Terrain, TerrainSettings::Id::planTriangles), 2);
-    EXPECT_EQ(back.GetInt(ElemKind_SlopeRange, SlopeRangeSettings::Id::limit4), 40);
-    EXPECT_EQ(back.GetDouble(ElemKind_RetainingWall, RetainerWallSettings::Id::height), 2.25);
-    EXPECT_EQ(Text(back.GetString(ElemKind_PointMarker, SpotHeightSettings::Id::font)), "Serif");
+    EXPECT_EQ(ReadInt(back, ElemKind_Road, RoadData::Id::resolution), 12);
+    EXPECT_EQ(ReadDouble(back, GeneralKind, MiscSettings::Id::roadWidth), 7.5);
+    EXPECT_EQ(Text(ReadText(back, ElemKind_Terrain, TerrainSettings::Id::name)), "GROUND");
+    EXPECT_EQ(ReadInt(back, ElemKind_Terrain, TerrainSettings::Id::planTriangles), 2);
+    EXPECT_EQ(ReadInt(back, ElemKind_SlopeRange, SlopeRangeSettings::Id::limit4), 40);
+    EXPECT_EQ(ReadDouble(back, ElemKind_RetainingWall, RetainerWallSettings::Id::height), 2.25);
+    EXPECT_EQ(Text(ReadText(back, ElemKind_PointMarker, SpotHeightSettings::Id::font)), "Serif");
     EXPECT_EQ(back.sidewalk.thickness, 0.3);
-    EXPECT_EQ(back.GetInt(ElemKind_Sidewalk, SidewalkSettings::Id::levelMaterial), 4);
-    EXPECT_EQ(back.GetInt(GeneralKind, MiscSettings::Id::obstacleShow2D), 1);
-    EXPECT_EQ(back.GetInt(ElemKind_Road, RoadData::Id::obstacleShow2D), 0);
+    EXPECT_EQ(ReadInt(back, ElemKind_Sidewalk, SidewalkSettings::Id::levelMaterial), 4);
+    EXPECT_EQ(ReadInt(back, GeneralKind, MiscSettings::Id::obstacleShow2D), 1);
+    EXPECT_EQ(ReadInt(back, ElemKind_Road, RoadData::Id::obstacleShow2D), 0);
     EXPECT_EQ(back.railway.gauge, 1.435);
     EXPECT_EQ(PartSnapshot(), part);
 }

@@ -9,6 +9,7 @@
 
 #include "AddOnLibrary.hpp"
 #include "TableFieldIds.hpp"
+#include "SettingsKinds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ public:
     void Fill(Settings& s, const Fields& f) {
         for (int16_t id : f.shorts) s.SetShort(f.kind, id, Short());
         for (int16_t id : f.reals) s.SetDouble(f.kind, id, Real());
-        for (int16_t id : f.texts) s.SetString(f.kind, id, Word());
+        for (int16_t id : f.texts) WriteText(s, f.kind, id, Word());
     }
 
 private:
@@ -73,11 +74,12 @@ private:
 };
 
 void ExpectCarried(const Settings& want, const Settings& got, const Fields& f, const std::string& where) {
-    for (int16_t id : f.shorts) EXPECT_EQ(got.GetInt(f.kind, id), want.GetInt(f.kind, id)) << where << " short " << id;
+    for (int16_t id : f.shorts)
+        EXPECT_EQ(ReadInt(got, f.kind, id), ReadInt(want, f.kind, id)) << where << " short " << id;
     for (int16_t id : f.reals)
-        EXPECT_EQ(got.GetDouble(f.kind, id), want.GetDouble(f.kind, id)) << where << " real " << id;
+        EXPECT_EQ(ReadDouble(got, f.kind, id), ReadDouble(want, f.kind, id)) << where << " real " << id;
     for (int16_t id : f.texts)
-        EXPECT_EQ(Text(got.GetString(f.kind, id)), Text(want.GetString(f.kind, id))) << where << " text " << id;
+        EXPECT_EQ(Text(ReadText(got, f.kind, id)), Text(ReadText(want, f.kind, id))) << where << " text " << id;
 }
 
 // A record declared as a table: the rows the preferences keep.

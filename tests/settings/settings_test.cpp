@@ -14,7 +14,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace settings_test {
@@ -82,11 +81,6 @@ constexpr int LastKind = 25;
 constexpr int FirstId = -1;
 constexpr int LastId = 40;
 
-// A kind without a record answers no id: kind 17 (ElemKind_Unused17) and every kind past the last.
-constexpr uint32_t KindPastTheRecords = ElemKind_Railway + 1;
-constexpr int16_t NoSuchId = 3;         // under a kind without a record
-constexpr int16_t IdOfEveryRecord = 0;  // every record has it, no kind past the last answers it
-
 std::string Text(const QV_String& text) { return text.ToStdString(); }
 
 // What every field should read, kept beside the object: shorts as stored (signed), doubles, texts.
@@ -127,9 +121,9 @@ void ExpectMatches(const Settings& settings, const Model& model, const std::stri
             const int32_t expectedInt = Has(kind, id, Type::Short) ? uint16_t(model.Short(kind, id)) : 0;
             const double expectedDouble = Has(kind, id, Type::Double) ? model.Double(kind, id) : 0.0;
             const std::string expectedText = Has(kind, id, Type::Text) ? model.String(kind, id) : std::string();
-            const int32_t gotInt = settings.GetInt(uint32_t(kind), int16_t(id));
-            const double gotDouble = settings.GetDouble(uint32_t(kind), int16_t(id));
-            const std::string gotText = Text(settings.GetString(uint32_t(kind), int16_t(id)));
+            const int32_t gotInt = ReadInt(settings, uint32_t(kind), int16_t(id));
+            const double gotDouble = ReadDouble(settings, uint32_t(kind), int16_t(id));
+            const std::string gotText = Text(ReadText(settings, uint32_t(kind), int16_t(id)));
             if (gotInt != expectedInt || gotDouble != expectedDouble || gotText != expectedText) {
                 ADD_FAILURE() << "after " << after << ": kind " << kind << " id " << id << " reads " << gotInt << " / "
                               << gotDouble << " / \"" << gotText << "\", expected " << expectedInt << " / "
@@ -148,11 +142,11 @@ TEST(SettingsObject, FreshObjectHoldsZerosButTheFewStartValues) {
     EXPECT_EQ(fresh.editedCount, 0);
 
     // Spot checks as the tools name them.
-    EXPECT_EQ(fresh.GetInt(GeneralKind, MiscSettings::Id::sosiDefaultPen), 1);
-    EXPECT_EQ(fresh.GetInt(GeneralKind, MiscSettings::Id::railwayReferenceLine), 2);
-    EXPECT_EQ(fresh.GetInt(ElemKind_SlopeRange, SlopeRangeSettings::Id::show2D), 1);
-    EXPECT_TRUE(fresh.GetString(ElemKind_Road, RoadData::Id::name).IsEmpty());
-    EXPECT_EQ(fresh.GetDouble(ElemKind_Bridge, BridgeSettings::Id::roadWidth), 0.0);
+    EXPECT_EQ(ReadInt(fresh, GeneralKind, MiscSettings::Id::sosiDefaultPen), 1);
+    EXPECT_EQ(ReadInt(fresh, GeneralKind, MiscSettings::Id::railwayReferenceLine), 2);
+    EXPECT_EQ(ReadInt(fresh, ElemKind_SlopeRange, SlopeRangeSettings::Id::show2D), 1);
+    EXPECT_TRUE(ReadText(fresh, ElemKind_Road, RoadData::Id::name).IsEmpty());
+    EXPECT_EQ(ReadDouble(fresh, ElemKind_Bridge, BridgeSettings::Id::roadWidth), 0.0);
 
     // Reset brings a used object back to the same state.
     Settings used;
@@ -203,7 +197,7 @@ TEST(SettingsObject, AccessorsFollowTheFieldTableForEveryKindAndId) {
             }
             case Type::Text: {
                 const std::string value = "k" + std::to_string(step.kind) + "i" + std::to_string(step.id);
-                settings.SetString(kind, id, QV_String(value.c_str()));
+                WriteText(settings, kind, id, QV_String(value.c_str()));
                 if (Has(step.kind, step.id, Type::Text)) model.texts[key] = value;
                 what = "SetString";
                 break;
@@ -219,36 +213,36 @@ TEST(SettingsObject, WidthRulesOfTheIntegerFields) {
     Settings settings;
     settings.SetShort(ElemKind_Constraint, ConstraintSettings::Id::pen, -1);
     EXPECT_EQ(settings.constraint.pen, -1);  // sign-extended into the 32-bit field
-    EXPECT_EQ(settings.GetInt(ElemKind_Constraint, ConstraintSettings::Id::pen), 65535);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Constraint, ConstraintSettings::Id::pen), 65535);
     settings.constraint.lineType = 0x12345;  // a wide value reads as its low 16 bits
-    EXPECT_EQ(settings.GetInt(ElemKind_Constraint, ConstraintSettings::Id::lineType), 0x2345);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Constraint, ConstraintSettings::Id::lineType), 0x2345);
     settings.SetShort(GeneralKind, MiscSettings::Id::deleteFlag, -1);
-    EXPECT_EQ(settings.GetInt(GeneralKind, MiscSettings::Id::deleteFlag), 65535);
-    EXPECT_EQ(int16_t(settings.GetInt(GeneralKind, MiscSettings::Id::deleteFlag)), -1);
+    EXPECT_EQ(ReadInt(settings, GeneralKind, MiscSettings::Id::deleteFlag), 65535);
+    EXPECT_EQ(int16_t(ReadInt(settings, GeneralKind, MiscSettings::Id::deleteFlag)), -1);
     settings.SetShort(ElemKind_Basin, BasinSettings::Id::layer, -2);  // the basin's 32-bit layer
     EXPECT_EQ(settings.basin.layer, -2);
-    EXPECT_EQ(settings.GetInt(ElemKind_Basin, BasinSettings::Id::layer), 65534);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Basin, BasinSettings::Id::layer), 65534);
 }
 
 TEST(SettingsObject, FieldsTheAccessorsDoNotReach) {
     Settings settings;
     settings.sidewalk.thickness = 0.15;
-    EXPECT_EQ(settings.GetDouble(ElemKind_Sidewalk, SidewalkSettings::Id::thickness), 0.0);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Sidewalk, SidewalkSettings::Id::thickness), 0.0);
     settings.SetDouble(ElemKind_Sidewalk, SidewalkSettings::Id::thickness, 0.3);
     EXPECT_EQ(settings.sidewalk.thickness, 0.15);
 
     settings.contour.mainStep = 5;
-    EXPECT_EQ(settings.GetInt(ElemKind_Contour, ContourLineSettings::MainStepId), 0);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Contour, ContourLineSettings::MainStepId), 0);
     settings.SetShort(ElemKind_Contour, ContourLineSettings::MainStepId, 9);
     EXPECT_EQ(settings.contour.mainStep, 5);
 
     settings.SetDouble(GeneralKind, MiscSettings::Id::sidewalkWidth, 3.0);
     EXPECT_EQ(settings.misc.GetShort(MiscSettings::Id::sidewalkWidth), 0);  // a real, not served by the short getter
-    settings.SetString(ElemKind_SlopeRange, SlopeRangeSettings::Id::lift, QV_String("x"));
-    settings.SetString(ElemKind_SlopeRange, SlopeRangeSettings::Id::size, QV_String("x"));
+    WriteText(settings, ElemKind_SlopeRange, SlopeRangeSettings::Id::lift, QV_String("x"));
+    WriteText(settings, ElemKind_SlopeRange, SlopeRangeSettings::Id::size, QV_String("x"));
     EXPECT_EQ(settings.slopeRange.lift, 0.0);
-    settings.SetString(ElemKind_SlopeRange, SlopeRangeSettings::Id::font, QV_String("Arial"));
-    EXPECT_EQ(Text(settings.GetString(ElemKind_SlopeRange, SlopeRangeSettings::Id::font)), "Arial");
+    WriteText(settings, ElemKind_SlopeRange, SlopeRangeSettings::Id::font, QV_String("Arial"));
+    EXPECT_EQ(Text(ReadText(settings, ElemKind_SlopeRange, SlopeRangeSettings::Id::font)), "Arial");
 }
 
 TEST(SettingsObject, RecordAccessorsOutsideTheKindAndIdFamily) {
@@ -273,22 +267,6 @@ TEST(SettingsObject, RecordAccessorsOutsideTheKindAndIdFamily) {
     EXPECT_EQ(section.textSize, 0.0);
     section.SetShort(SectionData::Id::curvePen, -5);
     EXPECT_EQ(section.GetShort(SectionData::Id::curvePen), -5);  // the record's own getter keeps the sign
-}
-
-TEST(SettingsObject, SharedEmptyTextCannotBeCorrupted) {
-    Settings settings;
-    using Answer = decltype(settings.GetString(GeneralKind, MiscSettings::Id::deleteFlag));
-    static_assert(std::is_const<std::remove_reference_t<Answer>>::value, "a miss must not hand out a writable text");
-    const QV_String& miss = settings.GetString(ElemKind_Unused17, NoSuchId);
-    // A caller copies the miss and fills its copy; writes to missing fields of every kind follow.
-    QV_String copy = miss;
-    copy += "changed";
-    for (uint32_t kind = 0; kind <= LastKind; ++kind)
-        for (int16_t id = FirstId; id <= LastId; ++id)
-            if (!Has(int(kind), id, Type::Text)) settings.SetString(kind, id, QV_String("leak"));
-    EXPECT_TRUE(miss.IsEmpty());
-    EXPECT_TRUE(settings.GetString(KindPastTheRecords, IdOfEveryRecord).IsEmpty());
-    EXPECT_EQ(Text(copy), "changed");
 }
 
 TEST(SettingsObject, BuiltInDefaultsThroughTheAccessors) {
@@ -319,20 +297,20 @@ TEST(SettingsObject, BuiltInDefaultsThroughTheAccessors) {
                               {ElemKind_Railway, RailwaySettings::Id::firstTrack, 1},
                               {ElemKind_Road, RoadData::Id::obstaclePen, 3},
                               {ElemKind_Plateau, PlateauSettings::Id::obstacleLineType, 5}}) {
-        EXPECT_EQ(settings.GetInt(e.kind, e.id), e.value) << "kind " << e.kind << " id " << e.id;
+        EXPECT_EQ(ReadInt(settings, e.kind, e.id), e.value) << "kind " << e.kind << " id " << e.id;
     }
-    EXPECT_DOUBLE_EQ(settings.GetDouble(ElemKind_Plateau, PlateauSettings::Id::slope), M_PI / 36.0);
-    EXPECT_DOUBLE_EQ(settings.GetDouble(ElemKind_Building, BuildingSettings::Id::roofAngle), 25.0 * M_PI / 180.0);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Railway, RailwaySettings::Id::gauge), 1.435);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Railway, RailwaySettings::Id::tieSpacing), 0.6);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Bridge, BridgeSettings::Id::tieSpacing), 0.9);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Basin, BasinSettings::Id::level), 1.0);
-    EXPECT_EQ(Text(settings.GetString(ElemKind_Point, ImportOptionsRec::Id::code)), "Point");
-    EXPECT_EQ(Text(settings.GetString(ElemKind_ColouredArea, PaintSettings::Id::name)), "COLOURED AREA");
-    EXPECT_EQ(Text(settings.GetString(ElemKind_PointMarker, SpotHeightSettings::Id::font)), "Arial");
-    EXPECT_EQ(Text(settings.GetString(ElemKind_Section, SectionData::Id::font)), "Arial");
-    EXPECT_EQ(Text(settings.GetString(ElemKind_SlopeRange, SlopeRangeSettings::Id::font)), "Arial");
-    EXPECT_TRUE(settings.GetString(ElemKind_SlopeRange, SlopeRangeSettings::Id::text1).IsEmpty());
+    EXPECT_DOUBLE_EQ(ReadDouble(settings, ElemKind_Plateau, PlateauSettings::Id::slope), M_PI / 36.0);
+    EXPECT_DOUBLE_EQ(ReadDouble(settings, ElemKind_Building, BuildingSettings::Id::roofAngle), 25.0 * M_PI / 180.0);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Railway, RailwaySettings::Id::gauge), 1.435);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Railway, RailwaySettings::Id::tieSpacing), 0.6);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Bridge, BridgeSettings::Id::tieSpacing), 0.9);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Basin, BasinSettings::Id::level), 1.0);
+    EXPECT_EQ(Text(ReadText(settings, ElemKind_Point, ImportOptionsRec::Id::code)), "Point");
+    EXPECT_EQ(Text(ReadText(settings, ElemKind_ColouredArea, PaintSettings::Id::name)), "COLOURED AREA");
+    EXPECT_EQ(Text(ReadText(settings, ElemKind_PointMarker, SpotHeightSettings::Id::font)), "Arial");
+    EXPECT_EQ(Text(ReadText(settings, ElemKind_Section, SectionData::Id::font)), "Arial");
+    EXPECT_EQ(Text(ReadText(settings, ElemKind_SlopeRange, SlopeRangeSettings::Id::font)), "Arial");
+    EXPECT_TRUE(ReadText(settings, ElemKind_SlopeRange, SlopeRangeSettings::Id::text1).IsEmpty());
     EXPECT_EQ(settings.points.codeNumber, 1);
     EXPECT_EQ(settings.sidewalk.thickness, 0.15);
     EXPECT_NEAR(settings.contour.depthColours[3].y, 240 / 255.0, 1e-15);
@@ -361,7 +339,7 @@ TEST(SettingsObject, LayerOfEveryKind) {
                                                   {ElemKind_SlopeRange, SlopeRangeSettings::Id::layer},
                                                   {ElemKind_Bridge, BridgeSettings::Id::layer},
                                                   {ElemKind_Railway, RailwaySettings::Id::layer}};
-    for (const auto& [kind, id] : layerIds) EXPECT_EQ(settings.GetInt(kind, id), 7) << "kind " << kind;
+    for (const auto& [kind, id] : layerIds) EXPECT_EQ(ReadInt(settings, kind, id), 7) << "kind " << kind;
     EXPECT_EQ(settings.contour.altitude.layer, 7);
 }
 
@@ -369,24 +347,24 @@ TEST(SettingsObject, LayerOfEveryKind) {
 TEST(SettingsObject, AfterALoadNoFieldIsLeftAtAMeaninglessZero) {
     Settings settings;
     settings.SetAfterLoadValues();
-    EXPECT_EQ(settings.GetDouble(ElemKind_Railway, RailwaySettings::Id::gauge), 1.435);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Railway, RailwaySettings::Id::tieSpacing), 0.6);
-    EXPECT_EQ(settings.GetInt(ElemKind_Railway, RailwaySettings::Id::railMaterial), 99);
-    EXPECT_EQ(settings.GetInt(ElemKind_Railway, RailwaySettings::Id::tieMaterial), 3);
-    EXPECT_EQ(settings.GetInt(ElemKind_Railway, RailwaySettings::Id::firstTrack), 1);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Bridge, BridgeSettings::Id::tieSpacing), 0.9);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Bridge, BridgeSettings::Id::gauge), 1.435);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Basin, BasinSettings::Id::level), 1.0);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Railway, RailwaySettings::Id::gauge), 1.435);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Railway, RailwaySettings::Id::tieSpacing), 0.6);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Railway, RailwaySettings::Id::railMaterial), 99);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Railway, RailwaySettings::Id::tieMaterial), 3);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Railway, RailwaySettings::Id::firstTrack), 1);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Bridge, BridgeSettings::Id::tieSpacing), 0.9);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Bridge, BridgeSettings::Id::gauge), 1.435);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Basin, BasinSettings::Id::level), 1.0);
     // The columns of fixed after-a-load values.
-    EXPECT_EQ(settings.GetInt(GeneralKind, MiscSettings::Id::sosiDefaultPen), 10);
-    EXPECT_EQ(settings.GetDouble(GeneralKind, MiscSettings::Id::paintValue), 0.01);
-    EXPECT_EQ(settings.GetInt(ElemKind_Road, RoadData::Id::obstaclePen), 3);
-    EXPECT_EQ(settings.GetInt(ElemKind_Sidewalk, SidewalkSettings::Id::fillMaterial), 7);
-    EXPECT_EQ(settings.GetInt(ElemKind_Basin, BasinSettings::Id::levelMaterial), 28);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Building, BuildingSettings::Id::topLevel), 9.0);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Contour, ContourLineSettings::Id::lastAltitude), 30.0);
-    EXPECT_EQ(Text(settings.GetString(ElemKind_Wall, WallData::Id::side)), "left");
-    EXPECT_EQ(Text(settings.GetString(ElemKind_Bridge, BridgeSettings::Id::side)), "left");
+    EXPECT_EQ(ReadInt(settings, GeneralKind, MiscSettings::Id::sosiDefaultPen), 10);
+    EXPECT_EQ(ReadDouble(settings, GeneralKind, MiscSettings::Id::paintValue), 0.01);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Road, RoadData::Id::obstaclePen), 3);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Sidewalk, SidewalkSettings::Id::fillMaterial), 7);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Basin, BasinSettings::Id::levelMaterial), 28);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Building, BuildingSettings::Id::topLevel), 9.0);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Contour, ContourLineSettings::Id::lastAltitude), 30.0);
+    EXPECT_EQ(Text(ReadText(settings, ElemKind_Wall, WallData::Id::side)), "left");
+    EXPECT_EQ(Text(ReadText(settings, ElemKind_Bridge, BridgeSettings::Id::side)), "left");
 
     // What a dialog set in this session stays over a later load; a double track keeps no first track.
     settings.SetDouble(ElemKind_Railway, RailwaySettings::Id::gauge, 1.0);
@@ -394,9 +372,9 @@ TEST(SettingsObject, AfterALoadNoFieldIsLeftAtAMeaninglessZero) {
     settings.SetShort(ElemKind_Railway, RailwaySettings::Id::secondTrack, 1);
     settings.SetDouble(ElemKind_Basin, BasinSettings::Id::level, -2.0);
     settings.SetAfterLoadValues();
-    EXPECT_EQ(settings.GetDouble(ElemKind_Railway, RailwaySettings::Id::gauge), 1.0);
-    EXPECT_EQ(settings.GetInt(ElemKind_Railway, RailwaySettings::Id::firstTrack), 0);
-    EXPECT_EQ(settings.GetDouble(ElemKind_Basin, BasinSettings::Id::level), -2.0);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Railway, RailwaySettings::Id::gauge), 1.0);
+    EXPECT_EQ(ReadInt(settings, ElemKind_Railway, RailwaySettings::Id::firstTrack), 0);
+    EXPECT_EQ(ReadDouble(settings, ElemKind_Basin, BasinSettings::Id::level), -2.0);
 }
 
 TEST(SettingsObject, SurfaceAttributesReachFourRecords) {
@@ -407,9 +385,9 @@ TEST(SettingsObject, SurfaceAttributesReachFourRecords) {
                                                    {ElemKind_Railway, RailwaySettings::Id::obstacleShow2D},
                                                    {GeneralKind, MiscSettings::Id::obstacleShow2D},
                                                    {ElemKind_Plateau, PlateauSettings::Id::obstacleShow2D}}) {
-        EXPECT_EQ(settings.GetInt(kind, first), 1) << "kind " << kind;
-        EXPECT_EQ(settings.GetInt(kind, int16_t(first + 1)), 7) << "kind " << kind;
-        EXPECT_EQ(settings.GetInt(kind, int16_t(first + 2)), 2) << "kind " << kind;
+        EXPECT_EQ(ReadInt(settings, kind, first), 1) << "kind " << kind;
+        EXPECT_EQ(ReadInt(settings, kind, int16_t(first + 1)), 7) << "kind " << kind;
+        EXPECT_EQ(ReadInt(settings, kind, int16_t(first + 2)), 2) << "kind " << kind;
     }
 }
 

@@ -318,7 +318,6 @@ TEST_F(EntryPointsTest, ReleaseBringsTheModulesMemoryBackToItsStart) {
     EXPECT_EQ(LanguageIndex, LanguageEnglish);
     EXPECT_EQ(XYZButtonState, 1);
     EXPECT_EQ(SelectionCheckResult, 0);
-    EXPECT_EQ(PreparedSectionRoad(), APINULLGuid);
 }
 
 }  // namespace entry_points_test

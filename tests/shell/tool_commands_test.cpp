@@ -175,7 +175,7 @@ TEST_F(ToolCommandsTest, TheRoadEditsItsDefaultsWithoutTerrainOrWithAnUnclearSel
     EXPECT_EQ(GlobalSettings.road.resolution, 12);
     EXPECT_EQ(GlobalSettings.road.cutExtension, 3.5);
     // Chosen in the first layout, confirmed in the second.
-    EXPECT_EQ(GlobalSettings.GetInt(GeneralKind, MiscSettings::Id::roadReferenceLine), 3);
+    EXPECT_EQ(ReadInt(GlobalSettings, GeneralKind, MiscSettings::Id::roadReferenceLine), 3);
 
     // With a terrain, one fill and one polyline selected together: the same dialog only; Cancel keeps all.
     PlaceTerrain("terrain");
@@ -187,7 +187,7 @@ TEST_F(ToolCommandsTest, TheRoadEditsItsDefaultsWithoutTerrainOrWithAnUnclearSel
     RunRoad(GlobalSettings, Ports().earthworkDialogs, Ports().contourLineRefresh);
     EXPECT_EQ(DialogsOpened(), (std::vector<int16_t>{32554}));
     EXPECT_EQ(GlobalSettings.road.resolution, before.resolution);
-    EXPECT_EQ(GlobalSettings.GetInt(GeneralKind, MiscSettings::Id::roadReferenceLine), 3);
+    EXPECT_EQ(ReadInt(GlobalSettings, GeneralKind, MiscSettings::Id::roadReferenceLine), 3);
     EXPECT_TRUE(Alerts().empty());
 }
 

@@ -158,7 +158,7 @@ TEST_F(SiteObjectsTest, CamerasFollowThePathAcrossItsCornerAtEyeHeightOverTheTer
         EXPECT_EQ(std::memcmp(&c->camera.camSetGuid, &OfType(API_CamSetID)[0].header.guid, sizeof(API_Guid)), 0);
         previous = c->header.guid;
     }
-    EXPECT_EQ(GlobalSettings.GetDouble(GeneralKind, MiscSettings::Id::cameraValue), 10.0);
+    EXPECT_EQ(ReadDouble(GlobalSettings, GeneralKind, MiscSettings::Id::cameraValue), 10.0);
 
     // A count no 16-bit number holds is refused before anything is divided or made.
     FakeSiteObjectDialogs given;

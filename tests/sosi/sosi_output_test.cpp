@@ -29,8 +29,8 @@ protected:
         SosiReaderTest::SetUp();
         ProjectOffset.Reset();
         GlobalSettings.Reset();
-        GlobalSettings.SetString(GeneralKind, MiscSettings::Id::worksheetReference, QV_String("VY-01"));
-        GlobalSettings.SetString(GeneralKind, MiscSettings::Id::worksheetName, QV_String("Kartunderlag"));
+        WriteText(GlobalSettings, GeneralKind, MiscSettings::Id::worksheetReference, QV_String("VY-01"));
+        WriteText(GlobalSettings, GeneralKind, MiscSettings::Id::worksheetName, QV_String("Kartunderlag"));
     }
     void TearDown() override {
         ProjectOffset.Reset();
@@ -292,7 +292,7 @@ TEST_F(SosiOutputTest, WorksheetIsReusedByReferenceIdEmptiedUnlessAddingAndRenam
     EXPECT_EQ(Elements().size(), 2u);
     SOSIFileCls reader;
     reader.output.addSwitch = 1;
-    GlobalSettings.SetString(GeneralKind, MiscSettings::Id::worksheetName, QV_String("Kart 2"));
+    WriteText(GlobalSettings, GeneralKind, MiscSettings::Id::worksheetName, QV_String("Kart 2"));
     ASSERT_TRUE(Build(reader, {file}, SOSIModeWorksheet));
     ASSERT_EQ(Worksheets().size(), 1u);
     EXPECT_EQ(Elements().size(), 4u);

@@ -22,7 +22,6 @@ public:
     // the first part is saved into it. `TakeEmbeddedFolder` does that for `folder` when it is the embedded one
     // (created when missing); true when `folder` is a loaded folder afterwards.
     void SetEmbeddedFolder(const std::string& folder) { embedded_ = folder; }
-    const std::string& EmbeddedFolder() const { return embedded_; }
     bool TakeEmbeddedFolder(const std::string& folder);
 
     // The loaded folders in load order (as given, "/" separated).

@@ -42,12 +42,6 @@ public:
     }
     // The number of low vertices the slots are for.
     size_t Range() const { return buckets_.size() - 1; }
-    // Calls f(value) for each side met, low vertex by low vertex.
-    template <typename F>
-    void ForEachValue(F&& f) const {
-        for (size_t b = 0; b + 1 < buckets_.size(); ++b)
-            for (int32_t k = buckets_[b].first; k < buckets_[b].second; ++k) f(slots_[size_t(k)].second);
-    }
 
 private:
     int64_t lowest_;

@@ -75,7 +75,6 @@ public:
     };
     const std::vector<InputRecord>& Inputs() const { return inputs_; }
     const std::vector<API_RubberLineType>& RubberLines() const { return rubberLines_; }
-    bool InputRunning() const { return running_; }
     // Why the latest call was refused or what went wrong with a click ("" none).
     const std::string& LastNote() const { return note_; }
     void ClearRecords();

@@ -41,15 +41,3 @@ void ProjectStories::SetStory(int16_t index, double level, const std::string& na
     std::sort(model_.stories.begin(), model_.stories.end(),
               [](const API_StoryType& a, const API_StoryType& b) { return a.index < b.index; });
 }
-
-bool ProjectStories::RemoveStory(int16_t index) {
-    if (model_.stories.size() < 2) return false;
-    for (const auto& kv : model_.elements)
-        if (kv.second.record.header.floorInd == index) return false;
-    const auto it = std::find_if(model_.stories.begin(), model_.stories.end(),
-                                 [index](const API_StoryType& s) { return s.index == index; });
-    if (it == model_.stories.end()) return false;
-    model_.stories.erase(it);
-    AfterModelRestored();
-    return true;
-}

@@ -24,6 +24,5 @@ public:
     // the record has no height.
     GSErrCode CalcBounds(const API_Guid& guid, API_Box3D* box) const;
     int32_t FrontWindowType() const { return frontWindow_.typeID; }
-    const API_Guid& CurrentDatabaseId() const { return currentDatabase_; }
     int RebuildCount() const { return rebuilds_; }
 };

@@ -613,8 +613,6 @@ std::string ScriptLanguage::WordsUsage() const {
     return out;
 }
 
-std::vector<std::string> ScriptLanguage::CommandWords() const { return commandWords_; }
-
 std::string WrittenScriptToken(const ScriptToken& token) {
     if (!token.quoted) return token.text;
     return QuotedText(token.text);

@@ -90,8 +90,6 @@ public:
     std::string Usage() const;
     // One line per kind of AddWords: <...:kind>, what it names and its words.
     std::string WordsUsage() const;
-    // The first words of every command ("click", "expect", ...), each once.
-    std::vector<std::string> CommandWords() const;
 
     struct Slot {
         bool literal = true;

@@ -26,14 +26,6 @@ constexpr ModalDialog<Frame::Block>::Handlers Handlers = {Frame::Usable, Init,  
 constexpr DGDialCallBack Callback = Frame::CallbackWith<Handlers>;
 }  // namespace
 
-DialogAnswer OpenConstraintSettingsDialog(ConstraintSettingsBlock& block, ConstraintSettings& record) {
-    return Frame::Open(block, record, FirstLayout, Access, false, Callback);
-}
-
-DialogAnswer OpenConstraintSettingsDialogTwin(ConstraintSettingsBlock& block, ConstraintSettings& record) {
-    return Frame::Open(block, record, SecondLayout, Access, false, Callback);
-}
-
 DialogAnswer RunConstraintSettingsDialog(ConstraintSettings& record, ConstraintSettings::Changed& changed,
                                          SettingsMode mode) {
     ConstraintSettingsBlock block;

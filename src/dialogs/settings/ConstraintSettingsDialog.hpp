@@ -6,9 +6,6 @@
 
 using ConstraintSettingsBlock = SettingsDialogBlock<ConstraintSettings>;
 
-DialogAnswer OpenConstraintSettingsDialog(ConstraintSettingsBlock& block, ConstraintSettings& record);
-DialogAnswer OpenConstraintSettingsDialogTwin(ConstraintSettingsBlock& block, ConstraintSettings& record);
-
 // Both layouts, the first first; confirmed, with the flags pen, line type, layer in `changed`.
 DialogAnswer RunConstraintSettingsDialog(ConstraintSettings& record, ConstraintSettings::Changed& changed,
                                          SettingsMode mode);

@@ -171,26 +171,7 @@ DialogAnswer OpenLayout(Block& block, ContourLineSettings& record, bool first,
     return answer;
 }
 
-DialogAnswer OpenWith(ContourLineSettings& record, uint8_t changed[ContourLineSettings::FieldCount], double lowest,
-                      double highest, bool useRange, bool* switched, bool first, SettingsMode mode) {
-    TerrainRange = {lowest, highest, useRange};
-    std::memset(changed, 0, 27);
-    Block block;
-    return OpenLayout(block, record, first, changed, false, switched, mode);
-}
 }  // namespace
-
-DialogAnswer OpenContourLineSettingsDialog(ContourLineSettings& record,
-                                           uint8_t changed[ContourLineSettings::FieldCount], double lowest,
-                                           double highest, bool useRange, bool* switched, SettingsMode mode) {
-    return OpenWith(record, changed, lowest, highest, useRange, switched, true, mode);
-}
-
-DialogAnswer OpenContourLineSettingsDialogTwin(ContourLineSettings& record,
-                                               uint8_t changed[ContourLineSettings::FieldCount], double lowest,
-                                               double highest, bool useRange, bool* switched, SettingsMode mode) {
-    return OpenWith(record, changed, lowest, highest, useRange, switched, false, mode);
-}
 
 DialogAnswer RunContourLineSettingsDialog(ContourLineSettings& record, uint8_t changed[ContourLineSettings::FieldCount],
                                           double lowest, double highest, bool useRange, SettingsMode mode) {

@@ -103,14 +103,6 @@ int16_t CallbackTwin(int16_t message, int16_t dialogId, int16_t item, DGUserData
 
 }  // namespace
 
-DialogAnswer OpenOutlineSettingsDialog(OutlineSettingsBlock& block, OutlineDialogRecord& record, bool carryWork) {
-    return Frame::Open(block, record, FirstLayout, Access, carryWork, Callback);
-}
-
-DialogAnswer OpenOutlineSettingsDialogTwin(OutlineSettingsBlock& block, OutlineDialogRecord& record, bool carryWork) {
-    return Frame::Open(block, record, SecondLayout, Access, carryWork, CallbackTwin);
-}
-
 DialogAnswer RunOutlineSettingsDialog(OutlineDialogRecord& record, OutlineSettings::Changed& changed,
                                       SettingsMode mode) {
     OutlineSettingsBlock block;

@@ -17,11 +17,6 @@ struct OutlineDialogRecord {
 
 using OutlineSettingsBlock = SettingsDialogBlock<OutlineDialogRecord>;
 
-DialogAnswer OpenOutlineSettingsDialog(OutlineSettingsBlock& block, OutlineDialogRecord& record,
-                                       bool carryWork = false);
-DialogAnswer OpenOutlineSettingsDialogTwin(OutlineSettingsBlock& block, OutlineDialogRecord& record,
-                                           bool carryWork = false);
-
 // Both layouts, the first first; confirmed, with one flag per field id in `changed`.
 DialogAnswer RunOutlineSettingsDialog(OutlineDialogRecord& record, OutlineSettings::Changed& changed,
                                       SettingsMode mode);

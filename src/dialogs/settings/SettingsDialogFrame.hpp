@@ -7,6 +7,7 @@
 //
 // A dialog describes each layout by a table of items bound to field ids of its record; the frame moves values
 // between the items and a working copy, and only the OK store touches the record.
+#include "foundation/Tolerances.hpp"
 #include "dialogs/settings/FiveDigitCodeItem.hpp"
 #include "foundation/DialogAnswer.hpp"
 #include "foundation/DialogKit.hpp"
@@ -208,7 +209,7 @@ struct SettingsDialog {
                 Flag(block, id);
             }
             const double d = a.getDouble(block.work, id);
-            if (std::fabs(d - a.getDouble(record, id)) >= 1e-7) {
+            if (std::fabs(d - a.getDouble(record, id)) >= Tolerance::ValueChange) {
                 a.setDouble(record, id, d);
                 Flag(block, id);
             }

@@ -1,5 +1,7 @@
 #include "dialogs/settings/TerrainSettingsDialog.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "dialogs/settings/DialogTexts.hpp"
 #include "dialogs/settings/SettingsDialogFrame.hpp"
 #include "dialogs/settings/TableFieldItems.hpp"
@@ -550,7 +552,7 @@ struct Second {
             Put(b, id);
         PutName(b);
         const double offset = DGGetItemValDouble(dialogId, W_Offset);
-        if (std::fabs(offset - b.verticalOffset) >= 1e-7) {
+        if (std::fabs(offset - b.verticalOffset) >= Tolerance::ValueChange) {
             b.verticalOffset = offset;
             b.verticalOffsetChanged = 1;
         }
@@ -628,7 +630,7 @@ void ApplyTerrainSettingsChanges(TerrainDialogBlock& block) {
         }
     };
     const auto flagDouble = [&](int16_t id) {
-        if (std::fabs(to.GetReal(id) - from.GetReal(id)) >= 1e-7) {
+        if (std::fabs(to.GetReal(id) - from.GetReal(id)) >= Tolerance::ValueChange) {
             to.SetReal(id, from.GetReal(id));
             block.contourChanged[id] = 1;
         }

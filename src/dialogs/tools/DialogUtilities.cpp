@@ -1,5 +1,7 @@
 #include "dialogs/tools/DialogUtilities.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "elements/HostFonts.hpp"
 #include "elements/TextFonts.hpp"
 #include "foundation/Alert.hpp"
@@ -33,19 +35,6 @@ int16_t AskQuestion(AlertKind kind, const QV_String& largeText, const QV_String&
                                    ToUni(button1), ToUni(button2), ToUni(button3));
     return int16_t(answer & 0xffff);
 }
-
-void ReplaceExtension(QV_String& path, const QV_String& extension) {
-    if (path.IsEmpty()) return;
-    int32_t cut = path.ReverseFindChar('.');
-    if (cut < 0 || cut < path.ReverseFindChar('\\')) cut = int32_t(path.GetLength());
-    QV_String result;
-    path.Left(result, uint32_t(cut));
-    result += ".";
-    result += extension;
-    path = result;
-}
-
-bool CompareStringsLess(const QV_String& a, const QV_String& b) { return a < b; }
 
 void GetDefaultAttributeName(QV_String& name) {
     API_FontType font = {};
@@ -99,22 +88,4 @@ void ReadFontPopup(int16_t dialId, int16_t item, QV_String& font) {
     QV_String chosen;
     chosen.AppendWide(text.ToUStr(), text.GetLength());
     font = chosen;
-}
-
-void RemoveHandleItemById(QV_List<QV_LibPartSection>& sections, uint32_t sectionId) {
-    for (int32_t i = 0; i < sections.GetCount(); ++i)
-        if (sections[i].header.sectType == sectionId) {
-            // Remove destroys the record (which clears it) and closes the gap.
-            sections.Remove(i);
-            return;
-        }
-}
-
-void SpotHeightDlg::StoreDouble(SpotHeightDlg& state, int16_t id, double value, uint8_t angle) {
-    const double stored = angle != 0 ? value * M_PI / 180.0 : value;
-    const double old = state.record.GetReal(id);
-    // Below this the edit only rounded the shown value: the field is left as the user did not touch it.
-    if (!(std::fabs(stored - old) >= 1e-7)) return;
-    state.record.SetReal(id, stored);
-    if (id >= 0 && id < SpotHeightSettings::FieldCount) state.changed[id] = true;
 }

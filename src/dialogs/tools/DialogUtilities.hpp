@@ -15,13 +15,6 @@
 int16_t AskQuestion(AlertKind kind, const QV_String& largeText, const QV_String& smallText, const QV_String& guideText,
                     const QV_String& button1, const QV_String& button2, const QV_String& button3);
 
-// The path with its extension replaced by `extension` (given without the dot), or appended when the file name
-// has none (a dot in a folder name does not count). An empty path stays empty.
-void ReplaceExtension(QV_String& path, const QV_String& extension);
-
-// The sort predicate of text lists.
-bool CompareStringsLess(const QV_String& a, const QV_String& b);
-
 // The name of the default text element's font; empty when the host cannot tell it.
 void GetDefaultAttributeName(QV_String& name);
 
@@ -36,15 +29,8 @@ void FillFontPopup(int16_t dialId, int16_t item, const QV_String& current);
 // The text of the popup's chosen entry into `font`; `font` unchanged when nothing is chosen.
 void ReadFontPopup(int16_t dialId, int16_t item, QV_String& font);
 
-// Removes the first section whose header starts with `sectionId` (its type field); nothing when none does.
-void RemoveHandleItemById(QV_List<QV_LibPartSection>& sections, uint32_t sectionId);
-
 // The spot height dialog's working copy of the marker settings and which of its fields the user changed.
 struct SpotHeightDlg {
     SpotHeightSettings record;
     bool changed[SpotHeightSettings::FieldCount] = {};
-
-    // Writes a real field (ids 3, 5, 8, 13, 14) when the value moved by 1e-7 or more and marks the id changed.
-    // With `angle` set the value is in degrees, as the dialog shows it, and the record keeps radians.
-    static void StoreDouble(SpotHeightDlg& state, int16_t id, double value, uint8_t angle);
 };

@@ -62,20 +62,6 @@ DialogAnswer OpenLayout(Frame::Block& block, SectionSettings& record, const Sett
 }
 }  // namespace
 
-DialogAnswer OpenSectionSettingsDialog(SectionSettings& record, uint8_t changed[SectionFieldCount], bool* switched,
-                                       SettingsMode mode) {
-    std::memset(changed, 0, SectionFieldCount);
-    Frame::Block block;
-    return OpenLayout(block, record, First, false, changed, switched, mode);
-}
-
-DialogAnswer OpenSectionSettingsDialogTwin(SectionSettings& record, uint8_t changed[SectionFieldCount], bool* switched,
-                                           SettingsMode mode) {
-    std::memset(changed, 0, SectionFieldCount);
-    Frame::Block block;
-    return OpenLayout(block, record, Second, false, changed, switched, mode);
-}
-
 DialogAnswer RunSectionSettingsDialog(SectionDialogState& state, SettingsMode mode) {
     std::memset(state.changed, 0, sizeof state.changed);
     Frame::Block block;

@@ -125,20 +125,6 @@ bool SlopeBoundsIncrease(const int16_t bounds[6]) {
     return true;
 }
 
-DialogAnswer OpenSlopeAnalysisDialog(SlopeRangeSettings& record, uint8_t changed[SlopeRangeSettings::FieldCount],
-                                     bool* switched, SettingsMode mode) {
-    std::memset(changed, 0, 25);
-    SlopeBlock block;
-    return OpenLayout(block, record, First, false, changed, switched, mode);
-}
-
-DialogAnswer OpenSlopeAnalysisDialogTwin(SlopeRangeSettings& record, uint8_t changed[SlopeRangeSettings::FieldCount],
-                                         bool* switched, SettingsMode mode) {
-    std::memset(changed, 0, 25);
-    SlopeBlock block;
-    return OpenLayout(block, record, Second, false, changed, switched, mode);
-}
-
 DialogAnswer RunSlopeAnalysisDialog(SlopeRangeSettings& record, uint8_t changed[SlopeRangeSettings::FieldCount],
                                     SettingsMode mode) {
     std::memset(changed, 0, 25);

@@ -1,5 +1,7 @@
 #include "geometry/project/CurveDivision.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "foundation/ACAPI.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "foundation/OwnedMemo.hpp"
@@ -18,9 +20,6 @@ void ResetCurveSegmentation(bool loaded) {
 }
 
 namespace {
-constexpr double kSamePoint = 1e-7;
-constexpr double kParallel = 1e-5;
-constexpr double kChainTolerance = 5e-5;
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 constexpr uint64_t kMemoMask = 0x3fffffffbfffffffull;
 // More chords than this per arc in length mode would make the crossing test (every candidate against the whole
@@ -34,7 +33,7 @@ bool Same(double ax, double ay, double bx, double by, double tolerance) {
 API_Coord ArcPoint(const QV_Arc& arc, double angle) {
     double x = arc.radiusX * std::cos(angle);
     double y = arc.radiusY * std::sin(angle);
-    if (std::fabs(arc.rotation) >= 1e-7) {
+    if (std::fabs(arc.rotation) >= Tolerance::FineAngle) {
         const double c = std::cos(arc.rotation), s = std::sin(arc.rotation);
         const double rx = c * x - s * y;
         y = s * x + c * y;
@@ -61,9 +60,9 @@ bool IntersectSegments(const PlanSegment& s, const PlanSegment& t, API_Coord& po
     const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
     const double ex = t.x2 - t.x1, ey = t.y2 - t.y1;
     const double denominator = ey * dx - ex * dy;
-    if (!(std::fabs(denominator) >= kParallel)) return false;
+    if (!(std::fabs(denominator) >= Tolerance::Angle)) return false;
     const double u = ((t.x1 - s.x1) * dy + (s.y1 - t.y1) * dx) / denominator;
-    const double w = std::fabs(dx) < kParallel ? (u * ey + t.y1 - s.y1) / dy : (u * ex + t.x1 - s.x1) / dx;
+    const double w = std::fabs(dx) < Tolerance::Angle ? (u * ey + t.y1 - s.y1) / dy : (u * ex + t.x1 - s.x1) / dx;
     if (!(u >= 0.0 && u <= 1.0 && w >= 0.0 && w <= 1.0)) return false;
     point = {s.x1 + w * dx, s.y1 + w * dy};
     return true;
@@ -71,10 +70,10 @@ bool IntersectSegments(const PlanSegment& s, const PlanSegment& t, API_Coord& po
 
 bool SegmentCrossesList(const PlanSegment& segment, const QV_List<PlanSegment>& list) {
     for (const PlanSegment& other : list) {
-        const bool sharesEnd = Same(other.x1, other.y1, segment.x1, segment.y1, kSamePoint) ||
-            Same(other.x1, other.y1, segment.x2, segment.y2, kSamePoint) ||
-            Same(other.x2, other.y2, segment.x1, segment.y1, kSamePoint) ||
-            Same(other.x2, other.y2, segment.x2, segment.y2, kSamePoint);
+        const bool sharesEnd = Same(other.x1, other.y1, segment.x1, segment.y1, Tolerance::Coordinate) ||
+            Same(other.x1, other.y1, segment.x2, segment.y2, Tolerance::Coordinate) ||
+            Same(other.x2, other.y2, segment.x1, segment.y1, Tolerance::Coordinate) ||
+            Same(other.x2, other.y2, segment.x2, segment.y2, Tolerance::Coordinate);
         if (sharesEnd) continue;
         API_Coord p;
         if (IntersectSegments(segment, other, p)) return true;
@@ -129,7 +128,7 @@ void SegmentArcRecord(const QV_Arc& arc, QV_List<PlanSegment>& segments) {
         angle = next;
     }
     // Up to the end, unless the last chord ended there already.
-    if (std::fabs(angle - end) > 1e-12) OfferChord(previous, ArcPoint(arc, end), segments);
+    if (std::fabs(angle - end) > Tolerance::Rounding) OfferChord(previous, ArcPoint(arc, end), segments);
 }
 
 // --- elements ------------------------------------------------------------------------------------------------
@@ -161,7 +160,7 @@ bool SegmentPolylineElement(const API_Element& polyline, QV_List<PlanSegment>& s
             int32_t previousIndex = first;
             for (int32_t i = first + 1; i <= last; ++i) {
                 const API_Coord current = c[i];
-                if (Same(current.x, current.y, previous.x, previous.y, kSamePoint)) continue;
+                if (Same(current.x, current.y, previous.x, previous.y, Tolerance::Coordinate)) continue;
                 const API_PolyArc* arc = arcFrom(previousIndex);
                 const QV_Arc curve = arc != nullptr ? QV_Arc::FromEndPointsAndAngle(previous, current, arc->arcAngle)
                                                     : QV_Arc::Degenerate();
@@ -247,7 +246,7 @@ int32_t SegmentSelectedSplines(CurveSegmentationAsk ask, uint8_t onlyEditable, u
     for (const API_Element& e : lines.elements) work.Insert(e);
     for (const ElemSelection* round : {&arcs, &circles})
         for (const API_Element& e : round->elements)
-            if (std::fabs(e.arc.ratio - 1.0) <= 1e-12) {
+            if (std::fabs(e.arc.ratio - 1.0) <= Tolerance::Rounding) {
                 work.Insert(e);
                 curve = true;
             }
@@ -276,7 +275,7 @@ int32_t SegmentSelectedSplines(CurveSegmentationAsk ask, uint8_t onlyEditable, u
                 sources.Insert(e.header, -1);
                 QV_Arc arc = QV_Arc::Degenerate();
                 const bool whole = e.header.typeID == API_CircleID || e.arc.whole != 0;
-                if (whole || std::fabs(e.arc.endAng - e.arc.begAng) >= 1e-5) {
+                if (whole || std::fabs(e.arc.endAng - e.arc.begAng) >= Tolerance::Angle) {
                     arc.center = e.arc.origC;
                     arc.startAngle = whole ? 0.0 : e.arc.begAng;
                     arc.endAngle = whole ? kTwoPi : e.arc.endAng;
@@ -302,7 +301,7 @@ struct End {
 };
 End Start(const PlanSegment& s) { return {s.x1, s.y1}; }
 End Finish(const PlanSegment& s) { return {s.x2, s.y2}; }
-bool Meets(const End& a, const End& b) { return Same(a.x, a.y, b.x, b.y, kChainTolerance); }
+bool Meets(const End& a, const End& b) { return Same(a.x, a.y, b.x, b.y, Tolerance::LineJoin); }
 
 void Reverse(PlanSegment& s) {
     std::swap(s.x1, s.x2);

@@ -1,5 +1,7 @@
 #include "geometry/project/ElementModelRead.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "foundation/ACAPI.hpp"
 #include "foundation/AddOnInfo.hpp"
 #include "foundation/Language.hpp"
@@ -9,7 +11,6 @@
 #include <vector>
 
 namespace {
-constexpr double kBottomTolerance = 1e-7;
 
 // The progress window of one pass: the product's title, one phase with the reader's phase text and the pass's
 // maximum; closed again when the pass ends, whichever way it ends.
@@ -190,7 +191,8 @@ void DropBottomPolygons(MeshBody& body) {
     for (int32_t i = 0; i < polygons.GetCount(); ++i) {
         window.Step();
         bool touches = false;
-        for (const API_Coord3D& c : polygons[i].points) touches = touches || std::fabs(c.z - lowest) < kBottomTolerance;
+        for (const API_Coord3D& c : polygons[i].points)
+            touches = touches || std::fabs(c.z - lowest) < Tolerance::Coordinate;
         if (touches) continue;
         body.polygons.Insert(polygons[i]);
         body.polygonSizes.Insert(i < sizes.GetCount() ? sizes[i] : polygons[i].points.GetCount());
@@ -227,6 +229,6 @@ void DropBottomVertices(MeshBodyPart& part) {
     ShrinkToEmpty(part.vertices);
     for (int32_t i = 0; i < n; ++i) {
         window.Step();
-        if (std::fabs(vertices[i].z - lowest) >= kBottomTolerance) part.vertices.Insert(vertices[i]);
+        if (std::fabs(vertices[i].z - lowest) >= Tolerance::Coordinate) part.vertices.Insert(vertices[i]);
     }
 }

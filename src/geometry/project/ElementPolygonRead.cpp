@@ -1,18 +1,18 @@
 #include "geometry/project/ElementPolygonRead.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "geometry/project/ElementOutlineMemo.hpp"
 
 #include <cmath>
 
 namespace {
 
-const double kTolerance = 1e-7;
-
 // Direction angle of p seen from the centre, in [0, 2 pi).
 double AngleFromCentre(const API_Coord& centre, const API_Coord& p) {
     const double dx = p.x - centre.x, dy = p.y - centre.y;
-    if (std::fabs(dx) < kTolerance) {
-        if (std::fabs(dy) < kTolerance) return 0.0;
+    if (std::fabs(dx) < Tolerance::Coordinate) {
+        if (std::fabs(dy) < Tolerance::Coordinate) return 0.0;
         return dy > 0.0 ? M_PI / 2.0 : 3.0 * M_PI / 2.0;
     }
     double a = std::atan(dy / dx);
@@ -44,7 +44,7 @@ bool ReadElementPolygon(const API_Guid& guid, QV_List<QV_Coord3DLong>& points3D,
     for (int32_t i = 1; i < nCoords; ++i) {
         const API_Coord& a = c[i];
         const API_Coord& b = c[i + 1];
-        if (!(std::fabs(a.x - b.x) < kTolerance && std::fabs(a.y - b.y) < kTolerance)) {
+        if (!(std::fabs(a.x - b.x) < Tolerance::Coordinate && std::fabs(a.y - b.y) < Tolerance::Coordinate)) {
             const API_PolyArc* arcRecord = memo.ArcFrom(i);
             PrimPoly prim{};
             prim.begin = a;
@@ -71,8 +71,8 @@ bool ReadElementPolygon(const API_Guid& guid, QV_List<QV_Coord3DLong>& points3D,
     }
     const QV_Coord3DLong& first = points3D[0];
     const QV_Coord3DLong& last = points3D[points3D.GetCount() - 1];
-    closedRing =
-        points3D.GetCount() > 1 && std::fabs(first.x - last.x) < kTolerance && std::fabs(first.y - last.y) < kTolerance
+    closedRing = points3D.GetCount() > 1 && std::fabs(first.x - last.x) < Tolerance::Coordinate &&
+            std::fabs(first.y - last.y) < Tolerance::Coordinate
         ? 1
         : 0;
     return true;

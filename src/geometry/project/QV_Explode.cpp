@@ -1,5 +1,7 @@
 #include "geometry/project/QV_Explode.hpp"
 
+#include "foundation/Tolerances.hpp"
+
 #include "foundation/ACAPI.hpp"
 #include "geometry/QV_Arc.hpp"
 
@@ -8,7 +10,6 @@
 #include <utility>
 
 namespace {
-const double kArcTolerance = 1e-5;
 
 // The container whose Run is going on: the host's callback has no user data.
 QV_Explode* g_target = nullptr;
@@ -128,7 +129,7 @@ void QV_Explode::SplitPolygonEdges(const API_PrimPoly& prim, const int32_t* pend
             rec.prim.head = prim.head;
             rec.prim.ratio = 1.0;
             const double angle = arc->arcAngle;
-            if (std::fabs(angle) < kArcTolerance) {
+            if (std::fabs(angle) < Tolerance::Angle) {
                 // No turn to speak of: a degenerate arc on the edge's middle.
                 rec.prim.orig = {(begin.x + end.x) / 2.0, (begin.y + end.y) / 2.0};
             } else {
@@ -137,8 +138,8 @@ void QV_Explode::SplitPolygonEdges(const API_PrimPoly& prim, const int32_t* pend
                 const QV_Arc turn = QV_Arc::FromEndPointsAndAngle(begin, end, angle);
                 rec.prim.orig = turn.center;
                 rec.prim.r = std::hypot(end.x - turn.center.x, end.y - turn.center.y);
-                const double toBegin = QV_Arc::AngleOfPoint(turn, begin, kArcTolerance);
-                const double toEnd = QV_Arc::AngleOfPoint(turn, end, kArcTolerance);
+                const double toBegin = QV_Arc::AngleOfPoint(turn, begin, Tolerance::Angle);
+                const double toEnd = QV_Arc::AngleOfPoint(turn, end, Tolerance::Angle);
                 // Records run counter-clockwise: a clockwise edge starts at its end vertex.
                 rec.prim.begAng = angle > 0.0 ? toBegin : toEnd;
                 rec.prim.endAng = angle > 0.0 ? toEnd : toBegin;
