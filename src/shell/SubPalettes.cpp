@@ -169,7 +169,7 @@ void ToggleSubPalette(int32_t index) {
     if (dialId == 0) {
         // Without the module's resources there is no sub-palette to show: the user would click on nothing.
         SetClosed(record);
-        ShowAlert(alerts::FindingDataError());
+        ShowAlert(alerts::SubPaletteUnread());
         return;
     }
     for (int32_t other = 0; other < SubPaletteCount; ++other) {

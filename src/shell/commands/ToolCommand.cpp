@@ -61,6 +61,4 @@ bool BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_Elem
 
 bool RequireFloorPlan() { return EnsureFloorPlanWindow(false); }
 
-void ReportToolResult(int32_t code) {
-    if (code != 0) ShowAlert(alerts::ResultError(code));
-}
+void ReportToolResult(const Alert& result) { ShowAlert(result); }
