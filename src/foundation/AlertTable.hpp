@@ -33,7 +33,6 @@ CODE_ALERT(LevelsError, Error, ErrLevels, NoText, ())
 CODE_ALERT(LayerError, Error, ErrLayer, NoText, ())
 CODE_ALERT(DialogError, Error, ErrDialog, NoText, ())
 
-CODE_ALERT(DatabaseError, Error, ErrDatabase, NoText, ())
 CODE_ALERT(DefaultsError, Error, ErrDefaults, NoText, ())
 CODE_ALERT(TxtExtensionError, Error, ErrTxtExtension, NoText, ())
 CODE_ALERT(TwoOutlinesError, Error, ErrTwoOutlines, NoText, ())

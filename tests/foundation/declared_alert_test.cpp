@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -131,7 +132,8 @@ TEST_F(DeclaredAlertTest, EachAlertShowsItsKindAndFilledWords) {
             EXPECT_EQ(text.find("_ERR_NO_"), std::string::npos) << alert.name;
         }
         if (alert.detail.Given() && SlotArguments(alert) > 0) {
-            EXPECT_NE(record.texts.at(1).find("East bridge"), std::string::npos) << alert.name;
+            const bool named = std::count(alert.arguments.begin(), alert.arguments.end(), AlertArgument::Name) > 0;
+            EXPECT_NE(record.texts.at(1).find(named ? "East bridge" : "7"), std::string::npos) << alert.name;
         }
     }
 }

@@ -5,7 +5,6 @@
 #include "elements/KindObjects.hpp"
 #include "elements/RoadSectionObjects.hpp"
 #include "foundation/Alert.hpp"
-#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
 
