@@ -91,7 +91,7 @@ void ShowReadReport(const ReadReport& report) {
             return;
         }
         // The error with its reason beneath it, in one alert.
-        const Alert alert(report.error, AlertKind::Warning);
+        const Alert alert = alerts::ResultWarning(report.error);
         QV_String reason = report.Describe();
         if (!IsResText(reason)) reason = QV_String();
         if (!named.IsEmpty()) reason = reason.IsEmpty() ? named : reason + "\n" + named;

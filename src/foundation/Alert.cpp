@@ -29,9 +29,6 @@ AlertText MessageOf(int32_t code) {
 
 }  // namespace
 
-Alert::Alert(int32_t errorCode, AlertKind alertKind)
-    : kind(alertKind), code(errorCode), title(ErrorTitleText), message(MessageOf(errorCode)) {}
-
 Alert::Alert(AlertKind alertKind, AlertText alertTitle, AlertText alertMessage, AlertText alertDetail)
     : kind(alertKind), title(alertTitle), message(alertMessage), detail(alertDetail) {}
 
@@ -86,7 +83,11 @@ void ShowAlert(const Alert& alert) {
                  detail);
 }
 
-void ShowErrorMessage(int32_t code, AlertKind kind) { ShowAlert(Alert(code, kind)); }
+void ShowErrorMessage(int32_t code, AlertKind kind) {
+    Alert alert(kind, ErrorTitleText, MessageOf(code));
+    alert.code = code;
+    ShowAlert(alert);
+}
 
 void ShowAlertBox(AlertKind kind, const QV_String& title, const QV_String& message, const QV_String& detail) {
     // An alert whose words the resources could not give tells the user that much, as an error, and never shows

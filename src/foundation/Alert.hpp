@@ -43,10 +43,8 @@ struct Alert {
     std::vector<QV_String> arguments;
 
     Alert() = default;
-    // The error alert of `code` (1 to LastErrorCode) under the title "Error"; any other code shows nothing. An
-    // operation's result code stands for its alert.
-    Alert(int32_t code, AlertKind kind = AlertKind::Error);  // NOLINT(google-explicit-constructor)
-    // An alert worded from any table, under `title`.
+    // An alert worded from any table, under `title`. No alert is made from a bare result code: a call names the
+    // declared alert that says what happened (DeclaredAlert.hpp), `alerts::ResultError(code)` for a step's code.
     Alert(AlertKind kind, AlertText title, AlertText message, AlertText detail = {});
 
     Alert& Beneath(AlertText small) {

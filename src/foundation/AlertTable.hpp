@@ -18,7 +18,6 @@
 // clang-format off
 
 // Result codes told as errors: a command, a tool or a setting that failed.
-CODE_ALERT(FindingDataError, Error, ErrFindingData, NoText, ())
 CODE_ALERT(ModifyingError, Error, ErrModifying, NoText, ())
 CODE_ALERT(SettingsError, Error, ErrSettings, NoText, ())
 CODE_ALERT(ObjectSettingsError, Error, ErrObjectSettings, NoText, ())
@@ -34,8 +33,38 @@ CODE_ALERT(LevelsError, Error, ErrLevels, NoText, ())
 CODE_ALERT(LayerError, Error, ErrLayer, NoText, ())
 CODE_ALERT(DialogError, Error, ErrDialog, NoText, ())
 
+CODE_ALERT(DefaultsError, Error, ErrDefaults, NoText, ())
+CODE_ALERT(TxtExtensionError, Error, ErrTxtExtension, NoText, ())
+CODE_ALERT(TwoOutlinesError, Error, ErrTwoOutlines, NoText, ())
+CODE_ALERT(NoConditionsError, Error, ErrNoConditions, NoText, ())
+CODE_ALERT(FloorPlanRefused, Error, ErrDatabase, ErrorEntry(220, "The floor plan could not be brought to front."), ())
+
+// "Error while finding data.", with what could not be found beneath.
+CODE_ALERT(SelectionUnread, Error, ErrFindingData, ErrorEntry(221, "The selected elements could not be read."), ())
+CODE_ALERT(SelectionUnreadWarning, Warning, ErrFindingData, ErrorEntry(221, "The selected elements could not be read."), ())
+CODE_ALERT(TerrainsUnread, Error, ErrFindingData, ErrorEntry(222, "The project's terrains could not be read."), ())
+CODE_ALERT(OutlinesUnread, Error, ErrFindingData, ErrorEntry(223, "The project's terrain outlines could not be read."), ())
+CODE_ALERT(PartSearchRefused, Error, ErrFindingData, ErrorEntry(224, "The libraries could not be searched for {1}."), (Name))
+CODE_ALERT(PartSearchRefusedWarning, Warning, ErrFindingData, ErrorEntry(224, "The libraries could not be searched for {1}."), (Name))
+CODE_ALERT(FrontWindowUnknown, Error, ErrFindingData, ErrorEntry(225, "The host did not tell which window is in front."), ())
+CODE_ALERT(FrontWindowUnknownWarning, Warning, ErrFindingData, ErrorEntry(225, "The host did not tell which window is in front."), ())
+CODE_ALERT(SubPaletteUnread, Error, ErrFindingData, ErrorEntry(226, "The sub-palette's window could not be made from the module's resources."), ())
+CODE_ALERT(LibrariesUnlisted, Error, ErrFindingData, ErrorEntry(227, "The host did not list its active libraries."), ())
+CODE_ALERT(LayerUnread, Error, ErrFindingData, ErrorEntry(228, "The tool's layer (index {1}) could not be read."), (Count))
+CODE_ALERT(LocatorsUnread, Error, ErrFindingData, ErrorEntry(229, "The coordinate locators could not be read: the objects would land at the file's own coordinates."), ())
+CODE_ALERT(ObjectDefaultsUnread, Warning, ErrFindingData, ErrorEntry(230, "The object tool's default settings could not be read."), ())
+CODE_ALERT(PartParamsUnread, Warning, ErrFindingData, ErrorEntry(231, "The parameters of the library part could not be read."), ())
+CODE_ALERT(PartParamsMissing, Warning, ErrFindingData, ErrorEntry(232, "The library part lacks parameters its settings need."), ())
+CODE_ALERT(ObjectDialogUnanswered, Warning, ErrFindingData, ErrorEntry(233, "The object settings dialog gave no parameters back."), ())
+CODE_ALERT(GISSubtypesUncounted, Warning, ErrFindingData, ErrorEntry(234, "The subtype parameters of the GIS object part could not be counted."), ())
+CODE_ALERT(LibrariesNotLoaded, Warning, ErrFindingData, ErrorEntry(235, "The add-on's libraries could not be loaded: its tools may miss their parts."), ())
+CODE_ALERT(PrefsUnread, Warning, ErrFindingData, ErrorEntry(236, "The add-on's preferences could not be read: the tools start from their built-in settings."), ())
+CODE_ALERT(GISNamesUnread, Warning, ErrFindingData, ErrorEntry(237, "The names of the project's GIS objects could not be read."), ())
+CODE_ALERT(GISObjectsUnread, Warning, ErrFindingData, ErrorEntry(238, "The project's GIS objects could not be read."), ())
+CODE_ALERT(LocatorSearchRefused, Warning, ErrFindingData, ErrorEntry(239, "The worksheet could not be searched for a placed coordinate locator."), ())
+CODE_ALERT(LocatorParamsUnread, Warning, ErrFindingData, ErrorEntry(240, "The parameters of the selected coordinate locator could not be read."), ())
+
 // Result codes told as warnings: imports, the coordinate locator, the project's upkeep.
-CODE_ALERT(FindingDataWarning, Warning, ErrFindingData, NoText, ())
 CODE_ALERT(ModifyingWarning, Warning, ErrModifying, NoText, ())
 CODE_ALERT(DatabaseWarning, Warning, ErrDatabase, NoText, ())
 CODE_ALERT(SettingsWarning, Warning, ErrSettings, NoText, ())

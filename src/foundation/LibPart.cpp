@@ -45,7 +45,7 @@ bool FindOrAsk(const QV_String& name, int32_t& libIndex, bool alertWhenMissing, 
     if (!alertWhenMissing) return false;
     // A refused search says nothing of the libraries: the user is told the search failed, not to load them.
     if (found == LibPartLookup::Refused) {
-        ShowAlert(alerts::FindingDataError());
+        ShowAlert(alerts::PartSearchRefused(name));
         return false;
     }
     QV_String text = message;

@@ -86,7 +86,7 @@ void InitDialog(int16_t dialogId, SaveOnActiveLibrariesData& data) {
 
     QV_List<QV_String>& libraries = LibraryList();
     // Without the host's libraries there is nowhere to save: the user learns why as the dialog opens.
-    if (!GetActiveLibraries(libraries)) ShowAlert(alerts::FindingDataError());
+    if (!GetActiveLibraries(libraries)) ShowAlert(alerts::LibrariesUnlisted());
     for (int32_t i = libraries.GetCount() - 1; i >= 0; --i)
         if (EqualNoCase(LastComponent(TextUnits(libraries[i])), u"rfs")) libraries.Remove(i);
     for (int32_t i = 0; i < libraries.GetCount(); ++i) {

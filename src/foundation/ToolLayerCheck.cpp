@@ -32,7 +32,7 @@ bool CheckToolLayer(int16_t layer) {
     const GSErrCode read = attribute.header.index == 0 ? APIERR_BADINDEX : ACAPI_Attribute_Get(&attribute);
     // A layer the host would not read may well be there: the user is told the read failed, not that it is gone.
     if (read != NoError && read != APIERR_BADINDEX) {
-        ShowAlert(alerts::FindingDataError());
+        ShowAlert(alerts::LayerUnread(uint64_t(attribute.header.index)));
         return false;
     }
     if (read != NoError) {

@@ -47,7 +47,7 @@ Alert ApplyLanguage() {
     LoadAddOnLibraries(true);
     // Without its part the GIS import has no subtype parameters; a count the host refused would pass for that.
     const GSErrCode counted = CountGISSubtypeParams();
-    return counted == NoError || counted == APIERR_BADNAME ? Alert() : alerts::FindingDataWarning();
+    return counted == NoError || counted == APIERR_BADNAME ? Alert() : alerts::GISSubtypesUncounted();
 }
 
 namespace {
@@ -89,7 +89,8 @@ void OpenToolsPalette() {
     bool prefsRefused = false;
     PrefsLP::LoadAtStart(&GlobalSettings, &prefsRefused);
     // The tools then start from their built-in defaults, or miss the add-on's parts: a read the host refused.
-    if (!librariesLoaded || prefsRefused) ShowAlert(alerts::FindingDataWarning());
+    if (!librariesLoaded) ShowAlert(alerts::LibrariesNotLoaded());
+    if (prefsRefused) ShowAlert(alerts::PrefsUnread());
     // The palette still opens (its next click tries the layer again), but the earthworks' cut and fill objects
     // have no layer until then: the user learns it now rather than from a misplaced object.
     if (!operatorLayer) ShowAlert(alerts::LayerWarning());

@@ -27,7 +27,7 @@ namespace {
 
 // The button only picks the fill tool: one the host would not pick leaves the user drawing with another.
 void Hatch() {
-    if (!SelectToolbox18()) ReportToolResult(ErrSettings);
+    if (!SelectToolbox18()) ReportToolResult(alerts::SettingsError());
 }
 
 // A command that asks the user through a port is handed it too, from the ports the shell made at start.

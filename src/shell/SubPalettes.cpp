@@ -171,7 +171,7 @@ void ToggleSubPalette(int32_t index) {
         // Without the module's resources there is no sub-palette to show: the user would click on nothing. A window
         // the host refused is told as such, not as data not found.
         SetClosed(record);
-        ShowAlert(refused ? alerts::PaletteNotOpened() : alerts::FindingDataError());
+        ShowAlert(refused ? alerts::PaletteNotOpened() : alerts::SubPaletteUnread());
         return;
     }
     for (int32_t other = 0; other < SubPaletteCount; ++other) {

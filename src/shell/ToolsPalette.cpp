@@ -72,7 +72,7 @@ void CToolsPlt::ToggleSubPaletteOfButton(int16_t item) {
     const int32_t button = item - ItemInput;
     if (button < 0 || button > 3 || !subPaletteButtonsEnabled[button] || !itemsEnabled) return;
     const int32_t index = ChooseSubPalette(item);
-    if (index == WindowUnread) ShowAlert(alerts::FindingDataError());
+    if (index == WindowUnread) ShowAlert(alerts::FrontWindowUnknown());
     if (index < 0) return;
     SetSubPaletteAnchor(*this, dialogId, RedrawPaletteButtons);
     ToggleSubPalette(index);
@@ -162,7 +162,7 @@ void CToolsPlt::OnWindowChanged() {
     if (dialogId == 0) return;
     API_WindowInfo info = {};
     if (ACAPI_Database(APIDb_GetCurrentWindowID, &info) != NoError) {
-        ShowAlert(alerts::FindingDataError());
+        ShowAlert(alerts::FrontWindowUnknown());
         return;
     }
     FollowWindow(info.typeID);

@@ -174,7 +174,8 @@ void SaveTreeSettingsPart(const TreeSettings& work) {
     API_LibPart subtype = {};
     const GSErrCode found = LibPart_SearchByName(QV_String("SS_Settings_SubType"), ObjectLibPartType, subtype);
     if (found != NoError) {
-        ShowAlert(LibPartSearchRefused(found) ? alerts::FindingDataError() : alerts::SubtypeError());
+        ShowAlert(LibPartSearchRefused(found) ? alerts::PartSearchRefused(QV_String("SS_Settings_SubType"))
+                                              : alerts::SubtypeError());
         return;
     }
     QV_String path;
@@ -202,7 +203,7 @@ bool ChooseCustomTreePart(bool trunk, QV_String& name, int32_t& index) {
     const GSErrCode search = key.GetLength() > 0 ? LibPart_SearchByName(key, ObjectLibPartType, found) : APIERR_BADNAME;
     // No part of that name leaves nothing preselected; a refused search is no answer to go on with.
     if (LibPartSearchRefused(search)) {
-        ShowAlert(alerts::FindingDataError());
+        ShowAlert(alerts::PartSearchRefused(key));
         return false;
     }
     if (search == NoError) chosen = found.index;

@@ -162,7 +162,7 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
     std::memset(static_cast<void*>(&defaults), 0, sizeof defaults);
     defaults.header.typeID = API_ObjectID;
     if (ACAPI_Element_GetDefaults(&defaults, nullptr) != NoError) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::ObjectDefaultsUnread());
         return false;
     }
     SOSIObjectSettings& settings = SOSIObjectSettingsRecord();
@@ -170,7 +170,7 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
         GSHandle params = nullptr;
         if (!BaseLP::GetLibPartParams(objectLibPartIndex, &params, nullptr, nullptr, nullptr) || params == nullptr) {
             ReleaseParamRecords(&params);
-            ShowAlert(alerts::FindingDataWarning());
+            ShowAlert(alerts::PartParamsUnread());
             return false;
         }
         BaseLP view;
@@ -180,7 +180,7 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
         view.Detach();
         if (!written) {
             ReleaseParamRecords(&params);
-            ShowAlert(alerts::FindingDataWarning());
+            ShowAlert(alerts::PartParamsMissing());
             return false;
         }
         // The dialog leaves its choice in the object tool's defaults: the placement takes them from there.
@@ -192,7 +192,7 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
         }
         if (err != NoError || params == nullptr) {
             ReleaseParamRecords(&params);
-            ShowAlert(alerts::FindingDataWarning());
+            ShowAlert(alerts::ObjectDialogUnanswered());
             return false;
         }
         if (chosen != objectLibPartIndex) {
@@ -208,7 +208,7 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
         view.Detach();
         ReleaseParamRecords(&params);
         if (!read) {
-            ShowAlert(alerts::FindingDataWarning());
+            ShowAlert(alerts::PartParamsMissing());
             return false;
         }
         settings = chosenSettings;

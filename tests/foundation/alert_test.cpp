@@ -2,6 +2,7 @@
 // decides whether the alert tells of a failure.
 #include "EnglishHost.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 
@@ -111,15 +112,15 @@ class AlertTest : public EnglishHostTest {};
 TEST_F(AlertTest, TheKindIsTheHostsAlertTypeAndOnlyInformationTellsNoFailure) {
     for (AlertKind kind : {AlertKind::Error, AlertKind::Warning, AlertKind::Information}) {
         const int before = WarningsShown();
-        ShowAlert(Alert(ErrCalculation, kind));
+        ShowAlert(Alert(kind, ErrorTitleText, AlertText{ErrorTableBase, ErrCalculation}));
         ASSERT_FALSE(DGDriver::Log().empty());
         EXPECT_EQ(DGDriver::Log().back().id, static_cast<int>(kind));
         EXPECT_EQ(DGDriver::Log().back().texts.at(0), "Calculation error.");
         EXPECT_EQ(WarningsShown() - before, kind == AlertKind::Information ? 0 : 1);
     }
-    // A code stands for its alert; no code and codes past the table show nothing.
+    // A step's code passed on shows its message; no code and codes past the table show nothing.
     DGDriver::ClearQueueAndLog();
-    for (int32_t code : {0, -3, LastErrorCode + 1}) ShowAlert(code);
+    for (int32_t code : {0, -3, LastErrorCode + 1}) ShowAlert(alerts::ResultError(code));
     EXPECT_TRUE(DGDriver::Log().empty());
 }
 
@@ -135,7 +136,8 @@ TEST_F(AlertTest, ArgumentsFillEveryTextOfTheAlert) {
     EXPECT_EQ(shown.texts.at(0), "East bridge (2 of 3)");
     EXPECT_EQ(shown.texts.at(1), "Left as they were: East bridge");
     // A small text the resources cannot give still names what it was to name, without the marker.
-    ShowAlert(Alert(ErrUpdateFailed).Beneath(AlertText{ErrorTableBase, 9999}).With(QV_String("East bridge")));
+    ShowAlert(
+        alerts::ResultError(ErrUpdateFailed).Beneath(AlertText{ErrorTableBase, 9999}).With(QV_String("East bridge")));
     EXPECT_EQ(DGDriver::Log().back().texts.at(0), "Error while modifying one or more objects.");
     EXPECT_EQ(DGDriver::Log().back().texts.at(1), "East bridge");
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -24,8 +25,11 @@ static_assert(std::is_invocable_v<decltype(alerts::TableMissing), QV_String>);
 static_assert(!std::is_invocable_v<decltype(alerts::TableMissing)>);
 static_assert(!std::is_invocable_v<decltype(alerts::TableMissing), uint64_t>);
 static_assert(!std::is_invocable_v<decltype(alerts::TableMissing), QV_String, QV_String>);
-static_assert(std::is_invocable_v<decltype(alerts::FindingDataError)>);
-static_assert(!std::is_invocable_v<decltype(alerts::FindingDataError), QV_String>);
+static_assert(std::is_invocable_v<decltype(alerts::SelectionUnread)>);
+static_assert(!std::is_invocable_v<decltype(alerts::SelectionUnread), QV_String>);
+// No alert is made from a bare result code: a call names the declared alert.
+static_assert(!std::is_constructible_v<Alert, int32_t>);
+static_assert(!std::is_convertible_v<ErrorCode, Alert>);
 static_assert(std::is_invocable_v<decltype(alerts::ResultLeaving), int32_t, QV_String>);
 static_assert(!std::is_invocable_v<decltype(alerts::ResultLeaving), QV_String, int32_t>);
 using SharedName = DeclaredAlert<void(alerts::Name, alerts::Count, alerts::Count)>;
@@ -128,7 +132,8 @@ TEST_F(DeclaredAlertTest, EachAlertShowsItsKindAndFilledWords) {
             EXPECT_EQ(text.find("_ERR_NO_"), std::string::npos) << alert.name;
         }
         if (alert.detail.Given() && SlotArguments(alert) > 0) {
-            EXPECT_NE(record.texts.at(1).find("East bridge"), std::string::npos) << alert.name;
+            const bool named = std::count(alert.arguments.begin(), alert.arguments.end(), AlertArgument::Name) > 0;
+            EXPECT_NE(record.texts.at(1).find(named ? "East bridge" : "7"), std::string::npos) << alert.name;
         }
     }
 }
@@ -138,7 +143,7 @@ TEST_F(DeclaredAlertTest, ACodesAlertIsTheAlertTheCodeStandsFor) {
     for (const AlertDeclaration& alert : DeclaredAlerts()) {
         if (alert.code == NoErrorCode || alert.detail.Given()) continue;
         DGDriver::ClearQueueAndLog();
-        ShowAlert(Alert(alert.code, alert.kind));
+        ShowErrorMessage(alert.code, alert.kind);
         ShowAlert(Alert(alert.kind, alert.title, alert.message));
         ASSERT_EQ(DGDriver::Log().size(), 2u) << alert.name;
         EXPECT_EQ(DGDriver::Log()[0].title, DGDriver::Log()[1].title) << alert.name;

@@ -7,6 +7,7 @@
 #include "foundation/ACAPI.hpp"
 #include "foundation/Alert.hpp"
 #include "foundation/Config.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LanguageDialog.hpp"
 
@@ -216,7 +217,9 @@ TEST_F(LanguageTest, ErrorMessagesReachTheDialogManager) {
     EXPECT_EQ(DGDriver::Log().back().texts[0], "The selected object isn't the needed one!");
 
     // What the message concerns goes below it, filled into its template.
-    ShowAlert(Alert(ErrUpdateFailed).Beneath(AlertText{ErrorTableBase, NotUpdatedText}).With(QV_String("East bridge")));
+    ShowAlert(alerts::ResultError(ErrUpdateFailed)
+                  .Beneath(AlertText{ErrorTableBase, NotUpdatedText})
+                  .With(QV_String("East bridge")));
     EXPECT_EQ(DGDriver::Log().back().texts[0], "Error while modifying one or more objects.");
     EXPECT_EQ(DGDriver::Log().back().texts[1], "Left as they were: East bridge");
     // An alert, warning or note, whose text the resources could not give says only that a read failed, as an

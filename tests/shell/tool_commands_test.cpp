@@ -8,6 +8,7 @@
 #include "elements/BaseLP.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "settings/PrefsFile.hpp"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -94,16 +96,22 @@ protected:
     }
 };
 
-TEST_F(ToolCommandsTest, TheReportShowsTheErrorTableTextAndNothingForZero) {
-    ReportToolResult(0);
+// A command's result is a declared alert, never a bare code.
+static_assert(!std::is_invocable_v<decltype(ReportToolResult), int32_t>);
+static_assert(!std::is_invocable_v<decltype(ReportToolResult), ErrorCode>);
+
+TEST_F(ToolCommandsTest, TheReportShowsTheNamedAlertAndNothingForZero) {
+    ReportToolResult(alerts::ResultError(0));
+    ReportToolResult(Alert());
     EXPECT_TRUE(Alerts().empty());
-    ReportToolResult(ErrFindingData);
-    ReportToolResult(ErrDatabase);
+    ReportToolResult(alerts::SelectionUnread());
+    ReportToolResult(alerts::ResultError(ErrDatabase));
     const auto alerts = Alerts();
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[0].title, "Error");
-    ASSERT_FALSE(alerts[0].texts.empty());
+    ASSERT_GE(alerts[0].texts.size(), 2u);
     EXPECT_EQ(alerts[0].texts[0], "Error while finding data.");
+    EXPECT_EQ(alerts[0].texts[1], "The selected elements could not be read.");
     EXPECT_EQ(alerts[1].texts[0], "Error while modifying database.");
 }
 

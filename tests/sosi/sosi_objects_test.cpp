@@ -196,6 +196,8 @@ TEST_F(SosiObjectsTest, SettingsAreEditedOnTheRightPartAndKeptForTheNextRun) {
     reader.output.objectLibPartIndex = libB;  // lacks the settings' parameters
     EXPECT_FALSE(EditSOSIObjectSettings(reader.output.objectLibPartIndex));
     EXPECT_EQ(Alerts(), (std::vector<std::string>{"Error while finding data."}));
+    // Beneath it, what could not be found.
+    EXPECT_EQ(DGDriver::Log().back().texts.at(1), "The library part lacks parameters its settings need.");
     EXPECT_EQ(DialogsShown(), 4u);
     EXPECT_EQ(s.fillPen, 12);
 

@@ -37,7 +37,7 @@ int16_t Click(int16_t dialogId, int16_t item, NewObjectNameBlock&) {
     if (NewObjectNameAccepted(ItemText(dialogId, 3), &refused)) return 1;
     // A name the host would not look up is not the user's fault: the alert says the search failed.
     if (refused) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::PartSearchRefusedWarning(ItemText(dialogId, 3)));
         return 0;
     }
     ShowAlert(alerts::NameUsed());

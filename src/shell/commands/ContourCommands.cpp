@@ -4,6 +4,7 @@
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
@@ -88,14 +89,16 @@ int32_t SlopeRange(Settings& settings, TerrainDialogs& dialogs) {
 }  // namespace
 
 void RunContourLineTool(Settings& settings, TerrainDialogs& dialogs) {
-    ReportToolResult(ContourLineTool(settings, dialogs));
+    ReportToolResult(alerts::ResultError(ContourLineTool(settings, dialogs)));
 }
 
-void RunSlopeRange(Settings& settings, TerrainDialogs& dialogs) { ReportToolResult(SlopeRange(settings, dialogs)); }
+void RunSlopeRange(Settings& settings, TerrainDialogs& dialogs) {
+    ReportToolResult(alerts::ResultError(SlopeRange(settings, dialogs)));
+}
 
 int32_t RunContourLines(const Settings& settings, const API_Element& terrain, QV_List<CalculationVolume>* volumes) {
     ContourLineCls cls;
     const int32_t result = cls.Regenerate(settings.contour, terrain, volumes);
-    ReportToolResult(result);
+    ReportToolResult(alerts::ResultError(result));
     return result;
 }

@@ -37,7 +37,7 @@ bool EditLocatorSettings(int32_t libInd, GSHandle* params) {
         if (err == APIERR_CANCEL) return false;
         if (err != NoError) {
             ReleaseParamRecords(params);
-            ShowAlert(alerts::FindingDataWarning());
+            ShowAlert(alerts::ObjectDialogUnanswered());
             return false;
         }
         if (chosen == libInd) return true;
@@ -70,13 +70,13 @@ void PlaceNewLocator(int32_t libInd) {
     }
     // Unsure whether the worksheet already holds one: a second locator would make the offset ambiguous.
     if (refused) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::LocatorSearchRefused());
         return;
     }
     OwnedParams params;
     if (!EditLocatorSettings(libInd, params.Out())) return;
     if (params.Get() == nullptr && !BaseLP::GetLibPartParams(libInd, params.Out(), nullptr, nullptr, nullptr)) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::PartParamsUnread());
         return;
     }
     API_Coord3D point = {};
@@ -84,7 +84,7 @@ void PlaceNewLocator(int32_t libInd) {
     API_Element element = {};
     element.header.typeID = API_ObjectID;
     if (ACAPI_Element_GetDefaults(&element, nullptr) != NoError) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::ObjectDefaultsUnread());
         return;
     }
     CoordinateLocatorLP view;
@@ -93,7 +93,7 @@ void PlaceNewLocator(int32_t libInd) {
     const bool marked = view.GetSetDouble(CoordinateLocatorParam::UsedBy, used, LPMode_Set);
     view.Detach();
     if (!marked) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::PartParamsMissing());
         return;
     }
     element.object.libInd = libInd;
@@ -112,7 +112,7 @@ void EditLocator(const API_Element& locator) {
     API_ElementMemo memo = {};
     if (ACAPI_Element_GetMemo(locator.header.guid, &memo, APIMemoMask_AddPars) != NoError || memo.params == nullptr) {
         ACAPI_DisposeElemMemoHdls(&memo);
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::LocatorParamsUnread());
         return;
     }
     CoordinateLocatorLP view;
@@ -138,19 +138,20 @@ void InsertCoordinateLocator() {
     // A host that cannot tell its window, or refuses the library search, is told; elsewhere than on a worksheet,
     // or without the part, the button does nothing.
     if (ACAPI_Database(APIDb_GetCurrentWindowID, &window) != NoError) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::FrontWindowUnknownWarning());
         return;
     }
     if (window.typeID != APIWind_WorksheetID) return;
     int32_t libInd = -1;
     LibPartLookup part = LibPartLookup::Missing;
     if (!FindLibPartOrAsk(QV_String(CoordinateLocatorPartName), libInd, false, QV_String(), APILib_ObjectID, &part)) {
-        if (part == LibPartLookup::Refused) ShowAlert(alerts::FindingDataWarning());
+        if (part == LibPartLookup::Refused)
+            ShowAlert(alerts::PartSearchRefusedWarning(QV_String(CoordinateLocatorPartName)));
         return;
     }
     QV_List<API_Element> selected;
     if (!CollectSelection(selected, true, API_ObjectID, false, Leave3D::No, libInd)) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::SelectionUnreadWarning());
         return;
     }
     if (selected.GetCount() == 0)

@@ -194,26 +194,30 @@ Alert RunCase(const Settings& settings, const DataUpdatePorts& ports, DataUpdate
               const QV_List<API_Element>& terrains, int32_t roadLibIndex) {
     switch (which) {
         case DataUpdateCase::LevelMarker:
-            if (!RequireFloorPlan()) return ErrDatabase;
-            return MarkerClsRebuild(settings, ports.siteObjects, g.markers[0], terrains[0]);
+            if (!RequireFloorPlan()) return alerts::FloorPlanRefused();
+            return alerts::ResultError(MarkerClsRebuild(settings, ports.siteObjects, g.markers[0], terrains[0]));
         case DataUpdateCase::Walls:
-            if (!RequireFloorPlan()) return ErrDatabase;
+            if (!RequireFloorPlan()) return alerts::FloorPlanRefused();
             return WallUpdate(g.walls);
         case DataUpdateCase::Bridges:
-            if (!RequireFloorPlan()) return ErrDatabase;
+            if (!RequireFloorPlan()) return alerts::FloorPlanRefused();
             return BridgeClsUpdate(g.bridges);
-        case DataUpdateCase::Basin: return BasinClsUpdateBuilder(g.basins[0]);
-        case DataUpdateCase::Road: return RoadClsRebuildFromObject(ports.contours, g.roads[0], roadLibIndex);
+        case DataUpdateCase::Basin: return alerts::ResultError(BasinClsUpdateBuilder(g.basins[0]));
+        case DataUpdateCase::Road:
+            return alerts::ResultError(RoadClsRebuildFromObject(ports.contours, g.roads[0], roadLibIndex));
         case DataUpdateCase::RoadSection:
-            return SectionClsRebuild(settings, ports.earthworks, ports.contours, g.sections[0], roadLibIndex);
-        case DataUpdateCase::Plateau: return DiggingClsRebuild(ports.contours, g.plateaus[0]);
-        case DataUpdateCase::Sidewalk: return SideWalkClsUpdate(ports.contours, g.sidewalks[0]);
-        case DataUpdateCase::RetainingWall: return ObstacleClsRebuild(settings, ports.contours, g.retainingWalls[0]);
-        case DataUpdateCase::Building: return BuildingRebuild(g.buildings[0]);
-        case DataUpdateCase::ColouredArea: return PaintClsRebuild(ports.contours, g.colouredAreas[0]);
+            return alerts::ResultError(
+                SectionClsRebuild(settings, ports.earthworks, ports.contours, g.sections[0], roadLibIndex));
+        case DataUpdateCase::Plateau: return alerts::ResultError(DiggingClsRebuild(ports.contours, g.plateaus[0]));
+        case DataUpdateCase::Sidewalk: return alerts::ResultError(SideWalkClsUpdate(ports.contours, g.sidewalks[0]));
+        case DataUpdateCase::RetainingWall:
+            return alerts::ResultError(ObstacleClsRebuild(settings, ports.contours, g.retainingWalls[0]));
+        case DataUpdateCase::Building: return alerts::ResultError(BuildingRebuild(g.buildings[0]));
+        case DataUpdateCase::ColouredArea:
+            return alerts::ResultError(PaintClsRebuild(ports.contours, g.colouredAreas[0]));
         case DataUpdateCase::None: break;
     }
-    return ErrNoConditions;
+    return alerts::NoConditionsError();
 }
 
 // The one object a single-object case updates, with its kind; null for the cases of several.
@@ -238,19 +242,21 @@ const API_Element* CaseObject(DataUpdateCase which, const Gathered& g, int32_t& 
 Alert DataUpdate(Settings& settings, const DataUpdatePorts& ports) {
     QV_List<API_Element> terrains;
     QV_List<API_Element> selectedTerrains;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
-    if (!PickElements(ElemKind_Terrain, API_MeshID, false, Leave3D::Yes, selectedTerrains, true)) return ErrFindingData;
+    if (!ProjectTerrains(terrains)) return alerts::TerrainsUnread();
+    if (!PickElements(ElemKind_Terrain, API_MeshID, false, Leave3D::Yes, selectedTerrains, true))
+        return alerts::SelectionUnread();
     const int32_t n = CountSelection(0, false, Leave3D::Yes);
-    if (n < 0) return ErrFindingData;
+    if (n < 0) return alerts::SelectionUnread();
     settings.firstCount = n;
-    if (n == 0) return RebuildTerrains(ports.contours, terrains);
-    if (n == 1 && selectedTerrains.GetCount() == 1) return RebuildTerrains(ports.contours, selectedTerrains);
+    if (n == 0) return alerts::ResultError(RebuildTerrains(ports.contours, terrains));
+    if (n == 1 && selectedTerrains.GetCount() == 1)
+        return alerts::ResultError(RebuildTerrains(ports.contours, selectedTerrains));
 
     int32_t roadLibIndex = -1;
     // A missing part was reported by the search itself.
-    if (!FindLibPartOrAsk(QV_String("VY_ROAD"), roadLibIndex, true, QV_String(), APILib_ObjectID)) return 0;
+    if (!FindLibPartOrAsk(QV_String("VY_ROAD"), roadLibIndex, true, QV_String(), APILib_ObjectID)) return Alert();
     Gathered g;
-    if (!Gather(g, roadLibIndex)) return ErrFindingData;
+    if (!Gather(g, roadLibIndex)) return alerts::SelectionUnread();
     DataUpdateSelection s;
     s.selected = n;
     s.projectTerrains = terrains.GetCount();

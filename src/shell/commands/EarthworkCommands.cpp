@@ -10,6 +10,7 @@
 #include "elements/KindObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/LibPart.hpp"
 #include "foundation/SelectionHelpers.hpp"
@@ -94,19 +95,24 @@ int32_t RoadSection(Settings& settings, EarthworkDialogs& dialogs) {
 bool IsBridgePath(const API_Element& polyline) { return polyline.polyLine.vertexCount == 2; }
 
 void RunRoad(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
-    ReportToolResult(RoadLikeCommand<RoadCls>(settings, dialogs, contours, ElemKind_Road, true));
+    ReportToolResult(alerts::ResultError(RoadLikeCommand<RoadCls>(settings, dialogs, contours, ElemKind_Road, true)));
 }
 void RunRailway(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
-    ReportToolResult(RoadLikeCommand<RailwayCls>(settings, dialogs, contours, ElemKind_Railway, false));
+    ReportToolResult(
+        alerts::ResultError(RoadLikeCommand<RailwayCls>(settings, dialogs, contours, ElemKind_Railway, false)));
 }
 void RunSidewalk(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
-    ReportToolResult(Sidewalk(settings, dialogs, contours));
+    ReportToolResult(alerts::ResultError(Sidewalk(settings, dialogs, contours)));
 }
 void RunPlateau(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
-    ReportToolResult(Plateau(settings, dialogs, contours));
+    ReportToolResult(alerts::ResultError(Plateau(settings, dialogs, contours)));
 }
-void RunBridge(Settings& settings, EarthworkDialogs& dialogs) { ReportToolResult(Bridge(settings, dialogs)); }
-void RunRoadSection(Settings& settings, EarthworkDialogs& dialogs) { ReportToolResult(RoadSection(settings, dialogs)); }
+void RunBridge(Settings& settings, EarthworkDialogs& dialogs) {
+    ReportToolResult(alerts::ResultError(Bridge(settings, dialogs)));
+}
+void RunRoadSection(Settings& settings, EarthworkDialogs& dialogs) {
+    ReportToolResult(alerts::ResultError(RoadSection(settings, dialogs)));
+}
 
 namespace {
 // The polyline default the Polygon button sets: the 32-bit field right after the head, 1 in `to`, and a mask
@@ -129,13 +135,13 @@ void RunPolygon(Settings& settings) {
     API_ToolBoxItem previous = {};
     if (ACAPI_Element_GetDefaults(&polyline, nullptr) != NoError ||
         ACAPI_Environment(APIEnv_GetToolBoxModeID, &previous) != NoError) {
-        ReportToolResult(ErrDefaults);
+        ReportToolResult(alerts::DefaultsError());
         return;
     }
     API_ToolBoxItem tool = {};
     tool.typeID = API_PolyLineID;
     if (ACAPI_Environment(APIEnv_SetToolBoxModeID, &tool) != NoError) {
-        ReportToolResult(ErrSettings);
+        ReportToolResult(alerts::SettingsError());
         return;
     }
     API_Element mask;
@@ -144,5 +150,5 @@ void RunPolygon(Settings& settings) {
     // The tool without its default would draw what the user did not ask for: the tool they had comes back; a refused
     // switch back leaves nothing to do but the alert.
     PutToolboxBack(previous);
-    ReportToolResult(ErrSettings);
+    ReportToolResult(alerts::SettingsError());
 }

@@ -31,7 +31,7 @@ int32_t TextExportCommand(Settings& settings) {
     int32_t asks = 0;
     while (!TextExport::AskFile(record, cancelled)) {
         if (record.destination.IsEmpty()) return ErrCreatingFile;
-        ReportToolResult(ErrTxtExtension);
+        ReportToolResult(alerts::TxtExtensionError());
         if (++asks >= MaxFileAsks) return 0;
     }
     if (cancelled) return 0;
@@ -46,4 +46,4 @@ int32_t TextExportCommand(Settings& settings) {
 
 }  // namespace
 
-void RunTextExport(Settings& settings) { ReportToolResult(TextExportCommand(settings)); }
+void RunTextExport(Settings& settings) { ReportToolResult(alerts::ResultError(TextExportCommand(settings))); }

@@ -84,7 +84,7 @@ void RunImport(Reader& reader, Settings& settings, bool (*ask)(Reader&), bool (*
         reader.Clear();
         if (!read()) return;
     }
-    if (!place(reader, settings.points)) ReportToolResult(ErrModifying);
+    if (!place(reader, settings.points)) ReportToolResult(alerts::ModifyingError());
 }
 
 template <typename Reader>
@@ -93,7 +93,7 @@ void RunCommand(Settings& settings, int32_t typeIndex, void (*wrongExtension)(),
     Reader reader;
     BeginToolCommand(settings);
     if (!RequireFloorPlan()) {
-        ReportToolResult(ErrDatabase);
+        ReportToolResult(alerts::FloorPlanRefused());
         return;
     }
     if (!ChooseFile(reader.path, typeIndex, wrongExtension)) return;
@@ -118,7 +118,7 @@ void ImportDXFFile(Settings& settings) {
     DXFFileCls reader;
     BeginToolCommand(settings);
     if (!RequireFloorPlan()) {
-        ReportToolResult(ErrDatabase);
+        ReportToolResult(alerts::FloorPlanRefused());
         return;
     }
     if (!ChooseFile(reader.path, 2, [] { ShowAlert(alerts::NoDxfExtensionWarning()); })) return;
@@ -147,5 +147,5 @@ void ImportDXFFile(Settings& settings) {
     // step, no layer.
     ShowReadReport(reader.report);
     if (reader.pointEntities.empty() && reader.vertices.empty()) return;
-    if (!reader.CreateElements(settings.points, settings.constraint)) ReportToolResult(ErrModifying);
+    if (!reader.CreateElements(settings.points, settings.constraint)) ReportToolResult(alerts::ModifyingError());
 }

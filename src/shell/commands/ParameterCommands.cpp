@@ -76,14 +76,16 @@ int32_t Camera(Settings& settings, SiteObjectDialogs& dialogs) {
 
 }  // namespace
 
-void RunCalculation(Settings& settings) { ReportToolResult(Calculation(settings)); }
-void RunGravity(Settings& settings) { ReportToolResult(Gravity(settings)); }
-void RunCamera(Settings& settings, SiteObjectDialogs& dialogs) { ReportToolResult(Camera(settings, dialogs)); }
+void RunCalculation(Settings& settings) { ReportToolResult(alerts::ResultError(Calculation(settings))); }
+void RunGravity(Settings& settings) { ReportToolResult(alerts::ResultError(Gravity(settings))); }
+void RunCamera(Settings& settings, SiteObjectDialogs& dialogs) {
+    ReportToolResult(alerts::ResultError(Camera(settings, dialogs)));
+}
 
 void RunDefaultSettings(Settings& settings) {
     BeginToolCommand(settings);
     if (!RequireFloorPlan()) {
-        ReportToolResult(ErrDatabase);
+        ReportToolResult(alerts::FloorPlanRefused());
         return;
     }
     // Either operation reports its own failure.

@@ -68,7 +68,7 @@ bool ChooseFiles(SOSIFileCls& reader) {
 bool FindPart(const char* name, int32_t& index) {
     LibPartLookup part = LibPartLookup::Missing;
     if (FindLibPartOrAsk(QV_String(name), index, false, QV_String(), APILib_ObjectID, &part)) return true;
-    if (part == LibPartLookup::Refused) ReportToolResult(ErrFindingData);
+    if (part == LibPartLookup::Refused) ReportToolResult(alerts::PartSearchRefused(QV_String(name)));
     return false;
 }
 
@@ -143,7 +143,7 @@ void Build(SOSIFileCls& reader, const MiscSettings& misc) {
     uint8_t created = 0;
     const bool built = BuildSOSIOutput(reader, misc, &created);
     if (!built && reader.cancelled == 0) {
-        ReportToolResult(ErrModifying);
+        ReportToolResult(alerts::ModifyingError());
         return;
     }
     if (built) LogMadeElements(SOSIOutputState().madeOfType);
@@ -171,7 +171,7 @@ bool ReadAndConfirm(SOSIFileCls& reader, Settings& settings, const SOSIImportAsk
         if (Ends(OpenSOSIImportResultsDialogTwin(reader), reader)) return false;
         // Without the locators, or the chosen one's offset, the objects would land at the file's own coordinates.
         if (reader.output.locatorRefused != 0) {
-            ReportToolResult(ErrFindingData);
+            ReportToolResult(alerts::LocatorsUnread());
             return false;
         }
         KeepImportOffset(reader, ImportCounts::Objects);
@@ -200,7 +200,7 @@ void RunSOSIImport(Settings& settings, int32_t mode, const SOSIImportAsks& asks)
     reader.output.namesFromSettings = 1;
     reader.output.addSwitch = 1;
     if (!RequireFloorPlan()) {
-        ReportToolResult(ErrDatabase);
+        ReportToolResult(alerts::FloorPlanRefused());
         return;
     }
     if (!ReadAndConfirm(reader, settings, asks)) return;

@@ -58,7 +58,7 @@ bool CreateNewGISObject(ShapeImportData& data, QV_String& name, int32_t prototyp
 bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     // The objects to choose from, read before anything else: a list the host cut short would offer the wrong ones.
     if (!CollectGISObjectNames(data.options)) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::GISNamesUnread());
         return false;
     }
     if (!RequireFloorPlan()) return true;
@@ -67,7 +67,7 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     if (!TellShapesRead(data)) return true;
     ComputeEntityBounds(data, false);
     if (!CollectMatchingGISObjects(data)) {
-        ShowAlert(alerts::FindingDataWarning());
+        ShowAlert(alerts::GISObjectsUnread());
         return false;
     }
     SetImportSummary(data);

@@ -10,6 +10,7 @@
 #include "elements/StoryHelpers.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
@@ -177,14 +178,22 @@ int32_t EditXYZ(Settings& settings) {
 
 }  // namespace
 
-void RunBasin(Settings& settings, EarthworkDialogs& dialogs) { ReportToolResult(BasinCommand(settings, dialogs)); }
-void RunBuilding(Settings& settings, SiteObjectDialogs& dialogs) { ReportToolResult(Building(settings, dialogs)); }
-void RunWall(Settings& settings, SiteObjectDialogs& dialogs) { ReportToolResult(Wall(settings, dialogs)); }
+void RunBasin(Settings& settings, EarthworkDialogs& dialogs) {
+    ReportToolResult(alerts::ResultError(BasinCommand(settings, dialogs)));
+}
+void RunBuilding(Settings& settings, SiteObjectDialogs& dialogs) {
+    ReportToolResult(alerts::ResultError(Building(settings, dialogs)));
+}
+void RunWall(Settings& settings, SiteObjectDialogs& dialogs) {
+    ReportToolResult(alerts::ResultError(Wall(settings, dialogs)));
+}
 void RunRetainingWall(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
-    ReportToolResult(RetainingWall(settings, dialogs, contours));
+    ReportToolResult(alerts::ResultError(RetainingWall(settings, dialogs, contours)));
 }
 void RunPaint(Settings& settings, SiteObjectDialogs& dialogs, ContourLineRefresh& contours) {
-    ReportToolResult(Paint(settings, dialogs, contours));
+    ReportToolResult(alerts::ResultError(Paint(settings, dialogs, contours)));
 }
-void RunTree(Settings& settings, SiteObjectDialogs& dialogs) { ReportToolResult(Tree(settings, dialogs)); }
-void RunEditXYZ(Settings& settings) { ReportToolResult(EditXYZ(settings)); }
+void RunTree(Settings& settings, SiteObjectDialogs& dialogs) {
+    ReportToolResult(alerts::ResultError(Tree(settings, dialogs)));
+}
+void RunEditXYZ(Settings& settings) { ReportToolResult(alerts::ResultError(EditXYZ(settings))); }

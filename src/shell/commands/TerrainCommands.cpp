@@ -2,6 +2,7 @@
 
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "shell/commands/ToolCommand.hpp"
@@ -13,9 +14,12 @@ void RunTerrain(Settings& settings, TerrainDialogs& dialogs, TerrainContourSteps
     BeginToolCommand(settings);
     TerrainRecord record;
     QV_List<API_Element> terrains, outlines;
-    if (!CollectAddOnObjects(ElemKind_Terrain, API_MeshID, Leave3D::Yes, terrains) ||
-        !CollectAddOnObjects(ElemKind_Outline, API_HatchID, Leave3D::Yes, outlines)) {
-        ReportToolResult(ErrFindingData);
+    if (!CollectAddOnObjects(ElemKind_Terrain, API_MeshID, Leave3D::Yes, terrains)) {
+        ReportToolResult(alerts::TerrainsUnread());
+        return;
+    }
+    if (!CollectAddOnObjects(ElemKind_Outline, API_HatchID, Leave3D::Yes, outlines)) {
+        ReportToolResult(alerts::OutlinesUnread());
         return;
     }
     int32_t code = 0;
@@ -27,7 +31,7 @@ void RunTerrain(Settings& settings, TerrainDialogs& dialogs, TerrainContourSteps
     } else {
         BuildTerrainWithoutSelection(settings, dialogs, record);
     }
-    ReportToolResult(code);
+    ReportToolResult(alerts::ResultError(code));
 }
 
 void RunMeshConversion(Settings& settings, TerrainDialogs& dialogs) {
@@ -35,14 +39,14 @@ void RunMeshConversion(Settings& settings, TerrainDialogs& dialogs) {
     TerrainRecord record;
     QV_List<API_Element> terrains, meshes;
     if (!CollectAddOnObjects(ElemKind_Terrain, API_MeshID, Leave3D::Yes, terrains)) {
-        ReportToolResult(ErrFindingData);
+        ReportToolResult(alerts::TerrainsUnread());
         return;
     }
     if (terrains.GetCount() > 0) return;  // one terrain a project: nothing to do, nothing to say
     if (!CollectSelection(meshes, true, API_MeshID, false, Leave3D::Yes)) {
-        ReportToolResult(ErrFindingData);
+        ReportToolResult(alerts::SelectionUnread());
         return;
     }
     if (meshes.GetCount() != 1) return;
-    ReportToolResult(BuildTerrainFromMesh(dialogs, meshes[0], true));
+    ReportToolResult(alerts::ResultError(BuildTerrainFromMesh(dialogs, meshes[0], true)));
 }

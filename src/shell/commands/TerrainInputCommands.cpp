@@ -22,14 +22,15 @@ void RunInputTool(Settings& settings, TerrainInputDialogs& dialogs, int32_t kind
                   Edit edit) {
     BeginToolCommand(settings);
     QV_List<API_Element> picked;
-    if (!PickElements(kind, type, false, Leave3D::Yes, picked, true)) return ReportToolResult(ErrFindingData);
+    if (!PickElements(kind, type, false, Leave3D::Yes, picked, true))
+        return ReportToolResult(alerts::SelectionUnread());
     Tool tool(settings, dialogs);
     if (picked.GetCount() == 0) {
         ACAPI_Element_DeselectAll();
-        return ReportToolResult(place(tool));
+        return ReportToolResult(alerts::ResultError(place(tool)));
     }
     SetEditedCount(settings, picked.GetCount());
-    ReportToolResult(edit(tool, picked));
+    ReportToolResult(alerts::ResultError(edit(tool, picked)));
 }
 
 }  // namespace
@@ -49,23 +50,23 @@ void RunConstraint(Settings& settings, TerrainInputDialogs& dialogs) {
 void RunOutline(Settings& settings, TerrainInputDialogs& dialogs) {
     BeginToolCommand(settings);
     OutlineData data(settings, dialogs);
-    if (!RequireFloorPlan()) return ReportToolResult(ErrDatabase);
+    if (!RequireFloorPlan()) return ReportToolResult(alerts::FloorPlanRefused());
     QV_List<API_Elem_Head> terrains;
     if (!CollectAddOnObjectHeads(ElemKind_Terrain, API_MeshID, Leave3D::Yes, terrains))
-        return ReportToolResult(ErrFindingData);
+        return ReportToolResult(alerts::TerrainsUnread());
     if (terrains.GetCount() > 0) {
         ShowAlert(alerts::TerrainExists());
         return;
     }
     QV_List<API_Elem_Head> hatches;
     if (!CollectSelectionHeads(hatches, true, API_HatchID, false, Leave3D::Yes))
-        return ReportToolResult(ErrFindingData);
-    if (hatches.GetCount() >= 2) return ReportToolResult(ErrTwoOutlines);
-    if (hatches.GetCount() == 0) return ReportToolResult(data.CommandByClicks());
+        return ReportToolResult(alerts::SelectionUnread());
+    if (hatches.GetCount() >= 2) return ReportToolResult(alerts::TwoOutlinesError());
+    if (hatches.GetCount() == 0) return ReportToolResult(alerts::ResultError(data.CommandByClicks()));
     ElemDescriptor record;
     if (ElemUserData_ReadFromElement(record, ElemKind_Outline, hatches[0], true)) {
         SetEditedCount(settings, 1);
-        return ReportToolResult(data.CommandModify(hatches[0]));
+        return ReportToolResult(alerts::ResultError(data.CommandModify(hatches[0])));
     }
-    ReportToolResult(data.CommandFromHatch(hatches[0]));
+    ReportToolResult(alerts::ResultError(data.CommandFromHatch(hatches[0])));
 }

@@ -5,7 +5,6 @@
 #include "elements/KindObjects.hpp"
 #include "elements/RoadSectionObjects.hpp"
 #include "foundation/Alert.hpp"
-#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
 
@@ -61,6 +60,4 @@ bool BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_Elem
 
 bool RequireFloorPlan() { return EnsureFloorPlanWindow(false); }
 
-void ReportToolResult(int32_t code) {
-    if (code != 0) ShowAlert(alerts::ResultError(code));
-}
+void ReportToolResult(const Alert& result) { ShowAlert(result); }

@@ -3,8 +3,10 @@
 // requirement, the picks most commands begin with and the one report at its end.
 //
 // A command has the form `void Run<Tool>(Settings&)`; it starts with BeginToolCommand, asks the element class
-// for one operation and hands the operation's code to ReportToolResult. Codes are the error table's
-// (shown as alerts::ResultError); 0 shows nothing, and a cancelled settings dialog ends an operation with 0.
+// for one operation and hands what came of it to ReportToolResult as a declared alert: the one that says what went
+// wrong, or `alerts::ResultError(code)` for an operation's result code (0 shows nothing, and a cancelled settings
+// dialog ends an operation with 0).
+#include "foundation/Alert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/QV_List.hpp"
 #include "settings/Settings.hpp"
@@ -55,8 +57,9 @@ bool BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_Elem
 // window is; false when it cannot be brought to front, and the command then reports ErrDatabase.
 bool RequireFloorPlan();
 
-// The end of every command: shows `code` through the error table; 0 shows nothing.
-void ReportToolResult(int32_t code);
+// The end of every command: shows the alert `result` names; an alert without a message (Alert(), a result code of 0)
+// shows nothing. It takes no bare code: a code passed on is named, `alerts::ResultError(code)`.
+void ReportToolResult(const Alert& result);
 
 // A command as a palette button runs it, on the shell's one settings object:
 // `{"Pal_Poly", OnGlobalSettings<RunPolygon>}` in shell/SubPaletteButtons.cpp (where a command that asks the
