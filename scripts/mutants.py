@@ -518,7 +518,10 @@ def stopped(*_):
 def sweep(tree, example, timeout):
     """0 when the example's sweep passes, 1 when it fails, 2 when it runs past its time, 3 when stopped."""
     env = dict(os.environ, LD_BIND_NOW="1", LODRAVIX_SWEEP_SEED=SWEEP_SEED)
-    env.pop("LODRAVIX_SWEEP_GROUP", None)
+    # The whole example: CI's slices (LODRAVIX_SWEEP_EVERY, exported by .ci/run for its groups) would sweep one action
+    # in eight and miss the mutant's.
+    for name in ("LODRAVIX_SWEEP_GROUP", "LODRAVIX_SWEEP_EVERY", "LODRAVIX_SWEEP_SLICE"):
+        env.pop(name, None)
     p = subprocess.Popen([os.path.join(tree.build, "bin/shell_tests"),
                           "--gtest_filter=Examples/FaultSweep.*/" + example], stdout=subprocess.PIPE,
                          stderr=subprocess.STDOUT, text=True, env=env, start_new_session=True)

@@ -93,7 +93,9 @@ for m in every:
     mask = masks.setdefault(m.path, mutants.code_mask(text))
     where = "%s:%d %s" % (m.path, m.line, m.kind)
     check(where + " changes nothing", m.replacement != text[m.start:m.end])
-    check(where + " lies in a comment or a literal", mask[m.start:m.end] == text[m.start:m.end])
+    # Its ends lie in code (an alert call may hold a literal among its arguments).
+    check(where + " lies in a comment or a literal",
+          mask[m.start] == text[m.start] and mask[m.end - 1] == text[m.end - 1])
     # The span and what takes its place each close every bracket they open: the file stays as matched as it was.
     check(where + " unbalances the code", balanced(mask[m.start:m.end]) and balanced(mutants.code_mask(m.replacement)))
 for f in failures[:20]:
