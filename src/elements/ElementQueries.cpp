@@ -19,7 +19,6 @@
 
 namespace {
 constexpr uint64_t kMemoMask = 0x3fffffffbfffffffull;
-constexpr double kNoHeight = 1.79769313486231e308;
 
 template <typename T>
 int32_t HandleCount(T** handle) {
