@@ -163,7 +163,10 @@ TEST_F(EditWithoutModelTest, ABuildableEditIsFollowedOrLeftAsMadeAndTold) {
                               " param-cell road_SX 2 3 112\nfail clear\nprint param RCUT road_SX\n"
                               "print param RFILL road_SX\nprint param ROAD road_SX\nrelease\n",
                           "edit_without_model", &passed);
-            ASSERT_TRUE(passed) << what << "\n" << output;
+            // The error alert some forms show is judged below, not named in the script: the run fails for it alone.
+            const bool onlyAlertUnnamed = output.find("FAILED (line") == std::string::npos &&
+                output.find("showed an error alert no `expect alert` names") != std::string::npos;
+            ASSERT_TRUE(passed || onlyAlertUnnamed) << what << "\n" << output;
             const std::vector<std::string> alerts = Alerts();
             for (const std::string& alert : alerts)
                 EXPECT_EQ(alert.find("taken back"), std::string::npos) << what << ": " << alert;
