@@ -20,6 +20,7 @@ TEST_F(OutlineRealFileTest, AWideCorridorOnAPolygonShapefileIsRefusedBeforeAnyTe
         // parts) and how many positions had two heights (the first two of the three alerts).
         "dialog 32572 set 7 50\ndialog 32572/3/1 set 16 0\ndialog 32572/3/1 set 19 0\ndialog 32572 click 1\n"
         "dialog 32401 click 3\nexpect elements 5199 hotspot\n"
+        "expect alert \"Polygon parts of no area\"\nexpect alert \"Positions that had more than one height\"\n"
         // A path well inside the 55.8 km x 81.6 km of points, with a corridor 40 km wide.
         "dialog 32546 set 12 40000\ndialog 32546 click 1\n"
         "click 8000 8000\nclick 8000 73600\nclick 47800 73600\nclick 47800 8000\nclick 8000 8000\n"
