@@ -62,9 +62,6 @@ struct KnownFailure {
 const std::vector<KnownFailure> kKnownFailures = {
     {"road-draped", "offsets",
      "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
-    {"railway", "export",
-     "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
-     "failed model"},
     {"walls", "offsets",
      "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
     {"walls", "export",
