@@ -143,6 +143,30 @@ TEST_F(ReaderLimitsTest, GridsThatDisagreeWithTheirHeaderOrDescribeNoGridAreRefu
     grid.CloseReaderFile();
 }
 
+// A header line of any length that is no keyword is named by its start: the refusal stays a line long, and a file
+// of one long line (no grid at all) costs no more than its reading.
+TEST_F(ReaderLimitsTest, AnUnknownHeaderKeywordIsNamedByItsStartWhateverItsLength) {
+    std::mt19937 rng(20261215);
+    for (size_t length : {size_t(1), size_t(39), size_t(40), size_t(41), size_t(1) << 20, size_t(rng() % 5000 + 41)}) {
+        SCOPED_TRACE(length);
+        std::string keyword(length, 'k');
+        for (char& c : keyword) c = char('a' + rng() % 26);
+        const std::string text = keyword +
+            " 1\nncols 2\nnrows 1\nxllcorner 500000\nyllcorner 6500000\n"
+            "cellsize 10\n100 101\n";
+        DGDriver::ClearQueueAndLog();
+        ASCFile::ASCFileCls grid;
+        Run(grid, Write("long_keyword.asc", text));
+        EXPECT_TRUE(grid.points.empty());
+        ASSERT_EQ(AlertDetails().size(), 1u);
+        const std::string named = length > 40 ? keyword.substr(0, 40) + "..." : keyword;
+        EXPECT_EQ(AlertDetails()[0],
+                  "The grid's header holds a line whose keyword is none of a grid header's, or one "
+                  "given twice (" +
+                      named + "): it was not read.");
+    }
+}
+
 TEST_F(ReaderLimitsTest, DxfWithoutEntitiesSaysItHoldsNothing) {
     for (const char* name : {"no_entities_section.dxf", "empty_entities.dxf"}) {
         SCOPED_TRACE(name);
