@@ -182,6 +182,33 @@ TEST_F(ReaderLimitsTest, DxfWithoutEntitiesSaysItHoldsNothing) {
     EXPECT_EQ(binary.report.Count(ReadIssue::NotText), 1u);
 }
 
+// A DXF in UTF-16 without its mark, either byte order, and random bytes that hold a NUL: refused as no text, the
+// cause, never as a file that holds nothing; the same DXF as text is read.
+TEST_F(ReaderLimitsTest, DxfOfNulBytesIsToldAsNoText) {
+    const std::string text = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nSpot\n10\n500010.5\n20\n6500020.25\n30\n"
+                             "101.5\n0\nENDSEC\n0\nEOF\n";
+    DXFFileCls plain;
+    int32_t error = 0;
+    ASSERT_TRUE(ReadDxf(plain, Write("plain.dxf", text), error));
+    std::string le, be;
+    for (char c : text) le += std::string{c, '\0'}, be += std::string{'\0', c};
+    std::vector<std::string> files{le, be};
+    std::mt19937 rng(20261215);
+    for (int i = 0; i < 20; ++i) {
+        std::string bytes(1 + rng() % 3000, '\0');
+        for (char& c : bytes) c = char(rng());
+        bytes[rng() % bytes.size()] = '\0';
+        files.push_back(bytes);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        DXFFileCls reader;
+        EXPECT_FALSE(ReadDxf(reader, Write("nul.dxf", files[i]), error));
+        EXPECT_EQ(reader.report.Count(ReadIssue::NotText), 1u);
+        EXPECT_EQ(reader.report.Count(ReadIssue::Empty), 0u);
+    }
+}
+
 TEST_F(ReaderLimitsTest, FilesOfFourGiBOrMoreAreRefusedByTheirSize) {
     // Sparse: nothing is written but the first bytes.
     const std::string path = Write("huge.bin", "0\nSECTION\n");
