@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs when they are missing. Safe to run again.
 #   setup.sh        the module and the stand-in host (scripts/run.sh)
-#   setup.sh test   also the tests, the benchmarks and the formatting check (scripts/test.sh, sanitize.sh)
+#   setup.sh test   also the tests, the benchmarks and the formatting check (scripts/test.sh, sanitize.sh), and lld,
+#                   the linker the build takes where it finds it
 #   setup.sh fuzz   also clang and its libFuzzer runtime (scripts/fuzz.sh)
 #   setup.sh coverage  also gcovr (scripts/coverage.sh)
 set -euo pipefail
@@ -10,7 +11,7 @@ case "${1:-}" in
   "") ;;
   test | fuzz | coverage)
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev libstb-dev imagemagick libjpeg-turbo-progs
-           libimage-exiftool-perl file zlib1g-dev libgdal-dev libshp-dev clang-format clang-tidy universal-ctags)
+           libimage-exiftool-perl file zlib1g-dev libgdal-dev libshp-dev clang-format clang-tidy universal-ctags lld)
     [ "$1" = fuzz ] && pkgs+=(clang libclang-rt-14-dev)
     [ "$1" = coverage ] && pkgs+=(gcovr)
     ;;

@@ -13,9 +13,14 @@ jobs=${LODRAVIX_JOBS:-$(bash scripts/cores.sh)}
 record=scripts/tidy-clean.txt
 log="$build/tidy.log"
 keys=$(LODRAVIX_JOBS=$jobs python3 scripts/tidy_keys.py "$build")
+# The record read once (a grep for each of some 330 files cost more than the keys themselves).
+declare -A clean=()
+if [ -f "$record" ]; then
+  while IFS= read -r line; do clean["$line"]=1; done <"$record"
+fi
 todo=()
 while read -r key path; do
-  if [ "${LODRAVIX_TIDY_ALL:-0}" = 1 ] || [ "$key" = - ] || ! grep -qxF "$key  $path" "$record" 2>/dev/null; then
+  if [ "${LODRAVIX_TIDY_ALL:-0}" = 1 ] || [ "$key" = - ] || [ -z "${clean["$key  $path"]:-}" ]; then
     todo+=("^$(pwd)/${path//./\\.}$")
   fi
 done <<<"$keys"

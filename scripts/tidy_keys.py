@@ -5,6 +5,8 @@ clang-tidy's findings in a file follow from what the compiler reads for it and h
 header it includes (as found, by content and place in the tree), the compile flags but the include paths and outputs,
 the checks' configuration (.clang-tidy), and the versions of clang-tidy and of the compiler whose standard library
 it reads. A key equal to one recorded when the file was found clean needs no second look (scripts/tidy.sh).
+The headers are those ninja recorded when it built the file, where it has (asking the compiler again for each of
+some 330 files took a minute of processor time on every CI run), else those the compiler lists.
 
 usage: tidy_keys.py <build dir>
 """
@@ -14,6 +16,7 @@ import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 
@@ -26,33 +29,73 @@ def first_version(command):
     return match.group(1)
 
 
-def flags_and_deps(entry):
+def system_dirs(compiler):
+    """The folders the compiler finds <...> headers in by itself."""
+    out = subprocess.run([compiler, "-E", "-x", "c++", "-v", os.devnull], capture_output=True, text=True).stderr
+    listed = out.split("#include <...> search starts here:")[-1].split("End of search list.")[0]
+    return [os.path.realpath(d.strip()) for d in listed.splitlines() if d.strip()]
+
+
+def built_deps(build):
+    """Each object's headers as ninja recorded them when it last built it (the build's -MD), by the object's path;
+    one whose record ninja calls stale is left out."""
+    if not os.path.exists(os.path.join(build, ".ninja_deps")) or not shutil.which("ninja"):
+        return {}
+    out = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True)
+    if out.returncode != 0:
+        return {}
+    deps, current = {}, None
+    for line in out.stdout.splitlines():
+        if line and not line[0].isspace():
+            target, _, state = line.partition(": #deps")
+            current = os.path.realpath(os.path.join(build, target)) if state.rstrip().endswith("(VALID)") else None
+            if current:
+                deps[current] = []
+        elif line.strip() and current:
+            deps[current].append(line.strip())
+    return deps
+
+
+def under(path, folders):
+    return any(path == d or path.startswith(d + os.sep) for d in folders)
+
+
+def flags_and_deps(entry, recorded, system):
     args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-    kept, probe, skip = [], [args[0]], False
+    at = lambda f: os.path.realpath(os.path.join(entry["directory"], f))
+    kept, probe, skip, output = [], [args[0]], None, None
     for a in args[1:]:
         if skip:
-            skip = False
+            output = a if skip == "-o" else output
+            skip = None
             continue
         if a in ("-o", "-MF", "-MT", "-MQ"):
-            skip = True
+            skip = a
             continue
-        if a in ("-c", "-MD", "-MMD") or os.path.realpath(os.path.join(entry["directory"], a)) == source:
+        if a in ("-c", "-MD", "-MMD") or at(a) == source:
             continue
         probe.append(a)
         if not a.startswith("-I"):
             kept.append(a)
-    # The headers the file includes, outside the system's (those follow from the compiler's version).
+    # The headers the file includes, outside the system's (those follow from the compiler's version): as the build
+    # recorded them where it has (a header since changed changes the key anyway), else as the compiler lists them.
+    found = recorded.get(at(output)) if output else None
+    if found is not None:
+        user = [at(a[2:]) for a in probe if a.startswith("-I") and len(a) > 2]
+        hidden = system + [at(a[len("-isystem"):]) for a in probe if a.startswith("-isystem") and len(a) > 8]
+        files = [f for f in map(at, found) if under(f, user) or not under(f, hidden)]
+        return kept, sorted(set(files) | {source})
     deps = subprocess.run(probe + ["-MM", "-MF", "-", source], cwd=entry["directory"], capture_output=True,
                           text=True)
     if deps.returncode != 0:
         return None
     files = shlex.split(deps.stdout.replace("\\\n", " "))[1:]
-    return kept, sorted({os.path.realpath(os.path.join(entry["directory"], f)) for f in files} | {source})
+    return kept, sorted({at(f) for f in files} | {source})
 
 
-def key_of(entry, common):
-    found = flags_and_deps(entry)
+def key_of(entry, common, recorded, system):
+    found = flags_and_deps(entry, recorded, system)
     if found is None:
         return None
     flags, files = found
@@ -78,9 +121,11 @@ def main():
     compiler = first["arguments"][0] if "arguments" in first else shlex.split(first["command"])[0]
     common = ("clang-tidy " + first_version(["clang-tidy", "--version"]) + "\ncompiler " +
               first_version([compiler, "-dumpfullversion"]) + "\n").encode() + config
+    recorded = built_deps(sys.argv[1])
+    system = system_dirs(compiler) if recorded else []
     jobs = int(os.environ.get("LODRAVIX_JOBS", "0")) or os.cpu_count()
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        keys = list(pool.map(lambda e: key_of(e, common), entries))
+        keys = list(pool.map(lambda e: key_of(e, common, recorded, system), entries))
     paths = [os.path.relpath(os.path.realpath(os.path.join(e["directory"], e["file"])), ROOT) for e in entries]
     # A file the compiler cannot read its headers for gets no key: clang-tidy looks at it.
     for path, key in sorted(zip(paths, keys)):

@@ -49,6 +49,24 @@ printf '%s\n' "$base" | grep -q '^-' && { echo "tidy_keys.py: a source without a
 # Elsewhere, the same tree keys the same.
 make_tree "$tmp/two/deeper" -DX=1
 [ "$(run "$tmp/two/deeper")" = "$base" ] || { echo "tidy_keys.py: the keys follow where the tree lies" >&2; fail=1; }
+# Headers as ninja recorded them when it built the files key as the compiler's list of them does, and still follow
+# a header's change.
+deeper=$tmp/two/deeper
+cat >"$deeper/build/build.ninja" <<NINJA
+rule cc
+  command = c++ \$flags -MD -MF \$out.d -c \$in -o \$out
+  depfile = \$out.d
+  deps = gcc
+build a.o: cc $deeper/src/x/a.cpp
+  flags = -DX=1 -I$deeper/src -std=c++17
+build b.o: cc ../src/x/b.cpp
+  flags = -I../inc -std=c++17
+NINJA
+ninja -C "$deeper/build" >/dev/null || { echo "tidy_keys.py: the made-up tree does not build" >&2; fail=1; }
+[ "$(run "$deeper")" = "$base" ] || { echo "tidy_keys.py: ninja's record keys otherwise" >&2; fail=1; }
+printf '#pragma once\ninline int G() { return 5; }\n' >"$deeper/inc/g.hpp"
+[ "$(key "$(run "$deeper")" src/x/b.cpp)" != "$(key "$base" src/x/b.cpp)" ] ||
+  { echo "tidy_keys.py: with ninja's record, b.cpp's header changed and its key did not" >&2; fail=1; }
 expect "nothing changed" same same
 printf '#pragma once\ninline int H() { return 3; }\n' >"$tree/src/x/h.hpp"
 expect "a.cpp's header changed" differs same
