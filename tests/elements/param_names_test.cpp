@@ -1,4 +1,5 @@
 #include "elements/CoordinateLocatorLP.hpp"
+#include "elements/ParamIndexes.hpp"
 #include "elements/ParamNames.hpp"
 #include "elements/PrefsParamIndexes.hpp"
 
@@ -31,25 +32,34 @@ struct Table {
 const char* DiggingSloped(int32_t index) { return DiggingLP_ParamName(index, true); }
 const char* DiggingPlain(int32_t index) { return DiggingLP_ParamName(index, false); }
 
+// A view's last name, where a new parameter of the view goes.
+template <size_t N>
+constexpr const char* LastName(const char* const (&names)[N]) {
+    return names[N - 1];
+}
+
 const Table kTables[] = {
-    {"BasinBuilderLP", BasinBuilderLP_ParamName, 39, 40, "livello", "mesh_level"},
-    {"BasinLP", BasinLP_ParamName, 39, 43, "perimetro_base", "language"},
-    {"BridgeLP", BridgeLP_ParamName, 39, 57, "BridgeSurface", "GaugeTrack"},
-    {"BuildingLP", BuildingLP_ParamName, 39, 45, "mat_oggetto", "acca_palazzo"},
-    {"ContourLineLP", ContourLineLP_ParamName, 39, 66, "passo", "language"},
-    {"DiggingLP sloped", DiggingSloped, 39, 46, "slope_angle_cut", "language"},
-    {"DiggingLP", DiggingPlain, 39, 46, "slope_angle_cut", "language"},
-    {"ObstacleLP", ObstacleLP_ParamName, 39, 44, "slope_SX_fill", "a_sinistra"},
-    {"PaintLP", PaintLP_ParamName, 39, 49, "nodes", "dislivello"},
-    {"RailwayLP", RailwayLP_ParamName, 39, 73, "slope_SX_cut", "et_bLevelCrossing"},
-    {"RoadLP", RoadLP_ParamName, 39, 67, "slope_SX_cut", "slope_depth_cut"},
-    {"SideWalkLP", SideWalkLP_ParamName, 39, 40, "thck", "latosinistro"},
-    {"WallLP", WallLP_ParamName, 39, 42, "mat", "retino"},
-    {"LocalizatorLP", LocalizatorLP_ParamName, 3, 3, "language", "language"},
-    {"MarkerLP", MarkerLP_ParamName, 3, 25, "tipo", "Marker_Active"},
-    {"MarkerPtLP", MarkerPtLP_ParamName, 3, 19, "tipo", "Marker_Active"},
+    {"BasinBuilderLP", BasinBuilderLP_ParamName, 39, BasinBuilderParam::End - 1, "livello",
+     LastName(BasinBuilderParam::Names)},
+    {"BasinLP", BasinLP_ParamName, 39, BasinParam::End - 1, "perimetro_base", LastName(BasinParam::Names)},
+    {"BridgeLP", BridgeLP_ParamName, 39, BridgeParam::End - 1, "BridgeSurface", LastName(BridgeParam::Names)},
+    {"BuildingLP", BuildingLP_ParamName, 39, BuildingParam::End - 1, "mat_oggetto", LastName(BuildingParam::Names)},
+    {"ContourLineLP", ContourLineLP_ParamName, 39, ContourLineParam::End - 1, "passo",
+     LastName(ContourLineParam::Names)},
+    {"DiggingLP sloped", DiggingSloped, 39, DiggingParam::End - 1, "slope_angle_cut", LastName(DiggingParam::Names)},
+    {"DiggingLP", DiggingPlain, 39, DiggingParam::End - 1, "slope_angle_cut", LastName(DiggingParam::Names)},
+    {"ObstacleLP", ObstacleLP_ParamName, 39, ObstacleParam::End - 1, "slope_SX_fill", LastName(ObstacleParam::Names)},
+    {"PaintLP", PaintLP_ParamName, 39, PaintParam::End - 1, "nodes", LastName(PaintParam::Names)},
+    {"RailwayLP", RailwayLP_ParamName, 39, RailwayParam::End - 1, "slope_SX_cut", LastName(RailwayParam::Names)},
+    {"RoadLP", RoadLP_ParamName, 39, RoadParam::End - 1, "slope_SX_cut", LastName(RoadParam::Names)},
+    {"SideWalkLP", SideWalkLP_ParamName, 39, SideWalkParam::End - 1, "thck", LastName(SideWalkParam::Names)},
+    {"WallLP", WallLP_ParamName, 39, WallParam::End - 1, "mat", LastName(WallParam::Names)},
+    {"LocalizatorLP", LocalizatorLP_ParamName, 3, LocalizatorParam::End - 1, "language",
+     LastName(LocalizatorParam::Names)},
+    {"MarkerLP", MarkerLP_ParamName, 3, MarkerParam::End - 1, "tipo", LastName(MarkerParam::Names)},
+    {"MarkerPtLP", MarkerPtLP_ParamName, 3, MarkerPtParam::End - 1, "tipo", LastName(MarkerPtParam::Names)},
     {"PrefsLP", PrefsLP_ParamName, PrefsParam::First, PrefsParam::Last, "punti_2D_pen", "Quorra30_camera"},
-    {"SlopeRangeLP", SlopeRangeLP_ParamName, 3, 31, "XYZ_mask", "mostra_2D"},
+    {"SlopeRangeLP", SlopeRangeLP_ParamName, 3, SlopeRangeParam::End - 1, "XYZ_mask", LastName(SlopeRangeParam::Names)},
 };
 
 std::string N(const char* s) { return s; }
