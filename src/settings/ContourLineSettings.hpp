@@ -11,48 +11,46 @@
 // member, id, type, preference, default, item in the dialog's first layout, in its second, the placed object's
 // parameter, what a load does. The dialog's items are its own (some stay disabled while several objects are edited).
 #define LODRAVIX_CONTOUR_FIELDS(F)                                                                                     \
-    F(mainSecondary, 9, uint16_t, PrefsParam::ContourMain, 0, Item::None, Item::None,                                  \
-      Obj::At(ContourLineParam::MainSecondary, 7), After::Kept) /* main and secondary lines */                         \
-    F(firstPen, 10, uint16_t, PrefsParam::ContourMainPen, 54, Item::None, Item::None,                                  \
-      Obj::At(ContourLineParam::FirstPen, 8), After::Kept)                                                             \
-    F(secondPen, 5, uint16_t, PrefsParam::ContourPen, 8, Item::None, Item::None,                                       \
-      Obj::At(ContourLineParam::SecondPen, 3), After::Kept)                                                            \
-    F(lineType, 4, uint16_t, PrefsParam::ContourLineType, 1, Item::None, Item::None, Obj::None, After::Kept)           \
-    F(show2D, 6, uint16_t, PrefsParam::ContourShow2D, 1, Item::None, Item::None, Obj::At(ContourLineParam::Show2D, 4), \
-      After::Kept)                                                                                                     \
-    F(showSection, 8, uint16_t, PrefsParam::ContourShowSection, 0, Item::None, Item::None,                             \
-      Obj::At(ContourLineParam::ShowSection, 6), After::Kept)                                                          \
-    F(show3D, 7, uint16_t, PrefsParam::ContourShow3D, 1, Item::None, Item::None, Obj::At(ContourLineParam::Show3D, 5), \
-      After::Kept)                                                                                                     \
-    F(depthPen, 22, uint16_t, PrefsParam::DepthPen, 4, Item::None, Item::None,                                         \
-      Obj::At(ContourLineParam::DepthPen, 17), After::Kept)                                                            \
-    F(colour1, 26, uint16_t, PrefsParam::DepthColour1, 104, Item::None, Item::None,                                    \
-      Obj::At(ContourLineParam::Colour1, 18), After::Kept)                                                             \
-    F(colour2, 23, uint16_t, PrefsParam::DepthColour2, 19, Item::None, Item::None,                                     \
-      Obj::At(ContourLineParam::Colour2, 19), After::Kept)                                                             \
-    F(colour3, 25, uint16_t, PrefsParam::DepthColour3, 144, Item::None, Item::None,                                    \
-      Obj::At(ContourLineParam::Colour3, 20), After::Kept)                                                             \
-    F(colour4, 24, uint16_t, PrefsParam::DepthColour4, 121, Item::None, Item::None,                                    \
-      Obj::At(ContourLineParam::Colour4, 21), After::Kept)                                                             \
-    F(firstAltitude, 0, double, NoPrefs, 0.0, Item::None, Item::None, Obj::At(BaseIDParam::LowestLevel, 0),            \
+    F(firstAltitude, 0, double, NoPrefs, 0.0, Item::None, Item::None, Obj::At(BaseIDParam::LowestLevel),               \
       After::Default)                                                                                                  \
-    F(lastAltitude, 1, double, NoPrefs, 30.0, Item::None, Item::None, Obj::At(BaseIDParam::HighestLevel, 1),           \
+    F(lastAltitude, 1, double, NoPrefs, 30.0, Item::None, Item::None, Obj::At(BaseIDParam::HighestLevel),              \
       After::Default)                                                                                                  \
-    F(interval, 2, double, NoPrefs, 1.0, Item::None, Item::None, Obj::At(ContourLineParam::Interval, 2),               \
+    F(interval, 2, double, NoPrefs, 1.0, Item::None, Item::None, Obj::At(ContourLineParam::Interval),                  \
       After::Default) /* contour equidistance */                                                                       \
     F(layer, 3, uint16_t, NoPrefs, 1, Item::None, Item::None, Obj::None, After::Default)                               \
-    F(useAverage, 12, uint16_t, NoPrefs, 0, Item::None, Item::None, Obj::At(ContourLineParam::UseAverage, 10),         \
+    F(secondPen, 5, uint16_t, PrefsParam::ContourPen, 8, Item::None, Item::None, Obj::At(ContourLineParam::SecondPen), \
+      After::Kept)                                                                                                     \
+    F(lineType, 4, uint16_t, PrefsParam::ContourLineType, 1, Item::None, Item::None, Obj::None, After::Kept)           \
+    F(show2D, 6, uint16_t, PrefsParam::ContourShow2D, 1, Item::None, Item::None, Obj::At(ContourLineParam::Show2D),    \
+      After::Kept)                                                                                                     \
+    F(show3D, 7, uint16_t, PrefsParam::ContourShow3D, 1, Item::None, Item::None, Obj::At(ContourLineParam::Show3D),    \
+      After::Kept)                                                                                                     \
+    F(showSection, 8, uint16_t, PrefsParam::ContourShowSection, 0, Item::None, Item::None,                             \
+      Obj::At(ContourLineParam::ShowSection), After::Kept)                                                             \
+    F(mainSecondary, 9, uint16_t, PrefsParam::ContourMain, 0, Item::None, Item::None,                                  \
+      Obj::At(ContourLineParam::MainSecondary), After::Kept) /* main and secondary lines */                            \
+    F(firstPen, 10, uint16_t, PrefsParam::ContourMainPen, 54, Item::None, Item::None,                                  \
+      Obj::At(ContourLineParam::FirstPen), After::Kept)                                                                \
+    F(useAverage, 12, uint16_t, NoPrefs, 0, Item::None, Item::None, Obj::At(ContourLineParam::UseAverage),             \
       After::Default)                                                                                                  \
-    F(useAverage2, 13, uint16_t, NoPrefs, 0, Item::None, Item::None, Obj::At(ContourLineParam::UseAverage2, 11),       \
+    F(useAverage2, 13, uint16_t, NoPrefs, 0, Item::None, Item::None, Obj::At(ContourLineParam::UseAverage2),           \
       After::Default)                                                                                                  \
-    F(minDepth, 14, double, NoPrefs, 0.0, Item::None, Item::None, Obj::At(ContourLineParam::MinDepth, 12),             \
+    F(minDepth, 14, double, NoPrefs, 0.0, Item::None, Item::None, Obj::At(ContourLineParam::MinDepth), After::Default) \
+    F(average, 15, double, NoPrefs, 20.0, Item::None, Item::None, Obj::At(ContourLineParam::Average), After::Default)  \
+    F(average2, 16, double, NoPrefs, 25.0, Item::None, Item::None, Obj::At(ContourLineParam::Average2),                \
       After::Default)                                                                                                  \
-    F(average, 15, double, NoPrefs, 20.0, Item::None, Item::None, Obj::At(ContourLineParam::Average, 13),              \
+    F(maxDepth, 17, double, NoPrefs, 30.0, Item::None, Item::None, Obj::At(ContourLineParam::MaxDepth),                \
       After::Default)                                                                                                  \
-    F(average2, 16, double, NoPrefs, 25.0, Item::None, Item::None, Obj::At(ContourLineParam::Average2, 14),            \
-      After::Default)                                                                                                  \
-    F(maxDepth, 17, double, NoPrefs, 30.0, Item::None, Item::None, Obj::At(ContourLineParam::MaxDepth, 15),            \
-      After::Default)
+    F(depthPen, 22, uint16_t, PrefsParam::DepthPen, 4, Item::None, Item::None, Obj::At(ContourLineParam::DepthPen),    \
+      After::Kept)                                                                                                     \
+    F(colour1, 26, uint16_t, PrefsParam::DepthColour1, 104, Item::None, Item::None,                                    \
+      Obj::At(ContourLineParam::Colour1), After::Kept)                                                                 \
+    F(colour2, 23, uint16_t, PrefsParam::DepthColour2, 19, Item::None, Item::None, Obj::At(ContourLineParam::Colour2), \
+      After::Kept)                                                                                                     \
+    F(colour3, 25, uint16_t, PrefsParam::DepthColour3, 144, Item::None, Item::None,                                    \
+      Obj::At(ContourLineParam::Colour3), After::Kept)                                                                 \
+    F(colour4, 24, uint16_t, PrefsParam::DepthColour4, 121, Item::None, Item::None,                                    \
+      Obj::At(ContourLineParam::Colour4), After::Kept)
 
 struct ContourLineSettings {
     LODRAVIX_SETTINGS_RECORD_BESIDE(ContourLineSettings, LODRAVIX_CONTOUR_FIELDS)

@@ -17,15 +17,15 @@ bool TrackCount(SectionExchange& ex, int32_t index, int16_t twoTracks, int16_t& 
     return ex.GetShort(index, count);
 }
 
-// The rows before and after the track count, which stands at `tracksRank` for the field `twoTracks` (set: two
-// tracks); `take(count)` is handed the count read back.
+// The rows before and after the track count, which stands at the place of the row `field` (set: two tracks);
+// `take(count)` is handed the count read back.
 template <typename Record, typename Take>
-void ExchangeAroundTracks(SectionExchange& ex, Record& r, int16_t tracksRank, int16_t field, const int16_t& twoTracks,
-                          Take take) {
-    ExchangeRows(ex, r, 0, tracksRank - 1);
+void ExchangeAroundTracks(SectionExchange& ex, Record& r, int16_t field, const int16_t& twoTracks, Take take) {
+    const int16_t place = RankOf<Record>(field);
+    ExchangeRows(ex, r, 0, int16_t(place - 1));
     int16_t tracks = 0;
     if (TrackCount(ex, ObjectIndex<Record>(field), twoTracks, tracks) && !ex.Writing()) take(tracks);
-    ExchangeRows(ex, r, tracksRank + 1);
+    ExchangeRows(ex, r, int16_t(place + 1));
 }
 
 // Road and railway, direction 0 only: the extensions read again over those just read, and the new-slope switch
@@ -45,7 +45,7 @@ bool SerializeSettings(BasinLP& view, BasinSettings& record, int32_t direction) 
 
 bool SerializeSettings(BridgeLP& view, BridgeSettings& record, int32_t direction) {
     return RunSection(view, record, direction, [](SectionExchange& ex, BridgeSettings& r) {
-        ExchangeAroundTracks(ex, r, 19, BridgeSettings::Id::twoTracks, r.twoTracks, [&](int16_t tracks) {
+        ExchangeAroundTracks(ex, r, BridgeSettings::Id::twoTracks, r.twoTracks, [&](int16_t tracks) {
             r.twoTracks = tracks == 1 ? 0 : tracks == 2 ? 1 : tracks;
         });
     });
@@ -57,12 +57,14 @@ bool SerializeSettings(BuildingLP& view, BuildingSettings& record, int32_t direc
 
 bool SerializeSettings(ContourLineLP& view, ContourLineSettings& record, int32_t direction) {
     return RunSection(view, record, direction, [&](SectionExchange& ex, ContourLineSettings& r) {
-        // The step (rank 9) and the depth colours (rank 16) stand beside the table.
-        ExchangeRows(ex, r, 0, 8);
+        // The step and the depth colours stand beside the table: the step after the first pen, the colours after
+        // the deepest level.
+        using Id = ContourLineSettings::Id;
+        ExchangeRows(ex, r, 0, RankOf<ContourLineSettings>(Id::firstPen));
         ex.Long(ContourLineParam::MainStep, r.mainStep);
-        ExchangeRows(ex, r, 10, 15);
+        ExchangeRows(ex, r, RankOf<ContourLineSettings>(Id::useAverage), RankOf<ContourLineSettings>(Id::maxDepth));
         ex.Custom([&] { return ContourLineLP::ExchangeRgbColours(view, r.depthColours, direction); });
-        ExchangeRows(ex, r, 17);
+        ExchangeRows(ex, r, RankOf<ContourLineSettings>(Id::depthPen));
     });
 }
 
@@ -137,7 +139,7 @@ bool SerializeSettings(PaintLP& view, PaintSettings& record, int32_t direction) 
 
 bool SerializeSettings(RailwayLP& view, RailwaySettings& record, int32_t direction) {
     return RunSection(view, record, direction, [](SectionExchange& ex, RailwaySettings& r) {
-        ExchangeAroundTracks(ex, r, 17, RailwaySettings::Id::secondTrack, r.secondTrack, [&](int16_t tracks) {
+        ExchangeAroundTracks(ex, r, RailwaySettings::Id::secondTrack, r.secondTrack, [&](int16_t tracks) {
             if (tracks == 1 || tracks == 2) {
                 r.firstTrack = 1;
                 r.secondTrack = tracks == 2 ? 1 : 0;

@@ -8,7 +8,8 @@
 // and its items in the layouts).
 //
 // A table is a macro `LIST(F)` with one `F(member, id, type, prefs, default, first, second, object, after)` per
-// field, in the order the preference section exchanges them; a record declares itself with
+// field, in the order the element section exchanges them (the preference section goes by the preferences' own
+// order); a record declares itself with
 // `LODRAVIX_SETTINGS_RECORD(Record, LIST)`. Ids run from 0 without gaps (checked), so `Changed` holds one flag
 // per id. Integer fields are read by GetShort (their low 16 bits, sign-extended from a signed field,
 // zero-extended from an unsigned one) or whole by GetLong, and written by SetShort (the 16 bits, sign-extended into a
@@ -69,26 +70,28 @@ struct FieldDefault {
 
 // How a field travels to a placed object's parameters (settings/ObjectRows.hpp): not at all, as a plain copy
 // (an integer field as a 16-bit parameter), as a 32-bit one, as a height split over two parameters, or moved by
-// its section's own code (a conversion), at the place its rank gives.
-enum class ObjectWay : int8_t { None, Plain, Long, Height, Moved };
+// its section's own code (a conversion), at its place in the section; or moved by that code outside the run.
+enum class ObjectWay : int8_t { None, Plain, Long, Height, Moved, Outside };
 
+// A row's place in its element section is its place among the rows that take one (every way but None and
+// Outside), counted in the table's order: the first failure ends a section, so order counts.
 struct ObjectParam {
     ObjectWay way = ObjectWay::None;
     int32_t index = -1;   // in the view's name table (elements/ParamIndexes.hpp)
     int32_t second = -1;  // a split height's negative part
-    int16_t rank = -1;    // the field's place in its section: the first failure ends a section, so order counts
+
+    constexpr bool Placed() const { return way != ObjectWay::None && way != ObjectWay::Outside; }
 };
 
 namespace Obj {
 constexpr ObjectParam None{};
-constexpr ObjectParam At(int32_t index, int16_t rank) { return {ObjectWay::Plain, index, -1, rank}; }
-constexpr ObjectParam Long(int32_t index, int16_t rank) { return {ObjectWay::Long, index, -1, rank}; }
+constexpr ObjectParam At(int32_t index) { return {ObjectWay::Plain, index, -1}; }
+constexpr ObjectParam Long(int32_t index) { return {ObjectWay::Long, index, -1}; }
 // Values at or below -1e-7 go to `negative`, others to `level`; read back as the sum.
-constexpr ObjectParam Height(int32_t level, int32_t negative, int16_t rank) {
-    return {ObjectWay::Height, level, negative, rank};
-}
-// The section's own code moves it (rank -1: outside the run of ranks).
-constexpr ObjectParam Moved(int32_t index, int16_t rank) { return {ObjectWay::Moved, index, -1, rank}; }
+constexpr ObjectParam Height(int32_t level, int32_t negative) { return {ObjectWay::Height, level, negative}; }
+// The section's own code moves it, at its place in the run or outside it.
+constexpr ObjectParam Moved(int32_t index) { return {ObjectWay::Moved, index, -1}; }
+constexpr ObjectParam Outside(int32_t index) { return {ObjectWay::Outside, index, -1}; }
 }  // namespace Obj
 
 // What a load of the preferences does to a field: keeps what the load (or the session) left; sets the default;
@@ -211,15 +214,6 @@ void SetBesideAfterLoad(R& record) {
     if constexpr (HasBesideAfterLoad<R>::value) record.SetBesideAfterLoad();
 }
 
-// Every row's rank in its element section is -1 or unique.
-template <size_t N>
-constexpr bool RanksUnique(const FieldRow (&rows)[N]) {
-    for (size_t a = 0; a < N; ++a)
-        for (size_t b = a + 1; b < N; ++b)
-            if (rows[a].object.rank >= 0 && rows[a].object.rank == rows[b].object.rank) return false;
-    return true;
-}
-
 template <size_t N>
 constexpr bool IdsRunFromZero(const FieldRow (&rows)[N]) {
     for (size_t id = 0; id < N; ++id) {
@@ -266,7 +260,6 @@ constexpr bool IdsRunFromZero(const FieldRow (&rows)[N]) {
     /* One past the highest id: the number of change flags. */                                                         \
     static constexpr int16_t FieldCount = int16_t(FieldTable::MaxId(Rows) + 1);                                        \
     static_assert(FieldTable::IdsUnique(Rows), #Record ": field ids unique and not negative");                         \
-    static_assert(FieldTable::RanksUnique(Rows), #Record ": one field at each place of its element section");          \
     using Changed = uint8_t[FieldCount];                                                                               \
     /* `visit(field, id, prefs, default)` for every row, in the table's order. */                                      \
     template <typename Self, typename Visit>                                                                           \

@@ -1,8 +1,8 @@
 #pragma once
 // A settings record's element section made from its table: each row that names a placed object's parameter
-// (its `object` column) travels through the section's exchange, in the order of the rows' ranks. A row the
-// section's own code moves (`Obj::Moved`, a conversion) is passed over here; the section names its index through
-// ObjectIndex, so the parameter still has one home, the row.
+// (its `object` column) travels through the section's exchange, in the table's order. A row the section's own code
+// moves (`Obj::Moved`, a conversion, at its place; `Obj::Outside`) is passed over here; the section names its index
+// through ObjectIndex and its place through RankOf, so the parameter and its place still have one home, the row.
 #include "settings/FieldTable.hpp"
 #include "settings/SectionExchange.hpp"
 
@@ -26,36 +26,30 @@ void Exchange(SectionExchange& ex, T& field, const ObjectParam& object) {
     }
 }
 
-template <typename Record>
-constexpr int16_t MaxRank() {
-    int16_t most = -1;
-    for (const FieldRow& row : Record::Rows) most = row.object.rank > most ? row.object.rank : most;
-    return most;
-}
-
-// A row names a parameter exactly when it has a place in the section (a moved row may leave the place to its
-// section's code, rank -1).
-template <typename Record>
-constexpr bool WaysFit() {
-    for (const FieldRow& row : Record::Rows)
-        if ((row.object.way == ObjectWay::None) != (row.object.rank < 0 && row.object.way != ObjectWay::Moved))
-            return false;
-    return true;
-}
-
 }  // namespace ObjectRows
 
-// The rows of ranks `first` to `last` (all from `first` when `last` is -1), in rank order.
+// The place of row `id` in its element section: the number of rows before it that take one; -1 for a row that
+// takes none.
+template <typename Record>
+constexpr int16_t RankOf(int16_t id) {
+    int16_t rank = 0;
+    for (const FieldRow& row : Record::Rows) {
+        if (row.id == id) return row.object.Placed() ? rank : int16_t(-1);
+        rank = int16_t(rank + (row.object.Placed() ? 1 : 0));
+    }
+    return -1;
+}
+
+// The rows of places `first` to `last` (all from `first` when `last` is -1), in the table's order.
 template <typename Record>
 void ExchangeRows(SectionExchange& ex, Record& record, int16_t first = 0, int16_t last = -1) {
-    static_assert(ObjectRows::WaysFit<Record>(), "a row with an object parameter has a rank, and only such a row");
-    constexpr int16_t most = ObjectRows::MaxRank<Record>();
-    const int16_t end = last < 0 ? most : last;
-    for (int16_t rank = first; rank <= end; ++rank)
-        Record::EachRow(record, [&](auto& field, const FieldRow& row) {
-            if (row.object.rank == rank && row.object.way != ObjectWay::Moved)
-                ObjectRows::Exchange(ex, field, row.object);
-        });
+    int16_t rank = 0;
+    Record::EachRow(record, [&](auto& field, const FieldRow& row) {
+        if (!row.object.Placed()) return;
+        if (rank >= first && (last < 0 || rank <= last) && row.object.way != ObjectWay::Moved)
+            ObjectRows::Exchange(ex, field, row.object);
+        ++rank;
+    });
 }
 
 // The parameter index of row `id`, for the section code that moves it.

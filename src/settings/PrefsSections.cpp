@@ -3,27 +3,57 @@
 #include "elements/PrefsParamIndexes.hpp"
 #include "settings/SectionExchange.hpp"
 
+#include <array>
+#include <cstddef>
 #include <type_traits>
 
 namespace {
 
-// A record declared as a table: every field with a preference, in the table's order (a field that
+template <typename Record>
+constexpr size_t KeptCount() {
+    size_t count = 0;
+    for (const FieldRow& row : Record::Rows) count += row.prefs != NoPrefs ? 1 : 0;
+    return count;
+}
+
+// The ids of the rows the preferences keep, in the preferences part's order.
+template <typename Record>
+constexpr std::array<int16_t, KeptCount<Record>()> PrefsOrder() {
+    std::array<int16_t, KeptCount<Record>()> ids{};
+    std::array<int32_t, KeptCount<Record>()> prefs{};
+    size_t count = 0;
+    for (const FieldRow& row : Record::Rows) {
+        if (row.prefs == NoPrefs) continue;
+        size_t at = count++;
+        for (; at > 0 && prefs[at - 1] > row.prefs; --at) {
+            ids[at] = ids[at - 1];
+            prefs[at] = prefs[at - 1];
+        }
+        ids[at] = row.id;
+        prefs[at] = row.prefs;
+    }
+    return ids;
+}
+
+// A record declared as a table: every field with a preference, in the preferences part's order (a field that
 // `special(exchange, id, prefs, field)` exchanges itself, answering true, is left to it), then what `tail` exchanges
 // (`tail(exchange, record)`).
 template <typename Record, typename Tail, typename Special>
 bool TableSection(PrefsView& view, Record& record, int32_t direction, Tail tail, Special special) {
     SectionExchange ex(view, direction);
     Record r = record;
-    Record::EachField(r, [&](auto& field, int16_t id, int32_t prefs, const FieldDefault&) {
-        using T = std::decay_t<decltype(field)>;
-        if (prefs == NoPrefs || special(ex, id, prefs, field)) return;
-        if constexpr (std::is_same_v<T, double>)
-            ex.Real(prefs, field);
-        else if constexpr (std::is_same_v<T, QV_String>)
-            ex.Text(prefs, field);
-        else
-            ex.Short(prefs, field);
-    });
+    constexpr auto order = PrefsOrder<Record>();
+    for (const int16_t wanted : order)
+        Record::EachField(r, [&](auto& field, int16_t id, int32_t prefs, const FieldDefault&) {
+            using T = std::decay_t<decltype(field)>;
+            if (id != wanted || special(ex, id, prefs, field)) return;
+            if constexpr (std::is_same_v<T, double>)
+                ex.Real(prefs, field);
+            else if constexpr (std::is_same_v<T, QV_String>)
+                ex.Text(prefs, field);
+            else
+                ex.Short(prefs, field);
+        });
     tail(ex, r);
     return ex.Finish(record, r);
 }

@@ -197,6 +197,16 @@ TEST(Recipes, TheSettingRecipeIsThreeFilesAndItsTestsTakeEveryRow) {
     EXPECT_NE(ReadSource("tests/settings/dialog_layout_items_test.cpp").find("Record::Rows"), std::string::npos);
 }
 
+// A setting the placed objects keep is its part's parameter, its view's list, its row and its layouts: the view's
+// name table and the row's place are made from the list and the table, so neither is a step.
+TEST(Recipes, TheObjectSettingRecipeIsThePartTheListTheRowAndItsLayouts) {
+    const Recipe r = FollowRecipe("### An object's setting", 4);
+    EXPECT_TRUE(Names(r, "src/elements/ParamIndexes.hpp"));
+    EXPECT_FALSE(Names(r, "src/elements/ParamNames.cpp"));
+    EXPECT_TRUE(Checks(r, "tests/elements/param_names_test.cpp"));
+    EXPECT_TRUE(Checks(r, "tests/settings/element_section_order_test.cpp"));
+}
+
 // An alert is its table line and its call; the table's lines are the module's declared alerts, every one of them,
 // and the test that holds them walks that list.
 TEST(Recipes, TheAlertRecipeIsTheTableAndTheCall) {

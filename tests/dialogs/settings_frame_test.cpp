@@ -4,12 +4,17 @@
 #include "ProjectHost.hpp"
 #include "DGDriver.hpp"
 #include "dialogs/settings/SettingsDialogFrame.hpp"
+#include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
 #include "settings/RoadData.hpp"
+#include "settings/Settings.hpp"
+
+#include "Resources.hpp"
 
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace settings_frame_test {
 
@@ -62,8 +67,8 @@ const FieldItem kSecondItems[] = {
     {22, 16, FieldItemKind::Double, 0, 0},
     {24, 17, FieldItemKind::Double, 0, 0},
 };
-const SettingsLayout kFirst = {32554, true, 11, 630, 450, 44, 41, kFirstItems, std::size(kFirstItems)};
-const SettingsLayout kSecond = {32504, false, 11, 670, 495, 55, 54, kSecondItems, std::size(kSecondItems)};
+const SettingsLayout kFirst = {32554, true, 11, 44, 41, kFirstItems, std::size(kFirstItems)};
+const SettingsLayout kSecond = {32504, false, 11, 55, 54, kSecondItems, std::size(kSecondItems)};
 
 using RoadDialog = SettingsDialog<RoadData>;
 
@@ -121,6 +126,58 @@ TEST_F(SettingsFrameTest, EditsOnBothLayoutsAreStoredAndFlaggedOnOK) {
         EXPECT_EQ(block.changed[id], 1) << id;
     EXPECT_EQ(FlagCount(), 5);
     EXPECT_EQ(road.fillMaterial, before.fillMaterial);
+}
+
+// The size a layout's file gives it, or 0 x 0 when the file has none.
+std::pair<int32_t, int32_t> FileSize(int16_t layout) {
+    RSDialogLayout file;
+    if (!RSGetDialogLayout(layout, ACAPI_GetOwnResModule(), &file)) return {0, 0};
+    return {file.clientWidth, file.clientHeight};
+}
+
+// Sizes are written once, in the layout files: both layouts open, and are shown through a switch and back, at
+// their files' sizes, and every layout a settings record names has one.
+TEST_F(SettingsFrameTest, EachLayoutTakesItsLayoutFilesSize) {
+    DGDriver::QueueClick(32554, 44);
+    DGDriver::QueueClick(32504, 55);
+    DGDriver::QueueClick(32554, 2);
+    ASSERT_EQ(RoadDialog::Run(block, road, kFirst, kSecond, kRoadAccess, SettingsMode::Editing(1)),
+              DialogAnswer::Cancelled);
+    size_t shown = 0;
+    for (const DGDriver::LogRecord& r : DGDriver::Log()) {
+        if (r.id != 32554 && r.id != 32504) continue;
+        EXPECT_EQ(std::make_pair(r.clientWidth, r.clientHeight), FileSize(int16_t(r.id))) << r.id;
+        ++shown;
+    }
+    EXPECT_EQ(shown, 3u);
+
+    const int16_t named[][2] = {
+        {BasinSettings::DialogLayouts[0], BasinSettings::DialogLayouts[1]},
+        {BridgeSettings::DialogLayouts[0], BridgeSettings::DialogLayouts[1]},
+        {BuildingSettings::DialogLayouts[0], BuildingSettings::DialogLayouts[1]},
+        {ConstraintSettings::DialogLayouts[0], ConstraintSettings::DialogLayouts[1]},
+        {ImportOptionsRec::DialogLayouts[0], ImportOptionsRec::DialogLayouts[1]},
+        {OutlineSettings::DialogLayouts[0], OutlineSettings::DialogLayouts[1]},
+        {PaintSettings::DialogLayouts[0], PaintSettings::DialogLayouts[1]},
+        {PlateauSettings::DialogLayouts[0], PlateauSettings::DialogLayouts[1]},
+        {RailwaySettings::DialogLayouts[0], RailwaySettings::DialogLayouts[1]},
+        {RetainerWallSettings::DialogLayouts[0], RetainerWallSettings::DialogLayouts[1]},
+        {RoadData::DialogLayouts[0], RoadData::DialogLayouts[1]},
+        {SectionData::DialogLayouts[0], SectionData::DialogLayouts[1]},
+        {SidewalkSettings::DialogLayouts[0], SidewalkSettings::DialogLayouts[1]},
+        {SlopeRangeSettings::DialogLayouts[0], SlopeRangeSettings::DialogLayouts[1]},
+        {SpotHeightSettings::DialogLayouts[0], SpotHeightSettings::DialogLayouts[1]},
+        {TerrainSettings::DialogLayouts[0], TerrainSettings::DialogLayouts[1]},
+        {TreeSettings::DialogLayouts[0], TreeSettings::DialogLayouts[1]},
+        {WallData::DialogLayouts[0], WallData::DialogLayouts[1]},
+    };
+    for (const auto& layouts : named)
+        for (int16_t layout : layouts) {
+            if (layout == 0) continue;  // a dialog of one layout
+            const auto [width, height] = FileSize(layout);
+            EXPECT_GT(width, 0) << layout;
+            EXPECT_GT(height, 0) << layout;
+        }
 }
 
 TEST_F(SettingsFrameTest, CancelInEitherLayoutLeavesTheRecordAndItsFlags) {
@@ -216,7 +273,7 @@ const FieldItem kColourItems[] = {
     {11, 3, FieldItemKind::PenPair, 12, 0},
     {20, 3, FieldItemKind::PenColour, 0, 1},
 };
-const SettingsLayout kColourLayout = {32547, true, 11, 430, 582, 0, 0, kColourItems, std::size(kColourItems)};
+const SettingsLayout kColourLayout = {32547, true, 11, 0, 0, kColourItems, std::size(kColourItems)};
 
 class SettingsFrameColourTest : public SettingsFrameTest {
 protected:

@@ -1,6 +1,7 @@
 // The parameter views over the default parameter lists of the add-on's object library, as the host loads it:
 // every name a view can produce must be a parameter of the library part the view is laid over, with a kind
 // (number or text, scalar or array) its accessors can use.
+#include "elements/ParamIndexes.hpp"
 #include "elements/LibPartViews.hpp"
 #include "elements/LocalizatorLP.hpp"
 #include "elements/ArrayParams.hpp"
@@ -70,24 +71,24 @@ std::function<std::unique_ptr<BaseLP>()> Make(Args... args) {
 }
 
 const ViewCase kViews[] = {
-    {"VY3_BasinBuilder", Make<BasinBuilderLP>(12), 40},
-    {"VY_BASIN", Make<BasinLP>(12), 43},
-    {"VY_BRIDGE", Make<BridgeLP>(20), 57},
-    {"VY_BUILDING", Make<BuildingLP>(9), 45},
-    {"VY_CONTOURLINES", Make<ContourLineLP>(5), 66},
-    {"VY_PLATEAU", Make<DiggingLP>(7, uint8_t(0)), 46},
-    {"VY_SLOPED_PLATEAU", Make<DiggingLP>(7, uint8_t(1)), 46},
-    {"VY_RETAINING_WALL", Make<ObstacleLP>(15), 44},
-    {"VY_PAINTER", Make<PaintLP>(8), 49},
-    {"VY_RAILWAY", Make<RailwayLP>(21), 73},
-    {"VY_ROAD", Make<RoadLP>(6), 67},
-    {"VY_SIDEWALK", Make<SideWalkLP>(11), 40},
-    {"VY_WALL", Make<WallLP>(10), 42},
-    {"VY_LEVEL_MARKER", Make<MarkerLP>(), 25},
-    {"VY_POINT_MARKER", Make<MarkerPtLP>(), 19},
-    {"VY_SLOPE_RANGE", Make<SlopeRangeLP>(), 31},
+    {"VY3_BasinBuilder", Make<BasinBuilderLP>(12), BasinBuilderParam::End - 1},
+    {"VY_BASIN", Make<BasinLP>(12), BasinParam::End - 1},
+    {"VY_BRIDGE", Make<BridgeLP>(20), BridgeParam::End - 1},
+    {"VY_BUILDING", Make<BuildingLP>(9), BuildingParam::End - 1},
+    {"VY_CONTOURLINES", Make<ContourLineLP>(5), ContourLineParam::End - 1},
+    {"VY_PLATEAU", Make<DiggingLP>(7, uint8_t(0)), DiggingParam::End - 1},
+    {"VY_SLOPED_PLATEAU", Make<DiggingLP>(7, uint8_t(1)), DiggingParam::End - 1},
+    {"VY_RETAINING_WALL", Make<ObstacleLP>(15), ObstacleParam::End - 1},
+    {"VY_PAINTER", Make<PaintLP>(8), PaintParam::End - 1},
+    {"VY_RAILWAY", Make<RailwayLP>(21), RailwayParam::End - 1},
+    {"VY_ROAD", Make<RoadLP>(6), RoadParam::End - 1},
+    {"VY_SIDEWALK", Make<SideWalkLP>(11), SideWalkParam::End - 1},
+    {"VY_WALL", Make<WallLP>(10), WallParam::End - 1},
+    {"VY_LEVEL_MARKER", Make<MarkerLP>(), MarkerParam::End - 1},
+    {"VY_POINT_MARKER", Make<MarkerPtLP>(), MarkerPtParam::End - 1},
+    {"VY_SLOPE_RANGE", Make<SlopeRangeLP>(), SlopeRangeParam::End - 1},
     {"VY_PREFS", Make<PrefsLP>(), PrefsParam::Last},
-    {"VY3_Localizator", Make<LocalizatorLP>(), 3},
+    {"VY3_Localizator", Make<LocalizatorLP>(), LocalizatorParam::End - 1},
 };
 
 TEST(LibraryParts, EveryNameOfAViewIsAParameterOfItsPart) {

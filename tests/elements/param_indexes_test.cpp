@@ -36,6 +36,17 @@ IndexTable Table(const char* space, const ParamIndexEntry (&entries)[N]) {
 const IndexTable kBase = Table("BaseParam", BaseParam::Entries);
 const IndexTable kBaseID = Table("BaseIDParam", BaseIDParam::Entries);
 
+// The plain plateau's table leaves the sloped run empty.
+IndexTable PlainDigging() {
+    static const std::vector<ParamIndexEntry> entries = [] {
+        std::vector<ParamIndexEntry> kept;
+        for (const ParamIndexEntry& e : DiggingParam::Entries)
+            if (e.index < SlopedDiggingParam::First || e.index >= SlopedDiggingParam::End) kept.push_back(e);
+        return kept;
+    }();
+    return IndexTable{"DiggingParam", entries.data(), entries.size()};
+}
+
 // A library part, the view the module lays over it, and the index tables the module uses through that view.
 struct PartUse {
     const char* part;
@@ -59,11 +70,10 @@ const std::vector<PartUse>& Uses() {
         {"VY_CONTOURLINES",
          Make<ContourLineLP>(5),
          {kBase, kBaseID, Table("ContourLineParam", ContourLineParam::Entries)}},
-        {"VY_PLATEAU", Make<DiggingLP>(7, uint8_t(0)), {kBase, kBaseID, Table("DiggingParam", DiggingParam::Entries)}},
+        {"VY_PLATEAU", Make<DiggingLP>(7, uint8_t(0)), {kBase, kBaseID, PlainDigging()}},
         {"VY_SLOPED_PLATEAU",
          Make<DiggingLP>(7, uint8_t(1)),
-         {kBase, kBaseID, Table("DiggingParam", DiggingParam::Entries),
-          Table("SlopedDiggingParam", SlopedDiggingParam::Entries)}},
+         {kBase, kBaseID, Table("DiggingParam", DiggingParam::Entries)}},
         {"VY_RETAINING_WALL", Make<ObstacleLP>(15), {kBase, kBaseID, Table("ObstacleParam", ObstacleParam::Entries)}},
         {"VY_PAINTER", Make<PaintLP>(8), {kBase, kBaseID, Table("PaintParam", PaintParam::Entries)}},
         {"VY_ROAD", Make<RoadLP>(6), {kBase, kBaseID, Table("RoadParam", RoadParam::Entries)}},

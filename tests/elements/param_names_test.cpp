@@ -1,11 +1,20 @@
+#include "elements/CoordinateLocatorLP.hpp"
+#include "elements/ParamIndexes.hpp"
 #include "elements/ParamNames.hpp"
 #include "elements/PrefsParamIndexes.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace param_names_test {
 
@@ -23,25 +32,34 @@ struct Table {
 const char* DiggingSloped(int32_t index) { return DiggingLP_ParamName(index, true); }
 const char* DiggingPlain(int32_t index) { return DiggingLP_ParamName(index, false); }
 
+// A view's last name, where a new parameter of the view goes.
+template <size_t N>
+constexpr const char* LastName(const char* const (&names)[N]) {
+    return names[N - 1];
+}
+
 const Table kTables[] = {
-    {"BasinBuilderLP", BasinBuilderLP_ParamName, 39, 40, "livello", "mesh_level"},
-    {"BasinLP", BasinLP_ParamName, 39, 43, "perimetro_base", "language"},
-    {"BridgeLP", BridgeLP_ParamName, 39, 57, "BridgeSurface", "GaugeTrack"},
-    {"BuildingLP", BuildingLP_ParamName, 39, 45, "mat_oggetto", "acca_palazzo"},
-    {"ContourLineLP", ContourLineLP_ParamName, 39, 66, "passo", "language"},
-    {"DiggingLP sloped", DiggingSloped, 39, 46, "slope_angle_cut", "language"},
-    {"DiggingLP", DiggingPlain, 39, 46, "slope_angle_cut", "language"},
-    {"ObstacleLP", ObstacleLP_ParamName, 39, 44, "slope_SX_fill", "a_sinistra"},
-    {"PaintLP", PaintLP_ParamName, 39, 49, "nodes", "dislivello"},
-    {"RailwayLP", RailwayLP_ParamName, 39, 73, "slope_SX_cut", "et_bLevelCrossing"},
-    {"RoadLP", RoadLP_ParamName, 39, 67, "slope_SX_cut", "slope_depth_cut"},
-    {"SideWalkLP", SideWalkLP_ParamName, 39, 40, "thck", "latosinistro"},
-    {"WallLP", WallLP_ParamName, 39, 42, "mat", "retino"},
-    {"LocalizatorLP", LocalizatorLP_ParamName, 3, 3, "language", "language"},
-    {"MarkerLP", MarkerLP_ParamName, 3, 25, "tipo", "Marker_Active"},
-    {"MarkerPtLP", MarkerPtLP_ParamName, 3, 19, "tipo", "Marker_Active"},
+    {"BasinBuilderLP", BasinBuilderLP_ParamName, 39, BasinBuilderParam::End - 1, "livello",
+     LastName(BasinBuilderParam::Names)},
+    {"BasinLP", BasinLP_ParamName, 39, BasinParam::End - 1, "perimetro_base", LastName(BasinParam::Names)},
+    {"BridgeLP", BridgeLP_ParamName, 39, BridgeParam::End - 1, "BridgeSurface", LastName(BridgeParam::Names)},
+    {"BuildingLP", BuildingLP_ParamName, 39, BuildingParam::End - 1, "mat_oggetto", LastName(BuildingParam::Names)},
+    {"ContourLineLP", ContourLineLP_ParamName, 39, ContourLineParam::End - 1, "passo",
+     LastName(ContourLineParam::Names)},
+    {"DiggingLP sloped", DiggingSloped, 39, DiggingParam::End - 1, "slope_angle_cut", LastName(DiggingParam::Names)},
+    {"DiggingLP", DiggingPlain, 39, DiggingParam::End - 1, "slope_angle_cut", LastName(DiggingParam::Names)},
+    {"ObstacleLP", ObstacleLP_ParamName, 39, ObstacleParam::End - 1, "slope_SX_fill", LastName(ObstacleParam::Names)},
+    {"PaintLP", PaintLP_ParamName, 39, PaintParam::End - 1, "nodes", LastName(PaintParam::Names)},
+    {"RailwayLP", RailwayLP_ParamName, 39, RailwayParam::End - 1, "slope_SX_cut", LastName(RailwayParam::Names)},
+    {"RoadLP", RoadLP_ParamName, 39, RoadParam::End - 1, "slope_SX_cut", LastName(RoadParam::Names)},
+    {"SideWalkLP", SideWalkLP_ParamName, 39, SideWalkParam::End - 1, "thck", LastName(SideWalkParam::Names)},
+    {"WallLP", WallLP_ParamName, 39, WallParam::End - 1, "mat", LastName(WallParam::Names)},
+    {"LocalizatorLP", LocalizatorLP_ParamName, 3, LocalizatorParam::End - 1, "language",
+     LastName(LocalizatorParam::Names)},
+    {"MarkerLP", MarkerLP_ParamName, 3, MarkerParam::End - 1, "tipo", LastName(MarkerParam::Names)},
+    {"MarkerPtLP", MarkerPtLP_ParamName, 3, MarkerPtParam::End - 1, "tipo", LastName(MarkerPtParam::Names)},
     {"PrefsLP", PrefsLP_ParamName, PrefsParam::First, PrefsParam::Last, "punti_2D_pen", "Quorra30_camera"},
-    {"SlopeRangeLP", SlopeRangeLP_ParamName, 3, 31, "XYZ_mask", "mostra_2D"},
+    {"SlopeRangeLP", SlopeRangeLP_ParamName, 3, SlopeRangeParam::End - 1, "XYZ_mask", LastName(SlopeRangeParam::Names)},
 };
 
 std::string N(const char* s) { return s; }
@@ -149,6 +167,107 @@ TEST(ParamNames, PreferenceNamesByPlace) {
     EXPECT_EQ(N(PrefsLP_ParamName(PrefsParam::First - 1)), "ZZYZX");
     EXPECT_EQ(N(PrefsLP_ParamName(PrefsParam::End)), "???");
     EXPECT_EQ(N(PrefsLP_ParamName(-1)), "???");
+}
+
+// The kept list: what every view answered and every constant stood for when placed objects were made with them.
+struct KeptList {
+    std::map<std::pair<std::string, int32_t>, std::string> names;      // (view, index) -> name
+    std::map<std::string, std::pair<int32_t, std::string>> constants;  // space::constant -> (index, name)
+};
+
+KeptList ReadKeptList() {
+    KeptList kept;
+    std::ifstream in(std::string(LODRAVIX_TEST_DATA_DIR) + "/param_names_golden.txt");
+    EXPECT_TRUE(in.good());
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind, key, name;
+        int32_t index = 0;
+        if (!(words >> kind >> key >> index >> name)) continue;
+        if (kind == "name") kept.names[{key, index}] = name;
+        if (kind == "const") kept.constants[key] = {index, name};
+    }
+    return kept;
+}
+
+template <size_t N>
+void AddConstants(std::map<std::string, std::pair<int32_t, std::string>>& into, const char* space,
+                  const ParamIndexEntry (&entries)[N]) {
+    for (const ParamIndexEntry& e : entries) into[std::string(space) + "::" + e.constant] = {e.index, e.name};
+}
+
+// Each view's table, index by index, and each constant the code uses, as placed objects keep them. A new
+// parameter comes after its view's last: every index the kept list names answers the same, and every other one
+// up to the list's last answers none.
+TEST(ParamNames, EqualTheKeptList) {
+    const KeptList kept = ReadKeptList();
+    ASSERT_GT(kept.names.size(), 1000u);
+    const CoordinateLocatorLP locator;
+    const std::vector<std::pair<std::string, std::function<const char*(int32_t)>>> views = {
+        {"BaseLP", BaseLP_ParamName},
+        {"BaseIDLP", BaseIDLP_ParamName},
+        {"BasinBuilderLP", BasinBuilderLP_ParamName},
+        {"BasinLP", BasinLP_ParamName},
+        {"BridgeLP", BridgeLP_ParamName},
+        {"BuildingLP", BuildingLP_ParamName},
+        {"ContourLineLP", ContourLineLP_ParamName},
+        {"DiggingLP", DiggingPlain},
+        {"SlopedDiggingLP", DiggingSloped},
+        {"ObstacleLP", ObstacleLP_ParamName},
+        {"PaintLP", PaintLP_ParamName},
+        {"RailwayLP", RailwayLP_ParamName},
+        {"RoadLP", RoadLP_ParamName},
+        {"SideWalkLP", SideWalkLP_ParamName},
+        {"WallLP", WallLP_ParamName},
+        {"LocalizatorLP", LocalizatorLP_ParamName},
+        {"MarkerLP", MarkerLP_ParamName},
+        {"MarkerPtLP", MarkerPtLP_ParamName},
+        {"PrefsLP", PrefsLP_ParamName},
+        {"SlopeRangeLP", SlopeRangeLP_ParamName},
+        {"CoordinateLocatorLP", [&](int32_t index) { return locator.GetParamName(index); }},
+    };
+    std::map<std::string, int32_t> last;
+    for (const auto& [key, name] : kept.names) last[key.first] = std::max(last[key.first], key.second);
+    size_t answered = 0;
+    for (const auto& [view, name] : views) {
+        ASSERT_EQ(last.count(view), 1u) << view << " is not in the kept list";
+        for (int32_t index = -1; index <= last[view]; ++index) {
+            const auto found = kept.names.find({view, index});
+            const std::string expected = found != kept.names.end() ? found->second : "???";
+            EXPECT_EQ(N(name(index)), expected) << view << " " << index;
+            answered += found != kept.names.end() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(answered, kept.names.size());
+
+    std::map<std::string, std::pair<int32_t, std::string>> constants;
+    AddConstants(constants, "BaseParam", BaseParam::Entries);
+    AddConstants(constants, "BaseIDParam", BaseIDParam::Entries);
+    AddConstants(constants, "BasinBuilderParam", BasinBuilderParam::Entries);
+    AddConstants(constants, "BasinParam", BasinParam::Entries);
+    AddConstants(constants, "BridgeParam", BridgeParam::Entries);
+    AddConstants(constants, "BuildingParam", BuildingParam::Entries);
+    AddConstants(constants, "ContourLineParam", ContourLineParam::Entries);
+    AddConstants(constants, "DiggingParam", DiggingParam::Entries);
+    AddConstants(constants, "SlopedDiggingParam", SlopedDiggingParam::Entries);
+    AddConstants(constants, "ObstacleParam", ObstacleParam::Entries);
+    AddConstants(constants, "PaintParam", PaintParam::Entries);
+    AddConstants(constants, "RoadParam", RoadParam::Entries);
+    AddConstants(constants, "RailwayParam", RailwayParam::Entries);
+    AddConstants(constants, "SideWalkParam", SideWalkParam::Entries);
+    AddConstants(constants, "WallParam", WallParam::Entries);
+    AddConstants(constants, "LocalizatorParam", LocalizatorParam::Entries);
+    AddConstants(constants, "MarkerParam", MarkerParam::Entries);
+    AddConstants(constants, "MarkerPtParam", MarkerPtParam::Entries);
+    AddConstants(constants, "SlopeRangeParam", SlopeRangeParam::Entries);
+    AddConstants(constants, "CoordinateLocatorParam", CoordinateLocatorParam::Entries);
+    AddConstants(constants, "PrefsParam", PrefsParam::Entries);
+    for (const auto& [constant, value] : kept.constants) {
+        const auto found = constants.find(constant);
+        ASSERT_NE(found, constants.end()) << constant << " is gone";
+        EXPECT_EQ(found->second, value) << constant;
+    }
 }
 
 }  // namespace param_names_test

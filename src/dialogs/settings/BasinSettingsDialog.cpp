@@ -30,8 +30,8 @@ constexpr auto SecondItems =
 
 constexpr int16_t BasinTitle = 17;
 constexpr int16_t LayoutButton = 33;
-const SettingsLayout First = TableLayout<BasinSettings, 0>(BasinTitle, {350, 449, LayoutButton, 30}, FirstItems);
-const SettingsLayout Second = TableLayout<BasinSettings, 1>(BasinTitle, {460, 425, LayoutButton, 32}, SecondItems);
+const SettingsLayout First = TableLayout<BasinSettings, 0>(BasinTitle, {LayoutButton, 30}, FirstItems);
+const SettingsLayout Second = TableLayout<BasinSettings, 1>(BasinTitle, {LayoutButton, 32}, SecondItems);
 
 // Each pen's edit and its control.
 struct PenPair {

@@ -32,7 +32,7 @@ constexpr FieldItem Own[] = {
 constexpr auto Items = TableFieldItems<BridgeSettings, 0>(Own);
 
 constexpr int16_t BridgeTitle = 32;
-const SettingsLayout Layout = TableLayout<BridgeSettings, 0>(BridgeTitle, {760, 530, 0, 63}, Items);
+const SettingsLayout Layout = TableLayout<BridgeSettings, 0>(BridgeTitle, {0, 63}, Items);
 constexpr int16_t RailwayItems[] = {54, 56, 58, 60};
 
 const SettingsLabel Labels[] = {{5, ImportTableBase, 38}, {32, GeneralTableBase, 72}, {44, GeneralTableBase, 73}};

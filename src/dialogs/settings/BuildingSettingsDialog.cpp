@@ -27,8 +27,8 @@ constexpr auto FirstItems = TableFieldItems<BuildingSettings, 0>(FillPenColours<
 constexpr auto SecondItems = TableFieldItems<BuildingSettings, 1>(FillPenColours<BuildingSettings>(29));
 
 constexpr int16_t TitleIndex = 14;
-const SettingsLayout First = TableLayout<BuildingSettings, 0>(TitleIndex, {350, 574, 36, 33}, FirstItems);
-const SettingsLayout Second = TableLayout<BuildingSettings, 1>(TitleIndex, {460, 485, 42, 41}, SecondItems);
+const SettingsLayout First = TableLayout<BuildingSettings, 0>(TitleIndex, {36, 33}, FirstItems);
+const SettingsLayout Second = TableLayout<BuildingSettings, 1>(TitleIndex, {42, 41}, SecondItems);
 
 // What differs between the layouts beyond the frame's items.
 struct LayoutItems {

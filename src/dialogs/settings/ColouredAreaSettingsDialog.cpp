@@ -23,8 +23,8 @@ using Block = ColouredAreaSettingsBlock;
 const SettingsRecordAccess<PaintSettings>& Access = TableRecordAccess<PaintSettings>;
 
 constexpr int16_t TitleIndex = 12;
-const SettingsLayout First = TableLayout<PaintSettings, 0>(TitleIndex, {640, 439, 36, 16});
-const SettingsLayout Second = TableLayout<PaintSettings, 1>(TitleIndex, {750, 425, 37, 19});
+const SettingsLayout First = TableLayout<PaintSettings, 0>(TitleIndex, {36, 16});
+const SettingsLayout Second = TableLayout<PaintSettings, 1>(TitleIndex, {37, 19});
 
 // The row editors and the list of the first layout; the second layout's are one higher.
 enum : int16_t {

@@ -5,8 +5,8 @@
 
 namespace {
 constexpr int16_t TitleIndex = 9;
-const SettingsLayout FirstLayout = TableLayout<ConstraintSettings, 0>(TitleIndex, {375, 278, 15, 14});
-const SettingsLayout SecondLayout = TableLayout<ConstraintSettings, 1>(TitleIndex, {360, 260, 12, 11});
+const SettingsLayout FirstLayout = TableLayout<ConstraintSettings, 0>(TitleIndex, {15, 14});
+const SettingsLayout SecondLayout = TableLayout<ConstraintSettings, 1>(TitleIndex, {12, 11});
 
 // The dialog keeps 16-bit values and writes them widened to the record's 32-bit fields.
 const SettingsRecordAccess<ConstraintSettings>& Access = TableRecordAccess<ConstraintSettings>;

@@ -49,8 +49,8 @@ const FieldItem SecondItems[] = {{8, 0, FieldItemKind::Double, 0, 0},
                                  {15, 2, Pen, 16, 0},
                                  {17, 3, UC, 0, 21},
                                  {20, 4, UC, 0, 18}};
-const SettingsLayout First = {32566, true, 8, 350, 334, 23, 22, FirstItems, 5};
-const SettingsLayout Second = {32507, false, 8, 460, 353, 21, 20, SecondItems, 5};
+const SettingsLayout First = {32566, true, 8, 23, 22, FirstItems, 5};
+const SettingsLayout Second = {32507, false, 8, 21, 20, SecondItems, 5};
 
 // "Contour Line altitudes", "Altitude:", "Points" and "Constraints", in the user's language.
 const SettingsLabel FirstLabels[] = {

@@ -62,13 +62,13 @@ const FieldItem SecondItems[] = {{8, Id::firstAltitude, Dbl, 0, 0}, {10, Id::las
 const FieldItem SecondItemsMulti[] = {SECOND_SHARED};
 
 template <size_t N>
-SettingsLayout Layout(int16_t id, bool first, int32_t w, int32_t h, const FieldItem (&items)[N]) {
-    return SettingsLayout{id, first, TitleIndex, w, h, LayoutButton, LayerItem, items, N};
+SettingsLayout Layout(int16_t id, bool first, const FieldItem (&items)[N]) {
+    return SettingsLayout{id, first, TitleIndex, LayoutButton, LayerItem, items, N};
 }
-const SettingsLayout First = Layout(32549, true, 360, 458, FirstItems);
-const SettingsLayout FirstMulti = Layout(32549, true, 360, 458, FirstItemsMulti);
-const SettingsLayout Second = Layout(32506, false, 460, 460, SecondItems);
-const SettingsLayout SecondMulti = Layout(32506, false, 460, 460, SecondItemsMulti);
+const SettingsLayout First = Layout(32549, true, FirstItems);
+const SettingsLayout FirstMulti = Layout(32549, true, FirstItemsMulti);
+const SettingsLayout Second = Layout(32506, false, SecondItems);
+const SettingsLayout SecondMulti = Layout(32506, false, SecondItemsMulti);
 
 // The items a layout names for the altitudes and the second class.
 struct LayoutItems {

@@ -42,11 +42,11 @@ constexpr int16_t Pair(int16_t layout, int16_t id) {
 
 // clang-format off
 // The frame, then the items in the order of the record.
-const DxfLayout First = {{DxfImportDialogId, true, int16_t(TitleEntry), 350, 563, 36, 0, nullptr, 0},
+const DxfLayout First = {{DxfImportDialogId, true, int16_t(TitleEntry), 36, 0, nullptr, 0},
     3, {4, 5}, {6, 7}, In1(Opt::grouping), 9, 10, 12, In1(Opt::unitFactor), In1(Opt::metric), 15, 16,
     In1(Opt::tolerance), In1(Opt::constraintFilter), 22, 24, 25, 26, 28, 29, 30, In1(Opt::constraintPen),
     Pair(DxfImportDialogId, Opt::constraintPen), In1(Opt::constraintLineType)};
-const DxfLayout Twin = {{DxfImportTwinDialogId, false, int16_t(TitleEntry), 560, 563, 35, 0, nullptr, 0},
+const DxfLayout Twin = {{DxfImportTwinDialogId, false, int16_t(TitleEntry), 35, 0, nullptr, 0},
     6, {7, 8}, {9, 10}, In2(Opt::grouping), 12, 13, 14, In2(Opt::unitFactor), In2(Opt::metric), 17, 18,
     In2(Opt::tolerance), In2(Opt::constraintFilter), 23, 24, 25, 26, 28, 29, 30, In2(Opt::constraintPen),
     Pair(DxfImportTwinDialogId, Opt::constraintPen), In2(Opt::constraintLineType)};

@@ -30,8 +30,8 @@ constexpr FieldItem kSecondOwn[] = {
 };
 constexpr auto kFirst = TableFieldItems<OutlineSettings, 0>(kFirstOwn);
 constexpr auto kSecond = TableFieldItems<OutlineSettings, 1>(kSecondOwn);
-const SettingsLayout FirstLayout = TableLayout<OutlineSettings, 0>(TitleIndex, {350, 408, 25, 22}, kFirst);
-const SettingsLayout SecondLayout = TableLayout<OutlineSettings, 1>(TitleIndex, {460, 515, 34, 33}, kSecond);
+const SettingsLayout FirstLayout = TableLayout<OutlineSettings, 0>(TitleIndex, {25, 22}, kFirst);
+const SettingsLayout SecondLayout = TableLayout<OutlineSettings, 1>(TitleIndex, {34, 33}, kSecond);
 
 const SettingsRecordAccess<OutlineDialogRecord> Access = {
     [](const OutlineDialogRecord& r, int16_t id) { return r.settings.GetShort(id); },

@@ -17,8 +17,8 @@ namespace {
 using Frame = SettingsDialog<PlateauSettings>;
 
 constexpr int32_t PlateauTitle = 10;
-const SettingsLayout FirstLayout = TableLayout<PlateauSettings, 0>(PlateauTitle, {560, 513, 44, 41});
-const SettingsLayout SecondLayout = TableLayout<PlateauSettings, 1>(PlateauTitle, {670, 495, 54, 53});
+const SettingsLayout FirstLayout = TableLayout<PlateauSettings, 0>(PlateauTitle, {44, 41});
+const SettingsLayout SecondLayout = TableLayout<PlateauSettings, 1>(PlateauTitle, {54, 53});
 
 using Id = PlateauSettings::Id;
 constexpr int16_t SlopedCheck = ItemOf<PlateauSettings, 0>(Id::sloped).item;  // the same in both layouts

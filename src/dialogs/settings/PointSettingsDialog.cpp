@@ -17,8 +17,8 @@ struct PointItems {
 constexpr PointItems FirstItems = {7, 9, 12, 10, 11};
 constexpr PointItems SecondItems = {8, 10, 13, 11, 12};
 
-const SettingsLayout FirstLayout = TableLayout<PointSettings, 0>(TitleIndex, {315, 303, 20, 19});
-const SettingsLayout SecondLayout = TableLayout<PointSettings, 1>(TitleIndex, {380, 285, 21, 20});
+const SettingsLayout FirstLayout = TableLayout<PointSettings, 0>(TitleIndex, {20, 19});
+const SettingsLayout SecondLayout = TableLayout<PointSettings, 1>(TitleIndex, {21, 20});
 
 const SettingsRecordAccess<PointSettings>& Access = TableRecordAccess<PointSettings>;
 

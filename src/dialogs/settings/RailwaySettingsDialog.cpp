@@ -26,7 +26,7 @@ constexpr int16_t TiesItem = 12;
 constexpr auto Items = TableFieldItems<RailwaySettings, 0>();
 
 constexpr int16_t RailwayTitle = 33;
-const SettingsLayout Layout = TableLayout<RailwaySettings, 0>(RailwayTitle, {630, 450, 0, 47}, Items);
+const SettingsLayout Layout = TableLayout<RailwaySettings, 0>(RailwayTitle, {0, 47}, Items);
 
 constexpr int16_t WidthPicture = 7;
 constexpr int16_t WidthItem = 8;

@@ -27,12 +27,12 @@ const FieldItem FirstColours[] = {{27, 6, Pens, 28, 0}, {30, 6, Colour, 0, 0}};
 const FieldItem SecondColours[] = {{25, 6, Pens, 26, 0},  {28, 6, Colour, 0, 0}, {30, 9, Pens, 31, 0},
                                    {28, 9, Colour, 0, 2}, {33, 8, Pens, 34, 0},  {28, 8, Colour, 0, 1}};
 
-const SettingsLayout First = TableLayout<RetainerWallSettings, 0>(TitleIndex, {390, 528, 36, 33});
-const SettingsLayout Second = TableLayout<RetainerWallSettings, 1>(TitleIndex, {460, 540, 41, 40});
+const SettingsLayout First = TableLayout<RetainerWallSettings, 0>(TitleIndex, {36, 33});
+const SettingsLayout Second = TableLayout<RetainerWallSettings, 1>(TitleIndex, {41, 40});
 const SettingsLayout FirstColourLayout = {
-    RetainerWallSettings::DialogLayouts[0], true, 0, 0, 0, 0, 0, FirstColours, std::size(FirstColours)};
+    RetainerWallSettings::DialogLayouts[0], true, 0, 0, 0, FirstColours, std::size(FirstColours)};
 const SettingsLayout SecondColourLayout = {
-    RetainerWallSettings::DialogLayouts[1], false, 0, 0, 0, 0, 0, SecondColours, std::size(SecondColours)};
+    RetainerWallSettings::DialogLayouts[1], false, 0, 0, 0, SecondColours, std::size(SecondColours)};
 
 const SettingsLayout& ColoursOf(const RetainerWallSettingsBlock& block) {
     return block.frame.layout == &First ? FirstColourLayout : SecondColourLayout;

@@ -19,8 +19,8 @@ namespace {
 using Frame = SettingsDialog<RoadData>;
 
 constexpr int32_t RoadTitle = 11;
-const SettingsLayout FirstLayout = TableLayout<RoadData, 0>(RoadTitle, {630, 450, 44, 41});
-const SettingsLayout SecondLayout = TableLayout<RoadData, 1>(RoadTitle, {670, 495, 55, 54});
+const SettingsLayout FirstLayout = TableLayout<RoadData, 0>(RoadTitle, {44, 41});
+const SettingsLayout SecondLayout = TableLayout<RoadData, 1>(RoadTitle, {55, 54});
 
 constexpr WidthItems Width = {7, 8, 32641};
 using Id = RoadData::Id;

@@ -8,6 +8,7 @@
 #include "foundation/DialogPicture.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 
 #include "APIDefs.hpp"
 #include "APISelectors.hpp"
@@ -62,7 +63,7 @@ void InitSettingsLayout(int16_t dialogId, const SettingsLayout& layout, Settings
 }
 
 void FinishSettingsLayoutInit(int16_t dialogId, const SettingsLayout& layout, const DialogBlockHead& head) {
-    DGSetDialogClientSize(dialogId, layout.width, layout.height);
+    SizeFromLayoutFile(dialogId, layout.resourceId);
     RestoreDialogPosition(DialogPosition{uint16_t(dialogId), int16_t(head.savedX), int16_t(head.savedY)});
     DGSetFocus(dialogId, DG_DIALOG_WINDOW);
 }

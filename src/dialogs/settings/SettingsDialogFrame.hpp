@@ -24,13 +24,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// One layout: its resource, size and special items. `layerItem` 0: no layer check on OK.
+// One layout: its resource (which alone gives its size) and special items. `layerItem` 0: no layer check on OK.
 struct SettingsLayout {
     int16_t resourceId;
     bool first;  // the compact layout with the mode header; the other has the picture column
     int16_t titleIndex;
-    int32_t width;
-    int32_t height;
     int16_t layoutButton;  // 0: this layout does not switch
     int16_t layerItem;
     const FieldItem* items;
@@ -77,7 +75,7 @@ QV_String SettingsModeHeader(SettingsMode mode);
 // INIT before the values: mode header (of `mode`) or language image, title, OK and Cancel, user-control bindings
 // (one the host refuses is told, once).
 void InitSettingsLayout(int16_t dialogId, const SettingsLayout& layout, SettingsMode mode);
-// INIT after the values: client size, the saved position (unless 0, 0), focus off every item.
+// INIT after the values: the layout file's client size, the saved position (unless 0, 0), focus off every item.
 void FinishSettingsLayoutInit(int16_t dialogId, const SettingsLayout& layout, const DialogBlockHead& head);
 void SaveDialogPosition(int16_t dialogId, DialogBlockHead& head);
 // The second layout's picture (the add-on's dialog picture) into the user item being updated.

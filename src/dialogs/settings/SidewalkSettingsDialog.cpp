@@ -19,8 +19,8 @@ using Frame = SettingsDialog<SidewalkSettings>;
 using Block = SettingsDialogBlock<SidewalkSettings>;
 
 constexpr int32_t SidewalkTitle = 16;
-const SettingsLayout FirstLayout = TableLayout<SidewalkSettings, 0>(SidewalkTitle, {370, 460, 28, 25});
-const SettingsLayout SecondLayout = TableLayout<SidewalkSettings, 1>(SidewalkTitle, {460, 475, 34, 33});
+const SettingsLayout FirstLayout = TableLayout<SidewalkSettings, 0>(SidewalkTitle, {28, 25});
+const SettingsLayout SecondLayout = TableLayout<SidewalkSettings, 1>(SidewalkTitle, {34, 33});
 
 constexpr WidthItems Width = {7, 8, 32637};
 // The second layout's items of fields, as the rows give them.

@@ -23,8 +23,8 @@ using Block = SpotHeightSettingsBlock;
 const SettingsRecordAccess<SpotHeightSettings>& Access = TableRecordAccess<SpotHeightSettings>;
 
 constexpr int16_t TitleIndex = 19;
-const SettingsLayout First = TableLayout<SpotHeightSettings, 0>(TitleIndex, {350, 403, 39, 38});
-const SettingsLayout Second = TableLayout<SpotHeightSettings, 1>(TitleIndex, {460, 522, 47, 46});
+const SettingsLayout First = TableLayout<SpotHeightSettings, 0>(TitleIndex, {39, 38});
+const SettingsLayout Second = TableLayout<SpotHeightSettings, 1>(TitleIndex, {47, 46});
 
 constexpr int16_t TypeGroup = 1;
 constexpr int16_t FirstType = 7;

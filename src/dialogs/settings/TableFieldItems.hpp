@@ -66,9 +66,9 @@ constexpr std::array<FieldItem, A + B> JoinItems(const std::array<FieldItem, A>&
     return joined;
 }
 
-// A layout's size and its two frame items: the layout switch (0: the layout does not switch) and the layer.
+// A layout's two frame items: the layout switch (0: the layout does not switch) and the layer. Its size is its
+// layout file's.
 struct LayoutFrame {
-    int32_t width, height;
     int16_t layoutButton, layerItem;
 };
 
@@ -83,8 +83,6 @@ constexpr SettingsLayout TableLayout(int16_t title, const LayoutFrame& frame, co
     return {Record::DialogLayouts[Layout],
             Layout == 0,
             title,
-            frame.width,
-            frame.height,
             frame.layoutButton,
             frame.layerItem,
             items.data(),

@@ -96,8 +96,8 @@ enum : int16_t {
 };
 
 // The frame binds the user controls and keeps the pen pairs in step.
-const SettingsLayout kFirstLayout = TableLayout<TerrainSettings, 0>(7, {430, 582, F_LayoutButton, F_Layer});
-const SettingsLayout kSecondLayout = TableLayout<TerrainSettings, 1>(7, {600, 490, 0, W_Layer});
+const SettingsLayout kFirstLayout = TableLayout<TerrainSettings, 0>(7, {F_LayoutButton, F_Layer});
+const SettingsLayout kSecondLayout = TableLayout<TerrainSettings, 1>(7, {0, W_Layer});
 
 void Enable(int16_t dialogId, int16_t item, bool on) {
     if (on)

@@ -49,8 +49,8 @@ const FieldItem SecondItems[] = {
 };
 
 constexpr int16_t Title2D = 25;
-const SettingsLayout First = {32565, true, Title2D, 350, 430, 37, 0, FirstItems, std::size(FirstItems)};
-const SettingsLayout Second = {32526, false, Title2D, 350, 428, 34, 0, SecondItems, std::size(SecondItems)};
+const SettingsLayout First = {32565, true, Title2D, 37, 0, FirstItems, std::size(FirstItems)};
+const SettingsLayout Second = {32526, false, Title2D, 34, 0, SecondItems, std::size(SecondItems)};
 
 // Edit and pen control of each pair, per layout.
 struct PenPairItems {

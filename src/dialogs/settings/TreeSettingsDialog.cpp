@@ -39,8 +39,8 @@ const TreeItems SecondIds = {8, 10, 19, 18, 24, 23, 28, 29, 30, 31, 32, 33, 35, 
 // The angle is in degrees in the record, so it is a plain real edit here.
 
 constexpr int16_t TreeTitle = 24;
-const SettingsLayout First = TableLayout<TreeSettings, 0>(TreeTitle, {595, 583, 59, 58});
-const SettingsLayout Second = TableLayout<TreeSettings, 1>(TreeTitle, {705, 518, 52, 51});
+const SettingsLayout First = TableLayout<TreeSettings, 0>(TreeTitle, {59, 58});
+const SettingsLayout Second = TableLayout<TreeSettings, 1>(TreeTitle, {52, 51});
 
 constexpr int32_t T = GeneralTableBase;
 const SettingsLabel FirstLabels[] = {{5, T, 113},  {11, T, 114}, {15, T, 115}, {21, T, 116}, {27, T, 145},

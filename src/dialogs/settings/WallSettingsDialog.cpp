@@ -23,8 +23,8 @@ constexpr auto FirstItems = TableFieldItems<WallSettings, 0>(FillPenColours<Wall
 constexpr auto SecondItems = TableFieldItems<WallSettings, 1>(FillPenColours<WallSettings>(26));
 
 constexpr int16_t TitleIndex = 13;
-const SettingsLayout First = TableLayout<WallSettings, 0>(TitleIndex, {390, 475, 34, 31}, FirstItems);
-const SettingsLayout Second = TableLayout<WallSettings, 1>(TitleIndex, {460, 490, 39, 38}, SecondItems);
+const SettingsLayout First = TableLayout<WallSettings, 0>(TitleIndex, {34, 31}, FirstItems);
+const SettingsLayout Second = TableLayout<WallSettings, 1>(TitleIndex, {39, 38}, SecondItems);
 
 constexpr int16_t RadioLeft = 11;
 constexpr int16_t RadioMiddle = 12;

@@ -17,8 +17,8 @@ constexpr int16_t TitleIndex = 21;
 // Ids 1 and 10 are the record's doubles, 9 its font; the others its 16-bit fields.
 const SettingsRecordAccess<SectionSettings>& Access = TableRecordAccess<SectionSettings>;
 
-const SettingsLayout First = TableLayout<SectionSettings, 0>(TitleIndex, {565, 513, 48, 47});
-const SettingsLayout Second = TableLayout<SectionSettings, 1>(TitleIndex, {670, 435, 47, 46});
+const SettingsLayout First = TableLayout<SectionSettings, 0>(TitleIndex, {48, 47});
+const SettingsLayout Second = TableLayout<SectionSettings, 1>(TitleIndex, {47, 46});
 
 #define SECTION_LABELS                                                                                                 \
     {36, GeneralTableBase, 91}, {38, GeneralTableBase, 92}, {40, GeneralTableBase, 94}, {42, GeneralTableBase, 93}, {  \

@@ -27,8 +27,8 @@ constexpr int16_t TitleIndex = 31;
 const SettingsRecordAccess<SlopeRangeSettings>& Access = TableRecordAccess<SlopeRangeSettings>;
 
 // The font popup is read and shown apart: its value is the entry's text.
-const SettingsLayout First = TableLayout<SlopeRangeSettings, 0>(TitleIndex, {700, 403, LayoutButton, LayerItem});
-const SettingsLayout Second = TableLayout<SlopeRangeSettings, 1>(TitleIndex, {480, 741, LayoutButton, LayerItem});
+const SettingsLayout First = TableLayout<SlopeRangeSettings, 0>(TitleIndex, {LayoutButton, LayerItem});
+const SettingsLayout Second = TableLayout<SlopeRangeSettings, 1>(TitleIndex, {LayoutButton, LayerItem});
 
 const SettingsLabel FirstLabels[] = {{5, ImportTableBase, 9},     {40, GeneralTableBase, 56},
                                      {48, ImportTableBase, 10},   {50, GeneralTableBase, 199},
