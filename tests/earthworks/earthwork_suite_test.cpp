@@ -60,8 +60,6 @@ struct KnownFailure {
     const char* reason;
 };
 const std::vector<KnownFailure> kKnownFailures = {
-    {"road-draped", "offsets",
-     "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
     {"road-draped-creased", "export",
      "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
      "failed model"},
@@ -77,13 +75,9 @@ const std::vector<KnownFailure> kKnownFailures = {
     {"border", "export",
      "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
      "failed model"},
-    {"walls", "offsets",
-     "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
     {"walls", "export",
      "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
      "failed model"},
-    {"overlapping", "offsets",
-     "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
     {"overlapping", "heights", "the final ground lacks the bodies that were refused or could not be read"},
     {"overlapping", "export",
      "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
