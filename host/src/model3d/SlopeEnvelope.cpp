@@ -30,6 +30,7 @@ struct FaceInfo {
     int32_t piece = -1;  // the piece whose plane the surface follows here; -1 outside every piece
     Meets meets = Meets::Air;
     bool joined = false;  // wet or on the ground, in one piece with a base piece
+    bool gap = false;     // a sliver between pieces that takes the piece beside it
     int32_t region = -1;  // the part of the plan between the terrain's outline's sides that it lies in
 };
 using Vb = CGAL::Triangulation_vertex_base_2<K>;
@@ -286,7 +287,8 @@ bool Thin(const CDT::Face_handle& f, double thin) {
 // planes meet runs through a face, so that plane holds over the whole face. Pieces that meet along a side, each
 // clipped in doubles, leave slivers between them that no piece holds (where a corner of one is a rounding off the
 // other's side): a face in no piece thinner than `thin` takes the piece beside it, across its longest side first, so
-// that what lies on either side stays one surface wherever the site lies. False when no face lies in a piece.
+// that what lies on either side is seen joined wherever the site lies (the body's own faces keep such slivers out,
+// so that no face spans two planes). False when no face lies in a piece.
 bool AssignPieces(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, bool cut, double thin, CDT* cdt) {
     bool any = false;
     std::vector<CDT::Face_handle> gaps;
@@ -301,6 +303,7 @@ bool AssignPieces(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, bo
             if (best < 0 || (cut ? h < z : h > z)) best = k, z = h;
         }
         f->info().piece = best;
+        f->info().gap = false;
         any = any || best >= 0;
         if (best < 0 && Thin(f, thin)) gaps.push_back(f);
     }
@@ -318,6 +321,7 @@ bool AssignPieces(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, bo
                 const CDT::Face_handle n = f->neighbor(side.second);
                 if (cdt->is_infinite(n) || n->info().piece < 0) continue;
                 f->info().piece = n->info().piece;
+                f->info().gap = true;
                 filled = true;
                 break;
             }
@@ -594,8 +598,10 @@ bool LeaveOutPastDaylight(const std::vector<PlanePiece>& pieces, const BoxGrid& 
             reached.push_back(n);
         }
     }
+    // A sliver only joins what lies beside it: it is never left out itself.
     const auto past = [&](CDT::Face_handle f) {
-        return !probe.is_infinite(f) && f->info().piece >= 0 && f->info().meets == Meets::Wet && !f->info().joined;
+        return !probe.is_infinite(f) && f->info().piece >= 0 && !f->info().gap && f->info().meets == Meets::Wet &&
+            !f->info().joined;
     };
     std::vector<std::array<K::Point_2, 2>> rims;
     for (CDT::Face_handle f : probe.finite_face_handles()) {
@@ -611,7 +617,7 @@ bool LeaveOutPastDaylight(const std::vector<PlanePiece>& pieces, const BoxGrid& 
         *why = "the lines where the slopes meet the ground cannot be triangulated";
         return false;
     }
-    AssignPieces(pieces, grid, cut, thin, cdt);
+    AssignPieces(pieces, grid, cut, 0.0, cdt);
     for (CDT::Face_handle f : cdt->finite_face_handles())
         if (f->info().piece >= 0 && past(probe.locate(Centroid(f)))) f->info().piece = -1;
     return true;
@@ -831,7 +837,7 @@ bool BuildEnvelopeBody(const std::vector<PlanePiece>& input, bool cut, double cl
     CDT cdt;
     if (!TriangulatePieces(pieces, boxes, sides, 1e-9 * span, &cdt, why)) return false;
     const BoxGrid grid(boxes);
-    if (!AssignPieces(pieces, grid, cut, 1e-9 * span, &cdt)) return true;
+    if (!AssignPieces(pieces, grid, cut, 0.0, &cdt)) return true;
     if (ground != nullptr) {
         if (!LeaveOutPastDaylight(pieces, grid, *ground, cut, 1e-9 * span, &cdt, why)) return false;
         EndAtOutline(ground->outline, sides, &cdt);
