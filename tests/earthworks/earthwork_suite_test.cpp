@@ -60,14 +60,8 @@ struct KnownFailure {
     const char* reason;
 };
 const std::vector<KnownFailure> kKnownFailures = {
-    {"road-draped", "offsets",
-     "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
-    {"walls", "offsets",
-     "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
     {"walls", "export",
      "the host's final ground beside a wall lies up to 4.7 m from the reference's, and the export gives the host's"},
-    {"overlapping", "offsets",
-     "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
     {"overlapping", "heights", "the final ground lacks the bodies that were refused or could not be read"},
     {"overlapping", "export",
      "the export gives the host's final ground, which lacks the bodies the overlapping heights miss"},

@@ -30,6 +30,7 @@ struct FaceInfo {
     int32_t piece = -1;  // the piece whose plane the surface follows here; -1 outside every piece
     Meets meets = Meets::Air;
     bool joined = false;  // wet or on the ground, in one piece with a base piece
+    bool gap = false;     // a sliver between pieces that takes the piece beside it
     int32_t region = -1;  // the part of the plan between the terrain's outline's sides that it lies in
 };
 using Vb = CGAL::Triangulation_vertex_base_2<K>;
@@ -117,9 +118,12 @@ public:
                 for (int cx = Cx(boxes[i].x0); cx <= Cx(boxes[i].x1); ++cx)
                     cells_[size_t(cy) * size_t(nx_) + size_t(cx)].push_back(int32_t(i));
     }
+    // A point a rounding outside every box (a corner rounded to the body's grid) is looked for in the nearest cell.
     const std::vector<int32_t>& At(double x, double y) const {
         static const std::vector<int32_t> none;
-        if (x < all_.x0 || x > all_.x1 || y < all_.y0 || y > all_.y1) return none;
+        const double slack =
+            1e-9 * std::max({1.0, std::abs(all_.x0), std::abs(all_.x1), std::abs(all_.y0), std::abs(all_.y1)});
+        if (x < all_.x0 - slack || x > all_.x1 + slack || y < all_.y0 - slack || y > all_.y1 + slack) return none;
         return cells_[size_t(Cy(y)) * size_t(nx_) + size_t(Cx(x))];
     }
 
@@ -270,10 +274,24 @@ K::Point_2 Centroid(const CDT::Face_handle& f) {
     return CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
 }
 
+// Whether a face is thinner than `thin` across its longest side.
+bool Thin(const CDT::Face_handle& f, double thin) {
+    const XY p[3] = {Plan(f->vertex(0)->point()), Plan(f->vertex(1)->point()), Plan(f->vertex(2)->point())};
+    double longest = 0.0;
+    for (int i = 0; i < 3; ++i)
+        longest = std::max(longest, std::hypot(p[(i + 1) % 3].first - p[i].first, p[(i + 1) % 3].second - p[i].second));
+    return std::abs(TwiceSignedArea({p[0], p[1], p[2]})) < thin * longest;
+}
+
 // Each face takes the lowest (highest) plane of the pieces it lies in: no side of a piece and no line where two
-// planes meet runs through a face, so that plane holds over the whole face. False when no face lies in a piece.
-bool AssignPieces(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, bool cut, CDT* cdt) {
+// planes meet runs through a face, so that plane holds over the whole face. Pieces that meet along a side, each
+// clipped in doubles, leave slivers between them that no piece holds (where a corner of one is a rounding off the
+// other's side): a face in no piece thinner than `thin` takes the piece beside it, across its longest side first, so
+// that what lies on either side is seen joined wherever the site lies (the body's own faces keep such slivers out,
+// so that no face spans two planes). False when no face lies in a piece.
+bool AssignPieces(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, bool cut, double thin, CDT* cdt) {
     bool any = false;
+    std::vector<CDT::Face_handle> gaps;
     for (CDT::Face_handle f : cdt->finite_face_handles()) {
         const K::Point_2 c = Centroid(f);
         const XY at = Plan(c);
@@ -285,7 +303,29 @@ bool AssignPieces(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, bo
             if (best < 0 || (cut ? h < z : h > z)) best = k, z = h;
         }
         f->info().piece = best;
+        f->info().gap = false;
         any = any || best >= 0;
+        if (best < 0 && Thin(f, thin)) gaps.push_back(f);
+    }
+    for (bool filled = any; filled;) {
+        filled = false;
+        for (CDT::Face_handle f : gaps) {
+            if (f->info().piece >= 0) continue;
+            std::array<std::pair<double, int>, 3> sides;
+            for (int i = 0; i < 3; ++i)
+                sides[size_t(i)] = {CGAL::to_double(CGAL::squared_distance(f->vertex(CDT::cw(i))->point(),
+                                                                           f->vertex(CDT::ccw(i))->point())),
+                                    i};
+            std::sort(sides.begin(), sides.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (const auto& side : sides) {
+                const CDT::Face_handle n = f->neighbor(side.second);
+                if (cdt->is_infinite(n) || n->info().piece < 0) continue;
+                f->info().piece = n->info().piece;
+                f->info().gap = true;
+                filled = true;
+                break;
+            }
+        }
     }
     return any;
 }
@@ -514,7 +554,7 @@ Meets MeetsAt(const EnvelopeGround& ground, const PlanePiece& surface, const XY&
 // found on a copy of the triangulation that takes every line where the ground meets the surface; only the lines
 // round the parts left out go into the body's own, so that a body whose slopes all join it stays as it was.
 bool LeaveOutPastDaylight(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, const EnvelopeGround& ground,
-                          bool cut, CDT* cdt, std::string* why) {
+                          bool cut, double thin, CDT* cdt, std::string* why) {
     bool slopes = false;
     for (const PlanePiece& p : pieces) slopes = slopes || !p.base;
     if (!slopes || !ground.near) return true;
@@ -533,7 +573,7 @@ bool LeaveOutPastDaylight(const std::vector<PlanePiece>& pieces, const BoxGrid& 
         *why = "the lines where the slopes meet the ground cannot be triangulated";
         return false;
     }
-    AssignPieces(pieces, grid, cut, &probe);
+    AssignPieces(pieces, grid, cut, thin, &probe);
     // The earth joined to the earthwork: what is wet or on the ground in one piece with a base piece, whose own
     // faces join whatever they touch (a wet face beside a base one in the air only touches it at a rounding).
     const auto inside = [&](CDT::Face_handle f) {
@@ -558,8 +598,10 @@ bool LeaveOutPastDaylight(const std::vector<PlanePiece>& pieces, const BoxGrid& 
             reached.push_back(n);
         }
     }
+    // A sliver only joins what lies beside it: it is never left out itself.
     const auto past = [&](CDT::Face_handle f) {
-        return !probe.is_infinite(f) && f->info().piece >= 0 && f->info().meets == Meets::Wet && !f->info().joined;
+        return !probe.is_infinite(f) && f->info().piece >= 0 && !f->info().gap && f->info().meets == Meets::Wet &&
+            !f->info().joined;
     };
     std::vector<std::array<K::Point_2, 2>> rims;
     for (CDT::Face_handle f : probe.finite_face_handles()) {
@@ -575,7 +617,7 @@ bool LeaveOutPastDaylight(const std::vector<PlanePiece>& pieces, const BoxGrid& 
         *why = "the lines where the slopes meet the ground cannot be triangulated";
         return false;
     }
-    AssignPieces(pieces, grid, cut, cdt);
+    AssignPieces(pieces, grid, cut, 0.0, cdt);
     for (CDT::Face_handle f : cdt->finite_face_handles())
         if (f->info().piece >= 0 && past(probe.locate(Centroid(f)))) f->info().piece = -1;
     return true;
@@ -795,9 +837,9 @@ bool BuildEnvelopeBody(const std::vector<PlanePiece>& input, bool cut, double cl
     CDT cdt;
     if (!TriangulatePieces(pieces, boxes, sides, 1e-9 * span, &cdt, why)) return false;
     const BoxGrid grid(boxes);
-    if (!AssignPieces(pieces, grid, cut, &cdt)) return true;
+    if (!AssignPieces(pieces, grid, cut, 0.0, &cdt)) return true;
     if (ground != nullptr) {
-        if (!LeaveOutPastDaylight(pieces, grid, *ground, cut, &cdt, why)) return false;
+        if (!LeaveOutPastDaylight(pieces, grid, *ground, cut, 1e-9 * span, &cdt, why)) return false;
         EndAtOutline(ground->outline, sides, &cdt);
     }
     PlanMesh mesh;

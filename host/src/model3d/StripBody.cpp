@@ -32,6 +32,12 @@ double Turn(const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) {
 
 double PlanDistance(const ModelPoint& a, const ModelPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// Diagonals closer than this are one length, and shares of the edges closer than kSameShare one share: a straight
+// strip's rows stand square across it, where the two diagonals of each step are equal and the rows' roundings (which
+// differ with the site's position) would otherwise pick one.
+constexpr double kSameLength = 1e-6;
+constexpr double kSameShare = 1e-9;
+
 // The triangles between the edges {i, j, 0: left i + 1 | 1: right j + 1}. Each step takes the shorter new
 // diagonal among the triangles that turn the strip's way in plan: at a bend the inner edge is shorter than the
 // outer, and zipping by length alone would fold triangles back over their neighbours.
@@ -43,12 +49,13 @@ std::vector<std::array<size_t, 3>> Zipped(const std::vector<ModelPoint>& left, c
         if (i + 1 < left.size() && j + 1 < right.size()) {
             const bool leftTurns = Turn(left[i], right[j], left[i + 1]) > 0.0;
             const bool rightTurns = Turn(left[i], right[j], right[j + 1]) > 0.0;
+            const double toLeft = PlanDistance(left[i + 1], right[j]), toRight = PlanDistance(left[i], right[j + 1]);
             if (leftTurns != rightTurns)
                 alongLeft = leftTurns;
+            else if (std::abs(toLeft - toRight) > kSameLength)
+                alongLeft = toLeft < toRight;
             else
-                alongLeft = PlanDistance(left[i + 1], right[j]) < PlanDistance(left[i], right[j + 1]) ||
-                    (PlanDistance(left[i + 1], right[j]) == PlanDistance(left[i], right[j + 1]) &&
-                     fl[i + 1] <= fr[j + 1]);
+                alongLeft = fl[i + 1] <= fr[j + 1] + kSameShare;
         }
         out.push_back({i, j, alongLeft ? 0u : 1u});
         (alongLeft ? i : j) += 1;

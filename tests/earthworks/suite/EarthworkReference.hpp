@@ -228,8 +228,8 @@ struct Feature {
 
 // The deck of a strip: the two edges (both in the strip's direction) zipped into triangles, each step along the edge
 // whose new triangle turns the strip's way, or, when both (or neither) do, along the shorter new diagonal in plan
-// (the edges' shares of their lengths breaking a tie): at a bend the inner edge is the shorter, and zipping by the
-// shares alone would fold triangles back over their neighbours.
+// (the edges' shares of their lengths breaking a tie, lengths within a micrometre being equal): at a bend the inner
+// edge is the shorter, and zipping by the shares alone would fold triangles back over their neighbours.
 inline std::vector<Triangle> ZipStrip(const std::vector<P3>& left, const std::vector<P3>& right) {
     const auto shares = [](const std::vector<P3>& e) {
         std::vector<double> s(e.size(), 0.0);
@@ -249,7 +249,8 @@ inline std::vector<Triangle> ZipStrip(const std::vector<P3>& left, const std::ve
         if (i + 1 < left.size() && j + 1 < right.size()) {
             const bool l = turns(left[i], right[j], left[i + 1]), r = turns(left[i], right[j], right[j + 1]);
             const double dl = plan(left[i + 1], right[j]), dr = plan(left[i], right[j + 1]);
-            advanceLeft = l != r ? l : dl < dr || (dl == dr && sl[i + 1] <= sr[j + 1]);
+            // Diagonals within a micrometre, or shares within 1e-9, are equal: square rows tie wherever the site lies.
+            advanceLeft = l != r ? l : std::fabs(dl - dr) > 1e-6 ? dl < dr : sl[i + 1] <= sr[j + 1] + 1e-9;
         }
         if (advanceLeft) {
             out.push_back({left[i], right[j], left[i + 1]});
