@@ -1267,6 +1267,8 @@ inline bool LeftInThe3DWindow(const RunCase& c) {
 struct NextEnd {
     std::string hash;
     std::vector<std::string> alerts;
+    // Every dialog it showed, a line each: its items' texts and values as the user last saw them.
+    std::vector<std::string> dialogs = {};
 };
 
 // What the module kept in memory, seen in the example's next action after a failing run that met an outcome. A run
@@ -1292,10 +1294,11 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
     if ((!asClean && !asBefore) || !expected) return "";
     // An action whose clean run leaves the project as before (a refusal) may have failed after the user's answers
     // were taken, as the clean run took them (a dialog's last values): its next action may go on as after either.
-    if (asBefore && cleanHash == beforeHash && afterClean && run->hash == afterClean->hash &&
-        run->alerts == afterClean->alerts)
-        return "";
-    if (asBefore && answersKept && run->hash == answersKept->hash && run->alerts == answersKept->alerts) return "";
+    const auto same = [&run](const std::optional<NextEnd>& other) {
+        return other && run->hash == other->hash && run->alerts == other->alerts && run->dialogs == other->dialogs;
+    };
+    if (asBefore && cleanHash == beforeHash && same(afterClean)) return "";
+    if (asBefore && same(answersKept)) return "";
     const char* after = asClean ? "after the clean run"
         : answersKept           ? "with the action, or its work alone, left out"
                                 : "with the action left out";
@@ -1307,6 +1310,49 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
         for (const std::string& a : run->alerts) text += "\n  shown: " + a;
         for (const std::string& a : expected->alerts) text += "\n  " + std::string(after) + ": " + a;
         return text;
+    }
+    if (run->dialogs != expected->dialogs)
+        return std::string("the next action's dialogs show other items than ") + after + " (" + outcome +
+            "):" + Describe(expected->dialogs, run->dialogs);
+    return "";
+}
+
+// The lines of a memory dump by what is judged as one: a unit's lines ("<unit>:<member> <value>") together, any
+// other line alone (by its name).
+inline std::map<std::string, Signature> MemoryUnits(const Signature& memory) {
+    std::map<std::string, Signature> out;
+    for (const std::string& line : memory) {
+        const std::string name = line.substr(0, line.find(' '));
+        out[name.substr(0, name.find(':'))].push_back(line);
+    }
+    return out;
+}
+
+// What the module kept in memory right after a failing run that met an outcome (ModuleMemoryLines), against what
+// the outcome promises: a run done keeps what the clean run kept. A run taken back keeps, value by value (a unit as
+// a whole), what it kept before, or what the clean run kept (the user's answers, the reads made before the failure),
+// or what the line with its answers taken and its work left out keeps (`answersKept`); a unit mixed of them (a flag
+// that says a read was made, the read's values as before) is a fault. The other outcomes keep a memory of their own
+// (a code number counts the points an input kept; a value whose read was told as refused stays unread), judged
+// through the next action. "" when it keeps what it may.
+inline std::string MemoryFault(const std::string& outcome, const Signature& run, const Signature& clean,
+                               const Signature& before, const std::optional<Signature>& answersKept = std::nullopt) {
+    if (outcome == "done" && run != clean)
+        return "the module's memory differs from the clean run's (done):" + Describe(clean, run);
+    if (outcome != "taken back") return "";
+    const std::map<std::string, Signature> beforeUnits = MemoryUnits(before), cleanUnits = MemoryUnits(clean),
+                                           keptUnits = MemoryUnits(answersKept ? *answersKept : before);
+    for (const auto& [unit, lines] : MemoryUnits(run)) {
+        const auto same = [&unit = unit, &lines = lines](const std::map<std::string, Signature>& units) {
+            const auto found = units.find(unit);
+            return found != units.end() && found->second == lines;
+        };
+        if (!same(beforeUnits) && !same(cleanUnits) && !same(keptUnits)) {
+            const auto was = beforeUnits.find(unit);
+            return "the module keeps what it kept neither before the action, nor after the clean run, nor with the "
+                   "answers alone (taken back):" +
+                Describe(was != beforeUnits.end() ? was->second : Signature(), lines);
+        }
     }
     return "";
 }

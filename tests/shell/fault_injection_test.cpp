@@ -25,6 +25,7 @@
 #include "project/Guids.hpp"
 #include "script/ScriptRunner.hpp"
 #include "script/StandardLanguage.hpp"
+#include "shell/ModuleMemory.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,36 @@ using nlohmann::json;
 // Host calls one run may make: far more than any action of the examples makes, so that only a run that goes round
 // and round meets it.
 constexpr uint64_t CallLimit = 20'000'000;
+
+// An item's text and value as the user last saw it: its text (a numeric edit's as shown), value, selected row or
+// page, whether it can be used, and a list's rows or a pop-up's items.
+std::string ItemText(const DGDriver::ItemState& item) {
+    std::ostringstream out;
+    out << "item " << item.id << " " << item.kind << " \"" << item.text << "\" " << item.value << " " << item.selected
+        << (item.enabled ? "" : " disabled") << (item.visible ? "" : " hidden");
+    for (const DGDriver::RowState& row : item.rows) {
+        out << " |";
+        for (const std::string& t : row.texts) out << " " << t;
+    }
+    for (const std::string& p : item.popUpItems) out << " / " << p;
+    return out.str();
+}
+
+// The dialogs shown from the log's record `from` on (not alerts or system dialogs), each as its kind, id and title,
+// then its items (a tab page's in its own record).
+std::vector<std::string> DialogTextsSince(size_t from) {
+    std::vector<std::string> out;
+    const std::vector<DGDriver::LogRecord>& log = DGDriver::Log();
+    const std::function<void(const DGDriver::LogRecord&)> add = [&out, &add](const DGDriver::LogRecord& r) {
+        std::string text = r.kind + " " + std::to_string(r.id) + " " + r.title;
+        for (const DGDriver::ItemState& item : r.items) text += "\n  " + ItemText(item);
+        out.push_back(text);
+        for (const DGDriver::LogRecord& page : r.pages) add(page);
+    };
+    for (size_t i = from; i < log.size(); ++i)
+        if (log[i].kind == "modal" || log[i].kind == "modeless" || log[i].kind == "page") add(log[i]);
+    return out;
+}
 
 // The alerts shown from the log's record `from` on, each its title and texts; one a dialog's opening showed begins
 // with OpeningMark, one shown while a dialog waited that then took another answer with AnsweredAgainMark.
@@ -259,6 +290,8 @@ struct SweepState {
     Signature beforeDump;
     std::string beforeHash;
     Signature cleanDump, editedDump;  // read once from the clean and edited runs' saved projects
+    // What the module kept in memory before the action (or after the user's own edit alone) and after the clean run.
+    Signature beforeMemory, cleanMemory;
     std::string cleanHash;
     std::string editedHash;                         // "" when the line is no edit of the user's that the module answers
     std::set<std::string> stepHashes;               // the project after each undo step of the clean run before its last
@@ -588,9 +621,34 @@ void JudgeFailingRun(StandinHost& host, const Signature& afterDump, json& out) {
     out["change"] = v.outcome == "done" ? "" : Describe(before.dump, afterDump);
 }
 
-// How the next action ended: the project's hash and the alerts since the swept action ended.
+// A switch of the host's whose own call the failing function refused (the module could not flip it back) stays as
+// the host left it: nothing the module could do. The run's line of each such switch is taken as the clean run's.
+Signature WithRefusedSwitchesAsClean(Signature dump, const std::string& failing, const Signature& clean) {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> refusedBy = {
+        {"progressWindow", {"Interface", "Interface 'CPWD'"}},
+        {"keepInMemory", {"KeepInMemory"}},
+        {"overwriteLibParts", {"Environment", "Environment 'OWLP'"}}};
+    for (const auto& [name, functions] : refusedBy) {
+        if (std::find(functions.begin(), functions.end(), failing) == functions.end()) continue;
+        const std::string lead = "switches [\"" + name + "\",";
+        const auto own = [&lead](const std::string& line) { return line.rfind(lead, 0) == 0; };
+        const auto run = std::find_if(dump.begin(), dump.end(), own);
+        const auto kept = std::find_if(clean.begin(), clean.end(), own);
+        if (run != dump.end() && kept != clean.end()) *run = *kept;
+    }
+    std::sort(dump.begin(), dump.end());
+    return dump;
+}
+
+// How the next action ended: the project's hash, the alerts and the dialogs since the swept action ended (after a
+// failing run, a switch the host would not flip back as the clean run left it).
 json NextActionEnd(StandinHost& host) {
-    return json{{"hash", DumpHash(Dumper.Dump(host))}, {"alerts", AlertTextsSince(State->nextLogBefore)}};
+    Signature dump = Dumper.Dump(host);
+    if (State->role == Role::Failing)
+        dump = WithRefusedSwitchesAsClean(std::move(dump), State->failing, State->cleanDump);
+    json out{{"hash", DumpHash(dump)}, {"alerts", AlertTextsSince(State->nextLogBefore)}};
+    out["dialogs"] = DialogTextsSince(State->nextLogBefore);
+    return out;
 }
 
 // Every failing run that ended in an outcome goes on to the example's next action in the same child, so that what
@@ -718,9 +776,11 @@ void FinishChild(StandinHost& host, bool actionDone) {
     if ((s.role == Role::Clean && s.called.empty()) || MemoryOnly()) EndChild(out.dump(), lookForLeaks);
     if (s.role == Role::Edited && !s.called.empty()) EndChild(out.dump(), lookForLeaks);
     std::optional<Timed> dumping("end dump");
-    const Signature afterDump = Dumper.Dump(host);
+    Signature afterDump = Dumper.Dump(host);
     dumping.reset();
+    if (s.role == Role::Failing) afterDump = WithRefusedSwitchesAsClean(std::move(afterDump), s.failing, s.cleanDump);
     out["hash"] = DumpHash(afterDump);
+    if (host.IsLoaded()) out["memory"] = ModuleMemoryLines();
     if (s.role == Role::Clean) {
         out["starts"] = s.starts;
         out["known"] = s.known;
@@ -871,7 +931,9 @@ std::string OpenEntry(const std::string& flow, const std::string& function, cons
 // How the next action ended, as a run handed it back (none when it did not go on).
 std::optional<NextEnd> NextOf(const json& run) {
     if (!run.is_object() || !run.contains("next")) return std::nullopt;
-    return NextEnd{run["next"]["hash"], run["next"]["alerts"].get<std::vector<std::string>>()};
+    const json& next = run["next"];
+    return NextEnd{next["hash"], next["alerts"].get<std::vector<std::string>>(),
+                   next.value("dialogs", std::vector<std::string>())};
 }
 
 // What the module kept in memory, judged in the parent: the run's next action as its outcome promises (a fault put
@@ -915,10 +977,52 @@ bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const j
     return false;
 }
 
+// What the module kept in memory right after the run, judged in the parent as its outcome promises (MemoryFault; a
+// fault put in `fault`). True in the child started here to run the line with its answers taken and its work left
+// out, which goes on with the script.
+bool JudgeMemory(ScriptContext& r, const FolderSnapshot& userFolder, const json& run, const std::string& verdict,
+                 std::string* fault) {
+    SweepState& s = *State;
+    if (!run.contains("memory")) return false;
+    const Signature memory = run["memory"];
+    std::string found = MemoryFault(verdict, memory, s.cleanMemory, s.beforeMemory);
+    // A run taken back may keep the answers the user gave (a dialog's settings): as the line with its work left out.
+    if (!found.empty() && verdict == "taken back") {
+        if (!s.unrunNext) {
+            ChildEnd end;
+            if (StartChild(r.Host(), Role::Unrun, "", {}, &end)) return true;
+            userFolder.Restore();
+            s.unrunNext = Parsed(end);
+        }
+        // Whatever that run's project (its commands answered done unrun), its memory is the answers' alone.
+        std::optional<Signature> kept;
+        if (s.unrunNext->contains("memory")) kept = (*s.unrunNext)["memory"].get<Signature>();
+        found = MemoryFault(verdict, memory, s.cleanMemory, s.beforeMemory, kept);
+    }
+    if (!found.empty()) *fault = "after the failure " + found;
+    return false;
+}
+
+// LODRAVIX_SWEEP_LINES=<n>,<n>... sweeps only those lines of each example (a fault planted where one action reaches
+// it, looked at alone); unset, every line.
+bool LineChosen(int line) {
+    static const std::set<int> lines = [] {
+        std::set<int> out;
+        const char* e = std::getenv("LODRAVIX_SWEEP_LINES");
+        for (std::istringstream in(e != nullptr ? e : ""); in.good();) {
+            int n = 0;
+            if (in >> n) out.insert(n);
+            in.ignore(1);
+        }
+        return out;
+    }();
+    return lines.empty() || lines.count(line) != 0;
+}
+
 bool SweepLine(ScriptContext& r, int line) {
     StandinHost& host = r.Host();
     SweepState& s = *State;
-    if (s.role != Role::Parent) return true;
+    if (s.role != Role::Parent || !LineChosen(line)) return true;
     const std::string flow = s.script + ":" + std::to_string(line);
     const std::string& text = s.texts[line];
     const FolderSnapshot userFolder(TestSupport::UserFolder());
@@ -938,6 +1042,7 @@ bool SweepLine(ScriptContext& r, int line) {
     if (!MemoryOnly()) {
         s.before = SweptProject(host);
         s.beforeDump = Dumper.Dump(host);
+        s.beforeMemory = host.IsLoaded() ? ModuleMemoryLines() : Signature();
         s.beforeHash = DumpHash(s.beforeDump);
         // The kept element texts against the project dumped whole, at every action of every example.
         if (s.beforeDump != ProjectDump(s.before))
@@ -957,6 +1062,7 @@ bool SweepLine(ScriptContext& r, int line) {
         for (const json& change : clean["changes"])
             s.cleanChanges[change[0].get<int>()] = {change[1].get<Signature>(), change[2].get<Signature>()};
         s.cleanAlerts = clean["alerts"].get<std::vector<std::string>>();
+        s.cleanMemory = clean.value("memory", Signature());
         s.cleanNext = clean;
         s.skippedNext.reset();
         s.unrunNext.reset();
@@ -971,6 +1077,7 @@ bool SweepLine(ScriptContext& r, int line) {
             if (edited.contains("hash") && edited["hash"] != s.beforeHash) {
                 s.editedHash = edited["hash"];
                 s.editedDump = SavedDump("edited");
+                s.beforeMemory = edited.value("memory", Signature());
                 s.editedNext = edited;
             }
         }
@@ -1053,6 +1160,7 @@ bool SweepLine(ScriptContext& r, int line) {
         if (fault.empty() && !verdict.empty() && run.contains("next") &&
             JudgeNextAction(r, userFolder, run, verdict, &fault))
             return true;
+        if (fault.empty() && !verdict.empty() && JudgeMemory(r, userFolder, run, verdict, &fault)) return true;
         if (!open.empty()) {
             s.openFaults[open] += fault.empty() ? 0 : 1;
             if (!fault.empty() && std::getenv("LODRAVIX_SWEEP_SHOW_OPEN") != nullptr)

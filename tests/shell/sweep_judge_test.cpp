@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -762,6 +763,7 @@ ordered_json Surrounded(std::vector<ordered_json> elements, std::vector<std::str
     p["dialogs"] = ordered_json::array({{32400, "shown"}});
     p["windows"] = ordered_json::array({{32400, 3}});
     p["menus"] = ordered_json::array({{32501, 1, "Hide Lodravix Palette"}});
+    p["switches"] = ordered_json::array({{"overwriteLibParts", false}, {"progressWindow", false}});
     return p;
 }
 
@@ -813,6 +815,8 @@ const std::vector<Planted>& PlantedInTheProject() {
          }},
         {"a window unregistered", [](ordered_json& p) { p["windows"] = ordered_json::array(); }},
         {"a menu text wrong", [](ordered_json& p) { p["menus"][0][2] = "Show Lodravix Palette"; }},
+        {"library parts left to be overwritten", [](ordered_json& p) { p["switches"][0][1] = true; }},
+        {"the progress window left open", [](ordered_json& p) { p["switches"][1][1] = true; }},
     };
     return faults;
 }
@@ -1134,6 +1138,68 @@ TEST(SweepJudgePlantedFaults, AFlagClearedOnATakenBackRunShowsInTheNextAction) {
     EXPECT_EQ(NextActionFault("earlier steps kept", "another", cleanHash, beforeHash, end(flagCleared),
                               end(nextAfterClean), end(nextWithout)),
               "");
+}
+
+// What the module keeps in memory right after a run, a line per value as ModuleMemoryLines gives it: any value
+// spoilt is caught as the outcome says, against the clean run's memory for a run done; for one taken back each value
+// (each unit whole) as before, as after the clean run or as with the answers alone.
+TEST(SweepJudgePlantedFaults, ASpoiltModuleMemoryIsCaughtAsTheOutcomeSays) {
+    const Signature before = {
+        "settings.tree:height 0",     "settings.tree:fromPart 1", "settings.points.codeNumber 99999",
+        "settings.points.code \"P\"", "offset.x 512000",          "sosi.typeRows 0"};
+    Signature clean = before, answered = before;
+    clean[0] = "settings.tree:height 8";
+    clean[1] = "settings.tree:fromPart 0";
+    clean[2] = "settings.points.codeNumber 450";
+    answered[3] = clean[3] = "settings.points.code \"Q\"";
+    // Unspoilt: each run keeps what its outcome promises; an outcome of its own keeps a memory of its own. Taken
+    // back, the tree part's read (the clean run's) with the code number as before is no fault.
+    Signature readKept = before;
+    readKept[0] = clean[0];
+    readKept[1] = clean[1];
+    EXPECT_EQ(MemoryFault("done", clean, clean, before), "");
+    EXPECT_EQ(MemoryFault("taken back", before, clean, before), "");
+    EXPECT_EQ(MemoryFault("taken back", answered, clean, before, answered), "");
+    EXPECT_EQ(MemoryFault("taken back", readKept, clean, before), "");
+    EXPECT_EQ(MemoryFault("one input taken back", answered, clean, before), "");
+    EXPECT_NE(MemoryFault("done", before, clean, before), "");
+    // Every value spoilt (seeded: the spoilt text varies), in a run done and in one taken back.
+    std::mt19937 random(20261214);
+    for (size_t line = 0; line < before.size(); ++line) {
+        const std::string spoilt = " " + std::to_string(random() % 1000 + 100000);
+        const auto spoil = [&](Signature memory) {
+            memory[line] = memory[line].substr(0, memory[line].find(' ')) + spoilt;
+            return memory;
+        };
+        EXPECT_NE(MemoryFault("done", spoil(clean), clean, before), "") << line;
+        EXPECT_NE(MemoryFault("taken back", spoil(before), clean, before, answered), "") << line;
+        EXPECT_NE(MemoryFault("taken back", spoil(answered), clean, before, answered), "") << line;
+        EXPECT_NE(MemoryFault("taken back", spoil(readKept), clean, before, answered), "") << line;
+    }
+    // The tree tool's flag cleared without its settings read, as a failed creation would leave it: a unit mixed of
+    // the clean run's flag and the values before.
+    Signature flagCleared = before;
+    flagCleared[1] = "settings.tree:fromPart 0";
+    EXPECT_NE(MemoryFault("taken back", flagCleared, clean, before, answered), "");
+}
+
+// The next action's dialogs (their items' texts and values) are compared as its project.
+TEST(SweepJudgePlantedFaults, TheNextActionsDialogsAreCompared) {
+    const NextEnd without{"next", {}, {"modal 32568 Import\n  item 29 edit \"99999\" 0 0"}};
+    NextEnd otherCode = without, otherRow = without;
+    otherCode.dialogs[0] = "modal 32568 Import\n  item 29 edit \"00450\" 0 0";
+    otherRow.dialogs[0] += "\n  item 6 list \"\" 0 1 | P1 512000.5";
+    EXPECT_EQ(NextActionFault("taken back", "before", "clean", "before", without, NextEnd{"after", {}}, without), "");
+    EXPECT_NE(NextActionFault("taken back", "before", "clean", "before", otherCode, NextEnd{"after", {}}, without), "");
+    EXPECT_NE(NextActionFault("taken back", "before", "clean", "before", otherRow, NextEnd{"after", {}}, without), "");
+    EXPECT_NE(NextActionFault("done", "clean", "clean", "before", otherCode, without, without), "");
+    // The answers kept (the unrun line's next action) pass only when its dialogs match too.
+    EXPECT_EQ(
+        NextActionFault("taken back", "before", "clean", "before", otherCode, NextEnd{"after", {}}, without, otherCode),
+        "");
+    EXPECT_NE(
+        NextActionFault("taken back", "before", "clean", "before", otherCode, NextEnd{"after", {}}, without, otherRow),
+        "");
 }
 
 // A restart whose load is refused after its release: the release stands as in the clean run (the host closed the
