@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <execinfo.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -187,6 +188,30 @@ int64_t CallsEachAloneBound() {
 }
 constexpr int64_t CallsDrawnAbove = 1;
 
+// Whether each distinct call site of an action fails alone at least once (LODRAVIX_SWEEP_SITES=0 leaves them to
+// the sample by call number, to count what they cost).
+bool EverySiteAlone() {
+    static const bool on = [] {
+        const char* e = std::getenv("LODRAVIX_SWEEP_SITES");
+        return e == nullptr || std::string(e) != "0";
+    }();
+    return on;
+}
+
+// Where in the module a host call comes from: the return addresses of the stack at the call, hashed. Within one
+// action the frames of the host and the script runner below the module are the same for every call, so two calls
+// share a site when the module made them by the same way.
+uint64_t CallSite() {
+    void* frames[64];
+    const int n = backtrace(frames, 64);
+    uint64_t hash = 1469598103934665603ULL;
+    for (int i = 0; i < n; ++i) {
+        hash ^= uint64_t(reinterpret_cast<uintptr_t>(frames[i]));
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
 std::vector<Form> FormsFor(int64_t calls, const std::string& flow, const std::string& function) {
     static const std::string chosen = [] {
         const char* e = std::getenv("LODRAVIX_SWEEP_FORMS");
@@ -278,6 +303,7 @@ struct SweepState {
     std::string script;
     Role role = Role::Parent;
     std::string failing;
+    std::string swept;  // the text of the line swept
     Form form;
     Sample sample;
     size_t actionsFound = 0;
@@ -322,11 +348,15 @@ struct SweepState {
     // The child's own run.
     std::map<std::string, int64_t> called;          // host functions by the calls made
     std::map<std::string, int64_t> selectorCalled;  // the selectors of the families by the calls made
-    std::vector<std::string> steps;                 // a clean run's project after each of its undo steps
-    std::vector<int> stepCommands;                  // the command each of those steps ended
-    std::vector<std::string> starts;                // a clean run's project as each of its commands began
-    std::map<std::string, std::string> known;       // a clean run's projects dumped, by their Moment
-    Signature lastDump;                             // the latest of them whole, and its moment
+    // A clean run's call sites: for each function (and selector of a family), the call each distinct site was first
+    // met at, and the sites met (CallSite).
+    std::map<std::string, std::vector<int64_t>> siteCalls;
+    std::map<std::string, std::set<uint64_t>> sitesSeen;
+    std::vector<std::string> steps;            // a clean run's project after each of its undo steps
+    std::vector<int> stepCommands;             // the command each of those steps ended
+    std::vector<std::string> starts;           // a clean run's project as each of its commands began
+    std::map<std::string, std::string> known;  // a clean run's projects dumped, by their Moment
+    Signature lastDump;                        // the latest of them whole, and its moment
     std::string lastMoment;
     Signature commandStart;                                  // the project as the running command began
     std::map<int, std::pair<Signature, Signature>> changes;  // a clean run's commands: the lines added, removed
@@ -357,6 +387,7 @@ struct SweepState {
     std::vector<std::string> faults;
     size_t runs = 0;
     size_t forkedRuns = 0;  // of them forked from a prefix run
+    size_t siteRuns = 0;    // of them failing a call site alone that the sample by call number did not take
     size_t notes = 0;       // runs the leak checker could not look at
 };
 
@@ -588,6 +619,8 @@ void JudgeFailingRun(StandinHost& host, const Signature& afterDump, json& out) {
     run.load = [&host] { return SweptProject(host); };
     RunCase c{before, clean, run, s.stepHashes};
     c.failedFunction = s.failing;
+    c.refusals = int(s.failures.size());
+    c.action = s.swept;
     // Where the first failure came: inside a command, the project as that command began (the clean run's, the same
     // until then); between commands, as it was then.
     if (out.contains("failedIn")) {
@@ -722,6 +755,21 @@ void ForkFailingRunsOf(const std::string& name, int64_t calls) {
     }
 }
 
+// In the clean run, at each host call: its site, noted with the call's number when first met, for the function and
+// for the selector of its family (the calls are counted before this is heard).
+void NoteCallSite(const char* function, int64_t selector) {
+    SweepState& s = *State;
+    const uint64_t site = CallSite();
+    const auto note = [&s, site](const std::string& name, int64_t call) {
+        if (s.sitesSeen[name].insert(site).second) s.siteCalls[name].push_back(call);
+    };
+    note(function, s.called[function]);
+    if (selector >= 0) {
+        const std::string name = std::string(function) + " " + SelectorText(uint32_t(selector));
+        note(name, s.selectorCalled[name]);
+    }
+}
+
 // The child's end of a run: the project after it, judged or kept, handed back to the parent; or, for a run that
 // goes on to the next action, that action's end compared with the clean run's. The prefix run hands back the ends
 // of the runs it forked.
@@ -763,6 +811,7 @@ void FinishChild(StandinHost& host, bool actionDone) {
     out["done"] = actionDone;
     out["alerts"] = AlertTextsSince(s.logBefore);
     out["called"] = s.called;
+    if (s.role == Role::Clean) out["sites"] = s.siteCalls;
     // Each selector of a family called with several fails alone too (with one, its runs are the family's).
     std::map<std::string, int> selectorsOf;
     for (const auto& [name, calls] : s.selectorCalled) ++selectorsOf[TargetOf(name).function];
@@ -879,6 +928,11 @@ bool StartChild(StandinHost& host, Role role, const std::string& failing, const 
             if (kind == ProjectCore::ChangeKind::Changed && State->rewrittenSeen.insert(guid).second)
                 State->rewritten.push_back(guid);
         };
+    }
+    if (role == Role::Clean && EverySiteAlone()) {
+        State->siteCalls.clear();
+        State->sitesSeen.clear();
+        host.HearCalls(NoteCallSite);
     }
     if (role == Role::Unselected) host.Database().DeselectAll();
     if (role == Role::Unrun) host.LeaveCommandsUnrun(true);
@@ -1025,6 +1079,7 @@ bool SweepLine(ScriptContext& r, int line) {
     if (s.role != Role::Parent || !LineChosen(line)) return true;
     const std::string flow = s.script + ":" + std::to_string(line);
     const std::string& text = s.texts[line];
+    s.swept = text;
     const FolderSnapshot userFolder(TestSupport::UserFolder());
     ChildEnd end;
     if (StartChild(host, Role::Clean, "", {}, &end)) return true;
@@ -1083,8 +1138,22 @@ bool SweepLine(ScriptContext& r, int line) {
         }
     }
     std::vector<PlannedRun> planned;
-    for (const auto& [function, calls] : called)
-        for (const Form& form : FormsFor(calls, flow, function)) planned.push_back({planned.size(), function, form});
+    const std::map<std::string, std::vector<int64_t>> sites =
+        clean.value("sites", json::object()).get<std::map<std::string, std::vector<int64_t>>>();
+    for (const auto& [function, calls] : called) {
+        std::vector<Form> forms = FormsFor(calls, flow, function);
+        // Every distinct site the action calls the function from fails alone once, at its first call, whatever the
+        // sample by call number took (a site met only at call 61 of 64 is never drawn).
+        const auto at = sites.find(function);
+        if (at != sites.end() && forms.size() > 1)
+            for (const int64_t n : at->second)
+                if (std::none_of(forms.begin(), forms.end(),
+                                 [n](const Form& f) { return f.kind == Form::Call && f.n == n; })) {
+                    forms.push_back({Form::Call, n});
+                    ++s.siteRuns;
+                }
+        for (const Form& form : forms) planned.push_back({planned.size(), function, form});
+    }
     // A costly action's failing runs are dealt over slices: this one takes its shares.
     const size_t plannedAll = planned.size();
     planned.erase(std::remove_if(planned.begin(), planned.end(),
@@ -1116,6 +1185,8 @@ bool SweepLine(ScriptContext& r, int line) {
             }
     }
     std::optional<RunEnd> unselected;  // the clean run with nothing selected, when first needed
+    std::vector<std::vector<std::string>>
+        toldPerRun;  // what each run met by an outcome told that the clean run did not
     for (const PlannedRun& next : planned) {
         const std::string& function = next.function;
         const Form& form = next.form;
@@ -1168,12 +1239,18 @@ bool SweepLine(ScriptContext& r, int line) {
             fault.clear();
         }
         if (!fault.empty()) s.faults.push_back(what + fault);
+        // A text the resources would not give is told as an error, whatever the alert it stood for.
+        if (fault.empty() && run.contains("alerts") && function != "GetOwnResModule")
+            toldPerRun.push_back(NewAlerts(run["alerts"].get<std::vector<std::string>>(), s.cleanAlerts));
         std::string change = run.value("change", "");
         std::replace(change.begin(), change.end(), '\n', ' ');
         s.tableLines.push_back(flow + "\t" + function + "\t" + form.Text() + "\t" +
                                (fault.empty() ? "clean" : "fault") + "\t" +
                                (fault.empty() ? verdict : fault.substr(0, fault.find('\n'))) + change);
     }
+    // One action tells its failures in one kind.
+    if (const std::string mixed = AlertFit().bothKinds.count(text) != 0 ? "" : MixedKinds(toldPerRun); !mixed.empty())
+        s.faults.push_back(flow + " [" + text + "]: " + mixed);
     return true;
 }
 
@@ -1607,6 +1684,9 @@ TEST_P(FaultSweep, EveryActionEndsDoneTakenBackOrInANamedOutcome) {
     RecordProperty("actions", int(state.actions.size()));
     RecordProperty("runs", int(state.runs));
     RecordProperty("forked", int(state.forkedRuns));
+    RecordProperty("siteRuns", int(state.siteRuns));
+    std::cerr << "fault sweep: " << param.script << ": " << state.runs << " runs planned here, " << state.siteRuns
+              << " of them for call sites the sample by number missed\n";
     if (state.notes > 0)
         std::cerr << "fault sweep: the leak checker could not look at " << state.notes << " of " << state.runs
                   << " runs of " << param.script << "\n";

@@ -1,10 +1,13 @@
 // The fault sweep's judge against projects made for each of its outcomes: each predicate takes the state it stands
 // for and refuses the broken ones next to it.
+#include "AlertFit.hpp"
+#include "StandinHost.hpp"
 #include "SweepJudge.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -93,7 +96,11 @@ TEST(SweepJudge, EndingAsTheCleanRunAfterAnAlertSaysNoMoreThanHappened) {
     oldMenu["menus"] = ordered_json::array({ordered_json::array({32501, 1, "Show Lodravix Palette"})});
     ordered_json oldMenuHalfDone = oldMenu;
     oldMenuHalfDone["elements"].push_back(Wall(4));
-    EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenu, {}, {menus}).Case()).outcome, "done, a failed read told");
+    ordered_json menuBefore = before;  // the item left is as it was before
+    menuBefore["files"] = ordered_json::array();
+    menuBefore["menus"] = oldMenu["menus"];
+    EXPECT_EQ(Judge(Runs(menuBefore, shownMenu, oldMenu, {}, {menus}).Case()).outcome, "done, a failed read told")
+        << Judge(Runs(menuBefore, shownMenu, oldMenu, {}, {menus}).Case()).fault;
     EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenu, {}, {read}).Case()).outcome, "") << "told as another read";
     EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenuHalfDone, {}, {menus}).Case()).outcome, "") << "more left";
 
@@ -863,7 +870,7 @@ TEST(SweepJudgePlantedFaults, EveryFaultAroundAWholeOutcomeIsCaught) {
 
 // A tool the host refused to set back stays as the host left it; with any other call failing, it is a fault.
 TEST(SweepJudgePlantedFaults, AToolLeftPickedIsAFaultSaveWhenTheHostRefusedToSetIt) {
-    const std::string notDone = "Error | Error while modifying database. [OK] {kind -1}";
+    const std::string notDone = "Error | Error while managing settings. [OK] {kind -1}";
     const ordered_json before = Surrounded({Wall(1)}, {"Place"});
     const ordered_json step = Surrounded({Wall(1), Wall(2)}, {"Place", "Step"}, {G(2)});
     const ordered_json clean = Surrounded({Wall(1), Wall(2), Wall(3)}, {"Place", "Step", "External command"}, {G(2)});
@@ -914,7 +921,7 @@ TEST(SweepJudgePlantedFaults, EveryFaultInWhatTheUserIsToldIsCaught) {
         return Judge(c);
     };
     ASSERT_EQ(judged({asked, done}, {asked, notDone}).outcome, "taken back");
-    ASSERT_EQ(judged({}, {"Error | Error while creating the file. [OK] {kind -1}"}, "ModulData_Store").outcome,
+    ASSERT_EQ(judged({}, {"Error | Error while creating the file. [OK] {kind -1}"}, "WriteReport").outcome,
               "taken back");
     const struct {
         const char* fault;
@@ -1259,6 +1266,143 @@ TEST(SweepJudge, ARefusedRestartKeepsWhatItsReleaseDid) {
     ordered_json shown = gone;
     shown["dialogs"] = ordered_json::array({{32402, "shown"}});
     EXPECT_EQ(judged(shown, released, {freed, check, menuRefused}), "") << "a palette left open";
+}
+
+// --- words held against their cause
+
+std::string ToldAs(ErrorCode code, const char* kind = "-1") {
+    return "Error | " + ModuleErrorText(code) + " [OK] {kind " + kind + "}";
+}
+
+// Every host function the host offers has a line in the table, and every line of words names a declared alert or
+// code the resources word: a new function or a renamed alert shows here, not as a sweep that passes anything.
+TEST(AlertFit, TheTableNamesEveryHostFunctionAndOnlyWordsTheModuleHas) {
+    for (const std::string& function : StandinHost::FunctionNames())
+        EXPECT_NE(FitOf(function), nullptr) << function << " has no line in alert_fit.tsv";
+    std::ifstream in(std::string(LODRAVIX_TEST_DATA_DIR) + "/alert_fit.tsv");
+    size_t rows = 0;
+    for (std::string line; std::getline(in, line);) rows += line.rfind("words\t", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(AlertFit().words.size(), rows) << "a line of words names no declared alert or worded code";
+    for (const FamilyWords& w : AlertFit().words) EXPECT_FALSE(Unworded(w.words)) << w.family;
+}
+
+// A failed write told as data not found, or a read told as a file not written or as conditions missing, sends the
+// user after another cause: no outcome takes it. The same alert for the function it fits is taken back.
+TEST(AlertFit, AWrongFamilysAlertIsRefusedAndAFittingOneAccepted) {
+    const ordered_json before = Project({Wall(1)});
+    const ordered_json clean = Project({Wall(1), Wall(2)});
+    const auto judged = [&](const std::string& alert, const std::string& function) {
+        Judged j = Runs(before, clean, before, {}, {alert});
+        RunCase c = j.Case();
+        c.failedFunction = function;
+        return Judge(c);
+    };
+    const struct {
+        std::string alert, function;
+        bool fits;
+    } cases[] = {
+        {ToldAs(ErrModifying), "Element_Create", true},
+        {ToldAs(ErrFindingData), "Element_Create", false},
+        {ToldAs(ErrFindingData), "Element_Get", true},
+        {ToldAs(ErrFindingData), "Database 'GWIN'", true},
+        {ToldAs(ErrDatabase), "Database 'CDAT'", true},
+        {ToldAs(ErrFindingData), "Database 'CDAT'", false},
+        {ToldAs(ErrCreatingFile), "Environment 'GPRF'", false},
+        {ToldAs(ErrNoConditions), "Element_Filter", false},
+        {ToldAs(ErrLayer), "Attribute_Get", true},
+        {ToldAs(ErrLayer), "Element_Change", false},
+        {ToldAs(ErrModifying), "", true},  // the failed call unknown: the words are not held against it
+    };
+    for (const auto& t : cases) {
+        const Verdict v = judged(t.alert, t.function);
+        EXPECT_EQ(v.outcome, t.fits ? "taken back" : "") << t.alert << " for " << t.function;
+        if (!t.fits) {
+            EXPECT_NE(v.fault.find("does not fit the failed call"), std::string::npos) << v.fault;
+        }
+    }
+}
+
+// Each alert fits a function's failure exactly when one of its families is the function's own or any function's, or
+// it says that data could not be found and the function reads: over the rows and the families' words, drawn from a
+// seed.
+TEST(AlertFit, AnAlertFitsWhenItsFamilyIsTheFunctionsOwnOrAReadsFindingData) {
+    const AlertFitTable& table = AlertFit();
+    std::mt19937 random(20261214);
+    for (int i = 0; i < 400; ++i) {
+        const FunctionFit& f = table.functions[random() % table.functions.size()];
+        const FamilyWords& w = table.words[random() % table.words.size()];
+        if (w.words.find('{') != std::string::npos || f.function.back() == '*') continue;
+        const std::string alert = "Error | " + w.words + " [OK] {kind -1}";
+        const std::set<std::string> families = FamiliesOf(alert);
+        const bool own = std::any_of(families.begin(), families.end(), [&f, &table](const std::string& fam) {
+            return f.families.count(fam) != 0 || table.anyFunction.count(fam) != 0;
+        });
+        EXPECT_EQ(AlertFits(alert, f.function), own || (f.read && families.count(FindingDataFamily) != 0))
+            << w.words << " for " << f.function;
+    }
+}
+
+// One action tells its failures in one kind: a failure told as an error in one run and as a warning in another is
+// a fault of the action; questions and information do not count.
+TEST(AlertFit, OneActionTellsAFailureInOneKind) {
+    const std::string warned = ToldAs(ErrFindingData, "2"), stopped = ToldAs(ErrFindingData, "-1");
+    EXPECT_EQ(MixedKinds({{warned}, {warned, ToldAs(ErrModifying, "2")}}), "");
+    EXPECT_EQ(MixedKinds({{stopped}, {stopped}}), "");
+    EXPECT_NE(MixedKinds({{warned}, {}, {stopped}}), "");
+    EXPECT_EQ(MixedKinds({{warned}, {"Error | " + ModuleErrorText(ErrFindingData) + " [Yes, No] {kind -2}"}}), "");
+}
+
+// Menu texts the host would not set: only the items whose call was refused stay as they were, each as before; an
+// update that stops at its first refusal leaves more, and is a fault.
+TEST(SweepJudgePlantedFaults, OnlyTheMenuItemsWhoseCallWasRefusedMayDiffer) {
+    const std::string menus = "Error | " + ModuleErrorText(MenuTextNotSetText) + " [OK] {kind 2}";
+    const auto withMenus = [](std::vector<std::string> texts) {
+        ordered_json p = Surrounded({Wall(1)}, {"Place"});
+        p["menus"] = ordered_json::array();
+        for (size_t i = 0; i < texts.size(); ++i) p["menus"].push_back({32501, int(i + 1), texts[i]});
+        return p;
+    };
+    const ordered_json before = withMenus({"Show Palette", "Language", "About"});
+    const ordered_json clean = withMenus({"Hide Palette", "Sprache", "Uber"});
+    const auto judged = [&](const ordered_json& run, int refusals, const std::string& function) {
+        Judged j = Runs(before, clean, run, {}, {menus});
+        RunCase c = j.Case();
+        c.failedFunction = function;
+        c.refusals = refusals;
+        return Judge(c);
+    };
+    const ordered_json oneLeft = withMenus({"Hide Palette", "Language", "Uber"});
+    const ordered_json restLeft = withMenus({"Hide Palette", "Language", "About"});
+    const ordered_json otherText = withMenus({"Hide Palette", "Lingua", "Uber"});
+    EXPECT_EQ(judged(oneLeft, 1, "Interface 'SMIT'").outcome, "done, a failed read told");
+    EXPECT_EQ(judged(restLeft, 2, "Interface 'SMIT'").outcome, "done, a failed read told");
+    EXPECT_EQ(judged(restLeft, 1, "Interface 'SMIT'").outcome, "") << "stopped at its first refusal";
+    EXPECT_NE(judged(restLeft, 1, "Interface 'SMIT'").fault.find("only the items whose call was refused"),
+              std::string::npos);
+    EXPECT_EQ(judged(restLeft, 1, "Interface").outcome, "") << "the family whole, one call refused";
+    EXPECT_EQ(judged(otherText, 1, "Interface 'SMIT'").outcome, "") << "an item neither as before nor as clean";
+}
+
+// A placing tool whose layer the host would not read places as the clean run and tells both that the read failed
+// and that the layer is in error; the read alone told is a fault, not a done run with a failed read told.
+TEST(SweepJudgePlantedFaults, APlacingToolsRefusedLayerReadNeedsItsLayerAlert) {
+    const ordered_json before = Project({Wall(1)});
+    const ordered_json placed = Project({Wall(1), Object(2, "SS_TREE", 4.0)});
+    const std::string read = ToldAs(ErrFindingData), layer = ToldAs(ErrLayer);
+    const auto judged = [&](std::vector<std::string> alerts, const std::string& function) {
+        Judged j = Runs(before, placed, placed, {}, std::move(alerts));
+        RunCase c = j.Case();
+        c.failedFunction = function;
+        return Judge(c).outcome;
+    };
+    EXPECT_EQ(judged({read, layer}, "Attribute_Get"), "placed on an unread layer");
+    EXPECT_EQ(judged({read}, "Attribute_Get"), "") << "the layer alert dropped";
+    EXPECT_EQ(judged({read}, "Element_Get"), "done, a failed read told") << "another read refused";
+    // Nothing placed: a read told is all there is to tell.
+    Judged j = Runs(before, before, before, {}, {read});
+    RunCase c = j.Case();
+    c.failedFunction = "Attribute_Get";
+    EXPECT_EQ(Judge(c).outcome, "done, a failed read told");
 }
 
 }  // namespace sweep_judge_test
