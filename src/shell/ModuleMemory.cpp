@@ -177,7 +177,6 @@ void PutShellMemory(MemoryLines& out) {
     out.Put("xyzButton", XYZButtonState);
     out.Put("updateConfirmation", UpdateConfirmation);
     out.Put("firstMenuCommand", FirstMenuCommand);
-    out.Put("selectionCheck", SelectionCheckResult);
     for (int32_t k = 0; k < SubPaletteCount; ++k) {
         const SubPaletteRecord& sub = SubPalettes[k];
         out.Put("subPalette." + std::to_string(k),

@@ -1142,6 +1142,34 @@ inline std::string SurroundingsFault(const RunCase& c, const std::string& mayDif
     return "";
 }
 
+// A load the host ended (a registration refused) takes the module's registrations with it: its handlers and its
+// stay in memory are dropped by the host, whatever the module asked before. Each of those switches off, the others
+// as the clean run or the project before leaves them.
+inline bool SwitchesOfAnEndedLoad(const RunCase& c) {
+    const bool registrationRefused = std::any_of(c.entries.begin(), c.entries.end(), [](const EntryRun& e) {
+        return std::any_of(e.refused.begin(), e.refused.end(), [](const auto& r) { return IsRegistration(r.first); });
+    });
+    if (!registrationRefused) return false;
+    static const std::map<std::string, std::string> dropped = {{"keepInMemory", "false"},
+                                                               {"projectEvents", "-1"},
+                                                               {"newElements", "false"},
+                                                               {"elementObserver", "false"},
+                                                               {"toolChange", "false"}};
+    const Signature clean = PartLines(c.clean.dump, "switches"), before = PartLines(c.before.dump, "switches");
+    for (const std::string& line : PartLines(c.run.dump, "switches")) {
+        if (std::find(clean.begin(), clean.end(), line) != clean.end() ||
+            std::find(before.begin(), before.end(), line) != before.end())
+            continue;
+        const size_t open = line.find('"'), close = line.find('"', open + 1);
+        const size_t end = line.rfind(']');
+        if (open == std::string::npos || close == std::string::npos || end == std::string::npos || end < close + 2)
+            return false;
+        const auto off = dropped.find(line.substr(open + 1, close - open - 1));
+        if (off == dropped.end() || line.substr(close + 2, end - close - 2) != off->second) return false;
+    }
+    return true;
+}
+
 // A part of what surrounds the model that the host refused to set, and the user was told of: it may stand as the
 // host left it (the menus only in the items refused, MenusLeftFault).
 inline bool RefusalExplains(const RunCase& c, const std::string& part) {
@@ -1168,7 +1196,8 @@ inline bool RefusalExplains(const RunCase& c, const std::string& part) {
     // So do a tool's defaults the host's own settings dialog set and the host would not write back, once told.
     const bool defaultsRefused = c.failedFunction == "Element_ChangeDefaults" && !added.empty();
     return (selectionTold && part == "selection") || (menusTold && part == "menus") ||
-        (toolRefused && part == "toolbox") || (defaultsRefused && part == "defaults");
+        (toolRefused && part == "toolbox") || (defaultsRefused && part == "defaults") ||
+        (part == "switches" && SwitchesOfAnEndedLoad(c));
 }
 
 // Why a run that meets no outcome is wrong, in a line and the difference after it.

@@ -750,6 +750,42 @@ TEST(SweepJudge, RefusedAtAnEntryPointAnswersTheHostsErrorAndTellsARefusedRegist
     EXPECT_EQ(judged(before, {}, {}), "");
 }
 
+// A load the host ended takes the module's handlers and its stay in memory with it: those switches off are the
+// host's doing. Any other switch left flipped, or the module's switches dropped where no registration was refused,
+// is a fault.
+TEST(SweepJudgePlantedFaults, ALoadTheHostEndedDropsOnlyTheModulesOwnSwitches) {
+    const auto withSwitches = [](bool overwrite, bool registered) {
+        ordered_json p = Project({Wall(1)});
+        p["files"] = ordered_json::array();
+        p["switches"] = ordered_json::array({{"overwriteLibParts", overwrite},
+                                             {"keepInMemory", registered},
+                                             {"projectEvents", registered ? 12 : -1},
+                                             {"elementObserver", registered},
+                                             {"toolChange", registered}});
+        return p;
+    };
+    const ordered_json loaded = withSwitches(false, true);
+    const std::vector<EntryRun> clean = {
+        {"CheckEnvironment", 2, {}}, {"RegisterInterface", 0, {}}, {"Initialize", 0, {}}};
+    const auto judged = [&](const ordered_json& run, std::vector<std::string> alerts, std::vector<EntryRun> entries) {
+        Judged j = Runs(loaded, loaded, run, {}, std::move(alerts));
+        RunCase c = j.Case();
+        c.entries = std::move(entries);
+        c.cleanEntries = clean;
+        return Judge(c).outcome;
+    };
+    const EntryRun check{"CheckEnvironment", 2, {}}, registered{"RegisterInterface", 0, {}};
+    const EntryRun handlerRefused{"Initialize", -1, {{"Install_MenuHandler", -1}}};
+    const EntryRun freed{"FreeData", 0, {}};
+    const std::string refused = "refused at an entry point";
+    EXPECT_EQ(judged(withSwitches(false, false), {Failed}, {check, registered, handlerRefused, freed}), refused);
+    // Spoilt: library parts left to be overwritten by the ended load; the module's switches dropped by a call it
+    // has a fallback for.
+    EXPECT_EQ(judged(withSwitches(true, false), {Failed}, {check, registered, handlerRefused, freed}), "");
+    EXPECT_EQ(judged(withSwitches(false, false), {}, {check, registered, {"Initialize", 0, {{"Command_Test", -1}}}}),
+              "");
+}
+
 // --- planted faults: end states a module with a fault acting only when a host call fails would leave, each fed to
 // the judge beside the run it spoils; every one must be a fault, and the unspoilt run an outcome.
 
@@ -1311,6 +1347,8 @@ TEST(AlertFit, AWrongFamilysAlertIsRefusedAndAFittingOneAccepted) {
         {ToldAs(ErrNoConditions), "Element_Filter", false},
         {ToldAs(ErrLayer), "Attribute_Get", true},
         {ToldAs(ErrLayer), "Element_Change", false},
+        {ToldAs(ErrObjectInformation), "Element_AttachObserver", true},
+        {ToldAs(ErrCreatingFile), "Element_AttachObserver", false},
         {ToldAs(ErrModifying), "", true},  // the failed call unknown: the words are not held against it
     };
     for (const auto& t : cases) {
