@@ -111,6 +111,30 @@ bool ConstantHeight(const QV_List<API_Coord3D>& c) {
 
 constexpr double ExtentLiteral = 1.79769313486231e308;
 
+// The row of a type name, the last one asked remembered: objects of one type mostly come together, and a key
+// made for each of a million objects costs an allocation each.
+class TypeRowCache {
+public:
+    explicit TypeRowCache(const std::unordered_map<std::u16string, int32_t>& rowOf) : rowOf_(rowOf) {}
+    // The row of `type`, or -1.
+    int32_t Find(const QV_String& type) {
+        if (!(asked_ && type.HasBuffer() == last_.HasBuffer() && type.GetLength() == last_.GetLength() &&
+              type == last_)) {
+            const auto found = rowOf_.find(Key(type));
+            row_ = found != rowOf_.end() ? found->second : -1;
+            last_ = type;
+            asked_ = true;
+        }
+        return row_;
+    }
+
+private:
+    const std::unordered_map<std::u16string, int32_t>& rowOf_;
+    QV_String last_;
+    int32_t row_ = -1;
+    bool asked_ = false;
+};
+
 }  // namespace
 
 SOSIAssembly::SOSIAssembly() { ResetContourExtent(); }
@@ -291,46 +315,56 @@ void SOSIAssembly::ImportObjects(const SOSIAssemblyInput& input, uint32_t& objec
 
 void SOSIAssembly::UnifyHeights() {
     // Positions on a micrometre grid: SOSI coordinates are whole steps of their unit, so one position is one key.
-    struct Key {
+    // The points sorted by position and then by reading order put each position's first point at the head of its
+    // run: a sorted array of a million points takes a fraction of the time and memory of a hash of them.
+    struct At {
         int64_t x, y;
-        bool operator==(const Key& o) const { return x == o.x && y == o.y; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<int64_t>()(k.x) ^ (std::hash<int64_t>()(k.y) * 0x9E3779B97F4A7C15ull);
+        int32_t record, index;
+        bool operator<(const At& o) const {
+            return x != o.x ? x < o.x : y != o.y ? y < o.y : record != o.record ? record < o.record : index < o.index;
         }
     };
-    struct First {
-        double z;
-        bool mixed;
-    };
-    std::unordered_map<Key, First, KeyHash> seen;
-    uint32_t mixed = 0;
-    for (SOSIData& d : data) {
+    auto counted = [](const SOSIData& d) {
         const int16_t kind = d.geometryKind;
-        if (kind != SOSIKindPoint && kind != SOSIKindSwarm && kind != SOSIKindCurve) continue;
-        const int32_t n = kind == SOSIKindPoint ? std::min<int32_t>(d.coords.GetCount(), 1) : d.coords.GetCount();
+        if (kind != SOSIKindPoint && kind != SOSIKindSwarm && kind != SOSIKindCurve) return 0;
+        return kind == SOSIKindPoint ? std::min<int32_t>(d.coords.GetCount(), 1) : d.coords.GetCount();
+    };
+    size_t total = 0;
+    for (const SOSIData& d : data) total += size_t(counted(d));
+    std::vector<At> points;
+    points.reserve(total);
+    for (int32_t r = 0; r < data.GetCount(); ++r) {
+        const int32_t n = counted(data[r]);
         for (int32_t i = 0; i < n; ++i) {
-            API_Coord3D& p = d.coords[i];
-            if (IsSOSISeparator(p)) continue;
-            const Key key{std::llround(p.x * 1e6), std::llround(p.y * 1e6)};
-            const auto found = seen.emplace(key, First{p.z, false});
-            First& first = found.first->second;
-            if (found.second || std::fabs(p.z - first.z) < Tolerance::Coordinate) continue;
-            p.z = first.z;
-            if (!first.mixed) ++mixed;
-            first.mixed = true;
+            const API_Coord3D& p = data[r].coords[i];
+            if (!IsSOSISeparator(p)) points.push_back(At{std::llround(p.x * 1e6), std::llround(p.y * 1e6), r, i});
         }
+    }
+    std::sort(points.begin(), points.end());
+    uint32_t mixed = 0;
+    for (size_t run = 0; run < points.size();) {
+        const double z = data[points[run].record].coords[points[run].index].z;
+        bool differs = false;
+        size_t k = run + 1;
+        for (; k < points.size() && points[k].x == points[run].x && points[k].y == points[run].y; ++k) {
+            API_Coord3D& p = data[points[k].record].coords[points[k].index];
+            if (std::fabs(p.z - z) < Tolerance::Coordinate) continue;
+            p.z = z;
+            differs = true;
+        }
+        mixed += differs ? 1 : 0;
+        run = k;
     }
     issues.Note(ReadIssue::MixedHeights, mixed);
 }
 
 int32_t SOSIAssembly::MarkSelectedObjects(const SOSIAssemblyInput& input, const TypeRowIndex& rowOf) {
     int32_t selected = 0;
+    TypeRowCache rows(rowOf);
     for (SOSIFileData& file : input.files)
         for (SOSIPrim& prim : file.objects) {
-            const auto row = rowOf.find(Key(prim.type));
-            prim.selected = row != rowOf.end() && input.types[row->second].import != 0 ? 1 : 0;
+            const int32_t row = rows.Find(prim.type);
+            prim.selected = row >= 0 && input.types[row].import != 0 ? 1 : 0;
             selected += prim.selected;
         }
     return selected;
@@ -341,8 +375,8 @@ void SOSIAssembly::ReadSelectedObjects(const SOSIAssemblyInput& input, const Typ
     // One record a selected object at most: room for them all at once.
     data.Reserve(data.GetCount() + selected);
     recordsById.clear();
+    recordsIndexed = false;
     dataGone.assign(size_t(data.GetCount()), 0);
-    for (int32_t i = 0; i < data.GetCount(); ++i) IndexRecord(i);
 
     QV_String phase, count;
     GetResString(phase, GeneralTableBase + LanguageIndex, 167);
@@ -351,11 +385,12 @@ void SOSIAssembly::ReadSelectedObjects(const SOSIAssemblyInput& input, const Typ
     input.progress.Phase(phase + " " + count, uint32_t(selected));
     pointGrids.clear();
     pointGridsActive = true;
+    TypeRowCache rows(rowOf);
     uint32_t step = 0;
     QV_List<API_Coord3D> points;
     for (int32_t f = 0; f < input.files.GetCount() && !stopped; ++f)
         for (int32_t o = 0; o < input.files[f].objects.GetCount(); ++o) {
-            const SOSIPrim prim = input.files[f].objects[o];
+            const SOSIPrim& prim = input.files[f].objects[o];
             if (prim.selected == 0) continue;
             if (input.progress.Step(++step)) {
                 stopped = true;
@@ -370,8 +405,8 @@ void SOSIAssembly::ReadSelectedObjects(const SOSIAssemblyInput& input, const Typ
             // A terrain takes the boundary curves' points (a lake's shore) as the curves' own; other imports draw
             // them once, as the surface's outline.
             if (input.importMode != SOSIModeTerrain) DropBoundaryCurves(records.scratch.boundaries, f);
-            const auto rowIt = rowOf.find(Key(prim.type));
-            const SOSIOType* row = rowIt != rowOf.end() ? &input.types[rowIt->second] : nullptr;
+            const int32_t rowAt = rows.Find(prim.type);
+            const SOSIOType* row = rowAt >= 0 ? &input.types[rowAt] : nullptr;
             if (KeepObjectPoints(prim.kind, row, points) && AddRecord(prim, f, points)) ++objectsKept;
         }
     input.progress.End();
@@ -383,6 +418,7 @@ void SOSIAssembly::ReadSelectedObjects(const SOSIAssemblyInput& input, const Typ
     data.RemoveIf([&](int32_t r) { return Gone(r); });
     dataGone.clear();
     recordsById.clear();
+    recordsIndexed = false;
 }
 
 bool SOSIAssembly::KeepObjectPoints(int16_t kind, const SOSIOType* row, QV_List<API_Coord3D>& points) const {
@@ -406,7 +442,11 @@ bool SOSIAssembly::KeepObjectPoints(int16_t kind, const SOSIOType* row, QV_List<
 }
 
 bool SOSIAssembly::AddRecord(const SOSIPrim& prim, int32_t fileIndex, const QV_List<API_Coord3D>& points) {
-    SOSIData record;
+    // Made in its place at the end of the list: a record built aside and copied in costs a million points three
+    // more allocations each, and as many releases.
+    const int32_t at = data.GetCount();
+    if (!data.SetSize(at + 1)) return false;
+    SOSIData& record = data[at];
     record.geometryKind = prim.kind;
     record.id = prim.id;
     record.type = prim.type;
@@ -415,11 +455,10 @@ bool SOSIAssembly::AddRecord(const SOSIPrim& prim, int32_t fileIndex, const QV_L
     record.refs = records.scratch.refs;
     record.radius = records.scratch.radius;
     record.fileIndex = fileIndex;
-    if (!data.Insert(record)) return false;
-    if (record.geometryKind == SOSIKindPoint)
+    if (record.geometryKind == SOSIKindPoint && !record.coords.IsEmpty())
         for (auto& grid : pointGrids) grid.second.Add(record.coords[0].x, record.coords[0].y);
     dataGone.push_back(0);
-    IndexRecord(data.GetCount() - 1);
+    if (recordsIndexed) IndexRecord(data.GetCount() - 1);
     return true;
 }
 
@@ -430,7 +469,13 @@ void SOSIAssembly::IndexRecord(int32_t index) {
 
 void SOSIAssembly::DropBoundaryCurves(const std::vector<SOSIRefs>& boundaries, int32_t fileIndex) {
     // Each id takes the first record of that id of the file still there: the records of one id go in the order
-    // they came, so those gone are always the first ones of its list.
+    // they came, so those gone are always the first ones of its list. The index is made at the first surface
+    // that names curves: a file of points alone never pays for it.
+    if (boundaries.empty()) return;
+    if (!recordsIndexed) {
+        for (int32_t i = 0; i < data.GetCount(); ++i) IndexRecord(i);
+        recordsIndexed = true;
+    }
     for (const SOSIRefs& group : boundaries)
         for (int32_t g = 0; g < group.GetCount(); ++g) {
             const auto found = recordsById.find(RecordKey{fileIndex, SOSIIdValue(group[g])});

@@ -97,8 +97,8 @@ private:
     double tolerance = 0.0;     // the input's, while ImportObjects runs
     double contourMin[3];
     double contourMax[3];
-    // While ImportObjects reads: the records of each file and id, in `data` order, and which are gone (taken
-    // into a surface), to leave `data` in one pass at the end.
+    // While ImportObjects reads: the records of each file and id, in `data` order (made when a surface first
+    // names its curves), and which are gone (taken into a surface), to leave `data` in one pass at the end.
     struct RecordKey {
         int32_t file;
         long id;
@@ -115,6 +115,7 @@ private:
     std::vector<uint8_t> dataGone;
     bool Gone(int32_t index) const { return size_t(index) < dataGone.size() && dataGone[size_t(index)] != 0; }
     void IndexRecord(int32_t index);
+    bool recordsIndexed = false;
     bool pointGridsActive = false;
     mutable std::vector<std::pair<double, PointGrid>> pointGrids;
 };

@@ -153,6 +153,7 @@ void SOSIFileScan::ScanLines(SOSIFileData& fileData, ReaderProgress& progress, c
     bool heightUnit = false, depthUnit = false;
     const int32_t n = fileData.lines.GetCount();
     std::unordered_map<std::u16string, int32_t> typeIndex;
+    QV_String lastType;  // the type of the object before, found among the rows
     for (int32_t t = 0; t < types.GetCount(); ++t)
         typeIndex.emplace(
             std::u16string(types[t].name.GetBuffer() ? types[t].name.GetBuffer() : u"", types[t].name.GetLength()), t);
@@ -198,35 +199,37 @@ void SOSIFileScan::ScanLines(SOSIFileData& fileData, ReaderProgress& progress, c
         }
         const int32_t groupLine = cursor.line;
         int32_t next = groupLine + 1;
-        {
-            const QV_String keyword = cursor.keyword, id = cursor.id;
-            const int16_t kind = cursor.kind;
-            for (; next < n && !IsGroupLine(fileData, next); ++next)
-                if (fileData.lines[next].GetAt(1) == u'.' && SOSICoordinateLayout(fileData.lines[next]) != 0)
-                    ++fileData.coordinateKeywords;
-            cursor.keyword = keyword;
-            cursor.id = id;
-            cursor.kind = kind;
+        // The cursor keeps this group line's values: the next one is only found here, and read when the loop
+        // comes to it.
+        for (; next < n && !StartsGroup(fileData.lines[next]); ++next)
+            if (fileData.lines[next].GetAt(1) == u'.' && SOSICoordinateLayout(fileData.lines[next]) != 0)
+                ++fileData.coordinateKeywords;
+        QV_String type = FindObjectType(fileData, groupLine, next - 1);
+        // Objects of one type mostly come together: the type met last needs no look-up.
+        if (!(lastType.HasBuffer() && type.GetLength() == lastType.GetLength() && type == lastType)) {
+            const std::u16string key(type.GetBuffer() ? type.GetBuffer() : u"", type.GetLength());
+            if (typeIndex.find(key) == typeIndex.end()) {
+                SOSIOType row;
+                row.name = type;
+                row.pen = misc.sosiDefaultPen;
+                row.secondPen = misc.sosiDefaultLineType;
+                row.terrainFeature = IsTerrainFeatureType(type) ? 1 : 0;
+                typeIndex.emplace(key, types.GetCount());
+                InsertTypeRow(types, row, -1);
+            }
+            lastType = type;
         }
-        const QV_String type = FindObjectType(fileData, groupLine, next - 1);
-        const std::u16string key(type.GetBuffer() ? type.GetBuffer() : u"", type.GetLength());
-        if (typeIndex.find(key) == typeIndex.end()) {
-            SOSIOType row;
-            row.name = type;
-            row.pen = misc.sosiDefaultPen;
-            row.secondPen = misc.sosiDefaultLineType;
-            row.terrainFeature = IsTerrainFeatureType(type) ? 1 : 0;
-            typeIndex.emplace(key, types.GetCount());
-            InsertTypeRow(types, row, -1);
+        // Made in its place, its texts moved in: a million objects are not each built aside and copied.
+        const int32_t at = fileData.objects.GetCount();
+        if (fileData.objects.SetSize(at + 1)) {
+            SOSIPrim& prim = fileData.objects[at];
+            prim.id = std::move(cursor.id);
+            prim.kind = cursor.kind;
+            prim.type = std::move(type);
+            prim.firstLine = groupLine;
+            // Without a following group line the object still runs to the file's end.
+            prim.lastLine = n - 1;
         }
-        SOSIPrim prim;
-        prim.id = cursor.id;
-        prim.kind = cursor.kind;
-        prim.type = type;
-        prim.firstLine = groupLine;
-        // Without a following group line the object still runs to the file's end.
-        prim.lastLine = n - 1;
-        fileData.objects.Insert(prim);
         cursor.line = next;
     }
     if (!types.IsEmpty())
@@ -357,6 +360,11 @@ int32_t SOSIFileScan::ParseUnitLine(SOSIFileData& fileData, bool& plan, bool& he
     return set;
 }
 
+bool SOSIFileScan::StartsGroup(const SOSILine& text) {
+    // As IsGroupLine takes it: one dot, then a keyword (a line's blanks are single spaces by now).
+    return text.GetLength() >= 2 && text.GetAt(0) == u'.' && text.GetAt(1) != u'.' && text.GetAt(1) != u' ';
+}
+
 bool SOSIFileScan::IsGroupLine(const SOSIFileData& fileData, int32_t line) {
     cursor.id.Clear();
     cursor.keyword.Clear();
@@ -368,8 +376,10 @@ bool SOSIFileScan::IsGroupLine(const SOSIFileData& fileData, int32_t line) {
     if (t.Count() < 1 || t.Length(0) < 2) return false;
     cursor.keyword = t.Text(0);
     if (t.Count() > 1) {
-        cursor.id = t.Text(1, 0);
-        if (t.EndsWith(1, ":")) t.Text(1).Left(cursor.id, t.Length(1) - 1);
+        if (t.EndsWith(1, ":"))
+            t.Text(1).Left(cursor.id, t.Length(1) - 1);
+        else
+            cursor.id = t.Text(1, 0);
     }
     static const char* const kinds[] = {"PUNKT",  "SVERM",   "LINJE",  "KURVE", "BUE",  "BUEP",
                                         "SIRKEL", "SIRKELP", "BEZIER", "TEKST", "FLATE"};

@@ -43,6 +43,8 @@ private:
     int32_t ParseUnitLine(SOSIFileData& file, bool& plan, bool& height, bool& depth);
     // Whether `line` is a group line; its keyword, id and kind into the cursor.
     bool IsGroupLine(const SOSIFileData& file, int32_t line);
+    // Whether a line is a group line, the cursor left as it is.
+    static bool StartsGroup(const SOSILine& text);
     // The type of the object whose group line is `groupLine`, looked for in its own lines only.
     QV_String FindObjectType(const SOSIFileData& file, int32_t groupLine, int32_t lastLine) const;
 

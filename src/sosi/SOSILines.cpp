@@ -10,8 +10,16 @@ QV_String SOSILine::Part(uint32_t from, uint32_t count) const {
         out.AppendWide(wide + from, count);
         return out;
     }
+    // Ids, types and numbers are short: their units widen on the stack, not in a block of their own each.
+    constexpr uint32_t OnStack = 64;
+    if (count <= OnStack) {
+        GS::UniChar units[OnStack];
+        for (uint32_t k = 0; k < count; ++k) units[k] = GS::UniChar(narrow[from + k]);
+        if (count > 0) out.AppendWide(units, count);
+        return out;
+    }
     std::vector<GS::UniChar> units(narrow + from, narrow + from + count);
-    if (count > 0) out.AppendWide(units.data(), count);
+    out.AppendWide(units.data(), count);
     return out;
 }
 
@@ -28,6 +36,11 @@ template <typename Unit>
 void KeepLines(std::vector<Unit>& text, std::vector<uint32_t>& starts) {
     Unit* p = text.data();
     const size_t n = text.size();
+    // Room for every line at once: a list doubled as it fills touches twice its memory and is copied at each step.
+    size_t ends = 1;
+    for (size_t k = 0; k < n; ++k)
+        ends += p[k] == Unit('\n') || (p[k] == Unit('\r') && (k + 1 == n || p[k + 1] != Unit('\n'))) ? 1 : 0;
+    starts.reserve(ends + 1);
     size_t to = 0, i = 0;
     while (i < n) {
         size_t start = i;
@@ -47,9 +60,9 @@ void KeepLines(std::vector<Unit>& text, std::vector<uint32_t>& starts) {
         for (size_t k = start; k < end; ++k) p[to++] = blank(p[k]) ? Unit(' ') : p[k];
     }
     if (!starts.empty()) starts.push_back(uint32_t(to));
-    // The block keeps its size: a copy to shrink it would hold the text twice for a moment.
+    // The blocks keep their size: a copy to shrink them would hold them twice for a moment (the room of the lines
+    // dropped is never touched).
     text.resize(to);
-    starts.shrink_to_fit();
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace sosi_survey_values_test {
 
@@ -197,6 +201,56 @@ TEST_F(SosiReaderTest, ATerrainImportGivesEachPositionTheHeightReadFirstAndCount
         EXPECT_FALSE(reader.assembly.issues.Count(ReadIssue::OutOfRange) != 0 ||
                      reader.assembly.issues.Count(ReadIssue::BadNumber) != 0)
             << name;
+    }
+}
+
+TEST_F(SosiReaderTest, EveryPositionTakesTheHeightReadThereFirstWhateverKindsCarryIt) {
+    // Points, swarms and curves at random on a 6 x 6 lattice of 1 m, with random heights: each position's points
+    // end with the height read first there (in the order of the file), and the positions that had more than one
+    // height are counted once each.
+    std::mt19937 random(92);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::string file = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-N\xC3\x98 6600000 500000\n"
+                           "...ENHET 0.01\n";
+        std::map<std::pair<int, int>, int> first;  // position -> first height, in centimetres
+        std::set<std::pair<int, int>> mixed;
+        auto coordinate = [&](int row, int col) {
+            const int z = 1000 + 100 * int(random() % 3);
+            const auto at = std::make_pair(row, col);
+            const auto seen = first.emplace(at, z);
+            if (!seen.second && seen.first->second != z) mixed.insert(at);
+            return std::to_string(row * 100) + " " + std::to_string(col * 100) + " " + std::to_string(z) + "\n";
+        };
+        for (int object = 1; object <= 40; ++object) {
+            const int kind = int(random() % 3);
+            const int row = int(random() % 6), col = int(random() % 6);
+            file += std::string(kind == 0       ? ".PUNKT "
+                                    : kind == 1 ? ".SVERM "
+                                                : ".KURVE ") +
+                std::to_string(object) + ":\n..OBJTYPE Terrengpunkt\n..N\xC3\x98H\n";
+            if (kind == 0) {
+                file += coordinate(row, col);
+            } else {
+                // A swarm anywhere, a curve along its row: no two points of one curve at one place.
+                for (int k = 0; k < 4; ++k)
+                    file +=
+                        kind == 1 ? coordinate(int(random() % 6), int(random() % 6)) : coordinate(row, (col + k) % 6);
+            }
+        }
+        file += ".SLUTT\n";
+        SOSIFileCls reader;
+        ASSERT_TRUE(ReadFiles(reader, {Write("lattice.sos", file)}));
+        reader.importMode = SOSIModeTerrain;
+        ImportAll(reader);
+        ASSERT_EQ(reader.assembly.data.GetCount(), 40);
+        for (const SOSIData& d : reader.assembly.data)
+            for (const API_Coord3D& c : d.coords) {
+                const auto at = std::make_pair(int(std::lround(c.y - 6600000.0)), int(std::lround(c.x - 500000.0)));
+                ASSERT_EQ(first.count(at), 1u);
+                EXPECT_NEAR(c.z, first[at] / 100.0, 1e-9);
+            }
+        EXPECT_EQ(reader.assembly.issues.Count(ReadIssue::MixedHeights), uint32_t(mixed.size()));
     }
 }
 

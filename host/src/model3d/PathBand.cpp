@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+bool ClosedPath(const std::vector<ModelPoint>& path) {
+    return path.size() >= 4 && std::hypot(path.back().x - path.front().x, path.back().y - path.front().y) <= 1e-9;
+}
+
 bool MitredNormals(const std::vector<ModelPoint>& path, std::vector<ModelPoint>* normals, std::string* why) {
     const size_t n = path.size();
     std::vector<ModelPoint> left(n - 1);
@@ -12,8 +16,9 @@ bool MitredNormals(const std::vector<ModelPoint>& path, std::vector<ModelPoint>*
     normals->assign(n, {0.0, 0.0, 0.0});
     (*normals)[0] = left[0];
     (*normals)[n - 1] = left[n - 2];
-    for (size_t i = 1; i + 1 < n; ++i) {
-        const ModelPoint &a = left[i - 1], &b = left[i];
+    const bool ring = ClosedPath(path);
+    for (size_t i = ring ? 0 : 1; i + 1 < n; ++i) {
+        const ModelPoint &a = left[i == 0 ? n - 2 : i - 1], &b = left[i];
         const double meet = 1.0 + a.x * b.x + a.y * b.y;  // 2 cos^2 of half the turn
         if (meet < 0.02) {
             *why = "the path turns back on itself at its point " + std::to_string(i + 1);
@@ -21,6 +26,7 @@ bool MitredNormals(const std::vector<ModelPoint>& path, std::vector<ModelPoint>*
         }
         (*normals)[i] = {(a.x + b.x) / meet, (a.y + b.y) / meet, 0.0};
     }
+    if (ring) (*normals)[n - 1] = (*normals)[0];
     return true;
 }
 
@@ -69,11 +75,13 @@ void Zip(BodyBuilder& b, const std::vector<int32_t>& left, const std::vector<dou
 }  // namespace
 
 ModelBody BandBody(const std::vector<ModelPoint>& leftTop, const std::vector<ModelPoint>& leftBottom,
-                   const std::vector<ModelPoint>& rightTop, const std::vector<ModelPoint>& rightBottom) {
+                   const std::vector<ModelPoint>& rightTop, const std::vector<ModelPoint>& rightBottom, bool closed) {
     BodyBuilder b;
+    // Round a ring, each line's last point is its first one: the faces close on themselves.
     const auto add = [&](const std::vector<ModelPoint>& line) {
         std::vector<int32_t> ids;
-        for (const ModelPoint& p : line) ids.push_back(b.AddVertex(p));
+        for (size_t i = 0; i + (closed ? 1 : 0) < line.size(); ++i) ids.push_back(b.AddVertex(line[i]));
+        if (closed) ids.push_back(ids.front());
         return ids;
     };
     const std::vector<int32_t> lt = add(leftTop), lb = add(leftBottom), rt = add(rightTop), rb = add(rightBottom);
@@ -88,6 +96,7 @@ ModelBody BandBody(const std::vector<ModelPoint>& leftTop, const std::vector<Mod
         b.AddTriangle(rt[j], rb[j], rb[j + 1]);
         b.AddTriangle(rt[j], rb[j + 1], rt[j + 1]);
     }
+    if (closed) return b.Finish();
     b.AddTriangle(rb.front(), rt.front(), lt.front());
     b.AddTriangle(rb.front(), lt.front(), lb.front());
     b.AddTriangle(lb.back(), lt.back(), rt.back());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -42,14 +43,17 @@ bool NearGround(const Standing& s, double z, const std::string& name, std::strin
     return near;
 }
 
-// Whether two segments of a path that do not follow each other meet in plan.
+// Whether two segments of a path that do not follow each other meet in plan (a ring's last and first segments
+// follow each other).
 bool PathCrosses(const std::vector<ModelPoint>& path) {
+    const bool ring = ClosedPath(path);
     const auto side = [](const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) {
         const double d = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         return d > 0 ? 1 : d < 0 ? -1 : 0;
     };
     for (size_t i = 0; i + 1 < path.size(); ++i)
         for (size_t j = i + 2; j + 1 < path.size(); ++j) {
+            if (ring && i == 0 && j + 2 == path.size()) continue;
             const ModelPoint &a = path[i], &b = path[i + 1], &c = path[j], &d = path[j + 1];
             if (side(a, b, c) * side(a, b, d) <= 0 && side(c, d, a) * side(c, d, b) <= 0 &&
                 std::max(a.x, b.x) >= std::min(c.x, d.x) && std::max(c.x, d.x) >= std::min(a.x, b.x) &&
@@ -98,7 +102,7 @@ bool Band(const std::vector<ModelPoint>& path, const std::vector<ModelPoint>& no
         *why = "the body folds back on itself where the path turns more tightly than its width";
         return false;
     }
-    bodies->push_back(BandBody(lt, lb, rt, rb));
+    bodies->push_back(BandBody(lt, lb, rt, rb, ClosedPath(path)));
     return true;
 }
 
@@ -124,6 +128,31 @@ bool WallBodies(const Standing& s, const LibBodyItem& item, std::vector<ModelBod
     return Band(path, normals, a, b, 0.0, height, s.ground ? &floor : nullptr, bodies, why);
 }
 
+// Twice the ring's area in plan, positive counter-clockwise (taken from its first point: a site far from the
+// origin keeps its digits).
+double SignedArea(const std::vector<ModelPoint>& ring) {
+    double a = 0.0;
+    const double x0 = ring[0].x, y0 = ring[0].y;
+    for (size_t i = 1; i + 1 < ring.size(); ++i)
+        a += (ring[i].x - x0) * (ring[i + 1].y - y0) - (ring[i + 1].x - x0) * (ring[i].y - y0);
+    return a;
+}
+
+// How far the ring `second` lies left of the ring `first` running the same way: its first point's distance from
+// the nearest of first's segments, positive where it lies inside a counter-clockwise first.
+double RingApart(const std::vector<ModelPoint>& first, const std::vector<ModelPoint>& second) {
+    double best = std::numeric_limits<double>::max();
+    const ModelPoint& p = second[0];
+    for (size_t i = 0; i + 1 < first.size(); ++i) {
+        const ModelPoint &a = first[i], &b = first[i + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+    }
+    const bool inside = std::fabs(SignedArea(second)) < std::fabs(SignedArea(first));
+    return (inside == (SignedArea(first) > 0.0)) ? best : -best;
+}
+
 // A face's angle as the run inward per metre of height (0 for an upright face).
 bool FaceRun(const StoredElement& object, const std::string& name, double* run, std::string* why) {
     double a = 0.0;
@@ -143,12 +172,19 @@ bool FacesBodies(const Standing& s, const LibBodyItem& item, std::vector<ModelBo
         !Length(s.object, item.params[2], &height, why) || !FaceRun(s.object, item.params[3], &run1, why) ||
         !FaceRun(s.object, item.params[4], &run2, why))
         return false;
-    // Both faces in the first one's direction.
-    const double along = (first.back().x - first.front().x) * (second.back().x - second.front().x) +
-        (first.back().y - first.front().y) * (second.back().y - second.front().y);
+    // Both faces in the first one's direction (round a ring, both turning the same way).
+    const bool ring = ClosedPath(first);
+    if (ring != ClosedPath(second)) {
+        *why = "the faces " + item.params[0] + " and " + item.params[1] + " are not both closed or both open";
+        return false;
+    }
+    const double along = ring ? SignedArea(first) * SignedArea(second)
+                              : (first.back().x - first.front().x) * (second.back().x - second.front().x) +
+            (first.back().y - first.front().y) * (second.back().y - second.front().y);
     if (along < 0.0) std::reverse(second.begin(), second.end());
     if (!MitredNormals(first, &n1, why) || !MitredNormals(second, &n2, why)) return false;
-    const double apart = (second[0].x - first[0].x) * n1[0].x + (second[0].y - first[0].y) * n1[0].y;
+    const double apart =
+        ring ? RingApart(first, second) : (second[0].x - first[0].x) * n1[0].x + (second[0].y - first[0].y) * n1[0].y;
     if (!(std::fabs(apart) > 1e-9)) {
         *why = "the faces " + item.params[0] + " and " + item.params[1] + " start on one line";
         return false;
@@ -170,7 +206,7 @@ bool FacesBodies(const Standing& s, const LibBodyItem& item, std::vector<ModelBo
         *why = "the wall's top folds back on itself where its faces turn";
         return false;
     }
-    bodies->push_back(BandBody(lt, left, rt, right));
+    bodies->push_back(BandBody(lt, left, rt, right, ring));
     return true;
 }
 

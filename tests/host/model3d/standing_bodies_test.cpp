@@ -6,6 +6,7 @@
 #include "assembly/HostProject.hpp"
 #include "model3d/ExactSolid.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -342,6 +343,39 @@ TEST_F(StandingBodiesTest, ARetainingWallStandsBetweenItsFacesLeaningInAtTheirAn
             const double run = 1 / std::tan(left) + 1 / std::tan(right);
             EXPECT_NEAR(Volume(wall), length * (t * height - height * height * run / 2), 1e-9) << left << " " << right;
         }
+}
+
+TEST_F(StandingBodiesTest, AWallClosedRoundARectangleStandsOnItsRingWhereverTheRingStartsOrRuns) {
+    // Faces round an a x b rectangle and t outside it, upright: (ring's area) x height, whichever corner or side
+    // the rings start at and whichever way each runs; a wall centred on a closed path: its mitred ring alike.
+    const API_Guid flat = Terrain(200, 50, [](double, double) { return 100.0; });
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double height = 2.5, pi = std::acos(-1.0);
+    for (int k = 0; k < 6; ++k) {
+        const double a = 10 + 30 * u(rng), b = 8 + 25 * u(rng), t = 0.3 + 1.2 * u(rng);
+        const auto ring = [&](double grow, bool mid, bool reversed) {
+            std::vector<std::array<double, 2>> c = {
+                {-grow, -grow}, {a + grow, -grow}, {a + grow, b + grow}, {-grow, b + grow}};
+            if (reversed) std::reverse(c.begin(), c.end());
+            Rows r;
+            if (mid) r.push_back({(c[3][0] + c[0][0]) / 2, (c[3][1] + c[0][1]) / 2, 100, 0});
+            for (const auto& q : c) r.push_back({q[0], q[1], 100, 0});
+            r.push_back(r.front());
+            return r;
+        };
+        const bool mid = k % 2 == 0;
+        const Rows near = ring(0, mid, k % 3 == 0), far = ring(t, mid, k % 3 == 1);
+        const API_Guid wall = Place("VY_RETAINING_WALL", 20, 30,
+                                    {{"ZZYZX", height}, {"slope_SX_fill", pi / 2}, {"slope_DX_fill", pi / 2}},
+                                    {{"perimetro_base_SX", far}, {"perimetro_base_DX", near}});
+        EXPECT_EQ(NoBody(wall), "(bodies)") << k;
+        EXPECT_NEAR(Volume(wall), ((a + 2 * t) * (b + 2 * t) - a * b) * height, 1e-9) << k;
+        const API_Guid centred = Place("VY_WALL", 20, 30, {{"spessore", 2 * t}, {"ZZYZX", height}},
+                                       {{"perimetro_base", ring(0, mid, k % 3 == 2)}}, {{"posizione", u"centre"}});
+        StandOn(centred, flat);
+        EXPECT_NEAR(Volume(centred), ((a + 2 * t) * (b + 2 * t) - (a - 2 * t) * (b - 2 * t)) * height, 1e-9) << k;
+    }
 }
 
 TEST_F(StandingBodiesTest, ABridgeKeepsItsDeckAboveTheGroundAndItsSidewalksOnIt) {
