@@ -52,11 +52,24 @@ def flags_and_deps(entry):
     return kept, sorted({os.path.realpath(os.path.join(entry["directory"], f)) for f in files} | {source})
 
 
+def folder_configs(source):
+    """The .clang-tidy files of the source's folders below the root: they add to or take from the root's checks."""
+    out, folder = [], os.path.dirname(source)
+    while folder.startswith(ROOT + os.sep):
+        config = os.path.join(folder, ".clang-tidy")
+        if os.path.isfile(config):
+            out.append(config)
+        folder = os.path.dirname(folder)
+    return out
+
+
 def key_of(entry, common):
     found = flags_and_deps(entry)
     if found is None:
         return None
     flags, files = found
+    source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    files = sorted(set(files) | set(folder_configs(source)))
     h = hashlib.sha256(common)
     h.update(("\0".join(flags) + "\n").encode())
     for f in files:

@@ -3,6 +3,7 @@
 #include "Utf8Codec.hpp"
 #include "Win32CodePageTables.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -245,7 +246,7 @@ int32_t MultiByteToWideChar(UINT codePage, DWORD flags, const char* multiByte, i
     const auto needed = static_cast<int32_t>(text.size());
     if (wideCount == 0) return needed;
     if (wideCount < needed) return Fail(ERROR_INSUFFICIENT_BUFFER);
-    std::memcpy(wide, text.data(), text.size() * sizeof(WCHAR));
+    std::copy(text.begin(), text.end(), wide);  // unterminated, as the caller's count asks
     return needed;
 }
 
@@ -280,7 +281,7 @@ int32_t WideCharToMultiByte(UINT codePage, DWORD /*flags*/, const WCHAR* wide, i
         return needed;
     }
     if (multiByteCount < needed) return Fail(ERROR_INSUFFICIENT_BUFFER);
-    std::memcpy(multiByte, bytes.data(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), multiByte);  // unterminated, as the caller's count asks
     if (usedDefaultChar != nullptr) *usedDefaultChar = usedDefault ? 1 : 0;
     return needed;
 }
