@@ -74,8 +74,13 @@ HeaderResult ParseGridHeader(const std::vector<std::string_view>& lines, char de
     static const char* const names[KeyCount] = {"ncols",     "nrows",    "xllcorner", "xllcenter", "yllcorner",
                                                 "yllcenter", "cellsize", "dx",        "dy",        "nodata_value"};
     bool given[KeyCount] = {};
+    // The keyword named in the refusal: its start is enough to find the line, and a "keyword" of megabytes (a
+    // file that is no grid) would otherwise be carried into the alert whole.
     auto answer = [&](HeaderResult result, std::string_view word) {
-        if (keyword != nullptr) keyword->assign(word);
+        if (keyword != nullptr) {
+            keyword->assign(word.substr(0, MaxNamedKeyword));
+            if (word.size() > MaxNamedKeyword) keyword->append("...");
+        }
         return result;
     };
     size_t keywordLines = 0;

@@ -48,6 +48,8 @@ enum class HeaderResult {
 
 // The most header lines a grid has: ncols, nrows, two positions, dx and dy, nodata_value.
 constexpr size_t MaxGridHeaderLines = 7;
+// The most characters of a header keyword a refusal names; a longer one is cut and marked "...".
+constexpr size_t MaxNamedKeyword = 40;
 
 // Parses the header from the file's first lines (`lines`: up to the first that begins with a number, or at least
 // MaxGridHeaderLines + 1 that are not blank), each line a keyword and one value (an "=" between them allowed),

@@ -424,7 +424,12 @@ bool DXFFileCls::OpenAtEntities(int32_t& errorCode) {
         notText_ = true;
         return false;
     }
-    return FindSection("ENTITIES", errorCode);
+    // NUL bytes at the start (UTF-16 without its mark, random bytes): no section can be found in them, and the
+    // cause is that the file is no text, not that it holds nothing.
+    const bool nul = filled && std::memchr(buffer_.data(), 0, bufferCount_) != nullptr;
+    if (FindSection("ENTITIES", errorCode)) return true;
+    notText_ = nul;
+    return false;
 }
 
 // ---- layers ------------------------------------------------------------------------------------------------------
@@ -1104,10 +1109,10 @@ void Refuse(const BaseFileCls& reader, ReadReport& report, int32_t errorCode, bo
     if (binary) report.Note(ReadIssue::BinaryDxf);
     if (report.HasIssues())
         return;
-    else if (errorCode == ErrNothingReadable)
-        report.Note(ReadIssue::Empty);
     else if (notText)
         report.Note(ReadIssue::NotText);
+    else if (errorCode == ErrNothingReadable)
+        report.Note(ReadIssue::Empty);
 }
 }  // namespace
 

@@ -47,10 +47,11 @@ bool ReadReport::NotOpened() const {
 
 bool ReadReport::Refuses() const {
     if (refused) return true;
-    for (ReadIssue issue : {ReadIssue::GridEndedEarly, ReadIssue::NotShapefileName, ReadIssue::FileTooLarge,
-                            ReadIssue::NoGridHeader, ReadIssue::GridHeaderAbsurd, ReadIssue::GridRowsDisagree,
-                            ReadIssue::NoPointFound, ReadIssue::GridUnknownKeyword, ReadIssue::GridMissingKeyword,
-                            ReadIssue::GridHeaderValue, ReadIssue::ShorterThanShapefile, ReadIssue::BinaryDxf})
+    for (ReadIssue issue :
+         {ReadIssue::GridEndedEarly, ReadIssue::NotShapefileName, ReadIssue::FileTooLarge, ReadIssue::NoGridHeader,
+          ReadIssue::GridHeaderAbsurd, ReadIssue::GridRowsDisagree, ReadIssue::NoPointFound,
+          ReadIssue::GridUnknownKeyword, ReadIssue::GridMissingKeyword, ReadIssue::GridHeaderValue,
+          ReadIssue::ShorterThanShapefile, ReadIssue::BinaryDxf, ReadIssue::NotShapefile})
         if (Count(issue) != 0) return true;
     return NotOpened();
 }

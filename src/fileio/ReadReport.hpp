@@ -62,6 +62,7 @@ enum class ReadIssue : uint8_t {
     HeightUnreadable,       // shapes whose height field holds no number (stars of an overflow): skipped
     TableUnread,            // the table beside the shapes could not be read: the shapes read without it
     AreaMissingCurves,      // areas referring to curves the file lacks: named with them, their other curves kept
+    NotShapefile,           // a main file that neither begins as a shapefile nor holds a shape: refused
     Count
 };
 // The issues up to UnbuildableObject are entries 80 on; the alert templates follow them, so the later issues are

@@ -291,12 +291,14 @@ bool SHPFileData::Read() {
     streamed_ = 0;
     if (ok) return true;
     const bool tooShort = report.Count(ReadIssue::ShorterThanShapefile) != 0;
+    const bool noShapefile = report.Count(ReadIssue::NotShapefile) != 0;
     report = ReadReport();
     // The user's stop needs no message.
     if (cancelled) return false;
     report.error = ErrReadingFile;
     NoteOpenFailure(file, report);
     if (tooShort) report.Note(ReadIssue::ShorterThanShapefile);
+    if (noShapefile) report.Note(ReadIssue::NotShapefile);
     return false;
 }
 
@@ -317,6 +319,7 @@ bool SHPFileData::ReadRecords() {
     // and a file that is no shapefile is read as far as its bytes allow.
     int32_t words;
     std::memcpy(&words, header + 24, 4);
+    uint32_t shapesKept = 0;
     // A file shorter than its header says was cut, even at a record's end: what it holds is read all the same.
     bool endedEarly = words >= 50 && 2 * uint64_t(uint32_t(words)) > fileSize;
 
@@ -359,9 +362,10 @@ bool SHPFileData::ReadRecords() {
         recordHeader.number = number;
         recordHeader.contentLength = words;
         ++recordCount;
+        const uint32_t passedOver = nullRecords + skippedRecords;
         // Paired with the table by position: the record number field itself may be anything.
         switch (ReadRecord(content, 2 * uint32_t(words), int32_t(recordCount))) {
-            case ShapeRecordResult::Kept: break;
+            case ShapeRecordResult::Kept: shapesKept += nullRecords + skippedRecords == passedOver ? 1 : 0; break;
             case ShapeRecordResult::Damaged:
                 ++damagedRecords;
                 report.Note(ReadIssue::DamagedRecord);
@@ -372,6 +376,11 @@ bool SHPFileData::ReadRecords() {
         readPosition += 8 + 2 * uint32_t(words);
     }
     progress->End();
+    // Bytes that neither begin as a shapefile nor give one shape are some other file: refused, not read as empty.
+    if (!cancelled && FileCode() != ShapeFileCode && shapesKept == 0) {
+        report.Note(ReadIssue::NotShapefile);
+        return false;
+    }
     if (endedEarly) report.Note(ReadIssue::EndedEarly);
     return !cancelled;
 }

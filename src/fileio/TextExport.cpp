@@ -10,12 +10,14 @@
 #include "foundation/FileUtils.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/OwnedMemo.hpp"
+#include "geometry/HighestFace.hpp"
 #include "geometry/MeshBody.hpp"
 #include "geometry/project/ElementModelRead.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +38,13 @@ void AppendNumber(std::string& out, double value, int decimals) {
     char text[400];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     out += text;
+}
+
+// A coordinate as the file gives it back.
+double AsWritten(double value, int decimals) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::strtod(text, nullptr);
 }
 
 bool MemoLines(const TextExportRec& record, QV_List<QV_String>& lines) {
@@ -94,15 +103,28 @@ bool ModelLines(const TextExportRec& record, QV_List<QV_String>& lines) {
     MeshBody body;
     QV_List<API_Coord3D> vertices;
     if (ReadModelVertexList(body, record.element, vertices) == 0 || vertices.IsEmpty()) return false;
+    // The ground is the model's top: a vertex below it (the foot of an upright end, a corner of a body's side
+    // within the skirt, the ground under a thin fill) is no point of it.
+    MeshBody faces;
+    if (ReadModelPolygons(faces, record.element) == 0) return false;
+    const HighestFace top(faces.polygons);
     const std::vector<bool> keep = OnePerPlanPoint(vertices);
     const double level = record.element.mesh.level;
     const double base = storyLevel + level;
+    const int decimals = std::clamp<int>(record.decimals, 0, MaxDecimals);
     for (int32_t i = 0; i < vertices.GetCount(); ++i) {
-        if (!keep[size_t(i)]) continue;
         const API_Coord3D& v = vertices[i];
-        if (!lines.Insert(TextExport::FormatLine(record, v.x, v.y, (v.z - base) + level))) return false;
+        double z = 0;
+        // Off the top either way: under it, or a corner of upright faces alone that stands above it.
+        if (!keep[size_t(i)] || !top.HeightAt(v.x, v.y, &z) || std::fabs(v.z - z) > Tolerance::LooseCoordinate)
+            continue;
+        // The height of the place the file names: rounded onto a steep face's other side, the vertex's own height
+        // would be off the ground there.
+        double written = v.z;
+        if (!top.HeightAt(AsWritten(v.x, decimals), AsWritten(v.y, decimals), &written)) written = v.z;
+        if (!lines.Insert(TextExport::FormatLine(record, v.x, v.y, (written - base) + level))) return false;
     }
-    return true;
+    return !lines.IsEmpty();
 }
 
 }  // namespace

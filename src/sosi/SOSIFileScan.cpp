@@ -271,14 +271,24 @@ bool LostDigits(const SOSIFileData& fileData, const SOSITokens& t) {
 }
 
 // A file that stops without its end line may have been cut inside its last object. That shows when the last line
-// is a partial record: a keyword without its value or coordinates, an open reference group, numbers that make no
-// whole tuple of the layout in force, or (without its line break) numbers shorter than those before them.
+// is a partial record: an object without a coordinate or reference line, a keyword without its value or coordinates,
+// an open reference group, numbers that make no whole tuple of the layout in force, or (without its line break)
+// numbers shorter than those before them.
 bool LastObjectCut(const SOSIFileData& fileData) {
     const SOSIPrim& last = fileData.objects[fileData.objects.GetCount() - 1];
     const int32_t lastLine = fileData.lines.GetCount() - 1;
     if (last.firstLine >= lastLine) return true;
     const SOSILine line = fileData.lines[lastLine];
     SOSITokens t(line);
+    // An object that has not reached its coordinates (nor a reference to curves that hold them) was cut before them,
+    // whatever its last line looks like.
+    bool placed = false;
+    for (int32_t l = last.firstLine + 1; l <= lastLine && !placed; ++l) {
+        const SOSILine text = fileData.lines[l];
+        placed = text.GetAt(0) == u'.' && text.GetAt(1) == u'.' &&
+            (SOSICoordinateLayout(text) != 0 || SOSITokens(text).Is(0, "..REF"));
+    }
+    if (!placed) return true;
     if (line.GetAt(0) == u'.') return t.Count() < 2;
     if (line.GetAt(0) == u'(') {
         for (uint32_t k = 0; k < line.GetLength(); ++k)
@@ -319,9 +329,16 @@ bool SOSIFileScan::CheckScannedFile(SOSIFileData& fileData) {
         report.Note(ReadIssue::BadUnit);
         return false;
     }
-    if (fileData.endLine == 0 && LastObjectCut(fileData)) {
-        report.Note(ReadIssue::EndedEarly);
-        fileData.objects.Remove(fileData.objects.GetCount() - 1);
+    if (fileData.endLine == 0) {
+        const int32_t lastLine = fileData.lines.GetCount() - 1;
+        if (fileData.objects[fileData.objects.GetCount() - 1].lastLine < lastLine) {
+            // The file ends in a group line that is no object's: cut inside the next object's keyword (".PUN"),
+            // the objects before it whole.
+            if (SOSITokens(fileData.lines[lastLine]).Count() < 2) report.Note(ReadIssue::EndedEarly);
+        } else if (LastObjectCut(fileData)) {
+            report.Note(ReadIssue::EndedEarly);
+            fileData.objects.Remove(fileData.objects.GetCount() - 1);
+        }
     }
     return true;
 }

@@ -62,32 +62,15 @@ struct KnownFailure {
 const std::vector<KnownFailure> kKnownFailures = {
     {"road-draped", "offsets",
      "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
-    {"road-draped-creased", "export",
-     "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
-     "failed model"},
-    {"road-profile-creased", "export",
-     "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
-     "failed model"},
-    {"railway", "export",
-     "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
-     "failed model"},
-    {"first-daylight", "export",
-     "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
-     "failed model"},
-    {"border", "export",
-     "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
-     "failed model"},
     {"walls", "offsets",
      "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
     {"walls", "export",
-     "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
-     "failed model"},
+     "the host's final ground beside a wall lies up to 4.7 m from the reference's, and the export gives the host's"},
     {"overlapping", "offsets",
      "at projected positions corridors are refused, bodies fail, and heights move by more than 1e-6 m"},
     {"overlapping", "heights", "the final ground lacks the bodies that were refused or could not be read"},
     {"overlapping", "export",
-     "exported points repeated at two heights at upright ends and at the terrain's border, nothing exported after a "
-     "failed model"},
+     "the export gives the host's final ground, which lacks the bodies the overlapping heights miss"},
 };
 
 int CasesPerFamily() {

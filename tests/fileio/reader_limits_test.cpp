@@ -143,6 +143,30 @@ TEST_F(ReaderLimitsTest, GridsThatDisagreeWithTheirHeaderOrDescribeNoGridAreRefu
     grid.CloseReaderFile();
 }
 
+// A header line of any length that is no keyword is named by its start: the refusal stays a line long, and a file
+// of one long line (no grid at all) costs no more than its reading.
+TEST_F(ReaderLimitsTest, AnUnknownHeaderKeywordIsNamedByItsStartWhateverItsLength) {
+    std::mt19937 rng(20261215);
+    for (size_t length : {size_t(1), size_t(39), size_t(40), size_t(41), size_t(1) << 20, size_t(rng() % 5000 + 41)}) {
+        SCOPED_TRACE(length);
+        std::string keyword(length, 'k');
+        for (char& c : keyword) c = char('a' + rng() % 26);
+        const std::string text = keyword +
+            " 1\nncols 2\nnrows 1\nxllcorner 500000\nyllcorner 6500000\n"
+            "cellsize 10\n100 101\n";
+        DGDriver::ClearQueueAndLog();
+        ASCFile::ASCFileCls grid;
+        Run(grid, Write("long_keyword.asc", text));
+        EXPECT_TRUE(grid.points.empty());
+        ASSERT_EQ(AlertDetails().size(), 1u);
+        const std::string named = length > 40 ? keyword.substr(0, 40) + "..." : keyword;
+        EXPECT_EQ(AlertDetails()[0],
+                  "The grid's header holds a line whose keyword is none of a grid header's, or one "
+                  "given twice (" +
+                      named + "): it was not read.");
+    }
+}
+
 TEST_F(ReaderLimitsTest, DxfWithoutEntitiesSaysItHoldsNothing) {
     for (const char* name : {"no_entities_section.dxf", "empty_entities.dxf"}) {
         SCOPED_TRACE(name);
@@ -156,6 +180,33 @@ TEST_F(ReaderLimitsTest, DxfWithoutEntitiesSaysItHoldsNothing) {
     int32_t error = 0;
     EXPECT_FALSE(ReadDxf(binary, Write("blob.dxf", std::string(70000, '\0') + "0\nSECTION\n"), error));
     EXPECT_EQ(binary.report.Count(ReadIssue::NotText), 1u);
+}
+
+// A DXF in UTF-16 without its mark, either byte order, and random bytes that hold a NUL: refused as no text, the
+// cause, never as a file that holds nothing; the same DXF as text is read.
+TEST_F(ReaderLimitsTest, DxfOfNulBytesIsToldAsNoText) {
+    const std::string text = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nSpot\n10\n500010.5\n20\n6500020.25\n30\n"
+                             "101.5\n0\nENDSEC\n0\nEOF\n";
+    DXFFileCls plain;
+    int32_t error = 0;
+    ASSERT_TRUE(ReadDxf(plain, Write("plain.dxf", text), error));
+    std::string le, be;
+    for (char c : text) le += std::string{c, '\0'}, be += std::string{'\0', c};
+    std::vector<std::string> files{le, be};
+    std::mt19937 rng(20261215);
+    for (int i = 0; i < 20; ++i) {
+        std::string bytes(1 + rng() % 3000, '\0');
+        for (char& c : bytes) c = char(rng());
+        bytes[rng() % bytes.size()] = '\0';
+        files.push_back(bytes);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        DXFFileCls reader;
+        EXPECT_FALSE(ReadDxf(reader, Write("nul.dxf", files[i]), error));
+        EXPECT_EQ(reader.report.Count(ReadIssue::NotText), 1u);
+        EXPECT_EQ(reader.report.Count(ReadIssue::Empty), 0u);
+    }
 }
 
 TEST_F(ReaderLimitsTest, FilesOfFourGiBOrMoreAreRefusedByTheirSize) {

@@ -92,15 +92,16 @@ TEST_F(ShapefileBadInputTest, MainFileCutGarbledOrOversizedIsRefusedOrRead) {
             EXPECT_EQ(data.report.Count(ReadIssue::DamagedRecord), 1u);
         }
     }
-    // Shorter than a header: refused. A header alone reads as no shapes, whatever its file code, version and
-    // length say; a file that is no shapefile is read as far as its bytes allow, and ends with nothing made up.
+    // Shorter than a header: refused. A shapefile's header alone reads as no shapes, whatever its version and
+    // length say; a file of another file code is read as far as its bytes allow, and refused as no shapefile when
+    // they give no shape.
     EXPECT_FALSE(ReadShapes(nc.substr(0, 60), data));
     std::string headerOnly = nc.substr(0, 100);
     PutBE32(headerOnly, 24, 50);
     EXPECT_TRUE(ReadShapes(headerOnly, data));
     EXPECT_EQ(data.recordCount, 0u);
-    EXPECT_TRUE(ReadShapes(std::string(100, 'x'), data));
-    EXPECT_EQ(data.recordCount, 0u);
+    EXPECT_FALSE(ReadShapes(std::string(100, 'x'), data));
+    EXPECT_EQ(data.report.Count(ReadIssue::NotShapefile), 1u);
     std::string foreign = nc;
     PutBE32(foreign, 0, 1234);  // another file code
     PutLE32(foreign, 28, 7);    // another version
@@ -108,10 +109,38 @@ TEST_F(ShapefileBadInputTest, MainFileCutGarbledOrOversizedIsRefusedOrRead) {
     ASSERT_TRUE(ReadShapes(foreign, data));
     EXPECT_EQ(data.polygons.GetCount(), 100);
     EXPECT_FALSE(data.report.HasIssues());
-    EXPECT_TRUE(ReadShapes("not a shapefile at all, but a note of more than a hundred bytes that someone picked "
-                           "by mistake in the import dialog",
-                           data));
+    EXPECT_FALSE(ReadShapes("not a shapefile at all, but a note of more than a hundred bytes that someone picked "
+                            "by mistake in the import dialog",
+                            data));
     EXPECT_EQ(data.polygons.GetCount() + data.points.GetCount() + data.polyLines.GetCount(), 0);
+}
+
+// Seeded random bytes of any length past a header, and the same behind a shapefile's header: never read as a file
+// of no shapes without a word. Without the file code they are refused as no shapefile; behind it, whatever they
+// hold is read or told.
+TEST_F(ShapefileBadInputTest, RandomBytesAreNoShapefileUnlessTheyBeginAsOne) {
+    std::mt19937 random(20261215);
+    const std::string header = Slurp(Data("shp/nc.shp")).substr(0, ShapeHeaderSize);
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes(ShapeHeaderSize + random() % 4096, '\0');
+        for (char& c : bytes) c = char(random());
+        if (bytes[3] == char(0x0A)) bytes[3] = 0;  // never 9994 by chance
+        SHPFileData data;
+        SCOPED_TRACE(round);
+        if (!ReadShapes(bytes, data)) {
+            EXPECT_EQ(data.report.Count(ReadIssue::NotShapefile), 1u);
+        } else {
+            EXPECT_GT(data.polygons.GetCount() + data.points.GetCount() + data.polyLines.GetCount() +
+                          data.pointsZ.GetCount() + data.polyLinesZ.GetCount() + data.polygonsZ.GetCount(),
+                      0);
+        }
+        const std::string framed = header + bytes.substr(ShapeHeaderSize);
+        if (!ReadShapes(framed, data)) {
+            EXPECT_EQ(data.report.Count(ReadIssue::NotShapefile), 0u);
+        } else if (data.recordCount == 0 || data.damagedRecords > 0) {
+            EXPECT_TRUE(data.report.HasIssues());
+        }
+    }
 }
 
 TEST_F(ShapefileBadInputTest, RecordsAreReadFromTheirOwnBytesOnly) {

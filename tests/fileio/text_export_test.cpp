@@ -311,6 +311,70 @@ TEST_F(TextExportTest, AModelWithARoadGivesPointsOfTheGroundTheRoadLeaves) {
     }
 }
 
+// Roads at a projected position whose cut and fill slopes run out across the terrain's border, a deck on each side of
+// the valley: their bodies pass through the model's skirt below the ground, and none of the corners they leave there
+// is exported. Every point written is the host's final ground at its place, each plan point once.
+TEST_F(TextExportTest, RoadsAcrossTheBorderGiveOnlyTheGroundTheyLeave) {
+    std::string why;
+    ASSERT_TRUE(host->AddLibraryFolder(std::string(LODRAVIX_SOURCE_DIR) + "/library", &why)) << why;
+    const double x0 = 503210.0, y0 = 6604870.0;
+    const auto valley = [&](double x) { return 50.0 + 0.2 * std::abs(x - x0 - 100.0); };
+    std::vector<API_Coord3D> ring, levels;
+    for (const API_Coord& c : {API_Coord{0, 0}, API_Coord{200, 0}, API_Coord{200, 100}, API_Coord{0, 100}})
+        ring.push_back({x0 + c.x, y0 + c.y, valley(x0 + c.x)});
+    for (int x = 0; x <= 200; x += 10)
+        for (int y = 10; y <= 90; y += 10) levels.push_back({x0 + x, y0 + y, valley(x0 + x)});
+    const API_Element mesh = PlaceTerrain(ring, levels, 0.0);
+    std::mt19937 rng(977);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // Beside the lower border and beside the upper one: decks 8 m wide, 2 to 4 m inside the border.
+    for (const bool lower : {true, false}) {
+        const double deck = 54.0 + 4.0 * unit(rng), slope = std::atan(0.7 + 0.6 * unit(rng));
+        const double inside = 2.0 + 2.0 * unit(rng), start = 10.0 + 20.0 * unit(rng);
+        const double y = lower ? inside + 8.0 : 100.0 - inside;
+        const AddOnParams road = {
+            {{"slope_SX_fill", slope}, {"slope_DX_fill", slope}, {"slope_SX_cut", slope}, {"slope_DX_cut", slope}},
+            {{"road_SX", {{0, 0, deck}, {160, 0, deck}}}, {"road_DX", {{0, -8, deck}, {160, -8, deck}}}},
+            {}};
+        for (const char16_t* role : {u"cut", u"fill"}) {
+            AddOnParams p = road;
+            p.texts["operatore"] = role;
+            const API_Guid op =
+                PlaceAddOnPart(Db(), host->Project().libraries, "VY_ROAD", {x0 + start, y0 + y}, 0.0, 1, p, "");
+            ASSERT_EQ(Command([&] {
+                          return ACAPI_Element_SolidLink_Create(
+                              mesh.header.guid, op, role[0] == u'c' ? APISolid_SubtractUpwards : APISolid_Add, 1);
+                      }),
+                      NoError);
+        }
+    }
+    TextExportRec record;
+    record.element = mesh;
+    record.decimals = 6;
+    record.withModifications = 1;
+    const std::vector<Parsed> got = ParseLines(Lines(record), 6);
+    EXPECT_GT(got.size(), 40u);
+    int border = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const Parsed& p = got[i];
+        // The file rounds a point off an upright end's edge to one side or the other: the height there or beside.
+        double off = HUGE_VAL;
+        for (const double dx : {0.0, -2e-6, 2e-6})
+            for (const double dy : {0.0, -2e-6, 2e-6}) {
+                double z = 0.0;
+                if (host->Project().models.HeightAt(mesh.header.guid, p.a + dx, p.b + dy, &z, &why))
+                    off = std::min(off, std::abs(p.z - z));
+            }
+        EXPECT_LE(off, 1e-5) << p.a - x0 << " " << p.b - y0 << " " << p.z;
+        border += std::abs(p.b - y0) < 1e-6 || std::abs(p.b - y0 - 100) < 1e-6 ? 1 : 0;
+        for (size_t k = 0; k < i; ++k)
+            EXPECT_FALSE(std::abs(got[k].a - p.a) < 1e-6 && std::abs(got[k].b - p.b) < 1e-6)
+                << p.a - x0 << " " << p.b - y0 << " at " << got[k].z << " and " << p.z;
+    }
+    // The border's own corners and those the slopes leave on it.
+    EXPECT_GE(border, 8);
+}
+
 TEST_F(TextExportTest, ModelPointsWithoutAStoryLevelAreNotWritten) {
     const API_Element mesh = PlaceTerrain({{0, 0, 1}, {20, 0, 2}, {20, 20, 3}}, {}, 0.5);
     TextExportRec record;

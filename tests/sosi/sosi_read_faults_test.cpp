@@ -162,6 +162,25 @@ TEST_F(SosiReaderTest, AFileCutInsideItsLastObjectKeepsTheObjectsBefore) {
     }
 }
 
+// Cut anywhere from its group line to its first coordinate line, the last object holds nothing to place: the
+// file is told as ending early (the object was lost with the cut, not passed over), the whole ones before it kept,
+// also when the cut falls inside the group line's keyword.
+TEST_F(SosiReaderTest, AFileCutBeforeItsLastObjectsCoordinatesIsToldAsEndingEarly) {
+    const std::string whole = Sosi(std::string(".PUNKT 1:\n..OBJTYPE Toppunkt\n") + NEH + "650000050 50000025 10000\n" +
+                                   ".PUNKT 2:\n..OBJTYPE Toppunkt\n" + NEH + "650001050 50001025 10025\n");
+    const size_t from = whole.find(".PUNKT 2:") + 2, to = whole.find("650001050");
+    for (size_t cut = from; cut <= to; ++cut) {
+        SCOPED_TRACE(cut);
+        SOSIFileCls reader;
+        DGDriver::ClearQueueAndLog();
+        ASSERT_TRUE(ReadFiles(reader, {Write("cut.sos", whole.substr(0, cut))}, false));
+        EXPECT_TRUE(HasIssue(reader, ReadIssue::EndedEarly));
+        ImportAll(reader);
+        ASSERT_EQ(reader.assembly.data.GetCount(), 1);
+        EXPECT_EQ(Str(reader.assembly.data[0].id), "1");
+    }
+}
+
 TEST_F(SosiReaderTest, FiltersAndJoinAnswerAsThePairwiseScans) {
     std::mt19937 random(11);
     for (int round = 0; round < 40; ++round) {
