@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# clang-tidy over the module's sources (src/) with the checks of .clang-tidy, from the build's compile commands
+# clang-tidy over the module's sources (src/) and the stand-in host's (host/, platform/) with the checks of .clang-tidy, from the build's compile commands
 # (scripts/build.sh writes them). Any finding fails the run; the count is printed.
 # A file whose key (scripts/tidy_keys.py: the file, the headers it includes, the flags, the checks and the tools'
 # versions) is one recorded in scripts/tidy-clean.txt was found clean as it is and is not looked at again: on two
@@ -32,7 +32,7 @@ if [ ${#todo[@]} -gt 0 ]; then
 fi
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(warning|error): .*\[[a-z0-9.,-]+\]$' | sort -u || true)
 count=$(printf '%s' "$findings" | grep -c . || true)
-echo "clang-tidy: $count finding(s) in src/ (${#todo[@]} of $total files looked at, the others as recorded clean)"
+echo "clang-tidy: $count finding(s) in src/, host/ and platform/ (${#todo[@]} of $total files looked at, the others as recorded clean)"
 if [ "$count" -gt 0 ] || [ "$status" -ne 0 ]; then
   printf '%s\n' "$findings"
   [ "$count" -gt 0 ] || tail -n 30 "$log"

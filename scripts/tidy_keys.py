@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Prints a key for each of the module's sources (src/*.cpp) in a build's compile commands: "<key>  <path>".
+"""Prints a key for each source of the module and the stand-in (src/, host/, platform/ *.cpp) in a build's compile
+commands: "<key>  <path>".
 
 clang-tidy's findings in a file follow from what the compiler reads for it and how: the key hashes the file and every
 header it includes (as found, by content and place in the tree), the compile flags but the include paths and outputs,
@@ -94,11 +95,24 @@ def flags_and_deps(entry, recorded, system):
     return kept, sorted({at(f) for f in files} | {source})
 
 
+def folder_configs(source):
+    """The .clang-tidy files of the source's folders below the root: they add to or take from the root's checks."""
+    out, folder = [], os.path.dirname(source)
+    while folder.startswith(ROOT + os.sep):
+        config = os.path.join(folder, ".clang-tidy")
+        if os.path.isfile(config):
+            out.append(config)
+        folder = os.path.dirname(folder)
+    return out
+
+
 def key_of(entry, common, recorded, system):
     found = flags_and_deps(entry, recorded, system)
     if found is None:
         return None
     flags, files = found
+    source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+    files = sorted(set(files) | set(folder_configs(source)))
     h = hashlib.sha256(common)
     h.update(("\0".join(flags) + "\n").encode())
     for f in files:
@@ -112,7 +126,7 @@ def main():
         sys.exit(__doc__)
     with open(os.path.join(sys.argv[1], "compile_commands.json")) as f:
         entries = [e for e in json.load(f)
-                   if re.match(re.escape(ROOT) + r"/src/.*\.cpp$", os.path.realpath(os.path.join(e["directory"], e["file"])))]
+                   if re.match(re.escape(ROOT) + r"/(src|host|platform)/.*\.cpp$", os.path.realpath(os.path.join(e["directory"], e["file"])))]
     with open(os.path.join(ROOT, ".clang-tidy"), "rb") as f:
         config = f.read()
     if not entries:

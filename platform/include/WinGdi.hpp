@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-typedef struct HDC__* HDC;
+typedef struct DeviceContext* HDC;  // opaque: only the stand-in's drawing calls look inside
 
 inline HDC DeviceContextOf(DGDrawContext context) { return reinterpret_cast<HDC>(context); }
 

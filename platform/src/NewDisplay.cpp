@@ -39,7 +39,7 @@ void UpdateContext::FillRect(const DG::Rect& rect) { Record(("fill " + RectText(
 void UpdateContext::FillPatternRect(const DG::Rect& rect, const uint8_t pattern[8], const Colour& fore,
                                     const Colour& back) {
     char bits[17];
-    for (int i = 0; i < 8; ++i) std::snprintf(bits + 2 * i, 3, "%02x", unsigned(pattern[i]));
+    for (size_t i = 0; i < 8; ++i) std::snprintf(bits + 2 * i, 3, "%02x", unsigned(pattern[i]));
     Record(("pattern " + RectText(rect) + " " + bits + " " + Rgb(fore) + " " + Rgb(back)).c_str());
 }
 

@@ -92,7 +92,7 @@ void DrawContours(const StoredElement& e, const PolygonView& v, int16_t pen, std
         const int32_t first = (*v.pends)[size_t(c - 1)] + 1, last = (*v.pends)[size_t(c)];
         for (int32_t k = first; k < last && k + 1 <= v.nCoords; ++k) {
             const API_Coord& a = (*v.coords)[size_t(k)];
-            const API_Coord& b = (*v.coords)[size_t(k + 1)];
+            const API_Coord& b = (*v.coords)[size_t(k) + 1];
             const API_PolyArc* arc = ArcAt(v, k);
             if (arc != nullptr && std::fabs(arc->arcAngle) >= kArcTolerance)
                 out->push_back(ArcEdge(e.record.header, pen, a, b, arc->arcAngle));
@@ -108,7 +108,7 @@ std::vector<std::pair<API_Coord, API_Coord>> Chords(const PolygonView& v) {
     for (int32_t c = 1; c <= v.nSubPolys; ++c) {
         const int32_t first = (*v.pends)[size_t(c - 1)] + 1, last = (*v.pends)[size_t(c)];
         for (int32_t k = first; k < last && k + 1 <= v.nCoords; ++k) {
-            const API_Coord a = (*v.coords)[size_t(k)], b = (*v.coords)[size_t(k + 1)];
+            const API_Coord a = (*v.coords)[size_t(k)], b = (*v.coords)[size_t(k) + 1];
             const API_PolyArc* arc = ArcAt(v, k);
             if (arc == nullptr || std::fabs(arc->arcAngle) < kArcTolerance) {
                 chords.push_back({a, b});
@@ -250,7 +250,7 @@ void DrawPolyLine(const StoredElement& e, std::vector<DrawnPrim>* out) {
         };
         for (int32_t k = first; k < last; ++k) {
             const API_Coord& a = (*v.coords)[size_t(k)];
-            const API_Coord& b = (*v.coords)[size_t(k + 1)];
+            const API_Coord& b = (*v.coords)[size_t(k) + 1];
             const API_PolyArc* arc = ArcAt(v, k);
             if (arc != nullptr && std::fabs(arc->arcAngle) >= kArcTolerance) {
                 flush();

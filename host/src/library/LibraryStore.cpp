@@ -108,7 +108,7 @@ namespace {
 // A name without the extension of a library file ("Bench.gsm" is "bench"), in lower case.
 std::string Stem(const std::string& name) {
     static const std::set<std::string> extensions = {"gsm", "lpd", "jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff"};
-    const std::string lower = LowerCase(name);
+    std::string lower = LowerCase(name);
     const size_t dot = lower.rfind('.');
     if (dot == std::string::npos || extensions.count(lower.substr(dot + 1)) == 0) return lower;
     return lower.substr(0, dot);

@@ -48,6 +48,7 @@ PlanRing Straightened(const PlanRing& ring) {
 bool ClipBodyToPrism(const ModelBody& body, const std::vector<PlanRing>& rings, double zLow, double zHigh,
                      ModelBody* out, std::string* why) {
     std::vector<PlanRing> straight;
+    straight.reserve(rings.size());
     for (const PlanRing& ring : rings) straight.push_back(Straightened(ring));
     ModelBody prismBody;
     if (rings.empty() || !(zLow < zHigh) || !PrismBody(straight, zLow, zHigh, &prismBody, why)) {

@@ -99,7 +99,7 @@ bool ElementContours(const StoredElement& element, double base, bool open, std::
             ring.points.push_back(p);
             const API_PolyArc* arc = arcFrom(i);
             if (arc != nullptr && arc->endIndex == i + 1) {
-                const ModelPoint q = {c[size_t(i + 1)].x, c[size_t(i + 1)].y, zOf(i + 1)};
+                const ModelPoint q = {c[size_t(i) + 1].x, c[size_t(i) + 1].y, zOf(i + 1)};
                 ArcPoints(p, q, arc->arcAngle, &ring.points);
             }
         }

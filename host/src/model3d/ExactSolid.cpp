@@ -374,7 +374,7 @@ VolumeBounds VolumeBoundsOf(const ExactSolid& solid) {
     }
     mpq_class middle;
     mpq_set_z(middle.get_mpq_t(), fixedSum.get_mpz_t());
-    mpq_div_2exp(middle.get_mpq_t(), middle.get_mpq_t(), mp_bitcnt_t(3 * kBits));
+    mpq_div_2exp(middle.get_mpq_t(), middle.get_mpq_t(), 3 * mp_bitcnt_t(kBits));
     mpq_class error(bound);
     mpq_div_2exp(error.get_mpq_t(), error.get_mpq_t(), mp_bitcnt_t(kBits));
     out.low = (dyadic + middle - error) / 6;

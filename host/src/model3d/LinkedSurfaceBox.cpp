@@ -3,6 +3,7 @@
 #include "APIInteraction.hpp"
 #include "ParallelRanges.hpp"
 #include "model3d/SurfaceSolid.hpp"
+#include "SameBits.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -166,7 +167,7 @@ public:
         std::vector<std::pair<double, std::vector<int32_t>>> levels;
         const auto countAt = [&](double z) -> std::vector<int32_t>* {
             for (auto& [level, counts] : levels)
-                if (std::memcmp(&level, &z, sizeof z) == 0) return &counts;
+                if (SameBits(level, z)) return &counts;
             if (levels.size() == kLevels) return nullptr;
             levels.emplace_back(z, std::vector<int32_t>(side * side, 0));
             return &levels.back().second;
@@ -451,6 +452,7 @@ bool BoxFrom(const Faces& solid, int32_t surfaceVertices, const std::vector<Link
     Box3 bodyPlan;
     for (const Body& b : bodies) bodyPlan.Add(b.box.lo[0], b.box.lo[1], 0), bodyPlan.Add(b.box.hi[0], b.box.hi[1], 0);
     std::vector<const std::vector<Box3>*> covers;
+    covers.reserve(bodies.size());
     for (const Body& b : bodies) covers.push_back(&b.cover);
     const PlanBoxIndex index(bodyPlan, covers);
     // The surface's points that stay (over no body's face), and those over one (a run may keep them or not): only

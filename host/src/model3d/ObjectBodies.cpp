@@ -283,7 +283,8 @@ bool ReadObstacles(const StoredElement& object, const API_ObjectType& o, const L
 using EarthworkBuilder = bool (*)(const Earthwork&, const LibBodyItem&, std::vector<ModelBody>*, std::string*);
 
 // The builder of an earthwork's word (library/BodyWords.hpp), null for the others.
-LODRAVIX_BODY_BUILDERS(Earthwork, EarthworkBuilder)
+// A strip and a walk share their builder: their two cases are alike by design.
+LODRAVIX_BODY_BUILDERS(Earthwork, EarthworkBuilder)  // NOLINT(bugprone-branch-clone)
 }  // namespace
 
 bool EarthworkReachOf(const StoredElement& object, double storyLevel, const std::vector<LibBodyItem>& items,

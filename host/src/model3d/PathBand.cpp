@@ -80,6 +80,7 @@ ModelBody BandBody(const std::vector<ModelPoint>& leftTop, const std::vector<Mod
     // Round a ring, each line's last point is its first one: the faces close on themselves.
     const auto add = [&](const std::vector<ModelPoint>& line) {
         std::vector<int32_t> ids;
+        ids.reserve(line.size() + 1);
         for (size_t i = 0; i + (closed ? 1 : 0) < line.size(); ++i) ids.push_back(b.AddVertex(line[i]));
         if (closed) ids.push_back(ids.front());
         return ids;

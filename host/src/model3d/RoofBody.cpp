@@ -42,6 +42,7 @@ bool AddRoof(const PlanRing& outer, const std::vector<const PlanRing*>& holes, d
              std::string* why) {
     const Polygon contour = PolygonOf(outer);
     std::vector<Polygon> yards;
+    yards.reserve(holes.size());
     for (const PlanRing* h : holes) yards.push_back(PolygonOf(*h));
     boost::shared_ptr<Skeleton> skeleton;
     try {

@@ -31,7 +31,7 @@ struct Chord {
     double wx = 0, wy = 0;  // the slope's steepest line outward, unit
 };
 
-std::vector<XY> Clipped(std::vector<XY> region, const Half& h) { return ClipRegion(region, h.A, h.B, h.C); }
+std::vector<XY> Clipped(const std::vector<XY>& region, const Half& h) { return ClipRegion(region, h.A, h.B, h.C); }
 
 // A wall drawn on an earthwork's edge stands on it give or take the rounding of its points: the slopes are seen
 // from this far inside the edge, so that such a wall stands in front of them.

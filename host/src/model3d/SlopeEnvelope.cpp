@@ -414,6 +414,7 @@ std::vector<K::Point_2> ExactLeftOf(const std::vector<K::Point_2>& polygon, cons
 bool ExactMeeting(const std::array<K::Point_2, 3>& face, const std::array<ModelPoint, 3>& triangle,
                   const PlanePiece& surface, const PlanePiece& groundPlane, bool cut, std::array<K::Point_2, 2>* line) {
     std::vector<K::Point_2> part;
+    part.reserve(triangle.size());
     for (const ModelPoint& p : triangle) part.emplace_back(p.x, p.y);
     if (CGAL::orientation(part[0], part[1], part[2]) == CGAL::RIGHT_TURN) std::swap(part[1], part[2]);
     for (size_t i = 0; i < 3 && part.size() >= 3; ++i) part = ExactLeftOf(part, face[i], face[(i + 1) % 3]);
@@ -827,6 +828,7 @@ bool BuildEnvelopeBody(const std::vector<PlanePiece>& input, bool cut, double cl
     }
     if (pieces.empty()) return true;
     std::vector<Box> boxes;
+    boxes.reserve(pieces.size());
     for (const PlanePiece& p : pieces) boxes.push_back(BoxOf(p.region));
     Box all = boxes[0];
     for (const Box& b : boxes)

@@ -104,8 +104,9 @@ bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid&
         ExactSolid first, second, result;
     } at{std::move(a), std::move(b), ExactSolid()};
     const auto giveBack = [&] {
-        a = std::move(at.first);
-        b = std::move(at.second);
+        // Assigned, not read: the moved-from solids take their contents back.
+        a = std::move(at.first);   // NOLINT(bugprone-use-after-move)
+        b = std::move(at.second);  // NOLINT(bugprone-use-after-move)
     };
     // A result that replaces `a` is made in a's mesh: CGAL then takes out and puts in only the patches the operation
     // changes, where a new mesh would take a copy of all a large terrain's untouched faces too.

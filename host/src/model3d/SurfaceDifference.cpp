@@ -207,8 +207,9 @@ public:
         for (size_t i = 0; i < pieces_.size(); ++i) {
             const Plane& lower = lowers_[i];
             const Plane higher = {-lower.a, -lower.b, -lower.c};
-            for (const auto& [d, into] :
+            for (const auto& [side, into] :
                  {std::make_pair(&lower, &areas_->cut), std::make_pair(&higher, &areas_->fill)}) {
+                const Plane* d = side;  // a lambda may not capture a structured binding before C++20
                 Ring part;
                 Keep(
                     pieces_[i], [&](const XY& p) { return d->At(p.first, p.second); }, &part);

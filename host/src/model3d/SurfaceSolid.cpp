@@ -1,6 +1,7 @@
 #include "model3d/SurfaceSolid.hpp"
 
 #include "model3d/ElementModels.hpp"
+#include "SameBits.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -37,10 +38,9 @@ std::shared_ptr<const ModelBody> SurfaceSolid::Body(std::string* why) const {
 }
 
 bool SurfaceSolid::Same(const SurfaceSolid& a, const SurfaceSolid& b) {
-    if (&a == &b || (a.surface_ == b.surface_ && std::memcmp(&a.floorZ_, &b.floorZ_, sizeof a.floorZ_) == 0))
-        return true;
+    if (&a == &b || (a.surface_ == b.surface_ && SameBits(a.floorZ_, b.floorZ_))) return true;
     const Surface &s = *a.surface_, &t = *b.surface_;
-    return std::memcmp(&a.floorZ_, &b.floorZ_, sizeof a.floorZ_) == 0 && s.points.size() == t.points.size() &&
+    return SameBits(a.floorZ_, b.floorZ_) && s.points.size() == t.points.size() &&
         s.triangles.size() == t.triangles.size() &&
         (s.points.empty() ||
          std::memcmp(s.points.data(), t.points.data(), s.points.size() * sizeof s.points[0]) == 0) &&

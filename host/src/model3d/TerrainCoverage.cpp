@@ -3,6 +3,7 @@
 #include "model3d/ElementModels.hpp"
 #include "project/AddOnPointRecord.hpp"
 #include "ParallelRanges.hpp"
+#include "SameBits.hpp"
 
 #include <algorithm>
 #include <array>
@@ -144,9 +145,7 @@ public:
             if (rings[r].points.size() != ends_[r] - at) return false;
             for (const ModelPoint& p : rings[r].points) {
                 // Bit for bit: the same input, whatever its zeros' signs or NaNs.
-                if (std::memcmp(&p.x, &xy_[2 * at], sizeof p.x) != 0 ||
-                    std::memcmp(&p.y, &xy_[2 * at + 1], sizeof p.y) != 0)
-                    return false;
+                if (!SameBits(p.x, xy_[2 * at]) || !SameBits(p.y, xy_[2 * at + 1])) return false;
                 ++at;
             }
         }

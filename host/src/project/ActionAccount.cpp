@@ -28,7 +28,10 @@ ActionAccount::~ActionAccount() {
         host_.LogAlways("  toolbox: " + ToolName(now.typeID) + " tool chosen");
     for (const auto& [key, record] : host_.Database().DefaultRecords()) {
         const auto before = defaults_.find(key);
-        if (before != defaults_.end() && std::memcmp(&before->second, &record, sizeof record) == 0) continue;
+        // Whole records as stored, padding included: a byte that differs is a default that was written.
+        if (before != defaults_.end() &&
+            std::memcmp(&before->second, &record, sizeof record) == 0)  // NOLINT(bugprone-suspicious-memory-comparison)
+            continue;
         host_.LogAlways("  defaults: " + ToolName(key.first) + " tool's defaults stored");
     }
     host_.CloseSelectionAccount();

@@ -4,6 +4,7 @@
 #include "GSRoot.hpp"
 #include "MemoryDriver.hpp"
 #include "UniString.hpp"
+#include "SameBits.hpp"
 
 #include <array>
 #include <cstring>
@@ -158,6 +159,7 @@ std::vector<StoredParam> ReadParamHandle(API_AddParType** params) {
 
 API_AddParType** MakeParamHandle(const std::vector<StoredParam>& params) {
     std::vector<API_AddParType> records;
+    records.reserve(params.size());
     for (const StoredParam& p : params) records.push_back(p.record);
     API_AddParType** h = NewHandle(records);
     if (h == nullptr) return nullptr;
@@ -307,7 +309,7 @@ bool SameParam(const StoredParam& a, const StoredParam& b) {
     const size_t dx = Units(x.uDescname, 256), dy = Units(y.uDescname, 256);
     if (dx != dy || std::memcmp(x.uDescname, y.uDescname, dx * sizeof(char16_t)) != 0) return false;
     if (a.IsArray()) return true;
-    if (x.typeID != APIParT_Text) return std::memcmp(&x.value.real, &y.value.real, sizeof x.value.real) == 0;
+    if (x.typeID != APIParT_Text) return SameBits(x.value.real, y.value.real);
     const size_t vx = Units(x.value.uStr, 256), vy = Units(y.value.uStr, 256);
     return vx == vy && std::memcmp(x.value.uStr, y.value.uStr, vx * sizeof(char16_t)) == 0;
 }

@@ -110,7 +110,9 @@ GSErrCode ProjectAttributes::ModifyAttribute(API_Attribute* attribute) {
     if (StoredName(a) != NameText(FieldText(before.header.name, sizeof before.header.name))) attributeNames_.erase(t);
     *attribute = a.record;
     // Writing an attribute back as it was changes nothing (no undo step of its own).
-    if (std::memcmp(&before, &a.record, sizeof before) != 0) Changed();
+    // Compared whole, as the record is kept: padding bytes copied with it compare alike.
+    if (std::memcmp(&before, &a.record, sizeof before) != 0)
+        Changed();  // NOLINT(bugprone-suspicious-memory-comparison)
     return NoError;
 }
 

@@ -61,7 +61,7 @@ std::string Number(double v) {
 using ItemTest =
     std::function<bool(const LogRecord& dialog, const ItemState& item, const ScriptArgs& args, std::string* message)>;
 
-void AddItemCheck(ScriptLanguage& L, const std::string& tail, ItemTest test, const std::string& help) {
+void AddItemCheck(ScriptLanguage& L, const std::string& tail, const ItemTest& test, const std::string& help) {
     L.Add(
         "expect dialog <dialog:dialog> item <item:int> " + tail, true,
         [test](ScriptContext&, const ScriptArgs& a, std::string* m) {

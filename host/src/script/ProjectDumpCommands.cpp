@@ -123,7 +123,7 @@ std::string TakeFeature(std::vector<const nlohmann::ordered_json*>& operators, c
             (*e)["memo"].value("infoString", "") != feature)
             continue;
         *group = RecordGuids(*e);
-        const std::string name = e->value("name", "").empty() ? e->value("guid", "") : e->value("name", "");
+        std::string name = e->value("name", "").empty() ? e->value("guid", "") : e->value("name", "");
         for (const nlohmann::ordered_json*& o : operators)
             if (o != nullptr && (o == e || (!group->empty() && RecordGuids(*o) == *group))) o = nullptr;
         return name;

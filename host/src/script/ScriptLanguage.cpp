@@ -424,6 +424,7 @@ std::string ScriptLanguage::ClosestForms(const std::vector<ScriptToken>& tokens,
 // "is 'a'" or "are 'a', 'b'".
 std::string NearestNames(const std::string& word, const std::vector<std::string>& known) {
     std::vector<std::pair<size_t, std::string>> ranked;
+    ranked.reserve(known.size());
     for (const std::string& k : known) ranked.emplace_back(EditDistance(word, k), k);
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string out;

@@ -125,7 +125,7 @@ bool ScriptRunner::RunText(const std::string& text, const std::string& name) {
         host_.Events().Deliver();
         host_.SetUserCommand("");
         line_ = 0;
-        names = NoteRemovedNames(std::move(names), cmd);
+        names = NoteRemovedNames(names, cmd);
         FailOnActionsForClosedPalettes(cmd.line);
         const size_t alertsBefore = alertLines_.size();
         NoteAlertsShown(cmd.line);
@@ -168,7 +168,7 @@ bool ScriptRunner::RunText(const std::string& text, const std::string& name) {
 
 std::set<std::string> ScriptRunner::NamesInProject(const ProjectDatabase& db) { return db.NamesNow(); }
 
-std::set<std::string> ScriptRunner::NoteRemovedNames(std::set<std::string> before, const ScriptCommand& cmd) {
+std::set<std::string> ScriptRunner::NoteRemovedNames(const std::set<std::string>& before, const ScriptCommand& cmd) {
     std::set<std::string> now = NamesInProject(host_.Database());
     for (const std::string& name : before)
         if (now.count(name) == 0) removedNames_[name] = "line " + std::to_string(cmd.line) + " (" + cmd.source + ")";

@@ -28,7 +28,7 @@ private:
     bool FinalChecks();
     static std::set<std::string> NamesInProject(const ProjectDatabase& db);
     // The names the command's elements took away are noted with its line; the names the project has now.
-    std::set<std::string> NoteRemovedNames(std::set<std::string> before, const ScriptCommand& cmd);
+    std::set<std::string> NoteRemovedNames(const std::set<std::string>& before, const ScriptCommand& cmd);
     // A command's message, each of its lines indented under the script line.
     void PrintMessage(const std::string& message);
     // The alerts shown since the last call are noted as shown by `line` (0: as the host quit).
