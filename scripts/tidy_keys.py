@@ -3,11 +3,11 @@
 commands: "<key>  <path>".
 
 clang-tidy's findings in a file follow from what the compiler reads for it and how: the key hashes the file and every
-header it includes (as found, by content and place in the tree), the compile flags but the include paths and outputs,
-the checks' configuration (.clang-tidy), and the versions of clang-tidy and of the compiler whose standard library
+header it includes (as found, by content and place in the tree), the compile flags but the include paths, outputs
+and debug information, the checks' configuration (each .clang-tidy on its path), and the versions of clang-tidy and of the compiler whose standard library
 it reads. A key equal to one recorded when the file was found clean needs no second look (scripts/tidy.sh).
 The headers are those ninja recorded when it built the file, where it has (asking the compiler again for each of
-some 330 files took a minute of processor time on every CI run), else those the compiler lists.
+some 500 files took a minute of processor time on every CI run), else those the compiler lists.
 
 usage: tidy_keys.py <build dir>
 """
@@ -77,7 +77,8 @@ def flags_and_deps(entry, recorded, system):
         if a in ("-c", "-MD", "-MMD") or at(a) == source:
             continue
         probe.append(a)
-        if not a.startswith("-I"):
+        # Debug information changes no finding: a build with line tables or without (.ci/run) keys alike.
+        if not a.startswith("-I") and not re.fullmatch(r"-g[0-3]?", a):
             kept.append(a)
     # The headers the file includes, outside the system's (those follow from the compiler's version): as the build
     # recorded them where it has (a header since changed changes the key anyway), else as the compiler lists them.

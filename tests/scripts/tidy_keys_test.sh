@@ -46,6 +46,11 @@ base=$(run "$tree")
 [ "$(printf '%s\n' "$base" | awk '{print $2}' | tr '\n' ' ')" = "src/x/a.cpp src/x/b.cpp " ] ||
   { echo "tidy_keys.py: not the two sources under src/: $base" >&2; fail=1; }
 printf '%s\n' "$base" | grep -q '^-' && { echo "tidy_keys.py: a source without a key" >&2; fail=1; }
+# With or without debug information, the same keys; a folder's own .clang-tidy changes its sources' keys only.
+make_tree "$tmp/g" "-DX=1 -g1"
+[ "$(run "$tmp/g")" = "$base" ] || { echo "tidy_keys.py: debug information changed the keys" >&2; fail=1; }
+echo "Checks: '-bugprone-branch-clone'" >"$tmp/g/src/x/.clang-tidy"
+[ "$(run "$tmp/g")" != "$base" ] || { echo "tidy_keys.py: a folder's .clang-tidy changed no key" >&2; fail=1; }
 # Elsewhere, the same tree keys the same.
 make_tree "$tmp/two/deeper" -DX=1
 [ "$(run "$tmp/two/deeper")" = "$base" ] || { echo "tidy_keys.py: the keys follow where the tree lies" >&2; fail=1; }
