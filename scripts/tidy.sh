@@ -40,7 +40,7 @@ if [ "$count" -gt 0 ] || [ "$status" -ne 0 ]; then
 fi
 # Every file is clean as it is now: its key is recorded (a file with no key is looked at each time).
 {
-  echo "# The module's sources as clang-tidy last found them clean (scripts/tidy.sh writes this): key, path."
+  echo "# The sources of src/, host/ and platform/ as clang-tidy last found them clean (scripts/tidy.sh writes this): key, path."
   printf '%s\n' "$keys" | grep -v '^- '
 } >"$record.new"
 if cmp -s "$record.new" "$record"; then rm -f "$record.new"; else mv "$record.new" "$record"; fi

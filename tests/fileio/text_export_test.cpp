@@ -74,6 +74,40 @@ protected:
         EXPECT_TRUE(TextExport::WriteLines(record, lines));
         return ReadFile(UserFile("out.txt"));
     }
+    // A V valley 200 x 100 m, its floor along x = x0 + 100, level points every 10 m.
+    API_Element PlaceValley(double x0, double y0) {
+        const auto valley = [&](double x) { return 50.0 + 0.2 * std::abs(x - x0 - 100.0); };
+        std::vector<API_Coord3D> ring, levels;
+        for (const API_Coord& c : {API_Coord{0, 0}, API_Coord{200, 0}, API_Coord{200, 100}, API_Coord{0, 100}})
+            ring.push_back({x0 + c.x, y0 + c.y, valley(x0 + c.x)});
+        for (int x = 0; x <= 200; x += 10)
+            for (int y = 10; y <= 90; y += 10) levels.push_back({x0 + x, y0 + y, valley(x0 + x)});
+        return PlaceTerrain(ring, levels, 0.0);
+    }
+    // A straight 8 m road whose edges stand at `deck`, 160 m long from `at`, its cut and fill linked to the mesh.
+    void LinkRoad(const API_Element& mesh, double deck, double slope, API_Coord at) {
+        AddOnParams road = {
+            {{"slope_SX_fill", slope}, {"slope_DX_fill", slope}, {"slope_SX_cut", slope}, {"slope_DX_cut", slope}},
+            {{"road_SX", {{0, 0, deck}, {160, 0, deck}}}, {"road_DX", {{0, -8, deck}, {160, -8, deck}}}},
+            {}};
+        for (const char16_t* role : {u"cut", u"fill"}) {
+            road.texts["operatore"] = role;
+            const API_Guid op = PlaceAddOnPart(Db(), host->Project().libraries, "VY_ROAD", at, 0.0, 1, road, "");
+            ASSERT_EQ(Command([&] {
+                          return ACAPI_Element_SolidLink_Create(
+                              mesh.header.guid, op, role[0] == u'c' ? APISolid_SubtractUpwards : APISolid_Add, 1);
+                      }),
+                      NoError);
+        }
+    }
+    // The mesh exported with its modifications, to the micrometre.
+    std::vector<Parsed> ExportedModel(const API_Element& mesh) {
+        TextExportRec record;
+        record.element = mesh;
+        record.decimals = 6;
+        record.withModifications = 1;
+        return ParseLines(Lines(record), 6);
+    }
 };
 
 TEST(TextExportFormat, FixedDecimalsInEitherOrderRoundTrip) {
@@ -259,32 +293,10 @@ TEST_F(TextExportTest, AModelWithARoadGivesPointsOfTheGroundTheRoadLeaves) {
     std::string why;
     ASSERT_TRUE(host->AddLibraryFolder(std::string(LODRAVIX_SOURCE_DIR) + "/library", &why)) << why;
     const auto valley = [](double x) { return 50.0 + 0.2 * std::abs(x - 100.0); };
-    std::vector<API_Coord3D> ring, levels;
-    for (const API_Coord& c : {API_Coord{0, 0}, API_Coord{200, 0}, API_Coord{200, 100}, API_Coord{0, 100}})
-        ring.push_back({c.x, c.y, valley(c.x)});
-    for (int x = 0; x <= 200; x += 10)
-        for (int y = 10; y <= 90; y += 10) levels.push_back({double(x), double(y), valley(x)});
-    const API_Element mesh = PlaceTerrain(ring, levels, 0.0);
-    const double deck = 56.0, slope = std::atan(1.0);
-    const AddOnParams road = {
-        {{"slope_SX_fill", slope}, {"slope_DX_fill", slope}, {"slope_SX_cut", slope}, {"slope_DX_cut", slope}},
-        {{"road_SX", {{0, 0, deck}, {160, 0, deck}}}, {"road_DX", {{0, -8, deck}, {160, -8, deck}}}},
-        {}};
-    for (const char16_t* role : {u"cut", u"fill"}) {
-        AddOnParams p = road;
-        p.texts["operatore"] = role;
-        const API_Guid op = PlaceAddOnPart(Db(), host->Project().libraries, "VY_ROAD", {20, 54}, 0.0, 1, p, "");
-        ASSERT_EQ(Command([&] {
-                      return ACAPI_Element_SolidLink_Create(
-                          mesh.header.guid, op, role[0] == u'c' ? APISolid_SubtractUpwards : APISolid_Add, 1);
-                  }),
-                  NoError);
-    }
-    TextExportRec record;
-    record.element = mesh;
-    record.decimals = 6;
-    record.withModifications = 1;
-    const std::vector<Parsed> got = ParseLines(Lines(record), 6);
+    const API_Element mesh = PlaceValley(0.0, 0.0);
+    const double deck = 56.0;
+    LinkRoad(mesh, deck, std::atan(1.0), {20, 54});
+    const std::vector<Parsed> got = ExportedModel(mesh);
     EXPECT_GT(got.size(), 40u);
     // The ground the road leaves: the deck between y 46 and 54 from x 20 to 180, slopes of 1 beside it.
     const auto left = [&](double x, double y) {
@@ -318,13 +330,7 @@ TEST_F(TextExportTest, RoadsAcrossTheBorderGiveOnlyTheGroundTheyLeave) {
     std::string why;
     ASSERT_TRUE(host->AddLibraryFolder(std::string(LODRAVIX_SOURCE_DIR) + "/library", &why)) << why;
     const double x0 = 503210.0, y0 = 6604870.0;
-    const auto valley = [&](double x) { return 50.0 + 0.2 * std::abs(x - x0 - 100.0); };
-    std::vector<API_Coord3D> ring, levels;
-    for (const API_Coord& c : {API_Coord{0, 0}, API_Coord{200, 0}, API_Coord{200, 100}, API_Coord{0, 100}})
-        ring.push_back({x0 + c.x, y0 + c.y, valley(x0 + c.x)});
-    for (int x = 0; x <= 200; x += 10)
-        for (int y = 10; y <= 90; y += 10) levels.push_back({x0 + x, y0 + y, valley(x0 + x)});
-    const API_Element mesh = PlaceTerrain(ring, levels, 0.0);
+    const API_Element mesh = PlaceValley(x0, y0);
     std::mt19937 rng(977);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     // Beside the lower border and beside the upper one: decks 8 m wide, 2 to 4 m inside the border.
@@ -332,27 +338,9 @@ TEST_F(TextExportTest, RoadsAcrossTheBorderGiveOnlyTheGroundTheyLeave) {
         const double deck = 54.0 + 4.0 * unit(rng), slope = std::atan(0.7 + 0.6 * unit(rng));
         const double inside = 2.0 + 2.0 * unit(rng), start = 10.0 + 20.0 * unit(rng);
         const double y = lower ? inside + 8.0 : 100.0 - inside;
-        const AddOnParams road = {
-            {{"slope_SX_fill", slope}, {"slope_DX_fill", slope}, {"slope_SX_cut", slope}, {"slope_DX_cut", slope}},
-            {{"road_SX", {{0, 0, deck}, {160, 0, deck}}}, {"road_DX", {{0, -8, deck}, {160, -8, deck}}}},
-            {}};
-        for (const char16_t* role : {u"cut", u"fill"}) {
-            AddOnParams p = road;
-            p.texts["operatore"] = role;
-            const API_Guid op =
-                PlaceAddOnPart(Db(), host->Project().libraries, "VY_ROAD", {x0 + start, y0 + y}, 0.0, 1, p, "");
-            ASSERT_EQ(Command([&] {
-                          return ACAPI_Element_SolidLink_Create(
-                              mesh.header.guid, op, role[0] == u'c' ? APISolid_SubtractUpwards : APISolid_Add, 1);
-                      }),
-                      NoError);
-        }
+        LinkRoad(mesh, deck, slope, {x0 + start, y0 + y});
     }
-    TextExportRec record;
-    record.element = mesh;
-    record.decimals = 6;
-    record.withModifications = 1;
-    const std::vector<Parsed> got = ParseLines(Lines(record), 6);
+    const std::vector<Parsed> got = ExportedModel(mesh);
     EXPECT_GT(got.size(), 40u);
     int border = 0;
     for (size_t i = 0; i < got.size(); ++i) {

@@ -103,10 +103,11 @@ bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid&
     struct Operands {
         ExactSolid first, second, result;
     } at{std::move(a), std::move(b), ExactSolid()};
+    // Assigned, not read: the moved-from solids take their contents back.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     const auto giveBack = [&] {
-        // Assigned, not read: the moved-from solids take their contents back.
-        a = std::move(at.first);   // NOLINT(bugprone-use-after-move)
-        b = std::move(at.second);  // NOLINT(bugprone-use-after-move)
+        a = std::move(at.first);
+        b = std::move(at.second);
     };
     // A result that replaces `a` is made in a's mesh: CGAL then takes out and puts in only the patches the operation
     // changes, where a new mesh would take a copy of all a large terrain's untouched faces too.

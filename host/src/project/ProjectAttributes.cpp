@@ -111,8 +111,8 @@ GSErrCode ProjectAttributes::ModifyAttribute(API_Attribute* attribute) {
     *attribute = a.record;
     // Writing an attribute back as it was changes nothing (no undo step of its own).
     // Compared whole, as the record is kept: padding bytes copied with it compare alike.
-    if (std::memcmp(&before, &a.record, sizeof before) != 0)
-        Changed();  // NOLINT(bugprone-suspicious-memory-comparison)
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+    if (std::memcmp(&before, &a.record, sizeof before) != 0) Changed();
     return NoError;
 }
 
