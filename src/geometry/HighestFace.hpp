@@ -20,8 +20,8 @@ private:
         double x, y, z;
     };
     struct Face {
-        int32_t first = 0, count = 0;     // its points in points_
-        double nx = 0, ny = 0, nz = 0;    // its plane's upward normal
+        int32_t first = 0, count = 0;   // its points in points_
+        double nx = 0, ny = 0, nz = 0;  // its plane's upward normal
         double minX = 0, minY = 0, maxX = 0, maxY = 0;
     };
     bool FaceHeight(const Face& f, double x, double y, double* z) const;

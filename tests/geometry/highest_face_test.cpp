@@ -35,8 +35,11 @@ TEST(HighestFace, OverASurfaceWithFloorAndSkirtTheSurfaceIsTheTop) {
             AddFace(faces, {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
         }
     const double floor = 10.0;
-    AddFace(faces, {{x0, y0, floor}, {x0, y0 + n * side, floor}, {x0 + n * side, y0 + n * side, floor},
-                    {x0 + n * side, y0, floor}});
+    AddFace(faces,
+            {{x0, y0, floor},
+             {x0, y0 + n * side, floor},
+             {x0 + n * side, y0 + n * side, floor},
+             {x0 + n * side, y0, floor}});
     for (int i = 0; i < n; ++i) {
         const API_Coord3D a = at(i, 0), b = at(i + 1, 0);
         AddFace(faces, {a, b, {b.x, b.y, floor}, {a.x, a.y, floor}});
