@@ -60,6 +60,9 @@ struct KnownFailure {
     const char* reason;
 };
 const std::vector<KnownFailure> kKnownFailures = {
+    {"walls", "volumes",
+     "under a wall's footprint the host leaves the slope's height, the reference (knowing no wall thickness) the "
+     "original ground: about 0.6 % of a plateau's cut"},
     {"walls", "export",
      "the host's final ground beside a wall lies up to 4.7 m from the reference's, and the export gives the host's"},
     {"overlapping", "heights", "the final ground lacks the bodies that were refused or could not be read"},
