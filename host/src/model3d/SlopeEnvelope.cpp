@@ -886,7 +886,19 @@ bool BuildEnvelopeBody(const std::vector<PlanePiece>& input, bool cut, double cl
         extreme = cut ? std::max(extreme, z[v]) : std::min(extreme, z[v]);
     }
     if (!any) return true;
-    const double cap = cut ? extreme + clear : extreme - clear;
+    double cap = cut ? extreme + clear : extreme - clear;
+    // A fill joins the terrain, so its floor must lie under the ground wherever it stands: where a wall holds its
+    // slopes up, or a pit lies under its platform, its lowest top stands higher than that ground.
+    if (!cut && ground != nullptr && ground->near) {
+        Box plan = {mesh.places[0].first, mesh.places[0].second, mesh.places[0].first, mesh.places[0].second};
+        for (size_t v = 0; v < n; ++v)
+            if (used[v])
+                plan = {std::min(plan.x0, mesh.places[v].first), std::min(plan.y0, mesh.places[v].second),
+                        std::max(plan.x1, mesh.places[v].first), std::max(plan.y1, mesh.places[v].second)};
+        ground->near(plan.x0, plan.y0, plan.x1, plan.y1, [&](const std::array<ModelPoint, 3>& t) {
+            for (const ModelPoint& p : t) cap = std::min(cap, p.z - clear);
+        });
+    }
     BodyBuilder b;
     std::vector<int32_t> lowIds(n, 0), highIds(n, 0);
     const auto low = [&](int32_t k) {

@@ -108,9 +108,8 @@ TEST_F(WallsOnEdgesTest, AWallRingOutsideACutsEdgesKeepsTheSlopesUpToItWhereverI
     RingOutsideTheEdges(*this, FlatTerrain(100.0), 100.0, true, 20261215);
 }
 
-// Open: a fill inside such a ring measures short, less than its platform alone where the ring runs close to the
-// edges, though the final ground it leaves is right.
-TEST_F(WallsOnEdgesTest, DISABLED_AWallRingOutsideAFillsEdgesKeepsTheSlopesUpToIt) {
+// A fill's slopes held up by the ring stand over the ground at it: the body still reaches down into the ground.
+TEST_F(WallsOnEdgesTest, AWallRingOutsideAFillsEdgesKeepsTheSlopesUpToIt) {
     RingOutsideTheEdges(*this, FlatTerrain(100.0), 100.0, false, 20261215);
 }
 
