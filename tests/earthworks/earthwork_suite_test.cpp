@@ -60,11 +60,6 @@ struct KnownFailure {
     const char* reason;
 };
 const std::vector<KnownFailure> kKnownFailures = {
-    {"walls", "volumes",
-     "under a wall's footprint the host leaves the slope's height, the reference (knowing no wall thickness) the "
-     "original ground: about 0.6 % of a plateau's cut"},
-    {"walls", "export",
-     "the host's final ground beside a wall lies up to 4.7 m from the reference's, and the export gives the host's"},
     {"overlapping", "heights", "the final ground lacks the bodies that were refused or could not be read"},
     {"overlapping", "export",
      "the export gives the host's final ground, which lacks the bodies the overlapping heights miss"},
@@ -530,8 +525,14 @@ bool ReferenceFeature(const EarthworkSpec& spec, const Json& cut, const std::vec
                       const Ground& ground, const Offset& o, Feature* f, std::string* why) {
     f->name = spec.name;
     const P2 origin = {Position(cut).x - o.x, Position(cut).y - o.y};
-    for (const WallSpec& w : walls)
-        if (w.earthwork == index) f->obstacles.push_back(w.path);
+    for (const WallSpec& w : walls) {
+        if (w.earthwork != index) continue;
+        f->obstacles.push_back(w.path);
+        // The wall stands on the side its click picks, as thick as the tool's default (which the cases keep).
+        const P2 &a = w.path[0], &b = w.path[1];
+        f->footings.push_back(
+            {w.path, 0.5, Cross(b.x - a.x, b.y - a.y, w.side.x - a.x, w.side.y - a.y) > 0 ? 1.0 : -1.0});
+    }
     if (spec.kind == Kind::Road || spec.kind == Kind::Railway) {
         std::vector<P3> left = Rows3(cut, "road_SX", origin), right = Rows3(cut, "road_DX", origin);
         if (left.size() < 2 || right.size() < 2) return (*why = "edges of fewer than two points"), false;
@@ -1556,6 +1557,25 @@ TEST(EarthworkReference, ASlopeStopsAtItsFirstDaylightAndAtAWall) {
     const double t = 0.5, e = 2;
     const double pastEast = t * ((20 + 2 * r) * (r - e) * (r - e) / 2 - std::pow(r - e, 3) / 3);
     EXPECT_NEAR(stopped.Integrate(600).cut[0], expected - pastEast, 2e-3 * expected);
+    // The wall, 0.5 thick on the east, stands on the slope's height at its near face (a millimetre inside its path),
+    // the ground over its band giving way: along the side and 1.999 past each corner h = t (r - 1.999) deep, then
+    // along each mitre out to the daylight h down to 0. The plateau's own cut stays; the final ground takes
+    // 0.5 h (20 + 1.999 + r) more.
+    Feature footed = walled;
+    footed.footings.push_back({walled.obstacles[0], 0.5, -1.0});
+    Site standing(ground, {footed});
+    const double near = e - 0.001, h = t * (r - near);
+    const Site::Figures f = standing.Integrate(2400);
+    EXPECT_NEAR(f.cut[0], expected - pastEast, 2e-3 * expected);
+    EXPECT_NEAR(f.totalCut, expected - pastEast + 0.5 * h * (20 + near + r), 2e-3 * expected);
+    for (const double y : {95.0, 100.0, 111.0}) {
+        ASSERT_TRUE(standing.Final(112.25, y, &z));
+        EXPECT_NEAR(z, 100 - h, 1e-9);
+    }
+    ASSERT_TRUE(standing.Final(112.25, 110 + near + 2, &z));
+    EXPECT_NEAR(z, 100 - h + t * 2, 1e-9);
+    ASSERT_TRUE(standing.Final(112.6, 100, &z));
+    EXPECT_NEAR(z, 100.0, 1e-12);
 }
 
 TEST(EarthworkReference, ALevelRoadAcrossAValleyFillsItsPrismAndSlopeWedges) {

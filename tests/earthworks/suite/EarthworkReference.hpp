@@ -9,6 +9,10 @@
 // - a slope counts only as far as it is joined to its earthwork: along its steepest line from the edge (from the
 //   corner, in a mitre) it ends where it first meets the ground or crosses a wall's path; the ground beyond keeps
 //   its height;
+// - a wall stands on a band its thickness wide beside its path, its near face a millimetre off the path towards the
+//   earth it retains, its underside level across the band at the height the earthwork gave that face before the
+//   wall stopped the slopes (the ground it was measured on); the ground over that underside gives way to it, and
+//   the earthwork's own figures leave it out;
 // - each earthwork changes the ground the earlier ones left (cut first, then fill), and its slopes' daylight is where
 //   they meet that ground.
 // The volumes are integrated over a fine grid of the terrain's box (the midpoint rule), whose error is estimated
@@ -218,13 +222,64 @@ struct EdgeLine {
     int endChords = 0;
 };
 
+// A wall along an earthwork: its path (a closed one ends where it starts), its thickness and its side (+1: left of
+// the path's direction).
+struct Footing {
+    std::vector<P2> path;
+    double thickness = 0.5, side = 1.0;
+};
+
 struct Feature {
     std::string name;
     std::vector<Triangle> deck;  // the deck's surface; its plan is the earthwork's footprint
     std::vector<EdgeLine> edges;
     std::vector<EndLine> ends;
     std::vector<std::vector<P2>> obstacles;  // wall paths that stop the slopes
+    std::vector<Footing> footings;           // the walls standing there
 };
+
+// Where on a wall's near face (a millimetre off its path, away from its side) the underside over p is measured: the
+// foot of p on the segment whose mitred band holds p. False when no band holds p.
+inline bool FootingFoot(const Footing& w, const P2& p, P2* foot) {
+    constexpr double kNear = -0.001;
+    std::vector<P2> path = w.path;
+    const bool ring =
+        path.size() > 2 && std::hypot(path.front().x - path.back().x, path.front().y - path.back().y) < 1e-9;
+    if (ring) path.pop_back();
+    const size_t n = path.size(), segments = ring ? n : n - 1;
+    if (n < 2) return false;
+    const auto normal = [&](size_t i) {
+        const P2 &a = path[i % n], &b = path[(i + 1) % n];
+        const double l = std::hypot(b.x - a.x, b.y - a.y);
+        return P2{-(b.y - a.y) / l * w.side, (b.x - a.x) / l * w.side};
+    };
+    // The face d off the path at vertex k, mitred between its segments.
+    const auto face = [&](size_t k, double d) {
+        const bool open = !ring && (k == 0 || k == n - 1);
+        const P2 na = normal(open ? (k == 0 ? 0 : n - 2) : (k + n - 1) % n),
+                 nb = normal(open ? (k == 0 ? 0 : n - 2) : k);
+        const double dot = 1.0 + na.x * nb.x + na.y * nb.y;
+        return P2{path[k].x + d * (na.x + nb.x) / dot, path[k].y + d * (na.y + nb.y) / dot};
+    };
+    for (size_t i = 0; i < segments; ++i) {
+        const size_t j = (i + 1) % n;
+        const std::array<P2, 4> quad = {face(i, kNear), face(j, kNear), face(j, kNear + w.thickness),
+                                        face(i, kNear + w.thickness)};
+        bool inside = false;
+        for (size_t a = 0, b = 3; a < 4; b = a++)
+            if ((quad[a].y > p.y) != (quad[b].y > p.y) &&
+                p.x < (quad[b].x - quad[a].x) * (p.y - quad[a].y) / (quad[b].y - quad[a].y) + quad[a].x)
+                inside = !inside;
+        if (!inside) continue;
+        const P2 &a = path[i], &b = path[j];
+        const double l = std::hypot(b.x - a.x, b.y - a.y);
+        const double u = std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / l, 0.0, l);
+        const P2 nrm = normal(i);
+        *foot = {a.x + (b.x - a.x) / l * u + nrm.x * kNear, a.y + (b.y - a.y) / l * u + nrm.y * kNear};
+        return true;
+    }
+    return false;
+}
 
 // The deck of a strip: the two edges (both in the strip's direction) zipped into triangles, each step along the edge
 // whose new triangle turns the strip's way, or, when both (or neither) do, along the shorter new diagonal in plan
@@ -330,6 +385,10 @@ class Site {
 public:
     Site(const Ground& ground, std::vector<Feature> features) : ground_(ground), features_(std::move(features)) {
         for (const Feature& f : features_) compiled_.push_back(Compile(f));
+        // Each earthwork as its walls were measured on: its slopes not yet stopped by them.
+        unstoppedFeatures_ = features_;
+        for (Feature& f : unstoppedFeatures_) f.obstacles.clear();
+        for (const Feature& f : unstoppedFeatures_) unstopped_.push_back(Compile(f));
     }
     Site(const Site&) = delete;
     Site& operator=(const Site&) = delete;
@@ -351,7 +410,7 @@ public:
         for (size_t k = 0; k < compiled_.size(); ++k) {
             double afterCut = g, after = g;
             Apply(compiled_[k], p, Before(k), &afterCut, &after);
-            g = after;
+            g = Footed(k, p, Before(k), after);
             heights->push_back(g);
         }
         return true;
@@ -402,7 +461,7 @@ public:
                 Apply(compiled_[k], centre(c), before, &afterCut, &after);
                 out.cut[k] += (current.z[c] - afterCut) * area;
                 out.fill[k] += (after - afterCut) * area;
-                current.z[c] = after;
+                current.z[c] = Footed(k, centre(c), before, after);
             }
             if (k + 1 < compiled_.size()) kept.push_back(current);
         }
@@ -737,6 +796,23 @@ private:
         return true;
     }
 
+    // The ground z that the k-th earthwork left at p, less what its walls' undersides take there.
+    double Footed(size_t k, const P2& p, const Raster* before, double z) const {
+        for (const Footing& w : features_[k].footings) {
+            P2 foot;
+            double g = 0;
+            if (!FootingFoot(w, p, &foot)) continue;
+            if (before != nullptr)
+                g = before->At(foot.x, foot.y);
+            else if (!ground_.Height(foot.x, foot.y, &g))
+                continue;
+            double afterCut = g, base = g;
+            Apply(unstopped_[k], foot, before, &afterCut, &base);
+            z = std::min(z, base);
+        }
+        return z;
+    }
+
     // An earthwork at p on the ground *afterCut (as the earlier ones left it): after its cut, then after its fill.
     void Apply(const Compiled& c, const P2& p, const Raster* before, double* afterCut, double* after) const {
         const double g = *afterCut;
@@ -754,6 +830,8 @@ private:
     const Ground& ground_;
     std::vector<Feature> features_;
     std::vector<Compiled> compiled_;
+    std::vector<Feature> unstoppedFeatures_;
+    std::vector<Compiled> unstopped_;
     std::vector<Raster> rasters_;  // the ground after each earthwork but the last
 };
 
