@@ -42,7 +42,8 @@ std::vector<std::pair<double, double>> ClipRegion(const std::vector<std::pair<do
 
 // The body over the pieces (oriented outward), its lid `clear` metres above the surface's highest point (a cut) or
 // its floor that far below its lowest and below the ground under it (a fill); with `ground`, ended at its outline
-// and less what lies beyond the slopes' first daylight, its plan points on a grid that adding `origin` back keeps exact. An empty body when no
-// piece covers any area. False with `why` when the surface cannot be made into a solid.
+// and less what lies beyond the slopes' first daylight, its plan points on a grid that adding `origin` back keeps
+// exact. An empty body when no piece covers any area. False with `why` when the surface cannot be made into a
+// solid.
 bool BuildEnvelopeBody(const std::vector<PlanePiece>& pieces, bool cut, double clear, const EnvelopeGround* ground,
                        ModelBody* body, std::string* why);
