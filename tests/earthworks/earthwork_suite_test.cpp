@@ -65,9 +65,6 @@ const std::vector<KnownFailure> kKnownFailures = {
      "original ground: about 0.6 % of a plateau's cut"},
     {"walls", "export",
      "the host's final ground beside a wall lies up to 4.7 m from the reference's, and the export gives the host's"},
-    {"overlapping", "heights", "the final ground lacks the bodies that were refused or could not be read"},
-    {"overlapping", "export",
-     "the export gives the host's final ground, which lacks the bodies the overlapping heights miss"},
 };
 
 int CasesPerFamily() {
@@ -468,12 +465,14 @@ protected:
             for (size_t i = 1; i < rows->size(); ++i)
                 along[i] = along[i - 1] +
                     std::hypot(Cell(*rows, i, 0) - Cell(*rows, i - 1, 0), Cell(*rows, i, 1) - Cell(*rows, i - 1, 1));
-            for (size_t i = 0; i < rows->size(); ++i) {
-                const double z = e.z0 + e.grade * length * (along.back() > 0 ? along[i] / along.back() : 0.0);
-                for (const char* role : {"C", "F", "R"})
-                    s << "change " << e.name << role << " param-cell " << edge << " " << i + 1 << " 3 " << Num(z)
-                      << "\n";
-            }
+            // The whole column at once, as typed in the object's table: row by row, a row at its profile height
+            // beside one still on the ground may rise more steeply than the slopes, and be refused.
+            std::string heights;
+            for (size_t i = 0; i < rows->size(); ++i)
+                heights += (i == 0 ? "" : " ") +
+                    Num(e.z0 + e.grade * length * (along.back() > 0 ? along[i] / along.back() : 0.0));
+            for (const char* role : {"C", "F", "R"})
+                s << "change " << e.name << role << " param-column " << edge << " 3 \"" << heights << "\"\n";
         }
         return s.str();
     }
