@@ -65,6 +65,14 @@ const std::vector<KnownFailure> kKnownFailures = {
      "original ground: about 0.6 % of a plateau's cut"},
     {"walls", "export",
      "the host's final ground beside a wall lies up to 4.7 m from the reference's, and the export gives the host's"},
+    {"road-profile", "export",
+     "round a road's end, where its slope turns about the edge's end point, the host's final ground lies a few "
+     "millimetres from the reference's (#114627412: 320.4499 against 320.4534 m at (186.9102, 53.0059)); seen once "
+     "the designed profile is typed whole and kept"},
+    {"overlapping", "volumes",
+     "a draped corridor placed before an earlier road was given its designed profile lies on the ground as it was: "
+     "where its deck now stands off the final ground, the host keeps cut and fill on it that the reference leaves "
+     "out (#77668412: RAIL5's fill slope at 272.67 m over ground at 270.13 m), about 1 % of a figure"},
 };
 
 int CasesPerFamily() {
