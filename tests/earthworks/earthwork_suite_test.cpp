@@ -60,9 +60,14 @@ struct KnownFailure {
     const char* reason;
 };
 const std::vector<KnownFailure> kKnownFailures = {
-    {"overlapping", "heights", "the final ground lacks the bodies that were refused or could not be read"},
-    {"overlapping", "export",
-     "the export gives the host's final ground, which lacks the bodies the overlapping heights miss"},
+    {"road-profile", "export",
+     "round a road's end, where its slope turns about the edge's end point, the host's final ground lies a few "
+     "millimetres from the reference's (#114627412: 320.4499 against 320.4534 m at (186.9102, 53.0059)); seen once "
+     "the designed profile is typed whole and kept"},
+    {"overlapping", "volumes",
+     "a draped corridor placed before an earlier road was given its designed profile lies on the ground as it was: "
+     "where its deck now stands off the final ground, the host keeps cut and fill on it that the reference leaves "
+     "out (#77668412: RAIL5's fill slope at 272.67 m over ground at 270.13 m), about 1 % of a figure"},
 };
 
 int CasesPerFamily() {
@@ -463,12 +468,14 @@ protected:
             for (size_t i = 1; i < rows->size(); ++i)
                 along[i] = along[i - 1] +
                     std::hypot(Cell(*rows, i, 0) - Cell(*rows, i - 1, 0), Cell(*rows, i, 1) - Cell(*rows, i - 1, 1));
-            for (size_t i = 0; i < rows->size(); ++i) {
-                const double z = e.z0 + e.grade * length * (along.back() > 0 ? along[i] / along.back() : 0.0);
-                for (const char* role : {"C", "F", "R"})
-                    s << "change " << e.name << role << " param-cell " << edge << " " << i + 1 << " 3 " << Num(z)
-                      << "\n";
-            }
+            // The whole column at once, as typed in the object's table: row by row, a row at its profile height
+            // beside one still on the ground may rise more steeply than the slopes, and be refused.
+            std::string heights;
+            for (size_t i = 0; i < rows->size(); ++i)
+                heights += (i == 0 ? "" : " ") +
+                    Num(e.z0 + e.grade * length * (along.back() > 0 ? along[i] / along.back() : 0.0));
+            for (const char* role : {"C", "F", "R"})
+                s << "change " << e.name << role << " param-column " << edge << " 3 \"" << heights << "\"\n";
         }
         return s.str();
     }

@@ -122,6 +122,27 @@ std::string ProjectedRoad() {
     return s.str();
 }
 
+// A designed profile typed into the road's edge tables whole is judged once, as the user left it: level at 150 m,
+// each table is kept on all three objects without a word, where the same heights typed row by row pass through a
+// row standing 40 m over its neighbour 20 m away (steeper than any of its slopes), and that first row is refused.
+TEST_F(EditRefusalsTest, AProfileTypedWholeIsJudgedAsLeftNotRowByRow) {
+    const std::string steep = "LANE cannot be built: an edge rises as steeply as its slope or more steeply.";
+    std::ostringstream script;
+    script << ProjectedRoad() << "change ROAD param-cell road_SX 1 3 150\nexpect alerts 1\nexpect alert \"" << steep
+           << TakenBack << "\"\nexpect param-cell ROAD road_SX 1 3 107.4 1e-9\n";
+    std::string level;
+    for (int row = 0; row < 9; ++row) level += row == 0 ? "150" : " 150";
+    for (const char* object : {"RCUT", "RFILL", "ROAD"})
+        for (const char* edge : {"road_SX", "road_DX"})
+            script << "change " << object << " param-column " << edge << " 3 \"" << level << "\"\n";
+    script << "expect alerts 1\n";
+    for (const char* object : {"RCUT", "RFILL", "ROAD"})
+        for (const char* edge : {"road_SX", "road_DX"})
+            script << "expect param-cells-equal " << object << " " << edge << " 150 9\n";
+    script << "release\n";
+    EXPECT_TRUE(Run(script.str())) << output;
+}
+
 // The height of the left edge's second point of each object of the road, as the script printed it (NaN: not shown).
 double EdgeHeight(const std::string& output, const std::string& object) {
     const std::regex printed("road_SX of " + object + R"( = \[[^\]]*\] \[[^,]*,[^,]*, ([-0-9.e]+)\])");

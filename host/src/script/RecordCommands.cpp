@@ -15,6 +15,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr size_t RecordSize = 650;
@@ -203,6 +205,44 @@ void AddParamCellCommands(ScriptLanguage& L) {
             return err == NoError;
         },
         "the user sets one cell (row and column from 1) of a number array parameter of a placed object");
+    L.Add(
+        "change <name:text> param-column <param:text> <column:int> <values:text>", false,
+        [](ScriptContext& r, const ScriptArgs& a, std::string* m) {
+            const StoredParam* p = NumberArray(r, a, m);
+            if (p == nullptr) return false;
+            // One value a row, so that a table typed whole in the settings is judged once, as the user left it.
+            std::vector<double> values;
+            std::istringstream in(a.Text("values"));
+            for (std::string word; in >> word;) {
+                double v = 0.0;
+                if (!ScriptNumber(word, &v, m)) return false;
+                values.push_back(v);
+            }
+            const int64_t rows = p->record.dim1, columns = p->record.dim2, column = a.Int("column");
+            if (column < 1 || column > columns || int64_t(values.size()) != rows ||
+                size_t(rows * columns) * sizeof(double) > p->cells.size()) {
+                *m = std::to_string(values.size()) + " values for column " + std::to_string(column) + " of " +
+                    std::to_string(rows) + " by " + std::to_string(columns);
+                return false;
+            }
+            API_Guid g;
+            Named(r, a.Text("name"), &g, m);
+            const GSErrCode err = r.Host().Events().UserChange(g, [&](API_Element&, StoredMemo& memo) {
+                for (StoredParam& q : *memo.params) {
+                    if (std::string(q.record.name, strnlen(q.record.name, sizeof q.record.name)) != a.Text("param"))
+                        continue;
+                    for (size_t row = 0; row < values.size(); ++row)
+                        std::memcpy(&q.cells[(row * size_t(columns) + size_t(column - 1)) * sizeof(double)],
+                                    &values[row], sizeof(double));
+                    return true;
+                }
+                return false;
+            });
+            if (err != NoError) *m = "the change was refused (" + ErrorText(err) + ")";
+            return err == NoError;
+        },
+        "the user sets a whole column (from 1) of a number array parameter of a placed object at once, one value a "
+        "row");
     L.Add(
         "expect param-cells-equal <name:element> <param:text> <value:text> <count:int>", true,
         [](ScriptContext& r, const ScriptArgs& a, std::string* m) {
