@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -69,6 +70,11 @@ std::string FileOf(int layout, int64_t n) {
     return made[key] = path;
 }
 
+uint64_t& Digest() {
+    static uint64_t digest = 0;
+    return digest;
+}
+
 size_t ReadOurs(const std::string& path) {
     DXFFileCls reader;
     reader.path = QV_String(path.c_str(), Encoding_UTF8);
@@ -80,6 +86,20 @@ size_t ReadOurs(const std::string& path) {
     reader.ResetEntities();
     if (!reader.OpenAtEntities(error) || !reader.ReadEntities(error)) return 0;
     reader.CloseReaderFile();
+    // A digest of what was kept, in its order, so that a change of the stores can be seen to keep the answer.
+    uint64_t digest = 1469598103934665603ull;
+    auto mix = [&digest](double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        digest = (digest ^ bits) * 1099511628211ull;
+    };
+    for (const DXFFilePoint& p : reader.vertices) mix(p.x), mix(p.y), mix(p.z), mix(double(p.group));
+    for (size_t i = 0; i < reader.constraints.size(); ++i) {
+        double sx, sy, ex, ey;
+        reader.constraints.Plan(i, sx, sy, ex, ey);
+        mix(sx), mix(sy), mix(ex), mix(ey);
+    }
+    Digest() = digest;
     return reader.vertices.size() + reader.constraints.size();
 }
 
@@ -96,6 +116,9 @@ void Run(benchmark::State& state) {
     size_t kept = 0;
     for (auto _ : state) benchmark::DoNotOptimize(kept = Read(path));
     state.counters["kept"] = double(kept);
+    if (Read == ReadOurs)
+        std::printf("digest %lld/%lld: %016llx\n", static_cast<long long>(state.range(0)),
+                    static_cast<long long>(state.range(1)), static_cast<unsigned long long>(Digest()));
 }
 
 void BM_DxfLayout(benchmark::State& s) { Run<ReadOurs>(s); }
@@ -119,7 +142,7 @@ public:
             if (a == std::string::npos || b == std::string::npos) continue;
             const int layout = std::atoi(name.c_str() + a + 1);
             const int64_t n = std::atoll(name.c_str() + b + 1);
-            seconds_[{layout, n}][name.substr(0, a)] = run.real_accumulated_time / double(run.iterations);
+            seconds_[{layout, n}][name.substr(0, a)] = run.cpu_accumulated_time / double(run.iterations);
         }
     }
     void Finalize() override {

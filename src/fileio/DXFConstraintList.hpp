@@ -3,6 +3,7 @@
 // vertices, so it keeps the two vertex indices with the layer and group (16 bytes) rather than six coordinates; a
 // constraint handed in whole (by a caller of AddConstraint or an assignment) keeps its record aside. Reading gives
 // the whole record, built from the vertices, so callers see a list of constraints either way.
+#include "fileio/HugePages.hpp"
 #include "foundation/IndexIterator.hpp"
 #include "foundation/PrefetchLine.hpp"
 
@@ -40,7 +41,10 @@ public:
         refs_.clear();
         whole_.clear();
     }
-    void reserve(size_t n) { refs_.reserve(n); }
+    void reserve(size_t n) {
+        refs_.reserve(n);
+        AdviseHugePages(refs_.data(), refs_.capacity() * sizeof(Ref));
+    }
     DXFFileConstraint operator[](size_t i) const {
         const Ref& r = refs_[i];
         DXFFileConstraint c;

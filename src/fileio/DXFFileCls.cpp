@@ -1,4 +1,5 @@
 #include "fileio/DXFFileCls.hpp"
+#include "fileio/HugePages.hpp"
 
 #include "foundation/Tolerances.hpp"
 
@@ -541,6 +542,8 @@ bool DXFFileCls::WalkEntities(bool layerPass, int32_t& errorCode) {
                 layerCoordinates_[size_t(owner)] += face ? (coordinates + 3) / 4 : coordinates;
             }
         } else if (const EntityReader read = ReaderOf(pair.name)) {
+            // The lines waiting are stored before anything else is.
+            if (pair.name != Name::Line) StorePendingLines();
             r = (this->*read)(pair);
         } else if (pair.name == Name::Insert) {
             r = ReadInsertEntity(pair);
@@ -548,6 +551,7 @@ bool DXFFileCls::WalkEntities(bool layerPass, int32_t& errorCode) {
             r = SkipEntity(pair, nullptr, nullptr);
         }
     }
+    if (!layerPass) StorePendingLines();
     // A section the file's end cuts short keeps the entities before the cut (the one it cut is lost) and says so, and
     // so does one with a group code that cannot be read, which says where; a read that failed is refused.
     const bool unreadable = !ended && !stopped_ && r == PairResult::Bad && !readFailed_ && badLine_ != 0;
@@ -586,6 +590,7 @@ bool DXFFileCls::ReadEntities(int32_t& errorCode) {
     const size_t most = std::min<size_t>(fileLength / 20, 4000000);
     vertices.reserve(most);
     constraints.reserve(most);
+    AdviseHugePages(vertices.data(), vertices.capacity() * sizeof(DXFFilePoint));
     // The crossing rule is applied once every constraint is known, which lets its search be laid out at once.
     const size_t first = constraints.size();
     queueConstraints_ = indexedSearch;
@@ -754,12 +759,23 @@ DXFFileCls::PairResult DXFFileCls::ReadLineEntity(Pair& pair) {
     DXFFilePoint a, b;
     a.x = v[0], a.y = v[1], a.z = v[2], a.layer = layer;
     b.x = v[3], b.y = v[4], b.z = v[5], b.layer = layer;
+    if (!indexedSearch) {
+        StoreLine(a, b);
+        return r;
+    }
+    // Stored a few at a time, in their order, so that the grid's slots for them are loaded together.
+    pendingLines_.push_back({a, b});
+    if (pendingLines_.size() >= LineBatch) StorePendingLines();
+    return r;
+}
+
+void DXFFileCls::StoreLine(DXFFilePoint& a, DXFFilePoint& b) {
     const double d2 = constraintFilter * constraintFilter;
     bool added = false;
     if (PlanDistance2(a.x, a.y, b.x, b.y) < d2) {
         ++pointsRead;
         AddVertexPoint(a, added);
-        return r;
+        return;
     }
     if (grouping != 0) a.group = b.group = ++groupCounter;
     ++pointsRead;
@@ -767,9 +783,8 @@ DXFFileCls::PairResult DXFFileCls::ReadLineEntity(Pair& pair) {
     if (PlanDistance2(a.x, a.y, b.x, b.y) >= d2) {
         ++pointsRead;
         const int32_t end = StoreVertex(b, added);
-        if (layers[size_t(layer)].constraint != 0) AddConstraintBetween(start, end, layer, a.group);
+        if (layers[size_t(a.layer)].constraint != 0) AddConstraintBetween(start, end, a.layer, a.group);
     }
-    return r;
 }
 
 DXFFileCls::PairResult DXFFileCls::ReadVertexRecords(Pair& pair, std::vector<DXFPolylineVertex>& records) {

@@ -220,6 +220,16 @@ private:
     // (and so as skipped); the walk goes on with `r`.
     PairResult Skip(ReadIssue issue, PairResult r, size_t points);
 
+    // A LINE's two ends stored, with the constraint between them where its layer takes one.
+    void StoreLine(DXFFilePoint& a, DXFFilePoint& b);
+    // The LINEs read and not yet stored, stored in their order.
+    void StorePendingLines();
+    struct PendingLine {
+        DXFFilePoint a, b;
+    };
+    static constexpr size_t LineBatch = 32;
+    std::vector<PendingLine> pendingLines_;
+
     // Appends the POINT point unless one lies within the tolerance: then the first such one, else -1.
     int32_t StorePoint(const DXFFilePoint& p);
     int32_t FindVertex(double x, double y) const;

@@ -322,55 +322,35 @@ public:
     bool Plan(size_t first) {
         const size_t n = all_.size();
         if (n >= ItemMask) return false;
-        // A cell four median spans wide, as the grid of the one-by-one store takes it.
-        std::vector<double> spans;
+        // Cells four median spans wide and four high, each way on its own: long parallel segments get cells as
+        // long as they are and as thin as they lie apart. Where that crowds the cells (segments of both ways), square
+        // cells four median spans wide, as the grid of the one-by-one store takes them.
+        std::vector<double> spansX, spansY, spans;
         const size_t step = std::max<size_t>(1, n / 4096);
+        spansX.reserve(n / step + 1);
+        spansY.reserve(n / step + 1);
         spans.reserve(n / step + 1);
         // The grid's origin and extent need not hold the padded boxes: a cell beyond the edge is the edge's cell.
         Box bounds = BoxOf(PlanOf(0));
         for (size_t i = 0; i < n; ++i) {
             const Box b = BoxOf(PlanOf(i));
             bounds.Add(b);
-            if (i % step == 0) spans.push_back(std::max(b.x1 - b.x0, b.y1 - b.y0));
+            if (i % step != 0) continue;
+            spansX.push_back(b.x1 - b.x0), spansY.push_back(b.y1 - b.y0);
+            spans.push_back(std::max(b.x1 - b.x0, b.y1 - b.y0));
         }
-        std::nth_element(spans.begin(), spans.begin() + long(spans.size() / 2), spans.end());
-        const double median = spans[spans.size() / 2];
-        const double width = bounds.x1 - bounds.x0, height = bounds.y1 - bounds.y0;
-        if (!std::isfinite(median) || !std::isfinite(width) || !std::isfinite(height)) return false;
-        size_ = std::max(4.0 * median, 1e-3);
-        // No more cells than about two per segment: a wider spread makes the cells larger, and the work count
-        // below tells whether they grew too crowded.
-        const double most = 2.0 * double(n) + 4096.0;
-        while ((std::floor(width / size_) + 1) * (std::floor(height / size_) + 1) > most) size_ *= 2.0;
-        // Cells counted by a product, which rounds the same way for every item (a cell more or less at an edge is
-        // the edge's).
-        x0_ = bounds.x0, y0_ = bounds.y0, perCell_ = 1.0 / size_, stepsPerUnit_ = 65535.0 / (3.0 * size_);
-        nx_ = size_t(std::floor(width / size_)) + 1;
-        ny_ = size_t(std::floor(height / size_)) + 1;
-
-        // Cell counts, then each cell's run ends, then the runs filled from the back, so each holds its items in
-        // ascending order. A segment over many cells is kept apart and met against every other.
-        ends_.assign(nx_ * ny_ + 1, 0);
-        size_t entries = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const Entry e = EntryOf(i);
-            size_t cx0, cx1, cy0, cy1;
-            CellsOf(e, cx0, cx1, cy0, cy1);
-            if (cx1 - cx0 >= MaxItemCells || cy1 - cy0 >= MaxItemCells) {
-                long_.push_back(e.item);
-                continue;
-            }
-            for (size_t cx = cx0; cx <= cx1; ++cx)
-                for (size_t cy = cy0; cy <= cy1; ++cy) ++ends_[cx * ny_ + cy];
-            entries += (cx1 - cx0 + 1) * (cy1 - cy0 + 1);
-        }
-        // The pairs the search goes through, against a bounded few per segment.
-        double work = double(long_.size()) * double(n);
-        for (size_t c = 0; c + 1 < ends_.size(); ++c) work += 0.5 * double(ends_[c]) * double(ends_[c]);
-        if (entries > 4 * n + 4096 || work > double(MostPerItem) * double(n)) return false;
+        auto medianOf = [](std::vector<double>& v) {
+            std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        const double medianX = medianOf(spansX), medianY = medianOf(spansY), median = medianOf(spans);
+        if (!std::isfinite(median) || !std::isfinite(bounds.x1 - bounds.x0) || !std::isfinite(bounds.y1 - bounds.y0))
+            return false;
+        const bool laid = (medianX != median || medianY != median) && Lay(bounds, 4.0 * medianX, 4.0 * medianY);
+        if (!laid && !Lay(bounds, 4.0 * median, 4.0 * median)) return false;
         for (size_t c = 1; c < ends_.size(); ++c) ends_[c] += ends_[c - 1];
-        ends_.back() = uint32_t(entries);
-        runs_.resize(entries);
+        ends_.back() = uint32_t(entries_);
+        runs_.resize(entries_);
         size_t nextLong = long_.size();
         for (size_t i = n; i-- > 0;) {
             if (nextLong > 0 && size_t(long_[nextLong - 1]) == i) {
@@ -405,6 +385,46 @@ public:
     }
 
 private:
+    // The cells laid for cells of about `sx` by `sy`, their counts made; false when they would be too crowded.
+    bool Lay(const Box& bounds, double sx, double sy) {
+        const size_t n = all_.size();
+        const double width = bounds.x1 - bounds.x0, height = bounds.y1 - bounds.y0;
+        sizeX_ = std::max(sx, 1e-3), sizeY_ = std::max(sy, 1e-3);
+        // No more cells than about two per segment: a wider spread makes the cells larger (the way with more cells
+        // first), and the work count below tells whether they grew too crowded.
+        const double most = 2.0 * double(n) + 4096.0;
+        auto cellsX = [&] { return std::floor(width / sizeX_) + 1; };
+        auto cellsY = [&] { return std::floor(height / sizeY_) + 1; };
+        while (cellsX() * cellsY() > most) (cellsX() >= cellsY() ? sizeX_ : sizeY_) *= 2.0;
+        // Cells counted by a product, which rounds the same way for every item (a cell more or less at an edge is
+        // the edge's).
+        x0_ = bounds.x0, y0_ = bounds.y0, perCellX_ = 1.0 / sizeX_, perCellY_ = 1.0 / sizeY_;
+        stepsX_ = 65535.0 / (3.0 * sizeX_), stepsY_ = 65535.0 / (3.0 * sizeY_);
+        nx_ = size_t(std::floor(width / sizeX_)) + 1;
+        ny_ = size_t(std::floor(height / sizeY_)) + 1;
+
+        // Cell counts; a segment over many cells is kept apart and met against every other.
+        ends_.assign(nx_ * ny_ + 1, 0);
+        long_.clear();
+        entries_ = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Entry e = EntryOf(i);
+            size_t cx0, cx1, cy0, cy1;
+            CellsOf(e, cx0, cx1, cy0, cy1);
+            if (cx1 - cx0 >= MaxItemCells || cy1 - cy0 >= MaxItemCells) {
+                long_.push_back(e.item);
+                continue;
+            }
+            for (size_t cx = cx0; cx <= cx1; ++cx)
+                for (size_t cy = cy0; cy <= cy1; ++cy) ++ends_[cx * ny_ + cy];
+            entries_ += (cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+        }
+        // The pairs the search goes through, against a bounded few per segment.
+        double work = double(long_.size()) * double(n);
+        for (size_t c = 0; c + 1 < ends_.size(); ++c) work += 0.5 * double(ends_[c]) * double(ends_[c]);
+        return entries_ <= 4 * n + 4096 && work <= double(MostPerItem) * double(n);
+    }
+
     static constexpr size_t MaxItemCells = 32;
     static constexpr size_t MostPerItem = 64;
 
@@ -434,11 +454,10 @@ private:
         return int16_t(s < -32768.0 ? -32768.0 : s > 32767.0 ? 32767.0 : s);
     }
     CellEntry InCell(const Entry& e, size_t cx, size_t cy, size_t cx0, size_t cy0) const {
-        const double scale = stepsPerUnit_;
-        const double ox = x0_ + (double(cx) - 1.0) * size_, oy = y0_ + (double(cy) - 1.0) * size_;
-        auto at = [scale](double v, double origin) { return (v - origin) * scale - 32768.0; };
-        return {Steps(at(e.box.x0, ox), false), Steps(at(e.box.y0, oy), false), Steps(at(e.box.x1, ox), true),
-                Steps(at(e.box.y1, oy), true),
+        const double ox = x0_ + (double(cx) - 1.0) * sizeX_, oy = y0_ + (double(cy) - 1.0) * sizeY_;
+        auto at = [](double v, double origin, double scale) { return (v - origin) * scale - 32768.0; };
+        return {Steps(at(e.box.x0, ox, stepsX_), false), Steps(at(e.box.y0, oy, stepsY_), false),
+                Steps(at(e.box.x1, ox, stepsX_), true), Steps(at(e.box.y1, oy, stepsY_), true),
                 uint32_t(e.item) | (e.chained ? Chained : 0) | (cx == cx0 ? StartsX : 0) | (cy == cy0 ? StartsY : 0)};
     }
     // The box as the looks of the one-by-one store pad it, so that every pair it tests shares a cell here.
@@ -449,11 +468,11 @@ private:
     }
     Entry EntryOf(size_t i) const { return {LookBox(PlanOf(i)), int32_t(i), i > 0 && all_.Chained(i)}; }
     size_t CellX(double x) const {
-        const double v = std::floor((x - x0_) * perCell_);
+        const double v = std::floor((x - x0_) * perCellX_);
         return v >= 0.0 ? size_t(std::min(v, double(nx_ - 1))) : 0;
     }
     size_t CellY(double y) const {
-        const double v = std::floor((y - y0_) * perCell_);
+        const double v = std::floor((y - y0_) * perCellY_);
         return v >= 0.0 ? size_t(std::min(v, double(ny_ - 1))) : 0;
     }
     void CellsOf(const Entry& e, size_t& cx0, size_t& cx1, size_t& cy0, size_t& cy1) const {
@@ -537,8 +556,9 @@ private:
     }
 
     DXFConstraintList& all_;
-    double size_ = 1.0, perCell_ = 1.0, stepsPerUnit_ = 1.0, x0_ = 0.0, y0_ = 0.0;
-    size_t nx_ = 1, ny_ = 1;
+    double sizeX_ = 1.0, sizeY_ = 1.0, perCellX_ = 1.0, perCellY_ = 1.0, stepsX_ = 1.0, stepsY_ = 1.0;
+    double x0_ = 0.0, y0_ = 0.0;
+    size_t nx_ = 1, ny_ = 1, entries_ = 0;
     std::vector<uint32_t> ends_;  // per cell, the start of its run once filled; one more for the end
     std::vector<CellEntry> runs_;
     std::vector<int32_t> long_;  // kept out of the runs, in ascending order
@@ -574,6 +594,7 @@ DXFFileCls::DXFFileCls() : groupCounter(0), indexedSearch(true), utf8Text(false)
 DXFFileCls::~DXFFileCls() { CloseReaderFile(); }
 
 void DXFFileCls::ResetEntities() {
+    pendingLines_.clear();
     pointEntities.clear();
     vertices.clear();
     constraints.clear();
@@ -891,16 +912,33 @@ void DXFFileCls::AddPolyline(std::vector<DXFVertex>& list, int32_t layer, bool c
     for (size_t i = 0; i + 1 < list.size(); ++i) AddConstraintBetween(at[i], at[i + 1], layer, group);
 }
 
+void DXFFileCls::StorePendingLines() {
+    if (pendingLines_.empty()) return;
+    EnsureIndex();
+    for (const PendingLine& l : pendingLines_) {
+        index_->vertexGrid.Prefetch(l.a.x, l.a.y);
+        index_->vertexGrid.Prefetch(l.b.x, l.b.y);
+    }
+    for (PendingLine& l : pendingLines_) StoreLine(l.a, l.b);
+    pendingLines_.clear();
+}
+
 void DXFFileCls::AddMesh(const std::vector<DXFVertex>& list, const std::vector<std::pair<uint32_t, uint32_t>>& edges,
                          int32_t layer, bool makeConstraints) {
     if (list.empty()) return;
     pointsRead += uint32_t(std::min<size_t>(list.size(), UINT32_MAX - pointsRead));
     const int32_t group = grouping != 0 ? ++groupCounter : 0;
-    if (indexedSearch) EnsureIndex();
+    // The slots of the vertices a little ahead are loaded while one is stored, as for a polyline.
+    constexpr size_t Ahead = 16;
+    if (indexedSearch) {
+        EnsureIndex();
+        for (size_t i = 0; i < std::min(list.size(), Ahead); ++i) index_->vertexGrid.Prefetch(list[i].x, list[i].y);
+    }
     std::vector<int32_t>& at = polylineVertices_;
     at.resize(list.size());
     bool added = false;
     for (size_t i = 0; i < list.size(); ++i) {
+        if (indexedSearch && i + Ahead < list.size()) index_->vertexGrid.Prefetch(list[i + Ahead].x, list[i + Ahead].y);
         DXFFilePoint p;
         p.x = list[i].x, p.y = list[i].y, p.z = list[i].z, p.layer = layer, p.group = group;
         at[i] = StoreVertex(p, added);

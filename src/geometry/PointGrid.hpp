@@ -48,7 +48,11 @@ class ListPlaces {
 public:
     explicit ListPlaces(const std::vector<Item>& items) : items_(&items) {}
     void Put(int32_t i, double, double) {
-        if (size_t(i) >= next_.size()) next_.resize(size_t(i) + 1, -1);
+        // Items mostly come one after another.
+        if (size_t(i) == next_.size())
+            next_.push_back(-1);
+        else if (size_t(i) > next_.size())
+            next_.resize(size_t(i) + 1, -1);
     }
     void Reserve(size_t n) { next_.reserve(n); }
     size_t Size() const { return next_.size(); }

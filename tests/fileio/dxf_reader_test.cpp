@@ -395,6 +395,56 @@ TEST_F(DxfReaderTest, IndexesGiveTheScansResultsOnCrowdedLayouts) {
     }
 }
 
+// The indexes find what the scans find where segments run mostly one way (cells far longer than high, or the
+// reverse): stacks of long lines a few centimetres apart in UTM, some at a slight slope across their neighbours, a
+// few crossing them all, with points and polylines between the lines, so that lines stored in batches meet them.
+TEST_F(DxfReaderTest, IndexesGiveTheScansResultsOnOneWayLayouts) {
+    std::mt19937 rng(31);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    for (int round = 0; round < 8; ++round) {
+        const bool upright = round % 2 == 1;
+        const double east = 500000.0 + 100.0 * round, north = 6600000.0;
+        auto at = [&](double along, double across) {
+            return upright ? std::make_pair(east + across, north + along)
+                           : std::make_pair(east + along, north + across);
+        };
+        std::string entities;
+        for (int e = 0; e < 1500; ++e) {
+            const double across = 0.05 * double(rng() % 400), along = uniform(0.0, 50.0);
+            const uint32_t kind = rng() % 20;
+            if (kind == 0) {
+                const auto [x, y] = at(along, 0.0);
+                entities += Point("P", x, y, uniform(100, 104));
+            } else if (kind == 1) {
+                const auto [x1, y1] = at(along, -1.0);
+                const auto [x2, y2] = at(along + uniform(-5, 5), 21.0);
+                entities += Line("L", x1, y1, x2, y2, 101.0);
+            } else if (kind == 2) {
+                std::vector<std::pair<double, double>> xy;
+                for (int k = 0; k < 4; ++k) xy.push_back(at(along + k, across + 0.01 * k));
+                entities += Lw("W", xy, false, 102.0);
+            } else {
+                const double rise = kind < 6 ? uniform(-0.2, 0.2) : 0.01;
+                const auto [x1, y1] = at(along, across);
+                const auto [x2, y2] = at(along + uniform(300, 1000), across + rise);
+                entities += Line("L", x1, y1, x2, y2, 100.0 + 0.001 * e);
+            }
+        }
+        const std::string path = Write("oneway.dxf", Dxf(entities));
+        const bool grouping = round % 4 < 2;
+        Adjust() = [grouping](DXFFileCls& r) { r.grouping = grouping, r.tolerance = 0.02, r.constraintFilter = 0.005; };
+        DXFFileCls indexed, scanned;
+        scanned.indexedSearch = false;
+        int32_t error = 0;
+        ASSERT_TRUE(ReadDxf(indexed, path, error));
+        ASSERT_TRUE(ReadDxf(scanned, path, error));
+        ASSERT_GT(scanned.constraints.size(), 500u);
+        ASSERT_GT(scanned.crossingDropped, 10u);
+        EXPECT_EQ(indexed.crossingDropped, scanned.crossingDropped);
+        ASSERT_TRUE(SameLists(indexed, scanned)) << "round " << round;
+    }
+}
+
 // A number that cannot be read skips the entity that needs it and is counted; on entities not read, or on
 // layers not chosen, it changes nothing. A coordinate that leaves the doubles once scaled skips its entity too.
 TEST_F(DxfReaderTest, UnreadableNumbersSkipTheirEntityAlone) {
