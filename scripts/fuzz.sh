@@ -50,7 +50,11 @@ seeds() {
     echo "$out/seeds/$1"
 }
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:symbolize=1"
+# Freed memory waits in the sanitizer's quarantine before reuse; at its default 256 MB, and with free pages handed
+# back to the system every 5 s, most of an input's allocations met fresh pages, and their page faults were up to a
+# third of a target's processor time. 64 MB still holds the frees of many whole inputs, so a use after free within
+# an input (or into the one before) is still caught.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:symbolize=1:quarantine_size_mb=64:allocator_release_to_os_interval_ms=-1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run() {
     local t=$1

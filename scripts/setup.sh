@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs when they are missing. Safe to run again.
-#   setup.sh        the module and the stand-in host (scripts/run.sh)
-#   setup.sh test   also the tests, the benchmarks and the formatting check (scripts/test.sh, sanitize.sh), and lld,
-#                   the linker the build takes where it finds it
+#   setup.sh        the module and the stand-in host (scripts/run.sh), and rsvg-convert for the README's picture of
+#                   its plan
+#   setup.sh test   also the tests, the benchmarks and the formatting check (scripts/test.sh, sanitize.sh), lld,
+#                   the linker the build takes where it finds it, and GDAL's tools (tests/data/shp/make_shp.sh; the
+#                   readers' test data are compared with ogrinfo and gdalinfo)
 #   setup.sh fuzz   also clang and its libFuzzer runtime (scripts/fuzz.sh)
 #   setup.sh coverage  also gcovr (scripts/coverage.sh)
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config libgeos-dev nlohmann-json3-dev libcgal-dev libmagick++-dev)
+pkgs=(cmake ninja-build g++ pkg-config libgeos-dev nlohmann-json3-dev libcgal-dev libmagick++-dev librsvg2-bin)
 case "${1:-}" in
   "") ;;
   test | fuzz | coverage)
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev libstb-dev imagemagick libjpeg-turbo-progs
-           libimage-exiftool-perl file zlib1g-dev libgdal-dev libshp-dev clang-format clang-tidy universal-ctags lld)
+           libimage-exiftool-perl file zlib1g-dev libgdal-dev libshp-dev clang-format clang-tidy universal-ctags lld
+           gdal-bin python3-gdal)
     [ "$1" = fuzz ] && pkgs+=(clang libclang-rt-14-dev)
     [ "$1" = coverage ] && pkgs+=(gcovr)
     ;;
