@@ -28,7 +28,9 @@ total=$(printf '%s\n' "$keys" | grep -c .)
 status=0
 : >"$log"
 if [ ${#todo[@]} -gt 0 ]; then
-  run-clang-tidy -p "$build" -j "$jobs" -quiet "${todo[@]}" >"$log" 2>&1 || status=$?
+  # clang-tidy reads a command for each source: a unity build's units (LODRAVIX_UNITY, CI) are given as theirs.
+  python3 scripts/tidy_keys.py --commands "$build" "$build/tidy-commands"
+  run-clang-tidy -p "$build/tidy-commands" -j "$jobs" -quiet "${todo[@]}" >"$log" 2>&1 || status=$?
 fi
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(warning|error): .*\[[a-z0-9.,-]+\]$' | sort -u || true)
 count=$(printf '%s' "$findings" | grep -c . || true)

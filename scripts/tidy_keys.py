@@ -9,7 +9,12 @@ it reads. A key equal to one recorded when the file was found clean needs no sec
 The headers are those ninja recorded when it built the file, where it has (asking the compiler again for each of
 some 500 files took a minute of processor time on every CI run), else those the compiler lists.
 
-usage: tidy_keys.py <build dir>
+A unity build's unit (LODRAVIX_UNITY: the host's CGAL files compiled together) stands for the sources it includes,
+each with the unit's command: the flags are those the source has alone, so its key is the one a build without units
+records.
+
+usage: tidy_keys.py <build dir>                  the keys
+       tidy_keys.py --commands <build dir> <dir>  writes the build's compile commands, units expanded, into <dir>
 """
 import concurrent.futures
 import hashlib
@@ -122,11 +127,46 @@ def key_of(entry, common, recorded, system):
     return h.hexdigest()
 
 
+UNIT_MEMBER = re.compile(r'^#include "([^"]+\.cpp)"$', re.M)
+
+
+def expanded(entries):
+    """The entries with each unity unit replaced by one entry per source it includes (no output: its headers are
+    then asked of the compiler)."""
+    out = []
+    for e in entries:
+        unit = os.path.join(e["directory"], e["file"])
+        if not re.search(r"/Unity/unity_[^/]*\.cxx$", e["file"]) or not os.path.isfile(unit):
+            out.append(e)
+            continue
+        args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
+        with open(unit) as f:
+            members = UNIT_MEMBER.findall(f.read())
+        for source in members:
+            own, skip = [], False
+            for a in args:
+                if skip:
+                    skip = False
+                elif a == "-o":
+                    skip = True
+                else:
+                    own.append(source if a == e["file"] or a == unit else a)
+            out.append({"directory": e["directory"], "arguments": own, "file": source})
+    return out
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--commands":
+        with open(os.path.join(sys.argv[2], "compile_commands.json")) as f:
+            entries = expanded(json.load(f))
+        os.makedirs(sys.argv[3], exist_ok=True)
+        with open(os.path.join(sys.argv[3], "compile_commands.json"), "w") as f:
+            json.dump(entries, f, indent=1)
+        return
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     with open(os.path.join(sys.argv[1], "compile_commands.json")) as f:
-        entries = [e for e in json.load(f)
+        entries = [e for e in expanded(json.load(f))
                    if re.match(re.escape(ROOT) + r"/(src|host|platform)/.*\.cpp$", os.path.realpath(os.path.join(e["directory"], e["file"])))]
     with open(os.path.join(ROOT, ".clang-tidy"), "rb") as f:
         config = f.read()

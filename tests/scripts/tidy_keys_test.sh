@@ -54,6 +54,18 @@ echo "Checks: '-bugprone-branch-clone'" >"$tmp/g/src/x/.clang-tidy"
 # Elsewhere, the same tree keys the same.
 make_tree "$tmp/two/deeper" -DX=1
 [ "$(run "$tmp/two/deeper")" = "$base" ] || { echo "tidy_keys.py: the keys follow where the tree lies" >&2; fail=1; }
+# A unity build's unit keys its sources as they key alone, and gives clang-tidy a command for each.
+make_tree "$tmp/u" -DX=1
+mkdir -p "$tmp/u/build/Unity"
+printf '/* made */\n#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"\n#include "%s"\n' "$tmp/u/src/x/a.cpp" \
+  >"$tmp/u/build/Unity/unity_0_cxx.cxx"
+sed -i "s|-o a.o -c $tmp/u/src/x/a.cpp\", \"file\": \"$tmp/u/src/x/a.cpp|-o u.o -c $tmp/u/build/Unity/unity_0_cxx.cxx\", \"file\": \"$tmp/u/build/Unity/unity_0_cxx.cxx|" \
+  "$tmp/u/build/compile_commands.json"
+grep -q unity_0_cxx "$tmp/u/build/compile_commands.json" || { echo "tidy_keys.py: the unit was not made" >&2; fail=1; }
+[ "$(run "$tmp/u")" = "$base" ] || { echo "tidy_keys.py: a unit's source keys otherwise than alone" >&2; fail=1; }
+python3 "$tmp/u/scripts/tidy_keys.py" --commands "$tmp/u/build" "$tmp/u/commands"
+grep -q "\"$tmp/u/src/x/a.cpp\"" "$tmp/u/commands/compile_commands.json" ||
+  { echo "tidy_keys.py: no command for a unit's source" >&2; fail=1; }
 # Headers as ninja recorded them when it built the files key as the compiler's list of them does, and still follow
 # a header's change.
 deeper=$tmp/two/deeper
