@@ -11,6 +11,8 @@
 // input). GDAL opens the file and reads every feature's vertices and every field. Every run is in a child process of
 // its own; the table at the end gives the median of the repetitions (--benchmark_repetitions), the ratios to GDAL
 // and the peak memory. The whole import of 10^6 contour records (7 million points) runs with --shapefile_full.
+// Times are CPU seconds of the process (wall time on a shared machine measures the neighbours); with
+// LODRAVIX_BENCH_DIGEST set, each whole import prints a digest of the points it placed.
 #include "OgrShapefileRead.hpp"
 #include "PeakMemory.hpp"
 #include "ScriptSteps.hpp"
@@ -22,9 +24,9 @@
 #include <ogr_srs_api.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -149,6 +151,7 @@ std::string Script(const std::string& shp, Kind kind, bool whole) {
 struct Figures {
     double seconds = 0, peakMiB = 0;
     int64_t points = 0;
+    uint64_t digest = 0;
 };
 // By "spots_reader", "contours_gdal" ..., then records: every repetition's figures.
 std::map<std::string, std::map<int64_t, std::vector<Figures>>> figures;
@@ -161,8 +164,12 @@ void Ours(benchmark::State& state, Kind kind, bool whole) {
         const ScriptSteps s = RunScriptSteps(Script(shp, kind, whole), Folder(), 1, "import.log");
         if (!s.passed) return state.SkipWithError("the import failed (its log: import.log in the temporary folder)");
         figures[Label(kind, whole ? "import" : "reader")][state.range(0)].push_back(
-            {s.seconds[0], s.peakMiB[0], s.hotspots[0]});
-        state.SetIterationTime(s.seconds[0]);
+            {s.cpuSeconds[0], s.peakMiB[0], s.hotspots[0], s.hotspotDigest[0]});
+        if (whole && std::getenv("LODRAVIX_BENCH_DIGEST") != nullptr)
+            std::printf("digest %s %lld: %lld points, %016llx\n", KindNames[kind],
+                        static_cast<long long>(state.range(0)), static_cast<long long>(s.hotspots[0]),
+                        static_cast<unsigned long long>(s.hotspotDigest[0]));
+        state.SetIterationTime(s.cpuSeconds[0]);
     }
 }
 
@@ -173,11 +180,11 @@ void Gdal(benchmark::State& state, Kind kind) {
     for (auto _ : state) {
         const Figures f = InChildProcess<Figures>([&](Figures* out) {
             const double base = StatusKiB("VmRSS:");
-            const auto start = std::chrono::steady_clock::now();
+            const double start = script_steps::CpuNow();
             const long long read = OgrReadShapefile(shp);
             if (read < 0) return;
             out->points += read;
-            out->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            out->seconds = script_steps::CpuNow() - start;
             out->peakMiB = (StatusKiB("VmHWM:") - base) / 1024.0;
         });
         if (f.points <= 0) return state.SkipWithError("GDAL cannot read the shapefile");

@@ -13,13 +13,44 @@
 
 #include "UniString.hpp"
 
+#include <algorithm>
 #include <cstring>
-#include <map>
-#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int32_t WaitText = 4;
+
+// One terrain point per position: a later coordinate there with another height than the first is left out (marked
+// 1) and its position counted once in `places`. Coordinates of one height at one place stay, as the terrain merges
+// them alike. Found through one sorted array, not a tree of a million nodes.
+std::vector<uint8_t> OtherHeightsAtOnePlace(const QV_List<SHPMeshCoord>& coords, uint32_t& places) {
+    struct At {
+        double x, y;
+        int32_t index;
+    };
+    const size_t n = size_t(coords.GetCount());
+    std::vector<At> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = At{coords[int32_t(i)].x, coords[int32_t(i)].y, int32_t(i)};
+    std::sort(order.begin(), order.end(), [](const At& a, const At& b) {
+        return a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.index < b.index)));
+    });
+    std::vector<uint8_t> left(n, 0);
+    for (size_t g = 0; g < n;) {
+        const At& first = order[g];
+        const double z = coords[first.index].z;
+        bool counted = false;
+        size_t e = g + 1;
+        for (; e < n && order[e].x == first.x && order[e].y == first.y; ++e) {
+            if (coords[order[e].index].z == z) continue;
+            left[size_t(order[e].index)] = 1;
+            if (!counted) ++places;
+            counted = true;
+        }
+        g = e;
+    }
+    return left;
+}
 
 int32_t Place(ShapeImportData& data, API_Element& hotspot, API_Element& line, PlacedElements& placed) {
     const QV_List<SHPMeshCoord>& coords = data.meshCoords;
@@ -32,20 +63,13 @@ int32_t Place(ShapeImportData& data, API_Element& hotspot, API_Element& line, Pl
     int32_t maximum = coords.GetCount();
     ACAPI_Interface(APIIo_SetNextProcessPhaseID, &phase, &maximum);
     ElemDescriptor point;
-    // One terrain point per position: a later coordinate there with another height is left out and its position
-    // counted once, beside the places the thinning of point shapes counted. Coordinates of one height at one place
-    // stay, as the terrain merges them alike.
-    std::map<std::pair<double, double>, std::pair<double, bool>> heightAt;  // first height, counted
+    // Counted beside the places the thinning of point shapes counted.
+    const std::vector<uint8_t> left = OtherHeightsAtOnePlace(coords, data.mixedHeights);
     for (int32_t i = 0; i < coords.GetCount(); ++i) {
         int32_t value = i + 1;
         ACAPI_Interface(APIIo_SetProcessValueID, &value);
         const SHPMeshCoord& c = coords[i];
-        const auto [at, first] = heightAt.emplace(std::make_pair(c.x, c.y), std::make_pair(c.z, false));
-        if (!first && at->second.first != c.z) {
-            if (!at->second.second) ++data.mixedHeights;
-            at->second.second = true;
-            continue;
-        }
+        if (left[size_t(i)] != 0) continue;
         hotspot.hotspot.pos.x = c.x;
         hotspot.hotspot.pos.y = c.y;
         if (CreateElementWithMemo(&hotspot, nullptr, false) != NoError) return 0;

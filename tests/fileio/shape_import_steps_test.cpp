@@ -294,6 +294,54 @@ TEST_F(ShapeImportStepsTest, SharedBordersOfTwoHeightsGiveOnePointWithTheFirstHe
     }
 }
 
+// Spot heights on a lattice near a projected origin, many met again at their place with the same or another height:
+// the points placed are the coordinates in their order less those whose height differs from the first read at their
+// place, and each such place is counted once.
+TEST_F(ShapeImportStepsTest, RepeatedPlacesKeepTheFirstHeightInOrder) {
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> cell(0, 39), level(0, 3);
+    ShapeImportData data;
+    for (int i = 0; i < 5000; ++i)
+        AddPoint(data, 512000.0 + 2.0 * cell(random), 6647000.0 + 2.0 * cell(random), 240.0 + 0.5 * level(random));
+    data.options.nodeDistance = 0.0;
+    data.pointOptions.SetDefaults();
+    int32_t created = 0;
+    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("import"),
+                                        [&]() -> GSErrCode {
+                                            created = CreateTerrainInputCommand(data);
+                                            return NoError;
+                                        }),
+              NoError);
+    ASSERT_EQ(created, 1);
+    std::map<std::pair<double, double>, std::pair<double, bool>> first;  // first height, another met
+    std::vector<std::pair<double, double>> expected;
+    for (const SHPMeshCoord& c : data.meshCoords) {
+        const auto [at, isNew] = first.emplace(std::make_pair(c.x, c.y), std::make_pair(c.z, false));
+        if (!isNew && at->second.first != c.z) {
+            at->second.second = true;
+            continue;
+        }
+        expected.push_back({c.x, c.y});
+    }
+    uint32_t mixed = 0;
+    for (const auto& entry : first) mixed += entry.second.second ? 1 : 0;
+    EXPECT_GT(mixed, 100u);
+    EXPECT_EQ(data.mixedHeights, mixed);
+    GS::Array<API_Guid> guids;
+    ASSERT_EQ(ACAPI_Element_GetElemList(API_HotspotID, &guids), NoError);
+    ASSERT_EQ(size_t(guids.GetSize()), expected.size());
+    for (uint32_t i = 0; i < guids.GetSize(); ++i) {
+        API_Element e = {};
+        e.header.guid = guids[i];
+        ASSERT_EQ(ACAPI_Element_Get(&e), NoError);
+        ASSERT_EQ(e.hotspot.pos.x, expected[i].first);
+        ASSERT_EQ(e.hotspot.pos.y, expected[i].second);
+        ElemDescriptor record;
+        ASSERT_TRUE(ElemUserData_ReadFromElement(record, ElemKind_Point, e.header, false));
+        ASSERT_EQ(record.Value, first.at(expected[i]).first);
+    }
+}
+
 // Polygon parts judged one by one: a part of no area (empty, on one line) is left out and counted, the shape stands on
 // its other parts; a bow-tie whose lobes cancel each other's area is to be corrected, not dropped; a million empty
 // parts beside a square leave the square importable, and no count wraps.
