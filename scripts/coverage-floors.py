@@ -82,7 +82,7 @@ def main():
         return 0
     rows, failed = check(measured, read_floors(args.floors))
     print("\n".join(rows))
-    print("coverage floors: %d folders, %d below their floor%s" %
+    print("coverage floors: %d folders, %d failing%s" %
           (len(rows), len(failed), (": " + " ".join(failed)) if failed else ""))
     return 1 if failed else 0
 
