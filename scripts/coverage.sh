@@ -2,7 +2,8 @@
 # Line and branch coverage of the module, the platform and the stand-in host by the unit tests and the example
 # scripts (the fault sweep left out: it forks a run per host call, and its children's counts are not its own).
 # Builds with gcc's --coverage into build-coverage/ (or $LODRAVIX_COVERAGE_DIR) and prints a table per folder;
-# build-coverage/coverage.txt keeps it.
+# build-coverage/coverage.txt keeps it. Fails where a folder's line or branch coverage fell below its floor in
+# scripts/coverage-floors.txt (scripts/coverage-floors.py --update keeps new figures as the floors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh coverage
@@ -39,3 +40,4 @@ for folder in sys.argv[2:]:
     bt, bc = sum(f["branch_total"] for f in mine), sum(f["branch_covered"] for f in mine)
     print("%-22s %8d %8d %6.1f%% %8d %8d %6.1f%%" % (folder, lt, lc, pct(lc, lt), bt, bc, pct(bc, bt)))
 PY
+python3 scripts/coverage-floors.py "$build/coverage.txt"

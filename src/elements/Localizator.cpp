@@ -16,7 +16,7 @@ int32_t UpdateLocalizatorLanguage(int16_t previousLanguageIndex) {
     if (previousLanguageIndex == LanguageIndex || LanguageIndex < 0 || LanguageIndex > LastLanguageIndex) return 0;
     API_LibPart part;
     const GSErrCode found = LibPart_SearchByName(QV_String("VY3_Localizator"), APILib_ObjectID, part);
-    if (LibPartSearchRefused(found)) return ErrFindingData;
+    if (LibPartSearchRefused(found)) return ErrPartSearchUnanswered;
     if (found != NoError || part.index < 1) return 0;
     QV_LibPartSection section;
     GSErrCode err = NoError;

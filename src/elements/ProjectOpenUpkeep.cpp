@@ -95,7 +95,7 @@ template <typename View>
 int32_t FindSlopeObjects(const char* partName, int32_t kind, std::vector<API_Element>& objects) {
     int32_t libIndex = -1;
     const LibPartLookup part = FindLibPartWithoutAsking(QV_String(partName), libIndex, APILib_ObjectID, false);
-    if (part != LibPartLookup::Found) return part == LibPartLookup::Refused ? ErrFindingData : NoError;
+    if (part != LibPartLookup::Found) return part == LibPartLookup::Refused ? ErrPartSearchUnanswered : NoError;
     return InFloorPlanDatabase([&] { return ObjectsOfPart<View>(libIndex, kind, objects); }) ? NoError : ErrModifying;
 }
 

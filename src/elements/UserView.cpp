@@ -33,7 +33,7 @@ int32_t UserView::GiveBack() {
         (now.typeID != window.typeID || !(now.databaseUnId == window.databaseUnId)))
         ACAPI_Automate(APIDo_ChangeWindowID, &window);
     // A selection never read cannot be given back: the user learns that it may not be theirs.
-    if (!selectionKnown) return ErrFindingData;
+    if (!selectionKnown) return ErrSelectionUnkept;
     GS::Array<API_Neig> nowSelected;
     if (ReadSelection(nowSelected) && SameElements(nowSelected, selection)) return NoErrorCode;
     // Set again whole when the selection now cannot be read either.

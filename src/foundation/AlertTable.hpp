@@ -40,10 +40,10 @@ CODE_ALERT(NoConditionsError, Error, ErrNoConditions, NoText, ())
 CODE_ALERT(FloorPlanRefused, Error, ErrDatabase, ErrorEntry(220, "The floor plan could not be brought to front."), ())
 
 // "Error while finding data.", with what could not be found beneath.
-CODE_ALERT(SelectionUnread, Error, ErrFindingData, ErrorEntry(221, "The selected elements could not be read."), ())
-CODE_ALERT(SelectionUnreadWarning, Warning, ErrFindingData, ErrorEntry(221, "The selected elements could not be read."), ())
-CODE_ALERT(TerrainsUnread, Error, ErrFindingData, ErrorEntry(222, "The project's terrains could not be read."), ())
-CODE_ALERT(OutlinesUnread, Error, ErrFindingData, ErrorEntry(223, "The project's terrain outlines could not be read."), ())
+CODE_ALERT(SelectionUnread, Error, ErrFindingData, ErrorEntry(ErrSelectionUnread, "The selected elements could not be read."), ())
+CODE_ALERT(SelectionUnreadWarning, Warning, ErrFindingData, ErrorEntry(ErrSelectionUnread, "The selected elements could not be read."), ())
+CODE_ALERT(TerrainsUnread, Error, ErrFindingData, ErrorEntry(ErrTerrainsUnread, "The project's terrains could not be read."), ())
+CODE_ALERT(OutlinesUnread, Error, ErrFindingData, ErrorEntry(ErrOutlinesUnread, "The project's terrain outlines could not be read."), ())
 CODE_ALERT(PartSearchRefused, Error, ErrFindingData, ErrorEntry(224, "The libraries could not be searched for {1}."), (Name))
 CODE_ALERT(PartSearchRefusedWarning, Warning, ErrFindingData, ErrorEntry(224, "The libraries could not be searched for {1}."), (Name))
 CODE_ALERT(FrontWindowUnknown, Error, ErrFindingData, ErrorEntry(225, "The host did not tell which window is in front."), ())
@@ -63,6 +63,14 @@ CODE_ALERT(GISNamesUnread, Warning, ErrFindingData, ErrorEntry(237, "The names o
 CODE_ALERT(GISObjectsUnread, Warning, ErrFindingData, ErrorEntry(238, "The project's GIS objects could not be read."), ())
 CODE_ALERT(LocatorSearchRefused, Warning, ErrFindingData, ErrorEntry(239, "The worksheet could not be searched for a placed coordinate locator."), ())
 CODE_ALERT(LocatorParamsUnread, Warning, ErrFindingData, ErrorEntry(240, "The parameters of the selected coordinate locator could not be read."), ())
+// Shown through the finding code of their entry (ErrorCode.hpp), which a step hands back.
+CODE_ALERT(TerrainPointsUnread, Error, ErrFindingData, ErrorEntry(ErrTerrainPointsUnread, "The project's terrain points could not be read."), ())
+CODE_ALERT(ObjectsUnread, Error, ErrFindingData, ErrorEntry(ErrObjectsUnread, "The project's objects of the tool could not be read."), ())
+CODE_ALERT(PartSearchUnanswered, Error, ErrFindingData, ErrorEntry(ErrPartSearchUnanswered, "The libraries could not be searched for the part the command needs."), ())
+CODE_ALERT(StopUnknown, Error, ErrFindingData, ErrorEntry(ErrStopUnknown, "The host did not tell whether the user stopped the pass."), ())
+CODE_ALERT(ObjectDataUnread, Error, ErrFindingData, ErrorEntry(ErrObjectDataUnread, "The data the add-on keeps with an object could not be read."), ())
+CODE_ALERT(SelectionUnkept, Error, ErrFindingData, ErrorEntry(ErrSelectionUnkept, "The selection was never read: it could not be given back."), ())
+CODE_ALERT(LinesUnchecked, Error, ErrFindingData, ErrorEntry(ErrLinesUnchecked, "The constraint lines could not be read to check a crossing."), ())
 
 // Result codes told as warnings: imports, the coordinate locator, the project's upkeep.
 CODE_ALERT(ModifyingWarning, Warning, ErrModifying, NoText, ())

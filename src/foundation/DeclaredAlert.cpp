@@ -27,3 +27,10 @@ const std::vector<AlertDeclaration>& DeclaredAlerts() {
     };
     return table;
 }
+
+AlertText FindingDetail(int32_t code) {
+    if (!IsFindingCode(code)) return NoText;
+    for (const AlertDeclaration& d : DeclaredAlerts())
+        if (d.code == ErrFindingData && d.detail.group == ErrorTableBase && d.detail.entry == code) return d.detail;
+    return NoText;
+}

@@ -20,11 +20,16 @@ constexpr AlertText Entry(int32_t group, int32_t entry, const char* english) {
 constexpr AlertText ErrorEntry(int32_t entry, const char* english) { return AlertText{ErrorTableBase, entry, english}; }
 constexpr AlertText NoText{};
 
-// The message of result code `code` (1 to LastErrorCode); no text for the others.
+// The message of result code `code` (1 to LastErrorCode, a finding code shows ErrFindingData's); no text for the
+// others.
 constexpr AlertText CodeMessage(int32_t code) {
+    if (IsFindingCode(code)) return ErrorEntry(ErrFindingData);
     if (code < 1 || code > LastErrorCode) return NoText;
     return SOSITableEntryOf(code) != 0 ? Entry(SOSITableBase, SOSITableEntryOf(code)) : ErrorEntry(code);
 }
+
+// What finding code `code` could not find: the small text the table declares for it; no text for other codes.
+AlertText FindingDetail(int32_t code);
 
 // What an alert's argument is, and so the type a call gives it as.
 enum class AlertArgument : uint8_t {
@@ -48,8 +53,10 @@ struct Code {
     static constexpr AlertArgument kind = AlertArgument::Code;
     using Type = int32_t;
     static void Give(Alert& alert, int32_t code) {
-        alert.code = code;
+        alert.code = IsFindingCode(code) ? int32_t(ErrFindingData) : code;
         alert.message = CodeMessage(code);
+        // What could not be found goes beneath, unless the alert has its own small text.
+        if (!alert.detail.Given()) alert.detail = FindingDetail(code);
     }
 };
 }  // namespace alert_arguments

@@ -4,6 +4,7 @@
 #include "foundation/ACAPI.hpp"
 #include "foundation/FileUtils.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/LibPart.hpp"
 #include "foundation/ModalDialog.hpp"
 
@@ -67,7 +68,7 @@ void InitDialog(int16_t dialogId, HelpDialogData& data) {
     DGSetDialogTitle(dialogId, GS::UniString(title.data(), uint32_t(title.size())));
     for (int16_t item = 4; item <= 6; ++item) DGHideItem(dialogId, item);
     DGSetItemImage(dialogId, ItemImage, DG::Image(ACAPI_GetOwnResModule(), HelpImage));
-    DGSetDialogClientSize(dialogId, 400, 436);
+    SizeFromLayoutFile(dialogId, HelpDialogId);
     const std::u16string body = TextUnits(data.bodyText);
     DGSetItemText(dialogId, ItemBody, GS::UniString(body.data(), uint32_t(body.size())));
 }

@@ -76,10 +76,29 @@ enum ErrorCode : int32_t {
     ErrSosExtension = 68,             // "The name of the source file must end with the extension .SOS"
     ErrJustInsertLocator = 69,        // "Just insert the Coordinate Locator object!" (SOSI table)
     ErrNotTheNeededObject = 70,       // "The selected object isn't the needed one!" (SOSI table)
+    // What a read the host refused could not find: each code shows "Error while finding data." (ErrFindingData's
+    // message) with, beneath, the error table's entry of its own number, its words declared in AlertTable.hpp. A step
+    // hands one of these back, never ErrFindingData alone, which would leave the user guessing what was missing.
+    ErrSelectionUnread = 221,       // "The selected elements could not be read."
+    ErrTerrainsUnread = 222,        // "The project's terrains could not be read."
+    ErrOutlinesUnread = 223,        // "The project's terrain outlines could not be read."
+    ErrTerrainPointsUnread = 241,   // "The project's terrain points could not be read."
+    ErrObjectsUnread = 242,         // "The project's objects of the tool could not be read."
+    ErrPartSearchUnanswered = 243,  // "The libraries could not be searched for the part the command needs."
+    ErrStopUnknown = 244,           // "The host did not tell whether the user stopped the pass."
+    ErrObjectDataUnread = 245,      // "The data the add-on keeps with an object could not be read."
+    ErrSelectionUnkept = 246,       // "The selection was never read: it could not be given back."
+    ErrLinesUnchecked = 247,        // "The constraint lines could not be read to check a crossing."
 };
 
-// The last code the error alert shows; it shows nothing for a code past it.
+// The last code the error alert shows; it shows nothing for a code past it but the finding codes.
 constexpr int32_t LastErrorCode = ErrNotTheNeededObject;
+
+// One of the finding codes above: what a refused read could not find.
+constexpr bool IsFindingCode(int32_t code) {
+    return code == ErrSelectionUnread || code == ErrTerrainsUnread || code == ErrOutlinesUnread ||
+        (code >= ErrTerrainPointsUnread && code <= ErrLinesUnchecked);
+}
 
 // The entry of the SOSI import table (SOSITableBase) holding the text of a code past the error table's; 0 for the
 // others.

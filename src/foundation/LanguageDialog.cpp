@@ -6,6 +6,7 @@
 #include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 #include "DG.hpp"
@@ -50,7 +51,7 @@ int16_t SelectedLanguage(int16_t dialogId) {
 
 void InitLanguageDialog(int16_t dialogId, LanguageDialogData& data) {
     const int16_t language = data.openingLanguage;
-    DGSetDialogClientSize(dialogId, 483, 282);
+    SizeFromLayoutFile(dialogId, LanguageDialogId);
     DGSetDialogTitle(dialogId, ToUni(QV_String("Lodravix")));
     if (data.versionLine.GetLength() > 0) DGSetItemText(dialogId, ItemVersionLine, ToUni(data.versionLine));
     DGSetItemText(dialogId, ItemOK, CommonText(CommonOK, language));

@@ -127,13 +127,13 @@ int32_t MarkerCls::PlacePointMarker(Settings& store, SiteObjectDialogs& dialogs)
     QV_List<API_Element> markers, points;
     if (!CollectAddOnObjects(ElemKind_PointMarker, API_ObjectID, Leave3D::Yes, markers) ||
         !CollectAddOnObjects(ElemKind_Point, API_HotspotID, Leave3D::Yes, points))
-        return ErrFindingData;
+        return ErrObjectsUnread;
     for (const API_Element& p : points) {
         if (p.header.floorInd != story) continue;
         ElemDescriptor d;
         // Every point listed is one of the add-on's: a record the host will not give now would leave it off the
         // marker unseen.
-        if (!d.FromElement(ElemKind_Point, p.header, true)) return ErrFindingData;
+        if (!d.FromElement(ElemKind_Point, p.header, true)) return ErrObjectDataUnread;
         // A point without a comment still fills its cell of the text array.
         const QV_String comment = d.Note.HasBuffer() ? d.Note : QV_String("");
         if (!pointCoords.Insert(API_Coord3D{p.hotspot.pos.x, p.hotspot.pos.y, d.Value}) ||
@@ -330,7 +330,7 @@ void RunMarker(Settings& settings, SiteObjectDialogs& dialogs) {
     int32_t code = 0;
     ElemSelection selection;
     if (!GetSelectedElements(selection, true, nullptr, false, true, 0)) {
-        code = ErrFindingData;
+        code = ErrSelectionUnread;
     } else if (selection.elements.IsEmpty()) {
         code = cls.PlacePointMarker(settings, dialogs);
     } else {
@@ -338,7 +338,7 @@ void RunMarker(Settings& settings, SiteObjectDialogs& dialogs) {
         if (!PickElements(ElemKind_Terrain, API_MeshID, false, Leave3D::Yes, terrains, true) ||
             !PickElements(ElemKind_LevelMarker, API_ObjectID, false, Leave3D::Yes, levels, true) ||
             !PickElements(ElemKind_PointMarker, API_ObjectID, false, Leave3D::Yes, points, true)) {
-            code = ErrFindingData;
+            code = ErrSelectionUnread;
         } else if (levels.GetCount() + points.GetCount() != selection.elements.GetCount()) {
             code = terrains.GetCount() == 1 && selection.elements.GetCount() == 1
                 ? cls.PlaceLevelMarker(settings, dialogs, terrains[0])

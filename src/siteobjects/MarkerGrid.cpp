@@ -147,7 +147,7 @@ bool MarkerCls::SampleGridHeights() {
         if (asked == APIERR_CANCEL) stopped = true;
         // A check the host refused cannot tell whether the user stopped the pass: no grid the user may not want.
         if (asked != NoError && asked != APIERR_CANCEL) {
-            gridError = ErrFindingData;
+            gridError = ErrStopUnknown;
             stopped = true;
         }
     }

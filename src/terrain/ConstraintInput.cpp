@@ -118,7 +118,7 @@ bool ConstraintInput::InputStep(API_Coord& start, API_Coord& end, bool continueC
     QV_List<API_Element> points;
     if (!CollectTerrainPoints(points)) {
         // Without the points no click can be taken: the input ends, and the user is told why.
-        error = ErrFindingData;
+        error = ErrTerrainPointsUnread;
         return false;
     }
     ResetInputFeedback();
@@ -161,7 +161,7 @@ bool ConstraintInput::InputStep(API_Coord& start, API_Coord& end, bool continueC
         const int32_t crosses = SegmentCrossesConstraintLine(start, end, 1);
         // Lines the host would not show cannot be checked: the input ends, and the user is told why.
         if (crosses < 0) {
-            error = ErrFindingData;
+            error = ErrLinesUnchecked;
             dialogs_.ResetToolInput();
             return false;
         }

@@ -70,7 +70,7 @@ public:
     // 0 when the library part is missing; 43 when the terrain or an object cannot be read or placed.
     int32_t Regenerate(const ContourLineSettings& defaults, const API_Element& terrain,
                        QV_List<CalculationVolume>* volumes);
-    // The first linked object's settings and gradient; 0 when the part is not loaded, ErrFindingData when the
+    // The first linked object's settings and gradient; 0 when the part is not loaded, ErrPartSearchUnanswered when the
     // host refused its search, 43 when the terrain or an object cannot be read.
     int32_t ReadForTerrainUpdate(const ContourLineSettings& defaults, const API_Element& terrain);
     int32_t CreateGradientObject();
@@ -103,7 +103,7 @@ public:
 
 private:
     // The part found, the terrain read, its linked objects collected and the first one's settings taken; false
-    // with `answer` when that fails: 0 when the part is not loaded, ErrFindingData when the host refused its
+    // with `answer` when that fails: 0 when the part is not loaded, ErrPartSearchUnanswered when the host refused its
     // search, 43 when the terrain or an object cannot be read.
     bool ReadTerrainObjects(const ContourLineSettings& defaults, const API_Element& terrain, bool withGradient,
                             bool& anyLinked, uint16_t& outGradient, int32_t& answer);

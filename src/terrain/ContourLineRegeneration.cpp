@@ -86,7 +86,7 @@ bool ContourLineCls::ReadTerrainObjects(const ContourLineSettings& defaults, con
     int32_t index = -1;
     // Without the part there are no contour lines to make or keep in step; a search the host refused says so.
     const LibPartLookup part = FindPart(index);
-    answer = part == LibPartLookup::Refused ? ErrFindingData : 0;
+    answer = part == LibPartLookup::Refused ? ErrPartSearchUnanswered : 0;
     if (part != LibPartLookup::Found) return false;
     libPartIndex = index;
     answer = ErrModifying;
@@ -143,7 +143,7 @@ int32_t ContourLineCls::UpdateAfterTerrainChange() {
 int32_t ContourLineCls::RefreshForNewTerrain(const API_Element& terrain) {
     int32_t index = -1;
     const LibPartLookup part = FindPart(index);
-    if (part != LibPartLookup::Found) return part == LibPartLookup::Refused ? ErrFindingData : ErrModifying;
+    if (part != LibPartLookup::Found) return part == LibPartLookup::Refused ? ErrPartSearchUnanswered : ErrModifying;
     libPartIndex = index;
     if (!ReadElement(terrain, true)) return ErrModifying;
     bool any = false;

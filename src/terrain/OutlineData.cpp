@@ -334,7 +334,7 @@ int32_t OutlineData::CreateOutline(const API_Elem_Head* source) {
     {
         SearchProgress progress;
         PlanPoints points;
-        if (!TerrainPointsOfCurrentStory(TerrainPlaces(), points, progress.Step())) return ErrFindingData;
+        if (!TerrainPointsOfCurrentStory(TerrainPlaces(), points, progress.Step())) return ErrTerrainPointsUnread;
         found = FindCorridorPoints(side0, side1, points);
         if (found.size() < 3) return ErrOutlineTooShort;
         nodes = CollectNodesAlongEdges(side0, side1, found, searchAngle, progress.Step());
@@ -365,7 +365,7 @@ bool OutlineReplaced(int32_t code) { return code == 0 || code == ErrOutlineTooSh
 
 int32_t OutlineData::CommandByClicks() {
     QV_List<API_Element> outlines;
-    if (!ListOutlines(outlines)) return ErrFindingData;
+    if (!ListOutlines(outlines)) return ErrOutlinesUnread;
     ACAPI_Element_DeselectAll();
     EstimateCorridorWidth();
     settings = store.outline;
@@ -380,7 +380,7 @@ int32_t OutlineData::CommandByClicks() {
     if (outlineType != 1) {
         SearchProgress progress;
         PlanPoints points;
-        if (!TerrainPointsOfCurrentStory(TerrainPlaces(), points, progress.Step())) return ErrFindingData;
+        if (!TerrainPointsOfCurrentStory(TerrainPlaces(), points, progress.Step())) return ErrTerrainPointsUnread;
         if (!FitRectangleToPoints(path, points)) return 0;
     }
     int32_t code = ErrModifying;
@@ -394,7 +394,7 @@ int32_t OutlineData::CommandByClicks() {
 
 int32_t OutlineData::CommandFromHatch(const API_Elem_Head& hatch) {
     QV_List<API_Element> outlines;
-    if (!ListOutlines(outlines)) return ErrFindingData;
+    if (!ListOutlines(outlines)) return ErrOutlinesUnread;
     head = hatch;
     API_Element e;
     QV_List<API_Coord> coords;
@@ -431,7 +431,7 @@ int32_t OutlineData::CommandModify(const API_Elem_Head& outline) {
     if (!ReadElement(outline, e) || !ReadElementMemoCoords2D(e, coords)) return ErrModifying;
     // Only the vertices that still stand on a terrain point stay, moved onto it.
     PlanPoints points;
-    if (!TerrainPointsOfCurrentStory(points)) return ErrFindingData;
+    if (!TerrainPointsOfCurrentStory(points)) return ErrTerrainPointsUnread;
     nodes.clear();
     for (int32_t i = 0; i + 1 < coords.GetCount(); ++i) {
         for (const API_Coord& p : points) {

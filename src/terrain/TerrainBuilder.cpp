@@ -235,7 +235,7 @@ int32_t BuildTerrain(Settings& store, TerrainDialogs& dialogs, TerrainContourSte
     switch (ElemUserData_ReadChecked(outlineRecord, ElemKind_Outline, outline.header)) {
         case RecordRead::Found: break;
         case RecordRead::Absent: return ErrNoOutline;
-        case RecordRead::Failed: return ErrFindingData;
+        case RecordRead::Failed: return ErrObjectDataUnread;
     }
     QV_List<API_Coord3D> vertices;
     if (!ReadElementMemoCoords3D(outline, vertices)) return ErrModifying;
@@ -247,7 +247,7 @@ int32_t BuildTerrain(Settings& store, TerrainDialogs& dialogs, TerrainContourSte
         // Points the host would not list are no reason to drop the outline's corners. Both lists go once the record
         // holds its points, before the mesh is made from them.
         QV_List<API_Coord3D> shown, anywhere;
-        if (!ReadTerrainPointSets(shown, anywhere)) return ErrFindingData;
+        if (!ReadTerrainPointSets(shown, anywhere)) return ErrTerrainPointsUnread;
         KeepOutlineVerticesAtPoints3D(vertices, anywhere);
         if (vertices.GetCount() < 4) return ErrOutlineTooShort;
         // An outline that crosses itself (drawn so, or edited by hand) bounds no surface: refused before any dialog.

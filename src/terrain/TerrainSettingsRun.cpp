@@ -158,12 +158,12 @@ int32_t ApplyTerrainChanges(TerrainRecord& record, const QV_List<API_Element>& m
 int32_t ModifyTerrainMesh(Settings& store, TerrainDialogs& dialogs, TerrainContourSteps& contours,
                           TerrainRecord& record, const QV_List<API_Element>& meshes) {
     if (meshes.GetCount() == 0) return 0;
-    if (!FillFromTerrainMesh(record, meshes)) return ErrFindingData;
+    if (!FillFromTerrainMesh(record, meshes)) return ErrTerrainsUnread;
     TerrainContourContext context;
     context.settings = store.contour;  // a terrain without contour lines shows the defaults
     // The height range seeds and bounds the band levels (the contour step may know better). Unread, the dialog would
     // offer levels the host never gave, and the settings keep them.
-    if (!MeshHeightRange(meshes[0], context.lowest, context.highest)) return ErrFindingData;
+    if (!MeshHeightRange(meshes[0], context.lowest, context.highest)) return ErrTerrainsUnread;
     const bool was3D = IsCurrentWindow3D();
     if (was3D && SwitchTo(APIWind_FloorPlanID) != NoError) return 0;
     // The terrains stay selected when the host will not clear them: the edit is not begun.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -72,22 +73,69 @@ std::set<std::string> NamedAlerts(const std::string& code) {
     return names;
 }
 
-TEST(DeclaredAlertsUsed, EveryDeclaredAlertIsShownByTheModule) {
-    const fs::path src = fs::path(LODRAVIX_SOURCE_DIR) / "src";
-    const std::vector<std::string> declared = DeclaredNames(ReadFile(src / "foundation" / "AlertTable.hpp"));
-    ASSERT_GT(declared.size(), 30u);
-    std::set<std::string> named;
+// The alerts of "Error while finding data." whose small text is the entry of a finding code (ErrorCode.hpp): a step
+// shows one by handing its code back. Name -> the code's name.
+std::map<std::string, std::string> FindingAlerts(const std::string& table) {
+    const std::regex line(R"re(CODE_ALERT\(\s*(\w+)\s*,\s*\w+\s*,\s*ErrFindingData\s*,\s*ErrorEntry\(\s*(Err\w+))re");
+    std::map<std::string, std::string> found;
+    const std::string code = CodeOnly(table);
+    for (std::sregex_iterator m(code.begin(), code.end(), line), end; m != end; ++m) found[(*m)[1]] = (*m)[2];
+    return found;
+}
+
+// The names `code` uses that `pattern` matches, outside comments and literals.
+std::set<std::string> NamesUsed(const std::string& code, const std::regex& pattern) {
+    std::set<std::string> names;
+    const std::string bare = CodeOnly(code);
+    for (std::sregex_iterator m(bare.begin(), bare.end(), pattern), end; m != end; ++m) names.insert((*m)[1]);
+    return names;
+}
+
+// The module's sources, the alerts' own table and makers left out: path -> text.
+std::map<std::string, std::string> ModuleSources(const fs::path& src) {
+    std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(src)) {
         const std::string ext = e.path().extension().string();
         const std::string stem = e.path().stem().string();
-        if ((ext != ".cpp" && ext != ".hpp") || stem == "AlertTable" || stem == "DeclaredAlert") continue;
-        const std::set<std::string> here = NamedAlerts(ReadFile(e.path()));
+        if ((ext != ".cpp" && ext != ".hpp") || stem == "AlertTable" || stem == "DeclaredAlert" || stem == "ErrorCode")
+            continue;
+        files[fs::relative(e.path(), src).generic_string()] = ReadFile(e.path());
+    }
+    return files;
+}
+
+TEST(DeclaredAlertsUsed, EveryDeclaredAlertIsShownByTheModule) {
+    const fs::path src = fs::path(LODRAVIX_SOURCE_DIR) / "src";
+    const std::string table = ReadFile(src / "foundation" / "AlertTable.hpp");
+    const std::vector<std::string> declared = DeclaredNames(table);
+    ASSERT_GT(declared.size(), 30u);
+    const std::map<std::string, std::string> byCode = FindingAlerts(table);
+    ASSERT_GE(byCode.size(), 3u);
+    std::set<std::string> named, codes;
+    for (const auto& [path, text] : ModuleSources(src)) {
+        const std::set<std::string> here = NamedAlerts(text);
         named.insert(here.begin(), here.end());
+        const std::set<std::string> used = NamesUsed(text, std::regex(R"re(\b(Err\w+))re"));
+        codes.insert(used.begin(), used.end());
     }
     std::string unused;
-    for (const std::string& name : declared)
-        if (named.count(name) == 0) unused += " " + name;
+    for (const std::string& name : declared) {
+        const auto code = byCode.find(name);
+        if (named.count(name) == 0 && (code == byCode.end() || codes.count(code->second) == 0)) unused += " " + name;
+    }
     EXPECT_EQ(unused, "") << "declared in src/foundation/AlertTable.hpp and shown nowhere in src/";
+}
+
+// "Error while finding data." never comes alone: a step hands back the finding code of what it could not find, so
+// no code of src/ names ErrFindingData itself. The files below belong to work in progress elsewhere and still do.
+TEST(DeclaredAlertsUsed, NoStepHandsBackFindingDataAlone) {
+    const std::set<std::string> pending = {"earthworks/DiggingObjects.cpp", "earthworks/Obstacle.cpp",
+                                           "fileio/TextExport.cpp"};
+    std::string bare;
+    for (const auto& [path, text] : ModuleSources(fs::path(LODRAVIX_SOURCE_DIR) / "src"))
+        if (pending.count(path) == 0 && NamesUsed(text, std::regex(R"re(\b(ErrFindingData)\b)re")).size() > 0)
+            bare += " " + path;
+    EXPECT_EQ(bare, "") << "these hand back ErrFindingData without saying what could not be found";
 }
 
 // The scan itself: a name in a comment, or in a string, is no use; one in code is, however it is spaced.

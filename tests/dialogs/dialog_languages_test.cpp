@@ -4,6 +4,7 @@
 #include "ProjectHost.hpp"
 
 #include "DGDriver.hpp"
+#include "LayoutSizes.hpp"
 #include "ResourceDriver.hpp"
 #include "TestSupport.hpp"
 #include "dialogs/settings/BasinSettingsDialog.hpp"
@@ -158,6 +159,7 @@ protected:
                     for (const DGDriver::LogRecord& r : DGDriver::Log()) opened = opened || r.id == layout;
                     EXPECT_TRUE(opened) << c.name << " did not open " << layout;
                 }
+                TestSupport::ExpectLayoutFileSizes(marked_);
                 for (const DGDriver::LogRecord& r : DGDriver::Log()) {
                     if (r.kind != "modal" && r.kind != "modeless") continue;
                     const std::string dialog = std::string(c.name) + " (" + std::to_string(r.id) + ")";

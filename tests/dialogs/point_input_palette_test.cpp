@@ -2,6 +2,7 @@
 // the settings however it closes, refuses a layer the user will not unlock, and "Done" cancels the input.
 #include "ProjectHost.hpp"
 #include "DGDriver.hpp"
+#include "LayoutSizes.hpp"
 #include "dialogs/tools/PointInputPalette.hpp"
 #include "foundation/PointInput.hpp"
 #include "settings/Settings.hpp"
@@ -27,6 +28,7 @@ protected:
         EXPECT_TRUE(DGDriver::Errors().empty()) << DGDriver::LogText();
         EXPECT_TRUE(DGDriver::UnusedActions().empty());
         ClosePointInputPalette(state);
+        TestSupport::ExpectLayoutFileSizes();
         DGDriver::Reset();
         ProjectHostTest::TearDown();
     }

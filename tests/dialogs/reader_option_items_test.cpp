@@ -3,6 +3,7 @@
 // lets a user type is one the row's bounds hold, a new reader holds every default; and an options dialog confirmed
 // as it opened hands every option back as it was, for random options.
 #include "InProcessHost.hpp"
+#include "LayoutSizes.hpp"
 
 #include "dialogs/settings/AscImportDialog.hpp"
 #include "dialogs/settings/TextImportDialog.hpp"
@@ -111,7 +112,13 @@ TEST(ReaderOptionItems, EveryRowStandsInItsLayoutAndEveryReaderStartsAtItsDefaul
     EXPECT_GE(CheckTable<DXFFileCls>("DXF"), 14);
 }
 
-class ReaderOptionDialogTest : public InProcessHostTest {};
+class ReaderOptionDialogTest : public InProcessHostTest {
+protected:
+    void TearDown() override {
+        TestSupport::ExpectLayoutFileSizes();
+        InProcessHostTest::TearDown();
+    }
+};
 
 // Random values within the rows' bounds (and the items' ranges) for the options the dialog shows itself.
 template <typename Reader>

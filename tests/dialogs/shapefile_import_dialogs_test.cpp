@@ -3,6 +3,7 @@
 #include "LibraryHost.hpp"
 
 #include "DGDriver.hpp"
+#include "LayoutSizes.hpp"
 #include "dialogs/settings/GISSelectDialog.hpp"
 #include "dialogs/settings/NewObjectNameDialog.hpp"
 #include "dialogs/settings/ShapeImportResultsDialog.hpp"
@@ -38,6 +39,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(DGDriver::Errors().empty()) << DGDriver::LogText();
         EXPECT_TRUE(DGDriver::UnusedActions().empty());
+        TestSupport::ExpectLayoutFileSizes();
         DGDriver::Reset();
         LibraryHostTest::TearDown();
     }

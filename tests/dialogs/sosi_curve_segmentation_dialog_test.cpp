@@ -2,6 +2,7 @@
 // for the next import on OK and left alone on Cancel.
 #include "ProjectHost.hpp"
 #include "DGDriver.hpp"
+#include "LayoutSizes.hpp"
 #include "dialogs/tools/SOSICurveSegmentationDialog.hpp"
 #include "foundation/Language.hpp"
 #include "sosi/SOSIFileCls.hpp"
@@ -26,6 +27,7 @@ protected:
         SOSICurveSegmentationValues() = SOSICurveSegmentation();
         EXPECT_TRUE(DGDriver::Errors().empty()) << DGDriver::LogText();
         EXPECT_TRUE(DGDriver::UnusedActions().empty());
+        TestSupport::ExpectLayoutFileSizes();
         DGDriver::Reset();
         ProjectHostTest::TearDown();
     }

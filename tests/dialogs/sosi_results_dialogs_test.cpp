@@ -2,6 +2,7 @@
 // real file: the step buttons, the data position and import area, the KURVE altitude filter, "Import again...",
 // whole counts, and the offset taken from a coordinate locator placed on an independent worksheet.
 #include "../sosi/SosiFixture.hpp"
+#include "LayoutSizes.hpp"
 
 #include "dialogs/settings/SOSIImportStepDialog.hpp"
 #include "dialogs/settings/SOSIResultsDialog.hpp"
@@ -33,6 +34,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(DGDriver::Errors().empty()) << DGDriver::LogText();
         EXPECT_TRUE(DGDriver::UnusedActions().empty());
+        TestSupport::ExpectLayoutFileSizes();
         DGDriver::Reset();
         SosiReaderTest::TearDown();
     }

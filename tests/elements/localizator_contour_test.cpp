@@ -70,7 +70,7 @@ TEST_F(LocalizatorContourTest, AStampTheHostRefusesIsAnErrorAndNoRebuild) {
     LanguageIndex = 3;
     const int rebuilds = Db().RebuildCount();
     // The search refused is no missing part; a section the host will not read or write is no stamp.
-    const std::pair<const char*, int32_t> refusals[] = {{"LibPart_Search", ErrFindingData},
+    const std::pair<const char*, int32_t> refusals[] = {{"LibPart_Search", ErrPartSearchUnanswered},
                                                         {"LibPart_GetSectionList", ErrSettings},
                                                         {"LibPart_GetSect_ParamDef", ErrSettings},
                                                         {"LibPart_UpdateSection", ErrSettings}};

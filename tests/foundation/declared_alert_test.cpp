@@ -160,6 +160,35 @@ TEST_F(DeclaredAlertTest, ACodesAlertIsTheAlertTheCodeStandsFor) {
     EXPECT_TRUE(DGDriver::Log().empty());
 }
 
+// "Error while finding data." never comes alone: the alert of every finding code says it with what could not be
+// found beneath, each code in words of its own, and every alert declared with that message has its small text.
+TEST_F(DeclaredAlertTest, FindingDataAlwaysSaysWhatWasNotFound) {
+    const std::string finding = Words(ErrorEntry(ErrFindingData), LanguageEnglish);
+    std::set<std::string> said;
+    int codes = 0;
+    for (int32_t code = -1; code < 1000; ++code) {
+        if (!IsFindingCode(code)) continue;
+        ++codes;
+        for (const Alert& alert : {alerts::ResultError(code), alerts::ResultWarning(code)}) {
+            DGDriver::ClearQueueAndLog();
+            ShowAlert(alert);
+            ASSERT_EQ(DGDriver::Log().size(), 1u) << code;
+            const std::vector<std::string>& texts = DGDriver::Log()[0].texts;
+            EXPECT_EQ(texts.at(0), finding) << code;
+            const std::string small = texts.size() > 1 ? texts[1] : std::string();
+            EXPECT_NE(small, "") << code;
+            said.insert(small);
+        }
+    }
+    EXPECT_GE(codes, 3);
+    EXPECT_EQ(said.size(), size_t(codes));
+    for (const AlertDeclaration& alert : DeclaredAlerts()) {
+        if (alert.code == ErrFindingData) {
+            EXPECT_TRUE(alert.detail.Given()) << alert.name;
+        }
+    }
+}
+
 // An alert's own words are the English text of an entry the English table leaves free, the same words wherever the
 // entry is declared; a language that translates them keeps their slots.
 TEST_F(DeclaredAlertTest, AnAlertsOwnWordsAreTheEnglishOfAFreeEntry) {

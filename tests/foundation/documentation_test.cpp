@@ -2,6 +2,7 @@
 // only records), the alert for a missing manual, and the help dialog that stays open after one.
 #include "ProjectHost.hpp"
 #include "DGDriver.hpp"
+#include "LayoutSizes.hpp"
 #include "Win32Driver.hpp"
 #include "foundation/Documentation.hpp"
 #include "foundation/Language.hpp"
@@ -29,6 +30,7 @@ protected:
         LanguageIndex = LanguageEnglish;
         EXPECT_TRUE(DGDriver::Errors().empty()) << DGDriver::LogText();
         EXPECT_TRUE(DGDriver::UnusedActions().empty());
+        TestSupport::ExpectLayoutFileSizes();
         DGDriver::Reset();
         ProjectHostTest::TearDown();
     }

@@ -1,7 +1,9 @@
 // The result codes' header says what each number shows: every code up to the last is named, and the error alert
-// shows the text its name's comment gives; the error table's other entries hold the texts their names give.
+// shows the text its name's comment gives, a finding code's beneath "Error while finding data."; the error table's
+// other entries hold the texts their names give.
 #include "EnglishHost.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 
@@ -13,6 +15,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace error_code_test {
 
@@ -40,7 +43,23 @@ std::string Utf8(const QV_String& s) { return s.ToStdString(Encoding_UTF8); }
 class ErrorCodeTest : public EnglishHostTest {};
 
 TEST_F(ErrorCodeTest, EveryCodeShowsTheTextItsNameGives) {
-    const std::map<int32_t, Named> codes = EnumEntries("ErrorCode");
+    std::map<int32_t, Named> codes = EnumEntries("ErrorCode");
+    // Past the last code come the finding codes: "Error while finding data." with the words their comments quote
+    // beneath.
+    const std::map<int32_t, Named> findings(codes.upper_bound(LastErrorCode), codes.end());
+    codes.erase(codes.upper_bound(LastErrorCode), codes.end());
+    ASSERT_FALSE(findings.empty());
+    for (const auto& [code, named] : findings) {
+        EXPECT_TRUE(IsFindingCode(code)) << named.name;
+        DGDriver::ClearQueueAndLog();
+        ShowAlert(alerts::ResultError(code));
+        ASSERT_EQ(DGDriver::Log().size(), 1u) << named.name;
+        const std::vector<std::string>& texts = DGDriver::Log().back().texts;
+        ASSERT_EQ(texts.size(), 2u) << named.name;
+        QV_String finding;
+        EXPECT_EQ(texts[0], Utf8(GetResString(finding, ErrorTableBase + LanguageIndex, ErrFindingData)));
+        EXPECT_EQ(texts[1], named.text) << named.name;
+    }
     ASSERT_EQ(codes.rbegin()->first, LastErrorCode);
     for (int32_t code = 1; code <= LastErrorCode; ++code) {
         if (code == ErrorTitleEntry) continue;

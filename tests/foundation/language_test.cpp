@@ -12,6 +12,7 @@
 #include "foundation/LanguageDialog.hpp"
 
 #include "DGDriver.hpp"
+#include "LayoutSizes.hpp"
 #include "IODriver.hpp"
 #include "IO.hpp"
 #include "Resources.hpp"
@@ -62,6 +63,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(DGDriver::Errors().empty()) << DGDriver::Errors().front();
         EXPECT_TRUE(DGDriver::UnusedActions().empty());
+        TestSupport::ExpectLayoutFileSizes();
         DGDriver::Reset();
         IODriver::ClearFailures();
         ResetConfigCaches();

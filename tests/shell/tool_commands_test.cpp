@@ -133,7 +133,7 @@ TEST_F(ToolCommandsTest, TheFloorPlanIsBroughtToFrontOrTheCommandIsRefused) {
 }
 
 // Every command that reads the selection or the project reports a failed query as "Error while finding data."
-// once, whatever it would have done otherwise, and starts from zero counts.
+// once, with what it could not read beneath, whatever it would have done otherwise, and starts from zero counts.
 TEST_F(ToolCommandsTest, AFailedQueryIsReportedOnceByEveryCommand) {
     // As the palette's buttons run them: with the ports the shell made at start.
     const std::vector<std::pair<const char*, void (*)(Settings&)>> commands = {
@@ -161,6 +161,7 @@ TEST_F(ToolCommandsTest, AFailedQueryIsReportedOnceByEveryCommand) {
         const auto alerts = Alerts();
         ASSERT_EQ(alerts.size(), 1u) << name;
         EXPECT_EQ(alerts[0].texts[0], "Error while finding data.") << name;
+        EXPECT_NE(alerts[0].texts.size() > 1 ? alerts[0].texts[1] : std::string(), "") << name;
         EXPECT_EQ(GlobalSettings.firstCount, 0) << name;
         EXPECT_EQ(GlobalSettings.editedCount, 0) << name;
         EXPECT_EQ(SelectionCheckResult, 0) << name;

@@ -58,7 +58,7 @@ TEST_F(UserActionTakeBackTest, ATakenBackPaletteActionLeavesTheSelectionAsBefore
 // a word the resources would not give is told as a failed read, and is no take-back.
 TEST_F(UserActionTakeBackTest, AWordThatFailsAfterTheFileIsWrittenIsNoTakeBack) {
     const ExampleCut cut = ExampleUpTo("export_xyz", 35);
-    for (int from = 13; from <= 20; ++from) {
+    for (int from = 14; from <= 21; ++from) {
         const std::string script = cut.before + "fail GetOwnResModule -1 from " + std::to_string(from) + "\n" + cut.at +
             "\nfail clear\nexpect selection 0\n" +
             "expect file-text \"site.txt\" "

@@ -172,10 +172,10 @@ TEST_F(ContourToolTest, RegenerationKeepsTheUsersOwnParametersAndLeavesOneObject
     objects = Objects(ElemKind_Contour);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].header.guid, kept);
-    // A search for the part that the host refuses is a failure too (10), not a part that is missing.
+    // A search for the part that the host refuses is a failure too (the search unanswered), not a part that is missing.
     ASSERT_TRUE(host->FailCall("LibPart_Search", -1, APIERR_GENERAL));
     ContourLineCls unsearched;
-    EXPECT_EQ(unsearched.Regenerate(GlobalSettings.contour, terrain, nullptr), ErrFindingData);
+    EXPECT_EQ(unsearched.Regenerate(GlobalSettings.contour, terrain, nullptr), ErrPartSearchUnanswered);
     host->ClearFailures();
     EXPECT_EQ(Objects(ElemKind_Contour)[0].header.guid, kept);
 }

@@ -6,6 +6,7 @@
 #include "dialogs/settings/ReaderOptionItems.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "foundation/ToolLayerCheck.hpp"
 
@@ -203,7 +204,7 @@ void Init(int16_t dialogId, AscImportBlock& block) {
     FiveDigitCodeItem(dialogId, ItemCode, 0, FiveDigitShow, code);
     for (int16_t item : {ItemCodeLabel, ItemCodeText, ItemCode}) DGSetItemEnable(dialogId, item, r.overwriteCode != 0);
     FillPreviews(dialogId, r, true, true);
-    DGSetDialogClientSize(dialogId, 480, 582);
+    SizeFromLayoutFile(dialogId, AscImportDialogId);
 }
 
 void Change(int16_t dialogId, int16_t item, AscImportBlock& block) {

@@ -6,6 +6,7 @@
 #include "fileio/GISObjects.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 #include "DG.hpp"
@@ -245,7 +246,7 @@ void Init(int16_t dialogId, GISSelectBlock& block) {
     FillParamList(dialogId, block);
     FillMappingList(dialogId);
     ShowChoice(dialogId, radio);
-    DGSetDialogClientSize(dialogId, 1020, 477);
+    SizeFromLayoutFile(dialogId, GISSelectDialogId);
 }
 
 int16_t Click(int16_t dialogId, int16_t item, GISSelectBlock& block) {

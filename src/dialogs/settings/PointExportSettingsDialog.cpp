@@ -5,6 +5,7 @@
 #include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 #include "DG.hpp"
@@ -13,8 +14,6 @@ namespace {
 
 struct ExportItems {
     int16_t dialogId;
-    int16_t width;
-    int16_t height;
     int16_t destinationLabel;
     int16_t fileName;
     int16_t orderLabel;
@@ -26,8 +25,8 @@ struct ExportItems {
     int16_t layoutButton;
 };
 
-const ExportItems First = {PointExportSettingsDialogId, 315, 293, 3, 5, 6, 8, 9, 10, 12, 13, 14};
-const ExportItems Twin = {PointExportSettingsTwinDialogId, 425, 263, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const ExportItems First = {PointExportSettingsDialogId, 3, 5, 6, 8, 9, 10, 12, 13, 14};
+const ExportItems Twin = {PointExportSettingsTwinDialogId, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 constexpr int16_t TwinPicture = 5;
 constexpr int16_t TwinFramePicture = 3;
 
@@ -50,7 +49,7 @@ void Init(int16_t dialogId, PointExportSettingsBlock& block) {
     DGSelectRadio(dialogId, r.xFirst ? it.xFirst : it.yFirst);
     DGSelectRadio(dialogId, r.withModifications ? it.withModifications : it.meshOnly);
     DGSetItemText(dialogId, it.fileName, Uni(ExportFileName(r.destination)));
-    DGSetDialogClientSize(dialogId, it.width, it.height);
+    SizeFromLayoutFile(dialogId, it.dialogId);
     if (block.head.savedX != 0 || block.head.savedY != 0)
         DGSetDialogClientPosition(dialogId, block.head.savedX, block.head.savedY);
 }

@@ -4,6 +4,7 @@
 #include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "settings/ProjectOffset.hpp"
 
@@ -20,7 +21,6 @@ namespace {
 // The items of one layout.
 struct ResultsItems {
     int16_t dialogId;
-    int32_t width, height;
     int16_t countLabels[3], counts[3];
     int16_t warning, pictures[2];
     int16_t importAgain, previousOffset, areaCheck;
@@ -34,8 +34,6 @@ struct ResultsItems {
 };
 
 const ResultsItems First = {PointImportResultsDialogId,
-                            400,
-                            390,
                             {5, 7, 9},
                             {6, 8, 10},
                             11,
@@ -55,8 +53,6 @@ const ResultsItems First = {PointImportResultsDialogId,
                             int16_t(ImportTableBase),
                             32};
 const ResultsItems Twin = {PointImportResultsTwinDialogId,
-                           510,
-                           521,
                            {7, 9, 11},
                            {8, 10, 12},
                            13,
@@ -163,7 +159,7 @@ void Init(int16_t dialogId, PointImportResultsBlock& block) {
     DGSetCheckBoxState(dialogId, it.areaCheck, r.limitToArea != 0);
     ShowPositionItems(dialogId, it, r);
     ShowAreaState(dialogId, it, r.limitToArea != 0);
-    DGSetDialogClientSize(dialogId, it.width, it.height);
+    SizeFromLayoutFile(dialogId, it.dialogId);
     if (block.head.savedX != 0 || block.head.savedY != 0)
         DGSetDialogClientPosition(dialogId, block.head.savedX, block.head.savedY);
     block.head.layoutSwitch = 0;

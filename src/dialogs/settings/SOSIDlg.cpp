@@ -7,6 +7,7 @@
 #include "dialogs/tools/DialogUtilities.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "sosi/SOSIFileCls.hpp"
 #include "sosi/SOSITypeRowList.hpp"
@@ -336,7 +337,7 @@ void SOSIDlg::Resize(int32_t dx, int32_t dy) {
 
 SOSIGDLDlg::~SOSIGDLDlg() { SOSIGDLDlg::Clear(); }
 
-void SOSIGDLDlg::AdjustSize() { DGSetDialogClientSize(dialogId, 555, 535); }
+void SOSIGDLDlg::AdjustSize() { SizeFromLayoutFile(dialogId, SOSIGDLDialogId); }
 
 void SOSIGDLDlg::SetIds() {
     gsdgId = uint16_t(SOSIGDLDialogId);
@@ -348,7 +349,7 @@ void SOSIGDLDlg::SetIds() {
 
 SOSI2DDlg::~SOSI2DDlg() { SOSI2DDlg::Clear(); }
 
-void SOSI2DDlg::AdjustSize() { DGSetDialogClientSize(dialogId, 555, 540); }
+void SOSI2DDlg::AdjustSize() { SizeFromLayoutFile(dialogId, SOSI2DDialogId); }
 
 void SOSI2DDlg::SetIds() {
     gsdgId = uint16_t(SOSI2DDialogId);

@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 #include "DG.hpp"
@@ -27,7 +28,7 @@ void InitSOSIImportDialog(int16_t d, StepBlock& block) {
     DGSetItemText(d, ItemWorksheet, Text(SOSITableBase, 4));
     DGSetItemText(d, ItemTerrain, Text(SOSITableBase, 2));
     DGSetItemText(d, ItemObjects, Text(SOSITableBase, 3));
-    DGSetDialogClientSize(d, 500, 181);
+    SizeFromLayoutFile(d, SOSIImportStepDialogId);
 }
 
 int16_t Click(int16_t, int16_t item, StepBlock& block) {

@@ -5,6 +5,7 @@
 #include "dialogs/settings/SettingsDialogFrame.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/DialogKit.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "settings/ProjectOffset.hpp"
 #include "sosi/SOSIFileCls.hpp"
@@ -191,7 +192,7 @@ void InitResults(int16_t d, ResultsBlock& block, bool full) {
     // The area edits follow their check box, also when an earlier pass left it ticked.
     ShowAreaState(d, r.limitToArea != 0);
     InitLocatorItems(d, r);
-    DGSetDialogClientSize(d, 510, full ? 613 : 533);
+    SizeFromLayoutFile(d, full ? SOSIResultsDialogId : SOSIResultsTwinDialogId);
 }
 
 void InitSOSIImportResultsDialog(int16_t d, ResultsBlock& block) { InitResults(d, block, true); }

@@ -5,6 +5,7 @@
 #include "dialogs/settings/SettingsDialogFrame.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "sosi/SOSIFileCls.hpp"
 #include "sosi/SOSITypeRowList.hpp"
@@ -398,7 +399,7 @@ int16_t SOSITypeFilterProc(int16_t message, int16_t dialogId, int16_t item, DGUs
     switch (message) {
         case DG_MSG_INIT:
             InitSOSIObjectTypeFilterDialog(dialogId, b);
-            DGSetDialogClientSize(dialogId, 675, 595);
+            SizeFromLayoutFile(dialogId, SOSITypeFilterDialogId);
             DGSetFocus(dialogId, DG_DIALOG_WINDOW);
             return 0;
         case DG_MSG_CLOSE: Close(dialogId, item, b); return item;

@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 #include "DG.hpp"
@@ -16,7 +17,7 @@ void Init(int16_t dialogId, ShapeImportModeBlock& block) {
     DGHideItem(dialogId, 1);
     DGSetItemText(dialogId, 4, Text(GeneralTableBase, 215));
     DGSetItemText(dialogId, 5, Text(GeneralTableBase, 216));
-    DGSetDialogClientSize(dialogId, 415, 142);
+    SizeFromLayoutFile(dialogId, ShapeImportModeDialogId);
 }
 
 int16_t Click(int16_t, int16_t item, ShapeImportModeBlock& block) {

@@ -7,6 +7,7 @@
 #include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "settings/ProjectOffset.hpp"
 
 #include "DG.hpp"
@@ -20,7 +21,6 @@ struct ResultsLayout {
     int16_t id;
     bool twin;
     bool terrain;
-    int32_t width, height;
     int16_t tabControl;
     int16_t heading, objectLabel, objectPopup, distanceLabel, distance, withContours, thinning, heightCheck,
         heightPopup, layoutButton;
@@ -32,16 +32,16 @@ struct ResultsLayout {
 };
 
 // clang-format off
-// id, twin, terrain, width, height, tab control, heading .. layout button; the page: title, count labels, counts,
+// id, twin, terrain, tab control, heading .. layout button; the page: title, count labels, counts,
 // previous offset, limited, limited label, pictures, bound labels, bounds, area labels, area.
 const ResultsLayout Layouts[] = {
-    {ShapeResultsObjectsDialogId, false, false, 400, 532, 3, 4, 6, 7, 8, 9, 0, 0, 10, 11, 12,
+    {ShapeResultsObjectsDialogId, false, false, 3, 4, 6, 7, 8, 9, 0, 0, 10, 11, 12,
      1, {3, 5, 7, 9}, {4, 6, 8}, 11, 12, 0, {13, 14}, {15, 18, 21, 24}, {16, 19, 22, 25}, {0, 0, 0, 0}, {17, 20, 23, 26}},
-    {ShapeResultsObjectsTwinDialogId, true, false, 510, 653, 6, 7, 8, 9, 10, 11, 0, 0, 12, 13, 14,
+    {ShapeResultsObjectsTwinDialogId, true, false, 6, 7, 8, 9, 10, 11, 0, 0, 12, 13, 14,
      1, {2, 4, 6, 8}, {3, 5, 7}, 9, 21, 20, {0, 0}, {12, 14, 16, 18}, {13, 15, 17, 19}, {22, 24, 26, 28}, {23, 25, 27, 29}},
-    {ShapeResultsTerrainDialogId, false, true, 400, 525, 3, 4, 0, 0, 6, 7, 8, 9, 10, 11, 12,
+    {ShapeResultsTerrainDialogId, false, true, 3, 4, 0, 0, 6, 7, 8, 9, 10, 11, 12,
      1, {3, 5, 7, 9}, {4, 6, 8}, 11, 12, 0, {13, 14}, {15, 18, 21, 24}, {16, 19, 22, 25}, {0, 0, 0, 0}, {17, 20, 23, 26}},
-    {ShapeResultsTerrainTwinDialogId, true, true, 510, 646, 6, 7, 0, 0, 8, 9, 10, 11, 12, 13, 14,
+    {ShapeResultsTerrainTwinDialogId, true, true, 6, 7, 0, 0, 8, 9, 10, 11, 12, 13, 14,
      1, {2, 4, 6, 8}, {3, 5, 7}, 9, 21, 20, {0, 0}, {12, 14, 16, 18}, {13, 15, 17, 19}, {22, 24, 26, 28}, {23, 25, 27, 29}},
 };
 // clang-format on
@@ -146,7 +146,7 @@ void Init(int16_t dialogId, const ResultsLayout& l, ShapeResultsBlock& block) {
     FillPopUp(dialogId, l.heightPopup, block.heightNames);
     DGSetItemVisible(dialogId, l.heightPopup, o.heightFromField != 0);
     if (block.tabPageId != 0) FillTabPage(block.tabPageId, l, o);
-    DGSetDialogClientSize(dialogId, l.width, l.height);
+    SizeFromLayoutFile(dialogId, l.id);
     if (block.head.savedX != 0 || block.head.savedY != 0)
         DGSetDialogClientPosition(dialogId, block.head.savedX, block.head.savedY);
     block.head.layoutSwitch = 0;

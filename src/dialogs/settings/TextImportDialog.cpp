@@ -11,6 +11,7 @@
 #include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "foundation/ToolLayerCheck.hpp"
 
@@ -30,7 +31,6 @@ enum : int16_t { ItemOK = 1, ItemCancel = 2 };
 struct TextItems {
     int16_t dialogId;
     bool twin;
-    int32_t width, height;
     int16_t raw, data, skip, swap, unit, layout, decimal, delimiter, blanks, other, filter;
     int16_t overwrite, codeLabel, codeText, code, pen, penControl, layer, layoutButton;
 };
@@ -40,10 +40,10 @@ using Opt = TextFileCls::Option;
 constexpr int16_t In1(int16_t id) { return ReaderOptionItem<TextFileCls>(TextImportDialogId, id); }
 constexpr int16_t In2(int16_t id) { return ReaderOptionItem<TextFileCls>(TextImportTwinDialogId, id); }
 // clang-format off
-const TextItems First = {TextImportDialogId, false, 480, 612, 4, 6, In1(Opt::skipFirstRow), In1(Opt::swapXY),
+const TextItems First = {TextImportDialogId, false, 4, 6, In1(Opt::skipFirstRow), In1(Opt::swapXY),
     In1(Opt::unitCode), In1(Opt::layout), In1(Opt::decimalSeparator), In1(Opt::delimiterMode), In1(Opt::minBlanks),
     In1(Opt::delimiterChar), In1(Opt::tolerance), In1(Opt::overwriteCode), 27, 28, 29, 31, 32, 34, 35};
-const TextItems Twin = {TextImportTwinDialogId, true, 590, 744, 40, 7, In2(Opt::skipFirstRow), In2(Opt::swapXY),
+const TextItems Twin = {TextImportTwinDialogId, true, 40, 7, In2(Opt::skipFirstRow), In2(Opt::swapXY),
     In2(Opt::unitCode), 0, 0, 0, In2(Opt::minBlanks), In2(Opt::delimiterChar), In2(Opt::tolerance),
     In2(Opt::overwriteCode), 31, 32, 33, 35, 36, 38, 48};
 // clang-format on
@@ -219,7 +219,7 @@ void Init(int16_t dialogId, TextImportBlock& block) {
     FiveDigitCodeItem(dialogId, it.code, 0, FiveDigitShow, code);
     EnableCodeItems(dialogId, it, r.overwriteCode != 0);
     FillPreviews(dialogId, it, r, true, true);
-    DGSetDialogClientSize(dialogId, it.width, it.height);
+    SizeFromLayoutFile(dialogId, it.dialogId);
     if (block.head.savedX != 0 || block.head.savedY != 0)
         DGSetDialogClientPosition(dialogId, block.head.savedX, block.head.savedY);
     DGSetFocus(dialogId, -1);

@@ -3,6 +3,7 @@
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/AddOnInfo.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 #include "DG.hpp"
@@ -20,7 +21,7 @@ void InitDialog(int16_t dialogId, AboutDialogData& /*data*/) {
     DGSetItemText(dialogId, 6, GS::UniString(AddOnName));
     DGSetItemText(dialogId, 7, GS::UniString(ProductVersion));
     DGSetItemText(dialogId, 8, GS::UniString(BuildDate));
-    DGSetDialogClientSize(dialogId, 390, 137);
+    SizeFromLayoutFile(dialogId, AboutDialogId);
     DGSetFocus(dialogId, ItemOK);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/DialogKit.hpp"
 #include "foundation/DialogLayouts.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 namespace {
@@ -25,11 +26,9 @@ struct Layout {
     int16_t capture;
     int16_t restore;
     int16_t layoutButton;
-    int32_t width;
-    int32_t height;
 };
-constexpr Layout First = {FirstLayout, 3, 5, 13, 14, 15, 340, 263};
-constexpr Layout Second = {SecondLayout, 6, 7, 15, 16, 17, 450, 260};
+constexpr Layout First = {FirstLayout, 3, 5, 13, 14, 15};
+constexpr Layout Second = {SecondLayout, 6, 7, 15, 16, 17};
 
 template <const Layout& L>
 struct Handlers {
@@ -44,7 +43,7 @@ struct Handlers {
         DGSetItemText(dialogId, L.capture, Text(GeneralTableBase, CaptureEntry));
         DGSetItemText(dialogId, L.restore, Text(GeneralTableBase, RestoreEntry));
         if (L.resourceId == SecondLayout) SetLanguageImage(dialogId, 5);
-        DGSetDialogClientSize(dialogId, L.width, L.height);
+        SizeFromLayoutFile(dialogId, L.resourceId);
         if (block.head.savedX != 0 || block.head.savedY != 0)
             DGSetDialogClientPosition(dialogId, block.head.savedX, block.head.savedY);
         DGSetFocus(dialogId, DG_DIALOG_WINDOW);

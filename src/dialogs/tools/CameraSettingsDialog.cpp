@@ -3,6 +3,7 @@
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/DialogKit.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 namespace {
@@ -11,11 +12,9 @@ struct LayoutItems {
     int16_t resourceId;
     int16_t edit;
     int16_t layoutButton;
-    int32_t width;
-    int32_t height;
 };
-constexpr LayoutItems First = {32558, 8, 9, 275, 148};
-constexpr LayoutItems Second = {32522, 6, 7, 350, 150};
+constexpr LayoutItems First = {32558, 8, 9};
+constexpr LayoutItems Second = {32522, 6, 7};
 constexpr int16_t DistanceLabelFirst = 6;
 constexpr int16_t DistanceLabelSecond = 5;
 constexpr int16_t PictureSecond = 3;
@@ -39,7 +38,7 @@ struct CameraLayout {
         DGSetItemText(dialogId, SettingsItemCancel, Text(CommonTableBase, 5));
         DGSetItemMaxDouble(dialogId, L.edit, state.limit);
         DGSetItemValDouble(dialogId, L.edit, state.distance);
-        DGSetDialogClientSize(dialogId, L.width, L.height);
+        SizeFromLayoutFile(dialogId, L.resourceId);
         RestoreDialogPosition(
             DialogPosition{uint16_t(dialogId), int16_t(state.head.savedX), int16_t(state.head.savedY)});
         DGSetFocus(dialogId, L.edit);

@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 #include "DG.hpp"
@@ -37,7 +38,7 @@ void Init(int16_t dialogId, const CurveSegmentationRecord& record) {
     DGSetItemValDouble(dialogId, ItemLength, record.segmentLength);
     DGSetItemValLong(dialogId, ItemCount, record.segmentCount);
     EnableValues(dialogId);
-    DGSetDialogClientSize(dialogId, 235, 185);
+    SizeFromLayoutFile(dialogId, CurveSegmentationDialogId);
     DGSetFocus(dialogId, record.byCount != 0 ? ItemCount : ItemLength);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 #include "DG.hpp"
@@ -23,7 +24,7 @@ void InitDialog(int16_t dialogId, MeshConversionDialogData& data) {
         if (data.alternativeText != 0 && (item == 5 || item == 6)) index = 160 + (item - 5);
         DGSetItemText(dialogId, item, Text(GeneralTableBase, index));
     }
-    DGSetDialogClientSize(dialogId, 450, 230);
+    SizeFromLayoutFile(dialogId, MeshConversionDialogId);
     DGSetFocus(dialogId, ItemConvert);
 }
 

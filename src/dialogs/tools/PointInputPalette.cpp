@@ -4,6 +4,7 @@
 #include "dialogs/settings/FiveDigitCodeItem.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ToolLayerCheck.hpp"
 
 #include "APISelectors.hpp"
@@ -146,7 +147,7 @@ int16_t Callback(int16_t message, int16_t dialogId, int16_t item, DGUserData use
         case DG_MSG_INIT:
             ACAPI_RegisterModelessWindow(dialogId, HostPaletteCallback, state.flags, PaletteGuid);
             state.dialogId = uint16_t(dialogId);
-            DGSetDialogClientSize(dialogId, 430, 100);
+            SizeFromLayoutFile(dialogId, PointInputPaletteId);
             SetTexts(dialogId);
             ShowItems(state);
             return 0;

@@ -1,6 +1,7 @@
 #include "dialogs/tools/SOSICurveSegmentationDialog.hpp"
 
 #include "dialogs/settings/DialogTexts.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "sosi/SOSIOutput.hpp"
 
@@ -31,7 +32,7 @@ GS::UniString CommonText(int32_t index) { return Text(CommonTableBase, index); }
 bool HasValues(const SegmentationData& data) { return data.values != nullptr; }
 
 void Init(int16_t dialogId, SegmentationData& data) {
-    DGSetDialogClientSize(dialogId, 343, 233);
+    SizeFromLayoutFile(dialogId, DialogId);
     DGSetDialogTitle(dialogId, CommonText(43));
     DGSetItemText(dialogId, ItemOK, CommonText(64));
     DGSetItemText(dialogId, ItemCancel, CommonText(5));

@@ -2,6 +2,7 @@
 
 #include "dialogs/settings/DialogTexts.hpp"
 #include "foundation/Language.hpp"
+#include "foundation/LayoutSize.hpp"
 #include "foundation/ModalDialog.hpp"
 
 #include "DG.hpp"
@@ -15,7 +16,7 @@ void InitDialog(int16_t dialogId, UpdateConfirmDialogData& /*data*/) {
     DGSetItemText(dialogId, ItemQuestion, Text(ImportTableBase, 35));
     DGSetItemText(dialogId, ItemDontShow, Text(ImportTableBase, 36));
     DGSetItemValLong(dialogId, ItemDontShow, 0);
-    DGSetDialogClientSize(dialogId, 380, 118);
+    SizeFromLayoutFile(dialogId, UpdateConfirmDialogId);
     DGSetFocus(dialogId, ItemYes);
 }
 

@@ -39,7 +39,7 @@ int32_t ContourLineTool(Settings& settings, TerrainDialogs& dialogs) {
     SetEditedCount(settings, 0);
     if (!RequireFloorPlan()) return ErrDatabase;
     QV_List<API_Element> terrains;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
+    if (!ProjectTerrains(terrains)) return ErrTerrainsUnread;
     GroupSuspension groups;
     // Any add-on terrain of the project, selected or not, is the one the object belongs to.
     if (terrains.GetCount() > 0) {
@@ -54,7 +54,7 @@ int32_t ContourLineTool(Settings& settings, TerrainDialogs& dialogs) {
     if (!PickElements(ElemKind_Point, API_HotspotID, false, Leave3D::Yes, points, true) ||
         !PickElements(ElemKind_Constraint, API_LineID, false, Leave3D::Yes, constraints, true) ||
         SegmentSelectedSplines(AskCurveSegmentation, 1, 1, segments, sources) == CurveDivision_Failed)
-        SelectionCheckResult = ErrFindingData;
+        SelectionCheckResult = ErrSelectionUnread;
     int32_t result = 0;
     const bool withPoints = points.GetCount() > 0;
     const bool withConstraints = constraints.GetCount() > 0;
@@ -77,13 +77,13 @@ int32_t SlopeRange(Settings& settings, TerrainDialogs& dialogs) {
     cls.settings.SetDefaults(settings.slopeRange.font);
     QV_List<API_Element> objects;
     // Every slope-range object of the project is edited, selected or not.
-    if (!CollectAddOnObjects(ElemKind_SlopeRange, API_ObjectID, Leave3D::Yes, objects)) return ErrFindingData;
+    if (!CollectAddOnObjects(ElemKind_SlopeRange, API_ObjectID, Leave3D::Yes, objects)) return ErrObjectsUnread;
     if (objects.GetCount() > 0) {
         SetEditedCount(settings, objects.GetCount());
         return cls.Modify(settings, dialogs, objects);
     }
     QV_List<API_Element> terrains;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
+    if (!ProjectTerrains(terrains)) return ErrTerrainsUnread;
     return terrains.GetCount() > 0 ? cls.Create(settings, dialogs, terrains) : cls.EditSettings(settings, dialogs);
 }
 }  // namespace

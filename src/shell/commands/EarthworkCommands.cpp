@@ -27,12 +27,12 @@ int32_t RoadLikeCommand(Settings& settings, EarthworkDialogs& dialogs, ContourLi
                         bool keepResults) {
     Cls cls;
     ToolInput in;
-    if (!BeginToolInput(settings, kind, keepResults, API_HatchID, in)) return ErrFindingData;
+    if (const int32_t unread = BeginToolInput(settings, kind, keepResults, API_HatchID, in)) return unread;
     if (in.picked.GetCount() > 0) return cls.ModifySelected(settings, dialogs, in.picked);
     if (in.terrains.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
     const QV_List<API_Element>& fills = in.inputs;
     QV_List<API_Element> polylines;
-    if (!SelectedOfType(API_PolyLineID, polylines)) return ErrFindingData;
+    if (!SelectedOfType(API_PolyLineID, polylines)) return ErrSelectionUnread;
     if (fills.GetCount() == 1 && polylines.GetCount() == 0)
         return cls.CreateOnFill(settings, dialogs, contours, fills[0], in.terrains[0]);
     if (fills.GetCount() == 0 && polylines.GetCount() == 1)
@@ -43,7 +43,7 @@ int32_t RoadLikeCommand(Settings& settings, EarthworkDialogs& dialogs, ContourLi
 int32_t Sidewalk(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
     SideWalkCls cls;
     ToolInput in;
-    if (!BeginToolInput(settings, ElemKind_Sidewalk, true, API_HatchID, in)) return ErrFindingData;
+    if (const int32_t unread = BeginToolInput(settings, ElemKind_Sidewalk, true, API_HatchID, in)) return unread;
     if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
     if (in.terrains.GetCount() == 0 || in.inputs.GetCount() != 1) return cls.EditDefaults(settings, dialogs);
     return cls.Create(settings, dialogs, contours, in.inputs[0], in.terrains[0]);
@@ -52,7 +52,7 @@ int32_t Sidewalk(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefre
 int32_t Plateau(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
     DiggingCls cls;
     ToolInput in;
-    if (!BeginToolInput(settings, ElemKind_Plateau, true, API_HatchID, in)) return ErrFindingData;
+    if (const int32_t unread = BeginToolInput(settings, ElemKind_Plateau, true, API_HatchID, in)) return unread;
     if (in.picked.GetCount() > 0) return cls.ModifySelected(dialogs, in.picked);
     if (in.terrains.GetCount() == 0 || in.inputs.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
     if (in.inputs.GetCount() == 1)
@@ -63,7 +63,7 @@ int32_t Plateau(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefres
 int32_t Bridge(Settings& settings, EarthworkDialogs& dialogs) {
     BridgeCls cls;
     ToolInput in;
-    if (!BeginToolInput(settings, ElemKind_Bridge, false, API_PolyLineID, in)) return ErrFindingData;
+    if (const int32_t unread = BeginToolInput(settings, ElemKind_Bridge, false, API_PolyLineID, in)) return unread;
     if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
     if (in.terrains.GetCount() > 0 && in.inputs.GetCount() == 1 && IsBridgePath(in.inputs[0]))
         return cls.Create(settings, dialogs, in.inputs[0], in.terrains[0]);
@@ -79,13 +79,13 @@ int32_t RoadSection(Settings& settings, EarthworkDialogs& dialogs) {
     QV_List<API_Element> withSection;
     cls.libPartIndex = roadPart;
     if (!SelectedOfType(API_ObjectID, withSection) || !FilterRoadsWithSection(withSection, roadPart))
-        return ErrFindingData;
+        return ErrSelectionUnread;
     if (withSection.GetCount() > 0) {
         SetEditedCount(settings, withSection.GetCount());
         return cls.ModifySelected(dialogs, withSection);
     }
     QV_List<API_Element> roads;
-    if (!PickObjects(ElemKind_Road, roads)) return ErrFindingData;
+    if (!PickObjects(ElemKind_Road, roads)) return ErrSelectionUnread;
     return roads.GetCount() == 1 ? cls.CreateFromRoad(settings, dialogs, roads[0])
                                  : cls.EditDefaults(settings, dialogs);
 }

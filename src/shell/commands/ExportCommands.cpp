@@ -21,7 +21,7 @@ int32_t TextExportCommand(Settings& settings) {
     BeginToolCommand(settings);
     if (!RequireFloorPlan()) return ErrDatabase;
     QV_List<API_Element> terrains;
-    if (!CollectAddOnObjects(ElemKind_Terrain, API_MeshID, Leave3D::Yes, terrains)) return ErrFindingData;
+    if (!CollectAddOnObjects(ElemKind_Terrain, API_MeshID, Leave3D::Yes, terrains)) return ErrTerrainsUnread;
     if (terrains.GetCount() != 1) return ErrNoConditions;
     // A terrain the host leaves selected is not exported: the user would see it chosen for the next tool.
     if (ACAPI_Element_DeselectAll() != NoError) return ErrSelectedElement;

@@ -20,7 +20,7 @@ namespace {
 int32_t Calculation(Settings& settings) {
     BeginToolCommand(settings);
     QV_List<API_Element> terrains;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
+    if (!ProjectTerrains(terrains)) return ErrTerrainsUnread;
     if (terrains.GetCount() != 1) {
         ShowAlert(alerts::NeedsTerrain());
         return 0;
@@ -46,7 +46,7 @@ int32_t Gravity(Settings& settings) {
     QV_List<API_Element> objects;
     if (!CollectSelection(objects, true, API_ObjectID, false, Leave3D::Yes) ||
         !CollectSelection(objects, false, API_LampID, false, Leave3D::Yes))
-        return ErrFindingData;
+        return ErrSelectionUnread;
     GravityCls cls;
     if (objects.GetCount() > 0) {
         SetEditedCount(settings, objects.GetCount());
@@ -55,7 +55,7 @@ int32_t Gravity(Settings& settings) {
         return result;
     }
     QV_List<API_Element> terrains;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
+    if (!ProjectTerrains(terrains)) return ErrTerrainsUnread;
     return cls.Build(terrains.GetCount() > 0 ? &terrains[0] : nullptr);
 }
 
@@ -64,8 +64,8 @@ int32_t Camera(Settings& settings, SiteObjectDialogs& dialogs) {
     QV_List<API_Element> terrains;
     QV_List<API_Element> polylines;
     // A query the host refused says nothing of what the user drew or selected.
-    if (!ProjectTerrains(terrains) || !CollectSelection(polylines, true, API_PolyLineID, false, Leave3D::Yes))
-        return ErrFindingData;
+    if (!ProjectTerrains(terrains)) return ErrTerrainsUnread;
+    if (!CollectSelection(polylines, true, API_PolyLineID, false, Leave3D::Yes)) return ErrSelectionUnread;
     if (terrains.GetCount() != 1 || polylines.GetCount() != 1) {
         ShowAlert(alerts::NeedsTerrainAndPath());
         return 0;

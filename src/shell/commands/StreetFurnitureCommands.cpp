@@ -30,7 +30,7 @@ namespace {
 int32_t BasinCommand(Settings& settings, EarthworkDialogs& dialogs) {
     Basin::BasinCls cls;
     ToolInput in;
-    if (!BeginToolInput(settings, ElemKind_Basin, false, API_ZombieElemID, in)) return ErrFindingData;
+    if (const int32_t unread = BeginToolInput(settings, ElemKind_Basin, false, API_ZombieElemID, in)) return unread;
     if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
     return in.terrains.GetCount() == 0 ? cls.EditDefaults(settings, dialogs)
                                        : cls.Create(settings, dialogs, in.terrains[0]);
@@ -39,7 +39,7 @@ int32_t BasinCommand(Settings& settings, EarthworkDialogs& dialogs) {
 int32_t Building(Settings& settings, SiteObjectDialogs& dialogs) {
     BuildingCls cls;
     ToolInput in;
-    if (!BeginToolInput(settings, ElemKind_Building, false, API_HatchID, in)) return ErrFindingData;
+    if (const int32_t unread = BeginToolInput(settings, ElemKind_Building, false, API_HatchID, in)) return unread;
     if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
     if (in.terrains.GetCount() == 0 || in.inputs.GetCount() == 0) return cls.EditSettings(settings, dialogs);
     if (in.inputs.GetCount() == 1) return cls.Create(settings, dialogs, in.inputs[0], in.terrains[0]);
@@ -49,7 +49,7 @@ int32_t Building(Settings& settings, SiteObjectDialogs& dialogs) {
 int32_t Wall(Settings& settings, SiteObjectDialogs& dialogs) {
     WallCls cls;
     ToolInput in;
-    if (!BeginToolInput(settings, ElemKind_Wall, false, API_PolyLineID, in)) return ErrFindingData;
+    if (const int32_t unread = BeginToolInput(settings, ElemKind_Wall, false, API_PolyLineID, in)) return unread;
     if (in.picked.GetCount() > 0) return cls.ModifySelected(dialogs, in.picked);
     if (in.terrains.GetCount() == 0 || in.inputs.GetCount() != 1) return cls.EditSettings(settings, dialogs);
     return cls.Place(settings, dialogs, in.inputs[0], in.terrains[0]);
@@ -59,15 +59,16 @@ int32_t RetainingWall(Settings& settings, EarthworkDialogs& dialogs, ContourLine
     ObstacleCls cls;
     BeginToolCommand(settings);
     QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_RetainingWall, false, picked)) return ErrFindingData;
+    if (!PickToModify(settings, ElemKind_RetainingWall, false, picked)) return ErrSelectionUnread;
     if (picked.GetCount() > 0) return cls.ModifySelected(settings, dialogs, picked);
     QV_List<API_Element> terrains;
     QV_List<API_Element> roads;
     QV_List<API_Element> plateaus;
     QV_List<API_Element> polylines;
-    if (!ProjectTerrains(terrains) || !PickObjects(ElemKind_Road, roads) || !PickObjects(ElemKind_Plateau, plateaus) ||
+    if (!ProjectTerrains(terrains)) return ErrTerrainsUnread;
+    if (!PickObjects(ElemKind_Road, roads) || !PickObjects(ElemKind_Plateau, plateaus) ||
         !SelectedOfType(API_PolyLineID, polylines))
-        return ErrFindingData;
+        return ErrSelectionUnread;
     if (terrains.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
     const int32_t nRoads = roads.GetCount();
     const int32_t nPlateaus = plateaus.GetCount();
@@ -92,13 +93,13 @@ int32_t Paint(Settings& settings, SiteObjectDialogs& dialogs, ContourLineRefresh
     // A missing part was reported by the search itself.
     if (!FindLibPartOrAsk(QV_String("VY_PAINTER"), part, true, QV_String(), APILib_ObjectID)) return 0;
     QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_ColouredArea, false, picked)) return ErrFindingData;
+    if (!PickToModify(settings, ElemKind_ColouredArea, false, picked)) return ErrSelectionUnread;
     if (picked.GetCount() > 0) return cls.ModifySelected(settings, dialogs, picked);
     QV_List<API_Element> terrains;
     QV_List<API_Element> drawn;  // fills, lines, polylines, arcs, circles and splines
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
+    if (!ProjectTerrains(terrains)) return ErrTerrainsUnread;
     ElemSelection selection;
-    if (!GetSelectedElements(selection, true, nullptr, false, true, 0)) return ErrFindingData;
+    if (!GetSelectedElements(selection, true, nullptr, false, true, 0)) return ErrSelectionUnread;
     for (const API_Element& e : selection.elements)
         if (e.header.typeID >= API_HatchID && e.header.typeID <= API_SplineID) drawn.Insert(e);
     if (terrains.GetCount() > 0 && drawn.GetCount() > 0)
@@ -113,13 +114,13 @@ int32_t Tree(Settings& settings, SiteObjectDialogs& dialogs) {
     // A missing part was reported by the search itself.
     if (!FindLibPartOrAsk(QV_String("SS_TREE"), part, true, QV_String(), APILib_ObjectID)) return 0;
     QV_List<API_Element> trees;
-    if (!CollectSelection(trees, true, API_ObjectID, false, Leave3D::Yes, part)) return ErrFindingData;
+    if (!CollectSelection(trees, true, API_ObjectID, false, Leave3D::Yes, part)) return ErrSelectionUnread;
     if (trees.GetCount() > 0) {
         SetEditedCount(settings, trees.GetCount());
         return RunWholeCommand([&] { return RegenerateTrees(settings, dialogs, trees); }) ? 0 : ErrModifying;
     }
     QV_List<API_Element> terrains;
-    if (!ProjectTerrains(terrains)) return ErrFindingData;
+    if (!ProjectTerrains(terrains)) return ErrTerrainsUnread;
     const API_Element* terrain = terrains.GetCount() > 0 ? &terrains[0] : nullptr;
     // A failed step takes the trees of this command back with it (a height probe's slab left behind too): said.
     int32_t failure = 0;
@@ -135,9 +136,9 @@ int32_t EditXYZ(Settings& settings) {
     SelectionCheckResult = ErrModifying;
     QV_List<ElemEntry> buildings;
     QV_List<ElemEntry> joined;
-    if (!CollectAddOnObjectsLayered(ElemKind_Building, API_ObjectID, Leave3D::Yes, buildings)) return ErrFindingData;
+    if (!CollectAddOnObjectsLayered(ElemKind_Building, API_ObjectID, Leave3D::Yes, buildings)) return ErrObjectsUnread;
     for (const int32_t kind : {ElemKind_Sidewalk, ElemKind_Plateau, ElemKind_Road, ElemKind_Railway})
-        if (!CollectAddOnObjectsLayered(kind, API_ObjectID, Leave3D::Yes, joined)) return ErrFindingData;
+        if (!CollectAddOnObjectsLayered(kind, API_ObjectID, Leave3D::Yes, joined)) return ErrObjectsUnread;
     if (joined.GetCount() == 0 && buildings.GetCount() == 0) return 0;  // nothing to switch: no message
     const bool was3D = IsCurrentWindow3D();
     if (was3D) {

@@ -49,13 +49,13 @@ bool SelectedOfType(API_ElemTypeID type, QV_List<API_Element>& out) {
     return CollectSelection(out, true, type, false, Leave3D::Yes);
 }
 
-bool BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_ElemTypeID inputType, ToolInput& in) {
+int32_t BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_ElemTypeID inputType, ToolInput& in) {
     BeginToolCommand(settings);
-    if (!PickToModify(settings, kind, resultsOnly, in.picked)) return false;
-    if (in.picked.GetCount() > 0) return true;
-    if (!ProjectTerrains(in.terrains)) return false;
-    if (in.terrains.GetCount() == 0 || inputType == API_ZombieElemID) return true;
-    return SelectedOfType(inputType, in.inputs);
+    if (!PickToModify(settings, kind, resultsOnly, in.picked)) return ErrSelectionUnread;
+    if (in.picked.GetCount() > 0) return NoErrorCode;
+    if (!ProjectTerrains(in.terrains)) return ErrTerrainsUnread;
+    if (in.terrains.GetCount() == 0 || inputType == API_ZombieElemID) return NoErrorCode;
+    return SelectedOfType(inputType, in.inputs) ? NoErrorCode : ErrSelectionUnread;
 }
 
 bool RequireFloorPlan() { return EnsureFloorPlanWindow(false); }
