@@ -57,20 +57,27 @@ std::vector<size_t> Welded(const std::vector<ModelPoint>& points) {
 }  // namespace
 
 bool SolidFromBody(const ModelBody& body, ExactSolid* out) {
-    const std::vector<size_t> same = Welded(body.vertices);
-    std::vector<ExactPoint> points;
-    points.reserve(body.vertices.size());
-    for (size_t i = 0; i < body.vertices.size(); ++i) {
-        const ModelPoint& p = body.vertices[same[i]];
-        points.emplace_back(p.x, p.y, p.z);
-    }
     std::vector<std::vector<std::size_t>> polygons;
     for (int32_t p = 1; p <= int32_t(body.pgons.size()); ++p) {
         std::vector<std::size_t> ring;
         for (int32_t v : body.PolygonVertices(p)) ring.push_back(std::size_t(v - 1));
         if (ring.size() >= 3) polygons.push_back(std::move(ring));
     }
-    return SolidFromSoup(std::move(points), std::move(polygons), out);
+    const auto pointsOf = [&](const std::vector<size_t>& same) {
+        std::vector<ExactPoint> points;
+        points.reserve(body.vertices.size());
+        for (size_t i = 0; i < body.vertices.size(); ++i) {
+            const ModelPoint& p = body.vertices[same[i]];
+            points.emplace_back(p.x, p.y, p.z);
+        }
+        return points;
+    };
+    if (SolidFromSoup(pointsOf(Welded(body.vertices)), polygons, out)) return true;
+    // Pieces glued face to face a rounding apart (a wall's segments far from the origin) weld into faces met by
+    // more than two others, where the body's own numbering closes it: take it as numbered.
+    std::vector<size_t> own(body.vertices.size());
+    for (size_t i = 0; i < own.size(); ++i) own[i] = i;
+    return SolidFromSoup(pointsOf(own), std::move(polygons), out);
 }
 
 ModelBody BodyFromSolid(const ExactSolid& solid) {
