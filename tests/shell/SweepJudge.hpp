@@ -1142,6 +1142,33 @@ inline std::string SurroundingsFault(const RunCase& c, const std::string& mayDif
     return "";
 }
 
+// A switch of the host's whose own call the failing function refused (the module could not flip it back) stays as
+// the host left it: nothing the module could do. The run's line of each such switch is taken as the clean run's.
+// After the next action (`runEnd`: the run's own end), only while the switch is as the run left it: a host that
+// set it since (a release starts the next load's switches anew) is compared as it stands.
+inline Signature WithRefusedSwitchesAsClean(Signature dump, const std::string& failing, const Signature& clean,
+                                            const Signature* runEnd = nullptr) {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> refusedBy = {
+        {"progressWindow", {"Interface", "Interface 'CPWD'"}},
+        {"keepInMemory", {"KeepInMemory"}},
+        {"overwriteLibParts", {"Environment", "Environment 'OWLP'"}}};
+    for (const auto& [name, functions] : refusedBy) {
+        if (std::find(functions.begin(), functions.end(), failing) == functions.end()) continue;
+        const std::string lead = "switches [\"" + name + "\",";
+        const auto own = [&lead](const std::string& line) { return line.rfind(lead, 0) == 0; };
+        const auto run = std::find_if(dump.begin(), dump.end(), own);
+        const auto kept = std::find_if(clean.begin(), clean.end(), own);
+        if (run == dump.end() || kept == clean.end()) continue;
+        if (runEnd != nullptr) {
+            const auto left = std::find_if(runEnd->begin(), runEnd->end(), own);
+            if (left == runEnd->end() || *left != *run) continue;
+        }
+        *run = *kept;
+    }
+    std::sort(dump.begin(), dump.end());
+    return dump;
+}
+
 // A load the host ended (a registration refused) takes the module's registrations with it: its handlers and its
 // stay in memory are dropped by the host, whatever the module asked before. Each of those switches off, the others
 // as the clean run or the project before leaves them.

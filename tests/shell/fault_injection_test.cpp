@@ -316,6 +316,7 @@ struct SweepState {
     Signature beforeDump;
     std::string beforeHash;
     Signature cleanDump, editedDump;  // read once from the clean and edited runs' saved projects
+    Signature runEndDump;             // a failing run's own end, its switches as the refusal left them
     // What the module kept in memory before the action (or after the user's own edit alone) and after the clean run.
     Signature beforeMemory, cleanMemory;
     std::string cleanHash;
@@ -654,31 +655,12 @@ void JudgeFailingRun(StandinHost& host, const Signature& afterDump, json& out) {
     out["change"] = v.outcome == "done" ? "" : Describe(before.dump, afterDump);
 }
 
-// A switch of the host's whose own call the failing function refused (the module could not flip it back) stays as
-// the host left it: nothing the module could do. The run's line of each such switch is taken as the clean run's.
-Signature WithRefusedSwitchesAsClean(Signature dump, const std::string& failing, const Signature& clean) {
-    static const std::vector<std::pair<std::string, std::vector<std::string>>> refusedBy = {
-        {"progressWindow", {"Interface", "Interface 'CPWD'"}},
-        {"keepInMemory", {"KeepInMemory"}},
-        {"overwriteLibParts", {"Environment", "Environment 'OWLP'"}}};
-    for (const auto& [name, functions] : refusedBy) {
-        if (std::find(functions.begin(), functions.end(), failing) == functions.end()) continue;
-        const std::string lead = "switches [\"" + name + "\",";
-        const auto own = [&lead](const std::string& line) { return line.rfind(lead, 0) == 0; };
-        const auto run = std::find_if(dump.begin(), dump.end(), own);
-        const auto kept = std::find_if(clean.begin(), clean.end(), own);
-        if (run != dump.end() && kept != clean.end()) *run = *kept;
-    }
-    std::sort(dump.begin(), dump.end());
-    return dump;
-}
-
 // How the next action ended: the project's hash, the alerts and the dialogs since the swept action ended (after a
 // failing run, a switch the host would not flip back as the clean run left it).
 json NextActionEnd(StandinHost& host) {
     Signature dump = Dumper.Dump(host);
     if (State->role == Role::Failing)
-        dump = WithRefusedSwitchesAsClean(std::move(dump), State->failing, State->cleanDump);
+        dump = WithRefusedSwitchesAsClean(std::move(dump), State->failing, State->cleanDump, &State->runEndDump);
     json out{{"hash", DumpHash(dump)}, {"alerts", AlertTextsSince(State->nextLogBefore)}};
     out["dialogs"] = DialogTextsSince(State->nextLogBefore);
     return out;
@@ -827,7 +809,10 @@ void FinishChild(StandinHost& host, bool actionDone) {
     std::optional<Timed> dumping("end dump");
     Signature afterDump = Dumper.Dump(host);
     dumping.reset();
-    if (s.role == Role::Failing) afterDump = WithRefusedSwitchesAsClean(std::move(afterDump), s.failing, s.cleanDump);
+    if (s.role == Role::Failing) {
+        s.runEndDump = afterDump;
+        afterDump = WithRefusedSwitchesAsClean(std::move(afterDump), s.failing, s.cleanDump);
+    }
     out["hash"] = DumpHash(afterDump);
     if (host.IsLoaded()) out["memory"] = ModuleMemoryLines();
     if (s.role == Role::Clean) {

@@ -786,6 +786,25 @@ TEST(SweepJudgePlantedFaults, ALoadTheHostEndedDropsOnlyTheModulesOwnSwitches) {
               "");
 }
 
+// A stay in memory the host refused is the host's doing: the run's switch is taken as the clean run's. After the next
+// action only while it is as the run left it: a release that started the switches anew in both runs leaves nothing
+// to excuse (taken as the clean line's end, a run whose next action ends as the clean run's would differ).
+TEST(SweepJudgePlantedFaults, ARefusedSwitchIsExcusedOnlyWhileTheHostLeavesIt) {
+    const auto withKeep = [](bool keep) {
+        ordered_json p = Project({Wall(1)});
+        p["switches"] = ordered_json::array({{"keepInMemory", keep}, {"progressWindow", false}});
+        return ProjectDump(p);
+    };
+    const auto keepLine = [](const Signature& dump) { return PartLines(dump, "switches"); };
+    const Signature clean = withKeep(true), refused = withKeep(false), released = withKeep(false);
+    EXPECT_EQ(keepLine(WithRefusedSwitchesAsClean(refused, "KeepInMemory", clean)), keepLine(clean));
+    EXPECT_EQ(keepLine(WithRefusedSwitchesAsClean(refused, "Interface", clean)), keepLine(refused));
+    // The next action: untouched since the run's end, still excused; set anew by a release, compared as it stands.
+    EXPECT_EQ(keepLine(WithRefusedSwitchesAsClean(refused, "KeepInMemory", clean, &refused)), keepLine(clean));
+    const Signature leftOn = withKeep(true);
+    EXPECT_EQ(keepLine(WithRefusedSwitchesAsClean(released, "KeepInMemory", clean, &leftOn)), keepLine(released));
+}
+
 // --- planted faults: end states a module with a fault acting only when a host call fails would leave, each fed to
 // the judge beside the run it spoils; every one must be a fault, and the unspoilt run an outcome.
 

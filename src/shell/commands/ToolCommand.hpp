@@ -29,9 +29,9 @@ void BeginToolCommand(Settings& settings);
 void SetEditedCount(Settings& settings, int32_t count);
 
 // The selected add-on objects of `kind`, picked for modifying. With `resultsOnly` the pick is reduced to the
-// result objects first. When any remain, their number becomes the edited-entity count. False when a query failed
-// (the command then reports ErrFindingData).
-bool PickToModify(Settings& settings, int32_t kind, bool resultsOnly, QV_List<API_Element>& picked);
+// result objects first. When any remain, their number becomes the edited-entity count. The error code the command
+// reports: ErrFindingData when a query failed, or what stopped the pick of the result objects (SelectResultObjects).
+int32_t PickToModify(Settings& settings, int32_t kind, bool resultsOnly, QV_List<API_Element>& picked);
 
 // The selected add-on objects of `kind`, as they are (no edited count).
 bool PickObjects(int32_t kind, QV_List<API_Element>& out);
@@ -50,8 +50,9 @@ struct ToolInput {
     QV_List<API_Element> terrains;
     QV_List<API_Element> inputs;
 };
-// Begins the command (BeginToolCommand) and reads its input; false when a query failed (ErrFindingData).
-bool BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_ElemTypeID inputType, ToolInput& in);
+// Begins the command (BeginToolCommand) and reads its input; the error code as PickToModify's, ErrFindingData when a
+// later query failed.
+int32_t BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_ElemTypeID inputType, ToolInput& in);
 
 // "Floor plan required": true when the floor plan is in front, switching to it (and redrawing) when another
 // window is; false when it cannot be brought to front, and the command then reports ErrDatabase.
