@@ -32,7 +32,11 @@ bool addOnWrote = false;
 
 bool AddOnWroteElements() { return addOnWrote; }
 void ForgetAddOnWrites() { addOnWrote = false; }
-ElementWriting::ElementWriting() : before_(addOnWrote) { addOnWrote = true; }
+ElementWriting::ElementWriting() : before_(addOnWrote) {
+    // A command taken back takes its elements' events with it: no dispatcher lowers the mark for them.
+    if (!addOnWrote) UndoOnTakeBack([] { addOnWrote = false; });
+    addOnWrote = true;
+}
 void ElementWriting::NoneMade() const { addOnWrote = before_; }
 
 PendingModelUpdate::PendingModelUpdate() { Reset(); }

@@ -52,7 +52,8 @@ extern PendingModelUpdate PendingUpdate;
 
 // Whether the add-on's own writers made elements in the series of element events being gathered, so that their new
 // elements are not taken for the user's copies. Only an ElementWriting hold raises it; the dispatcher lowers it once
-// it has taken the series up, and ForgetAddOnWrites when the module forgets its project.
+// it has taken the series up, a taken-back command that raised it, and ForgetAddOnWrites when the module forgets its
+// project.
 bool AddOnWroteElements();
 void ForgetAddOnWrites();
 

@@ -10,6 +10,9 @@
 #include "foundation/ObservedElements.hpp"
 #include "foundation/QV_String.hpp"
 
+#include <utility>
+#include <vector>
+
 namespace {
 constexpr int32_t ExternalCommandEntry = 2;
 constexpr const char* BuiltInUndoText = "External command";
@@ -22,6 +25,8 @@ int keptWork = 0;  // work that stands outside the host's commands (a file writt
 // User actions running, and the error of the latest selection a failed command of theirs could not give back.
 int userActions = 0;
 int32_t lostSelection = NoErrorCode;
+// What the module's memory must give back when the outermost command running is taken back.
+std::vector<std::function<void()>> takeBackUndos;
 
 // Gives the user's view back; what could not be given back is told once, by the action around, or here outside one.
 void GiveBackView(UserView& view) {
@@ -80,8 +85,12 @@ bool RunCommand(const GS::UniString& givenUndoText, const std::function<CommandE
     });
     // The host takes back the elements, not the observers attached to those that stay. An element the take-back
     // removed is not there to detach.
-    if (ran && err != NoError)
+    std::vector<std::function<void()>> undos;
+    undos.swap(takeBackUndos);
+    if (ran && err != NoError) {
         for (const API_Guid& guid : observers.TakeAdded()) ACAPI_Element_DetachObserver(guid);
+        for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) (*undo)();
+    }
     const bool cancelled = ran && end == CommandEnd::Cancelled && !stranded;
     const bool ok = cancelled || (ran && err == NoError && end == CommandEnd::Done && !stranded);
     if (ran && err == NoError && !stranded) ++keptCommands;
@@ -97,6 +106,10 @@ bool RunWholeCommand(const std::function<bool()>& work) {
 }
 
 int CommandDepth() { return depth; }
+
+void UndoOnTakeBack(std::function<void()> undo) {
+    if (depth > 0) takeBackUndos.push_back(std::move(undo));
+}
 
 int KeptCommandCount() { return keptCommands; }
 

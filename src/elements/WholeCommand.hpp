@@ -35,6 +35,10 @@ bool RunWholeCommand(const std::function<bool()>& work);
 // How many of the add-on's commands are running now (0 outside any).
 int CommandDepth();
 
+// Inside a command: `undo` runs if the host takes the outermost command back, so that what the module noted of the
+// work it made (in its own memory) goes with the work. Outside any command: nothing to take back.
+void UndoOnTakeBack(std::function<void()> undo);
+
 // How many outermost commands of the add-on the host has kept so far (done, or kept so far): an action that kept
 // one has changed the project, whatever error it ends with.
 int KeptCommandCount();

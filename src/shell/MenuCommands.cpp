@@ -80,6 +80,8 @@ void OpenToolsPalette() {
         palette.TellMenuTextRefusal();
         return;
     }
+    // An open palette needs the module resident; a palette that could not open leaves the host's switch as it was.
+    ACAPI_KeepInMemory(true);
     CreateOperatorsLayer(VY_Operators);
     const int32_t observed = AttachObserversToAddOnElements();
     const int32_t upkeep = ProjectOpenUpkeep::RunOpeningUpkeep();
@@ -105,7 +107,6 @@ void MenuCommandHandler(const API_MenuParams* menuParams, int16_t ownMenuResID) 
     DGResetDialogRectangles();
     if (!HasPrefsLibPart()) return;
     if (menuParams == nullptr || menuParams->menuItemRef.menuResID != ownMenuResID) return;
-    ACAPI_KeepInMemory(true);
     // The first command sets the module up; one that could not is not run, and the next command tries again.
     if (FirstMenuCommand != 0) {
         const Alert refusal = ApplyLanguage();
@@ -118,8 +119,14 @@ void MenuCommandHandler(const API_MenuParams* menuParams, int16_t ownMenuResID) 
     RunUserAction([item] {
         switch (item) {
             case ItemPalette: OpenToolsPalette(); break;
-            case ItemLanguage: ChooseLanguage(); break;
-            case ItemAbout: OpenAboutDialog(); break;
+            case ItemLanguage:
+                ACAPI_KeepInMemory(true);
+                ChooseLanguage();
+                break;
+            case ItemAbout:
+                ACAPI_KeepInMemory(true);
+                OpenAboutDialog();
+                break;
             default: break;
         }
     });

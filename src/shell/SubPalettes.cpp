@@ -161,15 +161,17 @@ void ToggleSubPalette(int32_t index) {
     int16_t dialId =
         DGModelessInit(own, Layouts[index].resourceId, own, SubPaletteCallback, static_cast<DGUserData>(index));
     // A window the host does not know would not follow its palette nor close with the project: none is shown.
-    if (dialId != 0 && registrationRefused) {
+    const bool refused = dialId != 0 && registrationRefused;
+    if (refused) {
         DGModelessClose(dialId);
         dialId = 0;
     }
     record.dialogId = uint16_t(dialId);
     if (dialId == 0) {
-        // Without the module's resources there is no sub-palette to show: the user would click on nothing.
+        // Without the module's resources there is no sub-palette to show: the user would click on nothing. A window
+        // the host refused is told as such, not as data not found.
         SetClosed(record);
-        ShowAlert(alerts::SubPaletteUnread());
+        ShowAlert(refused ? alerts::PaletteNotOpened() : alerts::SubPaletteUnread());
         return;
     }
     for (int32_t other = 0; other < SubPaletteCount; ++other) {

@@ -5,6 +5,7 @@
 #include "elements/ElemDataRecord.hpp"
 #include "elements/KindObjects.hpp"
 #include "elements/AddOnObjects.hpp"
+#include "foundation/ErrorCode.hpp"
 
 #include "MemoryDriver.hpp"
 
@@ -85,7 +86,7 @@ TEST_F(KindObjectsTest, EveryResultObjectIsSelectedThroughItsOpenedLayer) {
     Select({other});
 
     QV_List<API_Element> elements;
-    ASSERT_TRUE(SelectResultObjects(elements, 6));
+    ASSERT_EQ(SelectResultObjects(elements, 6), NoErrorCode);
     EXPECT_EQ(Guids(elements), (std::vector<API_Guid>{r1, r2}));
     EXPECT_EQ(LayerFlagsOf(closed), APILay_Hidden | APILay_Locked);
     // r1 was selected while its layer was open: it shows once the user shows the layer.
@@ -95,7 +96,7 @@ TEST_F(KindObjectsTest, EveryResultObjectIsSelectedThroughItsOpenedLayer) {
     EXPECT_EQ(std::count(selected.begin(), selected.end(), c1), 0);
 
     // Kinds without an operator have no result objects.
-    ASSERT_TRUE(SelectResultObjects(elements, 12));
+    ASSERT_EQ(SelectResultObjects(elements, 12), NoErrorCode);
     EXPECT_EQ(elements.GetCount(), 0);
 }
 
@@ -110,7 +111,7 @@ TEST_F(KindObjectsTest, AWriteBackTheHostRefusesLeavesNoLayerOpen) {
         Db().DeselectAll();
         ASSERT_TRUE(host->FailCallAfter("Attribute_Modify", -1, APIERR_GENERAL, 1, answers));
         QV_List<API_Element> elements;
-        EXPECT_TRUE(SelectResultObjects(elements, 6)) << answers;
+        EXPECT_EQ(SelectResultObjects(elements, 6), NoErrorCode) << answers;
         host->ClearFailures();
         EXPECT_EQ(Guids(elements), (std::vector<API_Guid>{r1}));
         EXPECT_EQ(LayerFlagsOf(closed), APILay_Hidden | APILay_Locked) << answers;
@@ -123,20 +124,40 @@ TEST_F(KindObjectsTest, TheFloorPlanIsReadFromThe3DWindowAndFailuresStopBeforeSe
     Window(APIWind_3DModelID);
     ASSERT_EQ(Db().CurrentDatabaseType(), APIWind_3DModelID);
     QV_List<API_Element> elements;
-    ASSERT_TRUE(SelectResultObjects(elements, 6));
+    ASSERT_EQ(SelectResultObjects(elements, 6), NoErrorCode);
     EXPECT_EQ(Guids(elements), (std::vector<API_Guid>{r1}));
     EXPECT_EQ(Db().CurrentDatabaseType(), APIWind_3DModelID);
     Db().DeselectAll();
 
     ASSERT_TRUE(host->FailCall("Database", int32_t(API_Selector("CDAT")), APIERR_GENERAL));
-    EXPECT_FALSE(SelectResultObjects(elements, 6));
+    EXPECT_EQ(SelectResultObjects(elements, 6), ErrDatabase);
     host->ClearFailures();
     ASSERT_TRUE(host->FailCall("Element_GetMemo", -1, APIERR_GENERAL));
-    EXPECT_FALSE(SelectResultObjects(elements, 6));
+    EXPECT_EQ(SelectResultObjects(elements, 6), ErrFindingData);
     EXPECT_EQ(elements.GetCount(), 0);
     host->ClearFailures();
     EXPECT_TRUE(Db().Selection().empty());
     EXPECT_EQ(Db().CurrentDatabaseType(), APIWind_3DModelID);
+}
+
+// A pick the host stops by a write is told by what it refused, never as data not found: the layer that would not
+// open, the selection, the command; nothing is selected and every layer stays as it was.
+TEST_F(KindObjectsTest, APickStoppedByARefusedWriteNamesTheWrite) {
+    const int32_t closed = Layer("Closed", 0);
+    Feature(road, "result", "r1", closed);
+    Feature(road, "result", "r2");
+    Layer("Closed", APILay_Hidden | APILay_Locked);
+    const std::pair<const char*, int32_t> refusals[] = {
+        {"Attribute_Modify", ErrLayer}, {"Element_Select", ErrSelectedElement}, {"CallUndoableCommand", ErrModifying}};
+    for (const auto& [function, told] : refusals) {
+        Db().DeselectAll();
+        ASSERT_TRUE(host->FailCall(function, -1, APIERR_GENERAL));
+        QV_List<API_Element> elements;
+        EXPECT_EQ(SelectResultObjects(elements, 6), told) << function;
+        host->ClearFailures();
+        EXPECT_TRUE(Db().Selection().empty()) << function;
+        EXPECT_EQ(LayerFlagsOf(closed), APILay_Hidden | APILay_Locked) << function;
+    }
 }
 
 }  // namespace kind_objects_test

@@ -5,6 +5,7 @@
 #include "ProjectHost.hpp"
 
 #include "elements/LeftoverElements.hpp"
+#include "elements/ModelUpdate.hpp"
 #include "elements/WholeCommand.hpp"
 
 namespace whole_command_test {
@@ -114,6 +115,37 @@ TEST_F(WholeCommandTest, AFailedWorkLeavesNoStepNoElementAndTheWindowItFound) {
 
 // The host takes back a command's elements, not the observers it attached: the wrapper detaches those the add-on
 // did not observe before, on elements that stay, and keeps every observer when the command stands.
+// The mark that the add-on wrote the elements of the series goes with them when their command is taken back (the
+// user's next element is no longer taken for the add-on's own), and stays with a command the host keeps.
+TEST_F(WholeCommandTest, ATakenBackCommandTakesTheMarkOfTheAddOnsWritesWithIt) {
+    ForgetAddOnWrites();
+    EXPECT_FALSE(RunWholeCommand([&] {
+        const ElementWriting writing;
+        Make();
+        return RunWholeCommand([&] {
+            const ElementWriting inner;
+            Make();
+            return false;
+        });
+    }));
+    EXPECT_EQ(Alive(), 0u);
+    EXPECT_FALSE(AddOnWroteElements());
+    EXPECT_TRUE(RunWholeCommand([&] {
+        const ElementWriting writing;
+        return Make() != APINULLGuid;
+    }));
+    EXPECT_EQ(Alive(), 1u);
+    EXPECT_TRUE(AddOnWroteElements());
+    // Raised before a command that is then taken back, it stays: the earlier elements stand.
+    EXPECT_FALSE(RunWholeCommand([&] {
+        const ElementWriting writing;
+        Make();
+        return false;
+    }));
+    EXPECT_TRUE(AddOnWroteElements());
+    ForgetAddOnWrites();
+}
+
 TEST_F(WholeCommandTest, ATakenBackCommandLeavesObservedOnlyWhatWasObservedBefore) {
     API_Guid watched = APINULLGuid, placed = APINULLGuid;
     ASSERT_TRUE(RunWholeCommand([&] {

@@ -27,7 +27,8 @@ int32_t RoadLikeCommand(Settings& settings, EarthworkDialogs& dialogs, ContourLi
                         bool keepResults) {
     Cls cls;
     ToolInput in;
-    if (const int32_t unread = BeginToolInput(settings, kind, keepResults, API_HatchID, in)) return unread;
+    if (const int32_t err = BeginToolInput(settings, kind, keepResults, API_HatchID, in); err != NoErrorCode)
+        return err;
     if (in.picked.GetCount() > 0) return cls.ModifySelected(settings, dialogs, in.picked);
     if (in.terrains.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
     const QV_List<API_Element>& fills = in.inputs;
@@ -43,7 +44,8 @@ int32_t RoadLikeCommand(Settings& settings, EarthworkDialogs& dialogs, ContourLi
 int32_t Sidewalk(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
     SideWalkCls cls;
     ToolInput in;
-    if (const int32_t unread = BeginToolInput(settings, ElemKind_Sidewalk, true, API_HatchID, in)) return unread;
+    if (const int32_t err = BeginToolInput(settings, ElemKind_Sidewalk, true, API_HatchID, in); err != NoErrorCode)
+        return err;
     if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
     if (in.terrains.GetCount() == 0 || in.inputs.GetCount() != 1) return cls.EditDefaults(settings, dialogs);
     return cls.Create(settings, dialogs, contours, in.inputs[0], in.terrains[0]);
@@ -52,7 +54,8 @@ int32_t Sidewalk(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefre
 int32_t Plateau(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefresh& contours) {
     DiggingCls cls;
     ToolInput in;
-    if (const int32_t unread = BeginToolInput(settings, ElemKind_Plateau, true, API_HatchID, in)) return unread;
+    if (const int32_t err = BeginToolInput(settings, ElemKind_Plateau, true, API_HatchID, in); err != NoErrorCode)
+        return err;
     if (in.picked.GetCount() > 0) return cls.ModifySelected(dialogs, in.picked);
     if (in.terrains.GetCount() == 0 || in.inputs.GetCount() == 0) return cls.EditDefaults(settings, dialogs);
     if (in.inputs.GetCount() == 1)
@@ -63,7 +66,8 @@ int32_t Plateau(Settings& settings, EarthworkDialogs& dialogs, ContourLineRefres
 int32_t Bridge(Settings& settings, EarthworkDialogs& dialogs) {
     BridgeCls cls;
     ToolInput in;
-    if (const int32_t unread = BeginToolInput(settings, ElemKind_Bridge, false, API_PolyLineID, in)) return unread;
+    if (const int32_t err = BeginToolInput(settings, ElemKind_Bridge, false, API_PolyLineID, in); err != NoErrorCode)
+        return err;
     if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
     if (in.terrains.GetCount() > 0 && in.inputs.GetCount() == 1 && IsBridgePath(in.inputs[0]))
         return cls.Create(settings, dialogs, in.inputs[0], in.terrains[0]);

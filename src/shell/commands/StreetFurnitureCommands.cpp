@@ -30,7 +30,8 @@ namespace {
 int32_t BasinCommand(Settings& settings, EarthworkDialogs& dialogs) {
     Basin::BasinCls cls;
     ToolInput in;
-    if (const int32_t unread = BeginToolInput(settings, ElemKind_Basin, false, API_ZombieElemID, in)) return unread;
+    if (const int32_t err = BeginToolInput(settings, ElemKind_Basin, false, API_ZombieElemID, in); err != NoErrorCode)
+        return err;
     if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
     return in.terrains.GetCount() == 0 ? cls.EditDefaults(settings, dialogs)
                                        : cls.Create(settings, dialogs, in.terrains[0]);
@@ -39,7 +40,8 @@ int32_t BasinCommand(Settings& settings, EarthworkDialogs& dialogs) {
 int32_t Building(Settings& settings, SiteObjectDialogs& dialogs) {
     BuildingCls cls;
     ToolInput in;
-    if (const int32_t unread = BeginToolInput(settings, ElemKind_Building, false, API_HatchID, in)) return unread;
+    if (const int32_t err = BeginToolInput(settings, ElemKind_Building, false, API_HatchID, in); err != NoErrorCode)
+        return err;
     if (in.picked.GetCount() > 0) return cls.Modify(dialogs, in.picked);
     if (in.terrains.GetCount() == 0 || in.inputs.GetCount() == 0) return cls.EditSettings(settings, dialogs);
     if (in.inputs.GetCount() == 1) return cls.Create(settings, dialogs, in.inputs[0], in.terrains[0]);
@@ -49,7 +51,8 @@ int32_t Building(Settings& settings, SiteObjectDialogs& dialogs) {
 int32_t Wall(Settings& settings, SiteObjectDialogs& dialogs) {
     WallCls cls;
     ToolInput in;
-    if (const int32_t unread = BeginToolInput(settings, ElemKind_Wall, false, API_PolyLineID, in)) return unread;
+    if (const int32_t err = BeginToolInput(settings, ElemKind_Wall, false, API_PolyLineID, in); err != NoErrorCode)
+        return err;
     if (in.picked.GetCount() > 0) return cls.ModifySelected(dialogs, in.picked);
     if (in.terrains.GetCount() == 0 || in.inputs.GetCount() != 1) return cls.EditSettings(settings, dialogs);
     return cls.Place(settings, dialogs, in.inputs[0], in.terrains[0]);
@@ -59,7 +62,8 @@ int32_t RetainingWall(Settings& settings, EarthworkDialogs& dialogs, ContourLine
     ObstacleCls cls;
     BeginToolCommand(settings);
     QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_RetainingWall, false, picked)) return ErrSelectionUnread;
+    if (const int32_t err = PickToModify(settings, ElemKind_RetainingWall, false, picked); err != NoErrorCode)
+        return err;
     if (picked.GetCount() > 0) return cls.ModifySelected(settings, dialogs, picked);
     QV_List<API_Element> terrains;
     QV_List<API_Element> roads;
@@ -93,7 +97,8 @@ int32_t Paint(Settings& settings, SiteObjectDialogs& dialogs, ContourLineRefresh
     // A missing part was reported by the search itself.
     if (!FindLibPartOrAsk(QV_String("VY_PAINTER"), part, true, QV_String(), APILib_ObjectID)) return 0;
     QV_List<API_Element> picked;
-    if (!PickToModify(settings, ElemKind_ColouredArea, false, picked)) return ErrSelectionUnread;
+    if (const int32_t err = PickToModify(settings, ElemKind_ColouredArea, false, picked); err != NoErrorCode)
+        return err;
     if (picked.GetCount() > 0) return cls.ModifySelected(settings, dialogs, picked);
     QV_List<API_Element> terrains;
     QV_List<API_Element> drawn;  // fills, lines, polylines, arcs, circles and splines

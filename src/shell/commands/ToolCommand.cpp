@@ -5,6 +5,7 @@
 #include "elements/KindObjects.hpp"
 #include "elements/RoadSectionObjects.hpp"
 #include "foundation/Alert.hpp"
+#include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
 
@@ -18,23 +19,26 @@ void BeginToolCommand(Settings& settings) {
 
 void SetEditedCount(Settings& settings, int32_t count) { settings.editedCount = count; }
 
-bool PickToModify(Settings& settings, int32_t kind, bool resultsOnly, QV_List<API_Element>& picked) {
-    if (!PickObjects(kind, picked)) return false;
+int32_t PickToModify(Settings& settings, int32_t kind, bool resultsOnly, QV_List<API_Element>& picked) {
+    if (!PickObjects(kind, picked)) return ErrSelectionUnread;
     if (kind == ElemKind_Road) {
         // Road sections are objects of the road's part but are edited by their own tool.
         QV_List<API_Element> roads;
         // An object the host would not tell apart may be a section: the pick fails rather than edit it as a road.
         for (const API_Element& e : picked) {
             bool section = false;
-            if (!ReadIsRoadSectionObject(e, e.object.libInd, section)) return false;
-            if (!section && !roads.Insert(e)) return false;
+            if (!ReadIsRoadSectionObject(e, e.object.libInd, section)) return ErrObjectDataUnread;
+            if (!section && !roads.Insert(e)) return ErrMemory;
         }
         picked = roads;
     }
-    if (picked.GetCount() == 0) return true;
-    if (resultsOnly && !SelectResultObjects(picked, kind)) return false;
+    if (picked.GetCount() == 0) return NoErrorCode;
+    if (resultsOnly) {
+        const int32_t err = SelectResultObjects(picked, kind);
+        if (err != NoErrorCode) return err;
+    }
     SetEditedCount(settings, picked.GetCount());
-    return true;
+    return NoErrorCode;
 }
 
 bool PickObjects(int32_t kind, QV_List<API_Element>& out) {
@@ -51,8 +55,8 @@ bool SelectedOfType(API_ElemTypeID type, QV_List<API_Element>& out) {
 
 int32_t BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_ElemTypeID inputType, ToolInput& in) {
     BeginToolCommand(settings);
-    if (!PickToModify(settings, kind, resultsOnly, in.picked)) return ErrSelectionUnread;
-    if (in.picked.GetCount() > 0) return NoErrorCode;
+    const int32_t err = PickToModify(settings, kind, resultsOnly, in.picked);
+    if (err != NoErrorCode || in.picked.GetCount() > 0) return err;
     if (!ProjectTerrains(in.terrains)) return ErrTerrainsUnread;
     if (in.terrains.GetCount() == 0 || inputType == API_ZombieElemID) return NoErrorCode;
     return SelectedOfType(inputType, in.inputs) ? NoErrorCode : ErrSelectionUnread;

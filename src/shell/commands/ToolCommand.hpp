@@ -29,9 +29,9 @@ void BeginToolCommand(Settings& settings);
 void SetEditedCount(Settings& settings, int32_t count);
 
 // The selected add-on objects of `kind`, picked for modifying. With `resultsOnly` the pick is reduced to the
-// result objects first. When any remain, their number becomes the edited-entity count. False when a query failed
-// (the command then reports ErrSelectionUnread).
-bool PickToModify(Settings& settings, int32_t kind, bool resultsOnly, QV_List<API_Element>& picked);
+// result objects first. When any remain, their number becomes the edited-entity count. The error code the command
+// reports: a finding code when a query failed, or what stopped the pick of the result objects (SelectResultObjects).
+int32_t PickToModify(Settings& settings, int32_t kind, bool resultsOnly, QV_List<API_Element>& picked);
 
 // The selected add-on objects of `kind`, as they are (no edited count).
 bool PickObjects(int32_t kind, QV_List<API_Element>& out);
@@ -50,7 +50,8 @@ struct ToolInput {
     QV_List<API_Element> terrains;
     QV_List<API_Element> inputs;
 };
-// Begins the command (BeginToolCommand) and reads its input; 0, or the finding code of the query that failed.
+// Begins the command (BeginToolCommand) and reads its input; the error code as PickToModify's, or the finding
+// code of a later query that failed.
 int32_t BeginToolInput(Settings& settings, int32_t kind, bool resultsOnly, API_ElemTypeID inputType, ToolInput& in);
 
 // "Floor plan required": true when the floor plan is in front, switching to it (and redrawing) when another
