@@ -133,7 +133,7 @@ TEST_F(KindObjectsTest, TheFloorPlanIsReadFromThe3DWindowAndFailuresStopBeforeSe
     EXPECT_EQ(SelectResultObjects(elements, 6), ErrDatabase);
     host->ClearFailures();
     ASSERT_TRUE(host->FailCall("Element_GetMemo", -1, APIERR_GENERAL));
-    EXPECT_EQ(SelectResultObjects(elements, 6), ErrFindingData);
+    EXPECT_EQ(SelectResultObjects(elements, 6), ErrObjectDataUnread);
     EXPECT_EQ(elements.GetCount(), 0);
     host->ClearFailures();
     EXPECT_TRUE(Db().Selection().empty());
