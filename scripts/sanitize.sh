@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer (Debug: assertions kept) into
 # build-sanitize/ (or $LODRAVIX_SANITIZE_DIR) and runs every test and example script there. Any report fails the run.
+# Arguments go to ctest, to run a part first: `sanitize.sh -L 'fileio|sosi'`, then `sanitize.sh -LE 'fileio|sosi'`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
@@ -44,4 +45,4 @@ cmake --build "$build" -j "$jobs"
 # judges the projects. It sweeps a third of the actions, each in every form of failure.
 export LODRAVIX_SWEEP_MEMORY_ONLY=1
 export LODRAVIX_SWEEP_EVERY=${LODRAVIX_SWEEP_EVERY:-3}
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
