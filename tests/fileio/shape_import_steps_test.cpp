@@ -45,6 +45,18 @@ protected:
         ReaderTest::SetUp();
         ProjectOffset.Reset();
     }
+    // The terrain input made from `data` at the default point options, in one undoable command.
+    static void ImportAsOneTerrainInput(ShapeImportData& data) {
+        data.pointOptions.SetDefaults();
+        int32_t created = 0;
+        ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("import"),
+                                            [&]() -> GSErrCode {
+                                                created = CreateTerrainInputCommand(data);
+                                                return NoError;
+                                            }),
+                  NoError);
+        ASSERT_EQ(created, 1);
+    }
     void Load(ShapeImportData& data, const std::string& name) {
         data.shapes.path = QV_String(Data("shp/" + name).c_str(), Encoding_UTF8);
         ASSERT_TRUE(ReadDBFTable(data));
@@ -257,15 +269,7 @@ TEST_F(ShapeImportStepsTest, SharedBordersOfTwoHeightsGiveOnePointWithTheFirstHe
     Load(data, "nc.shp");
     data.options.heightField = FieldIndex(data, "CNTY_ID");
     ApplyHeightField(data);
-    data.pointOptions.SetDefaults();
-    int32_t created = 0;
-    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("import"),
-                                        [&]() -> GSErrCode {
-                                            created = CreateTerrainInputCommand(data);
-                                            return NoError;
-                                        }),
-              NoError);
-    ASSERT_EQ(created, 1);
+    ASSERT_NO_FATAL_FAILURE(ImportAsOneTerrainInput(data));
     // What the mesh coordinates hold per position, in their order.
     std::map<std::pair<double, double>, std::vector<double>> heights;
     for (const SHPMeshCoord& c : data.meshCoords) heights[{c.x, c.y}].push_back(c.z);
@@ -304,15 +308,7 @@ TEST_F(ShapeImportStepsTest, RepeatedPlacesKeepTheFirstHeightInOrder) {
     for (int i = 0; i < 5000; ++i)
         AddPoint(data, 512000.0 + 2.0 * cell(random), 6647000.0 + 2.0 * cell(random), 240.0 + 0.5 * level(random));
     data.options.nodeDistance = 0.0;
-    data.pointOptions.SetDefaults();
-    int32_t created = 0;
-    ASSERT_EQ(ACAPI_CallUndoableCommand(GS::UniString("import"),
-                                        [&]() -> GSErrCode {
-                                            created = CreateTerrainInputCommand(data);
-                                            return NoError;
-                                        }),
-              NoError);
-    ASSERT_EQ(created, 1);
+    ASSERT_NO_FATAL_FAILURE(ImportAsOneTerrainInput(data));
     std::map<std::pair<double, double>, std::pair<double, bool>> first;  // first height, another met
     std::vector<std::pair<double, double>> expected;
     for (const SHPMeshCoord& c : data.meshCoords) {
