@@ -82,8 +82,9 @@ def flags_and_deps(entry, recorded, system):
         if a in ("-c", "-MD", "-MMD") or at(a) == source:
             continue
         probe.append(a)
-        # Debug information changes no finding: a build with line tables or without (.ci/run) keys alike.
-        if not a.startswith("-I") and not re.fullmatch(r"-g[0-3]?", a):
+        # Debug information changes no finding: a build with line tables or without (.ci/run) keys alike. Nor does
+        # GCC's maybe-uninitialized analysis, which clang has not: a file given it alone and in a unit keys alike.
+        if not a.startswith("-I") and not re.fullmatch(r"-g[0-3]?|-Wno-maybe-uninitialized", a):
             kept.append(a)
     # The headers the file includes, outside the system's (those follow from the compiler's version): as the build
     # recorded them where it has (a header since changed changes the key anyway), else as the compiler lists them.
