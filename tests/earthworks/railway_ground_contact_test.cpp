@@ -22,7 +22,8 @@ TEST_F(RailwayGroundContactTest, ItsFillIsMeasuredOrItIsNamedWithTheReason) {
     std::smatch m;
     const std::regex measured("feature RAIL1: cut ([0-9,]+) m3, fill ([0-9,]+) m3");
     if (std::regex_search(output, m, measured)) {
-        EXPECT_NE(m[2].str(), "0") << output;
+        // The same railway placed at (0, 0) fills 53 m3.
+        EXPECT_EQ(m[2].str(), "53") << output;
         return;
     }
     EXPECT_TRUE(Holds("Not measured: RAIL1: the host could not join its body to the terrain")) << output;
