@@ -68,6 +68,7 @@ Alert BodyRefusal(const QV_String& name, BodyFault fault) {
         case BodyFault::Thickness: return alerts::ThicknessRefused(name);
         case BodyFault::OnePlace: return alerts::OnePlaceRefused(name);
         case BodyFault::SteepEdge: return alerts::SteepEdgeRefused(name);
+        case BodyFault::TerrainRefused: return alerts::TerrainRefusedBody(name);
         case BodyFault::None:
         case BodyFault::NoBody: break;
     }

@@ -25,6 +25,8 @@ enum class BodyFault : int32_t {
     Thickness = ThicknessText,
     OnePlace = OnePlaceText,
     SteepEdge = SteepEdgeText,
+    // Its body builds, but the host could not join it to the terrain (or cut it from it) and left it out.
+    TerrainRefused = TerrainRefusedText,
 };
 
 // How far off every ground a platform may lie (m): farther is a typing slip.

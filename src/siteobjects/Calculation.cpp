@@ -200,6 +200,10 @@ bool CalculationCls::ComputeVolumes() {
             continue;
         }
         const int32_t p = FindFeaturePartner(entries, 0);
+        // The host computes the links when it measures the copy: a link it had to leave out is known from then on,
+        // and the operator's body is then refused.
+        double v0 = 0.0;
+        if (!GetCopyVolume(v0)) return false;
         if (!HostBuildsBody(first.operatorGuid) || (p >= 0 && !HostBuildsBody(entries[p].operatorGuid))) {
             // A body not read is nothing to measure: its links come off and it is named instead of listed as 0 / 0.
             QV_String name;
@@ -229,9 +233,8 @@ bool CalculationCls::ComputeVolumes() {
         CalculationVolume v;
         if (!ReadElementInfoString(first.operatorGuid, v.featureName)) return false;
         std::memcpy(v.terrainName, terrainName, sizeof terrainName);
-        double v0 = 0.0, v1 = 0.0, v2 = 0.0;
-        if (!GetCopyVolume(v0) || ACAPI_Element_SolidLink_Remove(copy, entries[order[0]].operatorGuid) != NoError ||
-            !GetCopyVolume(v1))
+        double v1 = 0.0, v2 = 0.0;
+        if (ACAPI_Element_SolidLink_Remove(copy, entries[order[0]].operatorGuid) != NoError || !GetCopyVolume(v1))
             return false;
         v2 = v1;
         if (p >= 0 &&
@@ -260,8 +263,9 @@ bool CalculationCls::UnbuiltFault(const CalculationData& first, const Calculatio
     for (const CalculationData* entry : {&first, partner})
         if (entry != nullptr && fault == BodyFault::None && !PlacedBodyFault(entry->element, kind, element, fault))
             return false;
-    // Parameters that pass every check of a placement and still build nothing: the host's build decided.
-    if (fault == BodyFault::None) fault = BodyFault::NoBody;
+    // Parameters that pass every check of a placement build a body (it was placed so): what the host refuses then is
+    // its link, the terrain's model left without it.
+    if (fault == BodyFault::None) fault = BodyFault::TerrainRefused;
     return true;
 }
 

@@ -7,7 +7,7 @@
 // first difference is its cut (removed first), the second its fill. A feature object without a partner is
 // measured alone (second difference 0). A feature whose cut or fill body the host would not give is not measured:
 // its links come off unmeasured and it is named in a warning with the reason its parameters give (the checks of its
-// placement), else that they give it no body. A sidewalk's fill lays its pavement on the earth: the pavement is
+// placement), else that the host could not join it to the terrain. A sidewalk's fill lays its pavement on the earth: the pavement is
 // kept apart and its fill is the earth alone.
 #include "earthworks/BodyFault.hpp"
 #include "elements/BaseCls.hpp"
@@ -58,7 +58,7 @@ public:
     // The warning that names the features left unmeasured and why; one that shows nothing when all were measured.
     Alert UnmeasuredAlert() const;
     // Why the feature of `first` (with its `partner`, when it has one) builds no body: its parameters' first
-    // fault on the terrain, else NoBody. False when a read fails.
+    // fault on the terrain, else TerrainRefused. False when a read fails.
     bool UnbuiltFault(const CalculationData& first, const CalculationData* partner, BodyFault& fault) const;
 
     GS::Array<API_Guid> operators;

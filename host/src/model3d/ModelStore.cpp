@@ -271,11 +271,12 @@ bool ModelStore::LinkFailure(const API_Guid& guid, std::string* why) {
         if (!w.solid || w.steps.empty()) continue;
         if (!w.failuresKnown) {
             // Most links are taken, which their bodies alone tell without running the links (as a placement asks,
-            // before the terrain's model is wanted); the run says why one is not.
+            // before the terrain's model is wanted); the run says why one is not. Once the terrain's volume is
+            // measured the links have run: an operation that failed on bodies that looked takeable is told too.
             bool takeable = true;
             for (const LinkStep& step : w.steps)
                 if (step.operatorGuid == guid) takeable = takeable && StepTakeable(step);
-            if (takeable || RunWork(l.target, w, &ignored) == nullptr) continue;
+            if ((takeable && !w.hasVolume) || RunWork(l.target, w, &ignored) == nullptr) continue;
         }
         for (const EarthworkChain::Failure& f : w.failures)
             if (f.operatorGuid == guid) {
