@@ -1444,6 +1444,10 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
         return other && run->hash == other->hash && run->alerts == other->alerts && run->dialogs == other->dialogs;
     };
     if (asBefore && cleanHash == beforeHash && same(afterClean)) return "";
+    // The same action may fail and tell it before it asks the user at all, leaving the project as before and so as
+    // the clean run: its next action asks again, as with the action left out.
+    if (asClean && outcome != "done" && cleanHash == beforeHash && runHash == beforeHash && same(withoutTheAction))
+        return "";
     if (asBefore && same(answersKept)) return "";
     const char* after = asClean ? "after the clean run"
         : answersKept           ? "with the action, or its work alone, left out"
@@ -1503,7 +1507,44 @@ inline std::string MemoryFault(const std::string& outcome, const Signature& run,
     return "";
 }
 
+// The module's resources refused: an alert whose title they could not give is shown untitled (the module's own
+// rule, so that a warning is never titled "Error" by default). Such an alert of the run that is one of the clean
+// run's but for its title is that alert: the user reads the same words.
+inline std::vector<std::string> TitlesOfTheClean(const std::vector<std::string>& run,
+                                                 const std::vector<std::string>& clean) {
+    std::vector<std::string> out = run;
+    for (std::string& alert : out) {
+        const std::string mark = DialogMark(alert);
+        const std::string body = alert.substr(mark.size());
+        if (body.rfind(" | ", 0) != 0) continue;
+        for (const std::string& other : clean) {
+            const std::string otherBody = other.substr(DialogMark(other).size());
+            const size_t bar = otherBody.find(" | ");
+            if (bar != std::string::npos && bar > 0 && otherBody.compare(bar, std::string::npos, body) == 0) {
+                alert = mark + otherBody;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+inline Verdict Judge(const RunCase& c);
+inline Verdict JudgeWithTheCleanTitles(const RunCase& c) {
+    RunEnd run = c.run;
+    run.alerts = TitlesOfTheClean(c.run.alerts, c.clean.alerts);
+    const RunCase titled{c.before,         c.clean,        run,
+                         c.cleanSteps,     c.failedFrom,   c.failedFromUnobserved,
+                         c.failedIn,       c.cleanChanges, c.cleanCommands,
+                         c.runCommands,    c.alertPlaces,  c.alertsAfterInput,
+                         c.entries,        c.cleanEntries, c.cleanStepEnds,
+                         c.failedFunction, c.refusals,     c.action};
+    return Judge(titled);
+}
+
 inline Verdict Judge(const RunCase& c) {
+    if (c.failedFunction == "GetOwnResModule" && TitlesOfTheClean(c.run.alerts, c.clean.alerts) != c.run.alerts)
+        return JudgeWithTheCleanTitles(c);
     Verdict v;
     const Outcome* met = nullptr;
     // A start of the module with a host call refused is judged by its own outcome first: a restart taken back

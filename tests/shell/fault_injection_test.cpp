@@ -986,7 +986,10 @@ bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const j
     // A load refused at an entry point promises no project to go on from: the module did not start.
     const bool asBefore = !asClean && verdict != "refused at an entry point" &&
         (verdict == "taken back" || run.value("hash", "") == beforeHash);
-    if (asBefore && s.editedHash.empty() && !s.skippedNext) {
+    // A run told that leaves the project as before, which is as the clean run, may go on as with the line left out.
+    const bool alsoBefore =
+        asClean && verdict != "done" && s.cleanHash == beforeHash && run.value("hash", "") == beforeHash;
+    if ((asBefore || alsoBefore) && s.editedHash.empty() && !s.skippedNext) {
         ChildEnd end;
         if (StartChild(r.Host(), Role::Skipped, "", {}, &end)) {
             r.SkipNextCommand();

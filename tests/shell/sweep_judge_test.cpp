@@ -1264,6 +1264,25 @@ TEST(SweepJudgePlantedFaults, TheNextActionsDialogsAreCompared) {
         "");
 }
 
+// An action whose clean run changes nothing (the user declines its question) may fail and tell it before it asks:
+// the project is as before and as the clean run, and its next action asks again, as with the action left out. Not so
+// for a run done, nor for a next action that goes on as neither.
+TEST(SweepJudgePlantedFaults, AFailureToldBeforeItsQuestionMayBeAskedAgainNextTime) {
+    const NextEnd asked{"next", {}, {"modal 32574 \n  item 5 check \"Don't show this dialog again\" 0 0"}};
+    const NextEnd notAsked{"next", {}, {}};
+    NextEnd askedOtherwise = asked;
+    askedOtherwise.dialogs[0] += "\n  item 3 static \"Continue?\" 0 0";
+    const std::string told = "done, a failed read told";
+    EXPECT_EQ(NextActionFault(told, "before", "before", "before", asked, notAsked, asked), "");
+    EXPECT_EQ(NextActionFault(told, "before", "before", "before", notAsked, notAsked, asked), "");
+    EXPECT_NE(NextActionFault(told, "before", "before", "before", askedOtherwise, notAsked, asked), "");
+    EXPECT_NE(NextActionFault("done", "before", "before", "before", asked, notAsked, asked), "");
+    EXPECT_NE(NextActionFault(told, "clean", "clean", "before", asked, notAsked, asked), "")
+        << "a clean run that changed the project";
+    EXPECT_NE(NextActionFault(told, "before", "before", "before", asked, notAsked, std::nullopt), "")
+        << "no run without the action to compare with";
+}
+
 // A restart whose load is refused after its release: the release stands as in the clean run (the host closed the
 // palette, the module no longer observes the elements, its menu goes with it), and the model is as where the failure
 // came after it. A model changed after the release, or a release that itself refused a call, is judged against the
@@ -1377,6 +1396,27 @@ TEST(AlertFit, AWrongFamilysAlertIsRefusedAndAFittingOneAccepted) {
             EXPECT_NE(v.fault.find("does not fit the failed call"), std::string::npos) << v.fault;
         }
     }
+}
+
+// With the module's resources refused late, a warning whose title they could not give is shown untitled: the clean
+// run's alert but for its title is that alert, and the run ends done. Not for another refused call, nor for words
+// the clean run does not show.
+TEST(AlertFit, AnAlertUntitledByRefusedResourcesIsTheCleanRunsAlert) {
+    const ordered_json before = Project({Wall(1)});
+    const ordered_json clean = Project({Wall(1), Wall(2)});
+    const std::string warned =
+        "Error | To correctly manage the skirt of the terrain it must be visible. |  [OK] {kind 2}";
+    const std::string untitled = " | To correctly manage the skirt of the terrain it must be visible. |  [OK] {kind 2}";
+    const std::string otherWords = " | Click on a point inside the terrain selected. |  [OK] {kind 2}";
+    const auto judged = [&](const std::vector<std::string>& alerts, const std::string& function) {
+        Judged j = Runs(before, clean, clean, {warned}, alerts);
+        RunCase c = j.Case();
+        c.failedFunction = function;
+        return Judge(c);
+    };
+    EXPECT_EQ(judged({untitled}, "GetOwnResModule").outcome, "done");
+    EXPECT_EQ(judged({untitled}, "Element_Get").outcome, "");
+    EXPECT_EQ(judged({otherWords}, "GetOwnResModule").outcome, "");
 }
 
 // Each alert fits a function's failure exactly when one of its families is the function's own or any function's, or
