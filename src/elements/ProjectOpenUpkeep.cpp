@@ -121,8 +121,8 @@ int32_t OwnedDatabaseKind(API_ElemTypeID typeID) {
 }
 
 // Whether an element of the floor plan or of any database a marker owns, other than those that go with it, lies on
-// the layer: 1 when one does, 0 when none does, -1 when the host refused to tell (the layer is only ever deleted
-// when it is known to be empty).
+// the layer: 1 when one does, 0 when none does, -1 when the host refused to read an element or list, -2 when it
+// refused to switch databases (the layer is only ever deleted when it is known to be empty).
 int32_t LayerHoldsElements(int32_t layerIndex, const GS::Array<API_Guid>& going) {
     API_DatabaseInfo start = {};
     if (ACAPI_Database(APIDb_GetCurrentDatabaseID, &start) != NoError) return -1;
@@ -131,8 +131,11 @@ int32_t LayerHoldsElements(int32_t layerIndex, const GS::Array<API_Guid>& going)
     int32_t holds = 0;
     for (size_t i = 0; i < databases.size() && holds == 0; ++i) {
         GS::Array<API_Guid> all;
-        if (ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &databases[i]) != NoError ||
-            ACAPI_Element_GetElemList(API_ZombieElemID, &all) != NoError) {
+        if (ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &databases[i]) != NoError) {
+            holds = -2;
+            break;
+        }
+        if (ACAPI_Element_GetElemList(API_ZombieElemID, &all) != NoError) {
             holds = -1;
             break;
         }
@@ -156,7 +159,7 @@ int32_t LayerHoldsElements(int32_t layerIndex, const GS::Array<API_Guid>& going)
             if (!known) databases.push_back(owned);
         }
     }
-    if (ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &start) != NoError) return -1;
+    if (ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &start) != NoError) return -2;
     return holds;
 }
 
@@ -167,9 +170,12 @@ struct LegacySlabs {
     bool layerGoes = false;
 };
 
-// Finds them before anything changes; 0, or the error when the host refused to tell.
+// Finds them before anything changes; 0, or the error when the host refused to tell: a refused read is told as
+// data not found, a refused database switch as the database.
 int32_t FindLegacySlabs(LegacySlabs& found) {
+    bool switchRefused = true;
     const bool read = InFloorPlanDatabase([&] {
+        switchRefused = false;
         const GS::UniString legacyId("VY30 Slab");
         const bool listed = VisitListedElements(API_SlabID, [&](API_Element& slab) {
             GS::UniString id;
@@ -180,9 +186,10 @@ int32_t FindLegacySlabs(LegacySlabs& found) {
         const int32_t layer = listed ? FindLayerByName(QV_String("Lodrava Hidden"), found.layer) : -1;
         const int32_t holds = layer > 0 ? LayerHoldsElements(found.layer.header.index, found.slabs) : 0;
         found.layerGoes = layer > 0 && holds == 0;
+        switchRefused = holds == -2;
         return layer >= 0 && holds >= 0;
     });
-    return read ? NoError : ErrDatabase;
+    return read ? NoError : switchRefused ? ErrDatabase : ErrLegacySlabsUnread;
 }
 
 // Deletes them with their layer in one command of its own: all of it or nothing. 0, or the error.

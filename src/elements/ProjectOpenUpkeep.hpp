@@ -7,7 +7,8 @@
 // runs as one undoable command, all of it or nothing: a host call that fails takes the command back whole (an
 // object whose parameters lack one of the slope values is no failure and stays as it is). A run that finds nothing
 // to change makes no undo step. Each answers 0, or the error to tell: ErrModifying for the road and railway
-// objects, ErrDatabase for the slabs and their layer.
+// objects, ErrLegacySlabsUnread for the slabs and their layer not read, ErrDatabase for them not deleted or the
+// database not switched.
 #include <cstdint>
 
 namespace ProjectOpenUpkeep {

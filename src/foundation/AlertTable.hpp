@@ -71,6 +71,7 @@ CODE_ALERT(StopUnknown, Error, ErrFindingData, ErrorEntry(ErrStopUnknown, "The h
 CODE_ALERT(ObjectDataUnread, Error, ErrFindingData, ErrorEntry(ErrObjectDataUnread, "The data the add-on keeps with an object could not be read."), ())
 CODE_ALERT(SelectionUnkept, Error, ErrFindingData, ErrorEntry(ErrSelectionUnkept, "The selection was never read: it could not be given back."), ())
 CODE_ALERT(LinesUnchecked, Error, ErrFindingData, ErrorEntry(ErrLinesUnchecked, "The constraint lines could not be read to check a crossing."), ())
+CODE_ALERT(LegacySlabsUnread, Error, ErrFindingData, ErrorEntry(ErrLegacySlabsUnread, "The slabs and the layer earlier releases left could not be looked for."), ())
 
 // Result codes told as warnings: imports, the coordinate locator, the project's upkeep.
 CODE_ALERT(ModifyingWarning, Warning, ErrModifying, NoText, ())

@@ -89,6 +89,7 @@ enum ErrorCode : int32_t {
     ErrObjectDataUnread = 245,      // "The data the add-on keeps with an object could not be read."
     ErrSelectionUnkept = 246,       // "The selection was never read: it could not be given back."
     ErrLinesUnchecked = 247,        // "The constraint lines could not be read to check a crossing."
+    ErrLegacySlabsUnread = 248,     // "The slabs and the layer earlier releases left could not be looked for."
 };
 
 // The last code the error alert shows; it shows nothing for a code past it but the finding codes.
@@ -97,7 +98,7 @@ constexpr int32_t LastErrorCode = ErrNotTheNeededObject;
 // One of the finding codes above: what a refused read could not find.
 constexpr bool IsFindingCode(int32_t code) {
     return code == ErrSelectionUnread || code == ErrTerrainsUnread || code == ErrOutlinesUnread ||
-        (code >= ErrTerrainPointsUnread && code <= ErrLinesUnchecked);
+        (code >= ErrTerrainPointsUnread && code <= ErrLegacySlabsUnread);
 }
 
 // The entry of the SOSI import table (SOSITableBase) holding the text of a code past the error table's; 0 for the

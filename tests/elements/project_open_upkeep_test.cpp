@@ -195,6 +195,25 @@ TEST_F(ProjectOpenUpkeepTest, AnUpkeepTheHostFailsIsTakenBackWholeAndTold) {
     EXPECT_GT(failed, 30);
 }
 
+// Looking for the legacy slabs' layer only reads: a refusal there changes nothing and is told as that search not
+// made, under "Error while finding data.", not as a database change that was never tried.
+TEST_F(ProjectOpenUpkeepTest, ARefusedSearchForTheLegacySlabsIsToldAsDataNotFound) {
+    LoadLibrary();
+    Slab("legacy", Layer("Lodrava Hidden", APILay_Hidden), "VY30 Slab");
+    const std::string before = Db().DumpJson();
+    for (const int32_t event : {APINotify_New, APINotify_Open}) {
+        SCOPED_TRACE(event);
+        DGDriver::ClearQueueAndLog();
+        ASSERT_TRUE(host->FailCallAfter("Attribute_Get", -1, APIERR_GENERAL, 0));
+        ASSERT_EQ(ProjectEventHandler(event, 0), NoError);
+        host->ClearFailures();
+        EXPECT_EQ(Db().DumpJson(), before);
+        EXPECT_EQ(AlertsSaying("Error while modifying database."), 0u);
+        EXPECT_EQ(AlertsSaying("Error while finding data."), 1u);
+        EXPECT_EQ(AlertsSaying("The slabs and the layer earlier releases left could not be looked for."), 1u);
+    }
+}
+
 TEST_F(ProjectOpenUpkeepTest, AProjectWithoutRoadsLeavesTheOperatorLayerAlone) {
     LoadLibrary();
     const int32_t operators = Layer("VY_Operators", APILay_Hidden | APILay_Locked);
