@@ -141,7 +141,7 @@ enum ErrorTableText : int32_t {
     OnePlaceText = 201,            // "{1} cannot be built: its points lie at one place."
     EditRefusedText = 202,         // "{1} The edit was taken back: its objects keep their earlier parameters."
     SteepEdgeText = 203,           // "{1} cannot be built: an edge rises as steeply as its slope or more steeply."
-    TerrainRefusedText = 248,      // "{1}: the terrain did not take its body ..." (the host left its link out)
+    TerrainRefusedText = 249,      // "{1}: the terrain did not take its body ..." (the host left its link out)
 };
 
 // The entry of the title of every error alert ("Error").
