@@ -6,6 +6,7 @@
 #include "StandinHost.hpp"
 #include "library/BodyWordsReference.hpp"
 #include "module/ModuleInstall.hpp"
+#include "script/DialogDefaults.hpp"
 #include "script/DialogReference.hpp"
 #include "script/ImportResultsNote.hpp"
 #include "script/ModuleGuide.hpp"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -26,7 +28,8 @@ void PrintUsage(std::ostream& out) {
         << "       standin-host --help-dialogs [language]  (the menu, the palette's sub-palettes, every dialog and\n"
         << "                                                palette with its items' numbers; language: INT ITA FRA\n"
         << "                                                GER SPA JAP RUS, the module's own, or NOR AUT, the "
-           "host's)\n"
+           "host's;\n"
+        << "                                                with --module <file>: each item's default value too)\n"
         << "       standin-host --help-body-words          (the words of a library part's body lines, and what each\n"
         << "                                                builds)\n"
         << "  --module <file>       the add-on module to load (its resources/ folder lies beside it)\n"
@@ -81,6 +84,33 @@ std::string ResourcesBesideProgram() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string("resources") : (self.parent_path() / "resources").string();
+}
+
+// The module at `modulePath` run once in a throwaway user folder to see what its dialogs show as they first open.
+bool RecordDefaults(const std::string& modulePath, const std::string& resources, DialogDefaults* defaults,
+                    std::string* why) {
+    char tmpl[] = "/tmp/standin-host-defaults-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) {
+        *why = "cannot create a temporary user folder for the default values";
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path module = std::filesystem::absolute(modulePath, ec);
+    HostSettings settings;
+    settings.moduleDir = module.parent_path().string();
+    settings.moduleFile = module.string();
+    settings.userFolder = tmpl;
+    settings.embeddedLibrary = true;
+    bool installed = InstallModuleForRun(&settings, why);
+    if (installed) {
+        std::ostringstream ignored;
+        StandinHost host(settings, &ignored);
+        host.SetLogLevel(LogLevel::Quiet);
+        host.UseSharedLibrary(module.string());
+        *defaults = RecordDialogDefaults(host, resources);
+    }
+    std::filesystem::remove_all(tmpl, ec);
+    return installed;
 }
 }  // namespace
 
@@ -139,7 +169,10 @@ int main(int argc, char** argv) {
             return 0;
         }
         std::string why;
-        if (!WriteDialogReference(resources, helpLanguage, std::cout, &why)) return Usage(why.c_str());
+        DialogDefaults defaults;
+        if (!modulePath.empty() && !RecordDefaults(modulePath, resources, &defaults, &why)) return Usage(why.c_str());
+        if (!WriteDialogReference(resources, helpLanguage, std::cout, &why, modulePath.empty() ? nullptr : &defaults))
+            return Usage(why.c_str());
         return 0;
     }
     if (modulePath.empty() || scriptPath.empty()) return Usage("--module and --script are required");

@@ -225,7 +225,8 @@ int32_t CToolsPlt::OnClick(int16_t item, DGMessageData) {
             if (!dataUpdateEnabled) break;
             CloseAllSubPalettes();
             RedrawButtons();
-            RunUserAction([] {
+            RunUserAction([this] {
+                const ActionName named(DGGetItemText(dialogId, ItemDataUpdate));
                 UpdateSelectedObjects(GlobalSettings, Ports().earthworkDialogs, Ports().siteObjectDialogs,
                                       Ports().contourLineRefresh);
             });

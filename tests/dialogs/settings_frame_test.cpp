@@ -212,7 +212,10 @@ TEST_F(SettingsFrameTest, OKWaitsForALayerTheToolMayUse) {
     EXPECT_EQ(ItemText(32554, 3), "Default");
     EXPECT_EQ(FlagCount(), 0);
     EXPECT_EQ(SettingsModeHeader(SettingsMode::NewElement).ToStdString(Encoding_UTF8), "Creation");
-    EXPECT_EQ(SettingsModeHeader(SettingsMode::Editing(1)).ToStdString(Encoding_UTF8), "Editing 1 entities");
+    EXPECT_EQ(SettingsModeHeader(SettingsMode::Editing(1)).ToStdString(Encoding_UTF8), "Editing 1 entity");
+    for (const int count : {0, 2, 3, 11, 21, 101})
+        EXPECT_EQ(SettingsModeHeader(SettingsMode::Editing(count)).ToStdString(Encoding_UTF8),
+                  "Editing " + std::to_string(count) + " entities");
 }
 
 TEST_F(SettingsFrameTest, TheSecondLayoutDrawsTheDialogPictureOverItsPictureItem) {

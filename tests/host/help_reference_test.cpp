@@ -3,6 +3,7 @@
 // without a dialog.
 #include "InProcessHost.hpp"
 #include "project/ActionAccount.hpp"
+#include "script/DialogDefaults.hpp"
 #include "script/DialogReference.hpp"
 #include "script/ModuleGuide.hpp"
 #include "script/PopUpGuide.hpp"
@@ -441,6 +442,52 @@ TEST_F(ImportOrderTest, TheHelpNamesEachImportsDialogsInTheOrderARunShowsThem) {
     size_t compared = 0;
     ExpectEntriesAsShown(records, &compared);
     EXPECT_GE(compared, 4u) << "the text import's and the grid import's pop-ups";
+}
+
+// The default the reference prints beside an item is what that dialog shows when a fresh run opens it alone, with
+// nothing selected: each settings dialog of the sub-palettes, its every recorded value checked by the script's own
+// `expect` lines.
+TEST_F(ImportOrderTest, EachDefaultIsWhatTheDialogShowsWhenARunOpensItAlone) {
+    StartAfresh();
+    const DialogDefaults defaults = RecordDialogDefaults(*host, Resources());
+    std::ostringstream out;
+    std::string why;
+    ASSERT_TRUE(WriteDialogReference(Resources(), "", out, &why, &defaults)) << why;
+    for (const auto& [key, items] : defaults.items) {
+        if (key.find('/') != std::string::npos) continue;
+        const std::string section = Section(out.str(), std::stoi(key));
+        for (const auto& [item, value] : items)
+            EXPECT_NE(ItemLines(section, item, false).find("  default " + value), std::string::npos)
+                << key << " item " << item;
+    }
+    struct Opener {
+        int16_t palette;  // the tool palette's button, then the sub-palette's
+        int32_t subPalette;
+        int16_t button;
+        int32_t dialog;
+    };
+    const Opener openers[] = {{2, 32401, 8, 32547}, {2, 32401, 9, 32549}, {3, 32402, 3, 32553},
+                              {3, 32402, 4, 32554}, {3, 32402, 8, 32580}, {4, 32403, 4, 32559},
+                              {4, 32403, 5, 32561}, {4, 32403, 7, 32560}, {4, 32403, 6, 32550}};
+    for (const Opener& o : openers) {
+        const auto* items = defaults.Of(std::to_string(o.dialog));
+        ASSERT_NE(items, nullptr) << o.dialog;
+        ASSERT_GE(items->size(), 3u) << o.dialog;
+        std::ostringstream script;
+        script << "library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click " << o.palette
+               << "\ndialog " << o.subPalette << " click " << o.button << "\n";
+        for (const auto& [item, value] : *items) {
+            script << "expect dialog " << o.dialog << " item " << item;
+            const bool number = value.find_first_not_of("-0123456789.") == std::string::npos;
+            if (value == "on" || value == "off")
+                script << " value " << (value == "on" ? 1 : 0) << "\n";
+            else
+                script << (number ? " value " : " text ") << value << "\n";
+        }
+        bool passed = false;
+        const std::string log = RunAfresh(script.str() + "release\n", "defaults", &passed);
+        EXPECT_TRUE(passed) << log;
+    }
 }
 
 }  // namespace help_reference_test

@@ -1,22 +1,15 @@
 #!/usr/bin/env python3
 """scripts/coverage-floors.py: a folder passes at or above its floors and fails below either, or without a floor or a
 figure; --update keeps the figures rounded down; the kept floors name every folder scripts/coverage.sh measures."""
-import importlib.util
 import os
 import random
 import sys
 import tempfile
 
-spec = importlib.util.spec_from_file_location("floors", sys.argv[1])
-floors = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(floors)
-failures = []
+from script_check import Checks, load_script
 
-
-def check(what, held):
-    if not held:
-        failures.append(what)
-
+floors = load_script(sys.argv[1], "floors")
+check = Checks()
 
 rng = random.Random(94)
 with tempfile.TemporaryDirectory() as tmp:
@@ -55,6 +48,4 @@ kept = set(floors.read_floors(os.path.join(root, "scripts", "coverage-floors.txt
 check("scripts/coverage-floors.txt names every folder (missing %s, extra %s)" %
       (sorted(expected - kept), sorted(kept - expected)), kept == expected)
 
-for f in sorted(set(failures)):
-    print("FAILED: " + f)
-sys.exit(1 if failures else 0)
+check.finish()

@@ -1,20 +1,14 @@
 #!/usr/bin/env python3
 """scripts/mutants.py: the mutants of a made-up tree are the ones its failure paths call for, each a change of its
 own span only; over the module's own sources every mutant is unique by name and leaves the code's brackets matched."""
-import importlib.util
 import os
 import sys
 import tempfile
 
-spec = importlib.util.spec_from_file_location("mutants", sys.argv[1])
-mutants = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(mutants)
-failures = []
+from script_check import Checks, load_script
 
-
-def check(what, held):
-    if not held:
-        failures.append(what)
+mutants = load_script(sys.argv[1], "mutants")
+check = Checks()
 
 
 def balanced(mask):
@@ -98,6 +92,4 @@ for m in every:
           mask[m.start] == text[m.start] and mask[m.end - 1] == text[m.end - 1])
     # The span and what takes its place each close every bracket they open: the file stays as matched as it was.
     check(where + " unbalances the code", balanced(mask[m.start:m.end]) and balanced(mutants.code_mask(m.replacement)))
-for f in failures[:20]:
-    print("FAILED:", f)
-sys.exit(1 if failures else 0)
+check.finish()

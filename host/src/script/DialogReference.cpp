@@ -1,5 +1,6 @@
 #include "script/DialogReference.hpp"
 
+#include "script/DialogDefaults.hpp"
 #include "script/ModuleGuide.hpp"
 #include "script/PopUpGuide.hpp"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -401,7 +403,7 @@ std::string ItemLabel(const ReferenceTexts& texts, int32_t dialog, const GS::Arr
 // than its text says) gets its label and meaning from the guide, a list its columns, rows and what a click does, a
 // pop-up its entries.
 void WriteItems(const ReferenceTexts& texts, int32_t dialog, const GS::Array<RSDialogItem>& items,
-                const std::string& indent, std::ostream& out) {
+                const std::map<int16_t, std::string>* defaults, const std::string& indent, std::ostream& out) {
     for (uint32_t i = 0; i < items.GetSize(); ++i) {
         const RSDialogItem& item = items[i];
         std::string line = indent + std::to_string(item.id) + " ";
@@ -422,6 +424,8 @@ void WriteItems(const ReferenceTexts& texts, int32_t dialog, const GS::Array<RSD
             add("metres");
         if (item.textLimit > 0) add("at most " + std::to_string(item.textLimit) + " characters");
         if (item.radioGroup > 0) add("radio group " + std::to_string(item.radioGroup));
+        if (defaults != nullptr)
+            if (const auto shown = defaults->find(item.id); shown != defaults->end()) add("default " + shown->second);
         const PopUpGuide* popUp = item.kind == RSDialogItemKind::PopUp ? FindPopUpGuide(dialog, item.id) : nullptr;
         if (guide != nullptr && *guide->meaning != '\0')
             add("- " + std::string(guide->meaning));
@@ -443,7 +447,7 @@ void WriteItems(const ReferenceTexts& texts, int32_t dialog, const GS::Array<RSD
 }  // namespace
 
 bool WriteDialogReference(const std::string& resourcesFolder, const std::string& language, std::ostream& out,
-                          std::string* why) {
+                          std::string* why, const DialogDefaults* defaults) {
     const ReferenceLanguage* chosen = nullptr;
     for (const ReferenceLanguage& l : kLanguages)
         if (language == l.code) chosen = &l;
@@ -479,7 +483,11 @@ bool WriteDialogReference(const std::string& resourcesFolder, const std::string&
         << "Script: `dialog <id> set <item> <value>`, `dialog <id> click <item>`; an item of a tab page is\n"
         << "`dialog <id>/<tab control>/<page> ...`. Labels are those of the layouts; the module may change some while "
            "a\n"
-        << "dialog is open.\n";
+        << "dialog is open.\n"
+        << (defaults == nullptr ? "Run with `--module <file>` to see each item's default value too.\n"
+                                : "\"default\": the value shown as a palette button first opens the dialog on a new "
+                                  "project with\nnothing selected (a settings dialog then edits the tool's "
+                                  "defaults).\n");
     WriteMenu(module, chosen, out);
     WritePalette(module, language, out);
     out << "\nEvery dialog and palette:\n";
@@ -491,13 +499,18 @@ bool WriteDialogReference(const std::string& resourcesFolder, const std::string&
         out << "\n" << id << " " << QuotedText(layout.title.ToUtf8());
         if (variant != nullptr) out << "  (the input palette of " << variant->when << ")";
         out << "\n";
-        WriteItems(texts, id, layout.items, "  ", out);
+        const auto shown = [defaults](const std::string& key) {
+            return defaults != nullptr ? defaults->Of(key) : nullptr;
+        };
+        WriteItems(texts, id, layout.items, shown(std::to_string(id)), "  ", out);
         for (uint32_t p = 0; p < layout.pages.GetSize(); ++p) {
             const RSTabPage& page = layout.pages[p];
             out << "  page " << id << "/" << page.tabItem << "/" << page.page << " " << QuotedText(page.title.ToUtf8())
                 << "\n";
             // The guide's rows name the dialog's own items; a page's items are numbered apart and have none.
-            WriteItems(texts, 0, page.items, "    ", out);
+            WriteItems(texts, 0, page.items,
+                       shown(std::to_string(id) + "/" + std::to_string(page.tabItem) + "/" + std::to_string(page.page)),
+                       "    ", out);
         }
     }
     ResourceDriver::CloseResourceModule(module);

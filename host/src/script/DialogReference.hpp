@@ -7,12 +7,14 @@
 #include <ostream>
 #include <string>
 
+struct DialogDefaults;
+
 // Reads `resourcesFolder` (resources/ beside the module). `language` "" shows every language; else one of the
 // module's own languages ("INT", "GER", ...: its menu) or a host language whose input palette differs ("NOR",
 // "AUT"): only what that language shows is listed. False with `why` for another language (naming those there
-// are) or when the folder holds no dialog layouts.
+// are) or when the folder holds no dialog layouts. With `defaults` each item the module filled shows its value.
 bool WriteDialogReference(const std::string& resourcesFolder, const std::string& language, std::ostream& out,
-                          std::string* why);
+                          std::string* why, const DialogDefaults* defaults = nullptr);
 
 // For `--help-script`: every button of every sub-palette (from the layouts in `resourcesFolder`) with what it
 // takes, the clicks it asks for and what it replaces (the host's table, ModuleGuide). False with `why` when the

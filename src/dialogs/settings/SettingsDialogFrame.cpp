@@ -17,6 +17,7 @@ namespace {
 constexpr int32_t LabelCreation = 18;
 constexpr int32_t LabelEditing = 19;
 constexpr int32_t LabelEntities = 20;
+constexpr int32_t LabelEntity = 40;
 constexpr int16_t ItemLanguageImage = 5;
 
 bool BindUserControl(int16_t dialogId, int16_t item, uint32_t type) {
@@ -37,7 +38,8 @@ QV_String SettingsModeHeader(SettingsMode mode) {
     GetResString(header, ImportTableBase + LanguageIndex, LabelEditing);
     part.FromLong(mode.editedCount());
     header += part;
-    header += GetResString(part, ImportTableBase + LanguageIndex, LabelEntities);
+    header +=
+        GetResString(part, ImportTableBase + LanguageIndex, mode.editedCount() == 1 ? LabelEntity : LabelEntities);
     return header;
 }
 
