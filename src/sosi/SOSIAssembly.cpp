@@ -407,7 +407,12 @@ void SOSIAssembly::ReadSelectedObjects(const SOSIAssemblyInput& input, const Typ
             if (input.importMode != SOSIModeTerrain) DropBoundaryCurves(records.scratch.boundaries, f);
             const int32_t rowAt = rows.Find(prim.type);
             const SOSIOType* row = rowAt >= 0 ? &input.types[rowAt] : nullptr;
-            if (KeepObjectPoints(prim.kind, row, points) && AddRecord(prim, f, points)) ++objectsKept;
+            const int32_t pointsRead = points.GetCount();
+            if (KeepObjectPoints(prim.kind, row, points)) {
+                if (AddRecord(prim, f, points)) ++objectsKept;
+            } else if (pointsRead > 0) {
+                NoteDropped(prim.kind, row);
+            }
         }
     input.progress.End();
     issues.Add(records.issues);
@@ -439,6 +444,19 @@ bool SOSIAssembly::KeepObjectPoints(int16_t kind, const SOSIOType* row, QV_List<
         case SOSIKindBezier: return SimplifyBezier(points, distance);
         default: return true;
     }
+}
+
+void SOSIAssembly::NoteDropped(int16_t kind, const SOSIOType* row) {
+    // A point within the filter distance of one before it merged into that one; anything else read with points
+    // that is left out made no element (too few points, or all of them in one place).
+    if (kind == SOSIKindPoint || kind == SOSIKindSwarm) {
+        const bool own = row != nullptr && row->import != 0 && row->ownValue != 0;
+        QV_String words;
+        words.FromDouble(std::fabs(own ? row->value : tolerance), 0, 0);
+        issues.Note(ReadIssue::PointsMerged, words + " m");
+        return;
+    }
+    issues.Note(ReadIssue::UnbuildableObject);
 }
 
 bool SOSIAssembly::AddRecord(const SOSIPrim& prim, int32_t fileIndex, const QV_List<API_Coord3D>& points) {

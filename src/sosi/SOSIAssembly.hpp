@@ -72,6 +72,8 @@ private:
     void DropBoundaryCurves(const std::vector<SOSIRefs>& boundaries, int32_t fileIndex);
     // Thins or simplifies an object's points by its type row's filter; false when the object is dropped.
     bool KeepObjectPoints(int16_t kind, const SOSIOType* row, QV_List<API_Coord3D>& points) const;
+    // Tells why an object read with points was dropped by KeepObjectPoints.
+    void NoteDropped(int16_t kind, const SOSIOType* row);
     bool AddRecord(const SOSIPrim& prim, int32_t fileIndex, const QV_List<API_Coord3D>& points);
     void AssembleSurfaces(const SOSIAssemblyInput& input, const TypeRowIndex& rowOf);
     // Tells an area's references to curves the file does not hold (`refs` as the area writes them).

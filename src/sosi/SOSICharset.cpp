@@ -69,12 +69,15 @@ void SingleByteTable(SOSICharset set, GS::UniChar table[256]) {
 
 // Walks UTF-8, handing each UTF-16 unit to `put`. A byte that starts no well-formed sequence stands for itself
 // in the system code page: one stray byte of another set costs one letter, not the file.
+// Answers how many lines held such a byte.
 template <typename Put>
-void WalkUtf8(const uint8_t* p, uint32_t n, const GS::UniChar (&fallback)[256], Put put) {
-    uint32_t i = 0;
+uint32_t WalkUtf8(const uint8_t* p, uint32_t n, const GS::UniChar (&fallback)[256], Put put) {
+    uint32_t i = 0, strays = 0;
+    bool strayInLine = false;
     while (i < n) {
         const uint8_t c = p[i];
         if (c < 0x80) {
+            if (c == '\n' || c == '\r') strayInLine = false;
             put(GS::UniChar(c));
             ++i;
             continue;
@@ -95,6 +98,8 @@ void WalkUtf8(const uint8_t* p, uint32_t n, const GS::UniChar (&fallback)[256], 
         }
         if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             put(fallback[c]);
+            strays += strayInLine ? 0 : 1;
+            strayInLine = true;
             ++i;
             continue;
         }
@@ -107,28 +112,31 @@ void WalkUtf8(const uint8_t* p, uint32_t n, const GS::UniChar (&fallback)[256], 
         }
         i += need + 1;
     }
+    return strays;
 }
 
-// UTF-8 from `from` on: in place into single bytes when every character allows, else into `wide`.
-void DecodeUtf8(std::vector<uint8_t>& bytes, uint32_t from, std::vector<GS::UniChar>& wide, bool& narrow) {
+// UTF-8 from `from` on: in place into single bytes when every character allows, else into `wide`. Answers how
+// many lines held bytes that are no UTF-8, each read in the system code page.
+uint32_t DecodeUtf8(std::vector<uint8_t>& bytes, uint32_t from, std::vector<GS::UniChar>& wide, bool& narrow) {
     GS::UniChar fallback[256];
     SingleByteTable(SOSICharset::ANSI, fallback);
     const uint8_t* p = bytes.data() + from;
     const uint32_t n = uint32_t(bytes.size()) - from;
     bool small = true;
-    WalkUtf8(p, n, fallback, [&](GS::UniChar u) { small = small && u < 0x100; });
+    const uint32_t strays = WalkUtf8(p, n, fallback, [&](GS::UniChar u) { small = small && u < 0x100; });
     narrow = small;
     if (small) {
         // Never longer than its bytes: written behind the reading.
         size_t to = 0;
         WalkUtf8(p, n, fallback, [&](GS::UniChar u) { bytes[to++] = uint8_t(u); });
         bytes.resize(to);
-        return;
+        return strays;
     }
     wide.clear();
     wide.reserve(n);
     WalkUtf8(p, n, fallback, [&](GS::UniChar u) { wide.push_back(u); });
     std::vector<uint8_t>().swap(bytes);
+    return strays;
 }
 
 // A single-byte set from `from` on, likewise.
@@ -183,9 +191,10 @@ SOSICharset DeclaredSOSICharset(const uint8_t* bytes, uint32_t count) {
 }
 
 SOSIDecoding DecodeSOSIBytes(std::vector<uint8_t>& bytes, std::vector<GS::UniChar>& wide, bool& narrow,
-                             int32_t& encoding) {
+                             int32_t& encoding, uint32_t& misfits) {
     wide.clear();
     narrow = true;
+    misfits = 0;
     encoding = Encoding_System;
     const uint32_t count = uint32_t(bytes.size());
     if (count == 0) return SOSIDecoding::Done;
@@ -195,7 +204,7 @@ SOSIDecoding DecodeSOSIBytes(std::vector<uint8_t>& bytes, std::vector<GS::UniCha
     const uint32_t n = count - bom;
     if (bom > 0 && bomEncoding == Encoding_UTF8) {
         encoding = Encoding_UTF8;
-        DecodeUtf8(bytes, bom, wide, narrow);
+        misfits = DecodeUtf8(bytes, bom, wide, narrow);
         return SOSIDecoding::Done;
     }
     uint32_t nuls = 0;
@@ -220,7 +229,7 @@ SOSIDecoding DecodeSOSIBytes(std::vector<uint8_t>& bytes, std::vector<GS::UniCha
     const SOSICharset declared = IsValidUtf8(body, n, false) ? SOSICharset::UTF8 : DeclaredSOSICharset(body, n);
     if (declared == SOSICharset::UTF8) {
         encoding = Encoding_UTF8;
-        DecodeUtf8(bytes, bom, wide, narrow);
+        misfits = DecodeUtf8(bytes, bom, wide, narrow);
         return SOSIDecoding::Done;
     }
     if (declared == SOSICharset::ISO8859_1) encoding = Encoding_ISO8859_1;

@@ -19,6 +19,7 @@ enum class SOSIDecoding : uint8_t { Done, NotText, Failed };
 // character, and `narrow` is set; else it goes into `wide`. `encoding` gets the selector the bytes were taken as
 // (Encoding_System for the single-byte sets that have none of their own). NotText for bytes that are neither
 // 8-bit text (a stray NUL allowed, read as a space) nor UTF-16 or UTF-32 (where NULs are many); Failed when the
-// text cannot be held.
+// text cannot be held. `misfits` gets the lines holding bytes that are no UTF-8 in a file marked or declared UTF-8
+// (each such byte read in the system code page).
 SOSIDecoding DecodeSOSIBytes(std::vector<uint8_t>& bytes, std::vector<GS::UniChar>& wide, bool& narrow,
-                             int32_t& encoding);
+                             int32_t& encoding, uint32_t& misfits);

@@ -109,9 +109,12 @@ bool SOSIFileScan::ReadFileLines(SOSIFileData& fileData, ReaderProgress& progres
     std::vector<GS::UniChar> wide;
     bool narrow = true;
     int32_t encoding = Encoding_System;
-    const SOSIDecoding decoded = DecodeSOSIBytes(bytes, wide, narrow, encoding);
+    uint32_t misfits = 0;
+    const SOSIDecoding decoded = DecodeSOSIBytes(bytes, wide, narrow, encoding, misfits);
     if (decoded == SOSIDecoding::NotText) report.Note(ReadIssue::NotText);
     if (decoded != SOSIDecoding::Done) return false;
+    // Told once per file, naming what the file declares.
+    if (misfits > 0) report.Note(ReadIssue::CodePageMismatch, QV_String("UTF-8", Encoding_System), misfits);
     fileData.encoding = encoding;
     // Text holds next to no control characters; a file that is full of them is something else.
     auto control = [](GS::UniChar c) {

@@ -8,7 +8,19 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {}  // namespace
+namespace {
+
+// "nan" or "inf" (any case, signed or not, "infinity" too): what some programs write for a coordinate they lack.
+bool NonFiniteWord(const SOSITokens& t, int32_t i) {
+    uint32_t k = 0;
+    const uint32_t n = t.Length(i);
+    if (k < n && (t.At(i, k) == u'-' || t.At(i, k) == u'+')) ++k;
+    auto lower = [&](uint32_t j) { return GS::UniChar(t.At(i, j) | 0x20); };
+    if (n - k == 3 && lower(k) == u'n' && lower(k + 1) == u'a' && lower(k + 2) == u'n') return true;
+    return (n - k == 3 || n - k == 8) && lower(k) == u'i' && lower(k + 1) == u'n' && lower(k + 2) == u'f';
+}
+
+}  // namespace
 
 int32_t SOSIObjectRecords::ReadTuples(const SOSIFileData& file, const SOSITokens& t, int32_t first, int32_t layout,
                                       const double (&units)[3], bool skipLow, QV_List<API_Coord3D>& points) {
@@ -22,7 +34,9 @@ int32_t SOSIObjectRecords::ReadTuples(const SOSIFileData& file, const SOSITokens
         if (!ok) {
             // A line that starts as coordinates but whose numbers cannot be read (12a 300) gives no point: told.
             const GS::UniChar c0 = t.At(first, 0);
-            if (i == first && ((c0 >= u'0' && c0 <= u'9') || c0 == u'-' || c0 == u'+' || c0 == u'.' || c0 == u','))
+            if (i == first && NonFiniteWord(t, first))
+                issues.Note(ReadIssue::NonFiniteCoordinate);
+            else if (i == first && ((c0 >= u'0' && c0 <= u'9') || c0 == u'-' || c0 == u'+' || c0 == u'.' || c0 == u','))
                 issues.Note(ReadIssue::BadNumber);
             break;
         }
@@ -217,9 +231,9 @@ bool SOSIObjectRecords::ParseHeightLine(const SOSIFileData& fileData) {
     if (line.GetLength() < 3 || line.GetAt(2) != u'H') return false;
     SOSITokens t(line);
     if (t.Count() < 2 || !t.StartsWith(0, "..H") || !t.EndsWith(0, "YDE")) return false;
-    scratch.height = SOSINumber(t.Text(1));
-    // Not a survey's height: the points that would take it are refused, each counted.
-    if (!SOSIHeightHeld(scratch.height)) scratch.height = std::nan("");
+    // Not a survey's height, or no number at all ("nan", "inf", a word): the points that would take it are
+    // refused, each counted, never placed at 0.
+    if (!SOSINumber(t.Text(1), scratch.height) || !SOSIHeightHeld(scratch.height)) scratch.height = std::nan("");
     ++at;
     return true;
 }

@@ -111,8 +111,14 @@ bool SOSITokens::Number(int32_t i, double& value) const {
 
 double SOSINumber(const QV_String& text) {
     double value = 0.0;
-    if (text.GetBuffer() != nullptr) ParseUnits(text.GetBuffer(), text.GetBuffer() + text.GetLength(), false, value);
+    SOSINumber(text, value);
     return value;
+}
+
+bool SOSINumber(const QV_String& text, double& value) {
+    value = 0.0;
+    return text.GetBuffer() != nullptr &&
+        ParseUnits(text.GetBuffer(), text.GetBuffer() + text.GetLength(), false, value);
 }
 
 long SOSIIdValue(const QV_String& id) {

@@ -43,6 +43,8 @@ private:
 // Decimal-point-tolerant conversion of a whole text: leading spaces, sign, digits, '.' or ',', exponent; what
 // follows a valid prefix is ignored; no digits give 0.
 double SOSINumber(const QV_String& text);
+// The same, false (and 0) when the text begins with no number: a word, "nan" or "inf".
+bool SOSINumber(const QV_String& text, double& value);
 
 // The absolute value of an id text's leading integer (sign allowed): what "..REF" lines name.
 long SOSIIdValue(const QV_String& id);

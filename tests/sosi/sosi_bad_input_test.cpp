@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <random>
+#include <set>
 
 namespace sosi_bad_input_test {
 
@@ -37,6 +40,70 @@ TEST_F(SosiReaderTest, MutatedFilesReadAndImportWithoutFault) {
                 }
             }
         }
+    }
+}
+
+// Generated files of spot heights and contour curves near 500000 east, 6650000 north, with bad values planted: words
+// and non-finite or huge numbers as heights or coordinates, points repeated at one place, curves all of whose
+// vertices lie at one place, Latin-1 letters under a UTF-8 header. No kept point has a height the file did not give
+// it, and every object read and left out is told.
+TEST_F(SosiReaderTest, BadValuesAreNeverPlacedAndEveryObjectLeftOutIsTold) {
+    const std::vector<std::string> badNumbers = {"nan",      "-nan",  "NaN",    "inf", "-inf",
+                                                 "Infinity", "1e308", "-1e308", "abc", "1e999"};
+    std::mt19937 random(4242);
+    auto pick = [&](size_t n) { return size_t(random() % n); };
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string objects;
+        std::set<long> heights;  // the file's own heights, in centimetres
+        const int count = 4 + int(pick(12));
+        const bool latin1 = round % 5 == 4;
+        for (int k = 1; k <= count; ++k) {
+            const long north = 665000000 + long(pick(50000)), east = 50000000 + long(pick(50000));
+            const long height = 10000 + long(pick(5000));
+            std::string h =
+                std::to_string(height / 100) + "." + std::to_string(height % 100 / 10) + std::to_string(height % 10);
+            std::string n = std::to_string(north), e = std::to_string(east);
+            const size_t plant = pick(6);
+            if (plant == 0) h = badNumbers[pick(badNumbers.size())];
+            if (plant == 1) n = badNumbers[pick(badNumbers.size())];
+            if (plant == 2) e = badNumbers[pick(badNumbers.size())];
+            if (plant != 0) heights.insert(height);
+            const std::string name = latin1 ? "H\xF8yde" : "H\xC3\xB8yde";
+            if (pick(4) == 0) {
+                // A curve, its vertices at one place or not.
+                const bool onePlace = pick(2) == 0;
+                objects += ".KURVE " + std::to_string(k) + ":\n..OBJTYPE " + name + "kurve\n..H\xC3\x98YDE " + h +
+                    "\n..N\xC3\x98\n";
+                for (int v = 0; v < 4; ++v)
+                    objects += std::to_string(north + (onePlace ? 0 : 700 * v)) + " " +
+                        std::to_string(east + (onePlace ? 0 : 300 * v)) + "\n";
+                continue;
+            }
+            objects += ".PUNKT " + std::to_string(k) + ":\n..OBJTYPE Terrengpunkt\n..NAVN \"" + name +
+                "\"\n..H\xC3\x98YDE " + h + "\n..N\xC3\x98\n" + n + " " + e + "\n";
+            // The same place again, its height one the file gives too.
+            if (pick(4) == 0)
+                objects += ".PUNKT " + std::to_string(1000 + k) + ":\n..OBJTYPE Terrengpunkt\n..H\xC3\x98YDE " + h +
+                    "\n..N\xC3\x98\n" + n + " " + e + "\n";
+        }
+        SOSIFileCls reader;
+        ASSERT_TRUE(ReadFiles(reader, {Write("planted.sos", Sosi(objects))}));
+        for (SOSIOType& row : reader.scan.types) row.import = 1;
+        reader.tolerance = 0.5;
+        reader.assembly.lineFilterDistance = 0.1;
+        reader.ImportObjects();
+        for (const SOSIData& d : reader.assembly.data)
+            for (const API_Coord3D& c : d.coords) {
+                ASSERT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z));
+                EXPECT_EQ(heights.count(std::lround(c.z * 100.0)), 1u) << c.z;
+                EXPECT_GT(c.y, 6640000.0);
+                EXPECT_GT(c.x, 490000.0);
+            }
+        if (reader.pointsKept < reader.pointsRead) {
+            EXPECT_TRUE(reader.assembly.issues.HasIssues()) << reader.pointsKept << " of " << reader.pointsRead;
+        }
+        EXPECT_EQ(reader.scan.report.Count(ReadIssue::CodePageMismatch) > 0, latin1);
     }
 }
 
