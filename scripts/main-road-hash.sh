@@ -5,12 +5,13 @@
 # The plan's triangles are those the solid operations leave on the terrain, and CGAL's corefinement tells equal
 # boxes apart by their addresses: a change in what the host allocates before it (a member added, a solid kept) can
 # number them otherwise and change main_road_large.svg alone, the dumps (the volumes exact) keeping theirs.
+# LODRAVIX_KEEP=1 keeps the dumps (their folder is printed by nothing: look under /tmp/main-road-hash-*).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${LODRAVIX_BUILD_DIR:-build}
 out=$(mktemp -d /tmp/main-road-hash-XXXXXX)
-trap 'rm -rf "$out"' EXIT
+trap "${LODRAVIX_KEEP:+:} rm -rf \"$out\"" EXIT
 awk -v data="$root/examples/data/" '
 /^expect elements 10000 hotspot/ {print; print "dump d1_import.json"; next}
 /^name T mesh/ {print; print "dump d2_terrain.json"; next}
