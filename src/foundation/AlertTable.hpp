@@ -117,7 +117,7 @@ TEXT_ALERT(NoBodyRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(NoBodyT
 TEXT_ALERT(ThicknessRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(ThicknessText), NoText, (Name))
 TEXT_ALERT(OnePlaceRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(OnePlaceText), NoText, (Name))
 TEXT_ALERT(SteepEdgeRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(SteepEdgeText), NoText, (Name))
-TEXT_ALERT(TerrainRefusedBody, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(TerrainRefusedText, "{1}: the host could not join its body to the terrain and left it out of the terrain's model. Moving or reshaping it a little may let it join."), NoText, (Name))
+TEXT_ALERT(TerrainRefusedBody, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(TerrainRefusedText), NoText, (Name))
 TEXT_ALERT(EditRefused, Error, ErrorEntry(ErrorTitleEntry), ErrorEntry(EditRefusedText), NoText, (Name))
 TEXT_ALERT(AscExtension, Warning, ErrorEntry(ErrorTitleEntry), Entry(GeneralTableBase, 247), NoText, ())  // "The name of the source file must end with the extension .ASC"
 TEXT_ALERT(ZeroDxfUnit, Warning, ErrorEntry(ErrorTitleEntry), Entry(GeneralTableBase, 250), NoText, ())  // "The length of a DXF unit must be greater than 0."

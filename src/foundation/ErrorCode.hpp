@@ -141,7 +141,8 @@ enum ErrorTableText : int32_t {
     OnePlaceText = 201,            // "{1} cannot be built: its points lie at one place."
     EditRefusedText = 202,         // "{1} The edit was taken back: its objects keep their earlier parameters."
     SteepEdgeText = 203,           // "{1} cannot be built: an edge rises as steeply as its slope or more steeply."
-    TerrainRefusedText = 249,      // "{1}: the terrain did not take its body ..." (the host left its link out)
+    // The host left the body's link out of the terrain:
+    TerrainRefusedText = 249,  // "{1}: the host could not join its body to the terrain: move or reshape it a little."
 };
 
 // The entry of the title of every error alert ("Error").

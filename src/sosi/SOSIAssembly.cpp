@@ -149,6 +149,7 @@ void SOSIAssembly::ResetContourExtent() {
 void SOSIAssembly::ResetForReread() {
     data.Clear();
     issues = ReadReport();
+    unbuildable = 0;
     records.Reset();
     contourCount = 0;
     ResetContourExtent();
@@ -291,6 +292,7 @@ bool SOSIAssembly::SimplifyBezier(QV_List<API_Coord3D>& points, const double* di
 void SOSIAssembly::ImportObjects(const SOSIAssemblyInput& input, uint32_t& objectsRead, uint32_t& objectsKept) {
     tolerance = input.tolerance;
     issues = ReadReport();
+    unbuildable = 0;
     records.issues = ReadReport();
     TypeRowIndex rowOf;
     for (int32_t t = input.types.GetCount() - 1; t >= 0; --t) rowOf[Key(input.types[t].name)] = t;
@@ -302,6 +304,7 @@ void SOSIAssembly::ImportObjects(const SOSIAssemblyInput& input, uint32_t& objec
     if (stopped) {
         data.Clear();
         issues = ReadReport();
+        unbuildable = 0;
         return;
     }
     AssembleSurfaces(input, rowOf);
@@ -456,7 +459,7 @@ void SOSIAssembly::NoteDropped(int16_t kind, const SOSIOType* row) {
         issues.Note(ReadIssue::PointsMerged, words + " m");
         return;
     }
-    issues.Note(ReadIssue::UnbuildableObject);
+    ++unbuildable;  // told after the build, with the objects it could not make
 }
 
 bool SOSIAssembly::AddRecord(const SOSIPrim& prim, int32_t fileIndex, const QV_List<API_Coord3D>& points) {

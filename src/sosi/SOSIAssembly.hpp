@@ -61,6 +61,8 @@ public:
     // What the last ImportObjects left out (values no survey holds, refused units) and, in a terrain import, the
     // positions whose points had more than one height, each point there given the height read first.
     ReadReport issues;
+    // Objects the last ImportObjects read with points that made no element: told once, with those the build leaves.
+    int32_t unbuildable = 0;
     bool stopped = false;  // the user stopped the last ImportObjects
 
 private:

@@ -1456,10 +1456,23 @@ std::vector<std::string> ExampleScripts() {
     return scripts;
 }
 
+// The examples the groups sweep: LODRAVIX_SWEEP_LEAVE=<example>,... leaves some to scripts/sweep-deep.sh (CI's two
+// cores leave the large main road, whose every run recomputes 10^4 points; main_road takes the same actions).
+std::vector<std::string> GroupedScripts() {
+    const char* leaveText = std::getenv("LODRAVIX_SWEEP_LEAVE");
+    const std::string leave = "," + std::string(leaveText != nullptr ? leaveText : "") + ",";
+    std::vector<std::string> scripts = ExampleScripts();
+    scripts.erase(
+        std::remove_if(scripts.begin(), scripts.end(),
+                       [&leave](const std::string& s) { return leave.find("," + s + ",") != std::string::npos; }),
+        scripts.end());
+    return scripts;
+}
+
 std::vector<SweepCase> SweptCases() {
-    const std::vector<std::string> scripts = ExampleScripts();
-    const char* every = std::getenv("LODRAVIX_SWEEP_EVERY");
     const Grouping& g = SweepGrouping();
+    const std::vector<std::string> scripts = g.count > 0 ? GroupedScripts() : ExampleScripts();
+    const char* every = std::getenv("LODRAVIX_SWEEP_EVERY");
     const std::map<std::string, double> costs = SweepCosts();
     std::vector<SweepCase> out;
     std::mt19937_64 offsets(g.seed);

@@ -384,11 +384,11 @@ TEST_F(SosiImportCommandsTest, ValuesNoSurveyHoldsAreToldAndNeverPlacedOrTakenAs
         {"cut_last_line.sos", SOSIModeTerrain, "The file ends early: the records before its end were read.", 3},
         {"mixed_heights.sos", SOSIModeTerrain,
          "Positions that had more than one height, each given the height read first (1)", 500},
-        // The area's curve of one vertex makes no element: skipped and counted; neither its type nor the curve's
-        // leaves a layer.
+        // The area's curve of one vertex makes no element, nor does the area: both skipped and counted, in one
+        // alert after the build; neither its type nor the curve's leaves a layer.
         {"area_one_vertex.sos", -2,
          "Objects whose geometry makes no element (an area without three corners, an arc on a straight line) were "
-         "skipped",
+         "skipped (2)",
          1},
     };
     char16_t sheet = u'a';

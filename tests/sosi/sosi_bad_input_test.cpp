@@ -101,7 +101,9 @@ TEST_F(SosiReaderTest, BadValuesAreNeverPlacedAndEveryObjectLeftOutIsTold) {
                 EXPECT_GT(c.x, 490000.0);
             }
         if (reader.pointsKept < reader.pointsRead) {
-            EXPECT_TRUE(reader.assembly.issues.HasIssues()) << reader.pointsKept << " of " << reader.pointsRead;
+            // Told now, or counted to be told with what the build leaves.
+            EXPECT_TRUE(reader.assembly.issues.HasIssues() || reader.assembly.unbuildable > 0)
+                << reader.pointsKept << " of " << reader.pointsRead;
         }
         EXPECT_EQ(reader.scan.report.Count(ReadIssue::CodePageMismatch) > 0, latin1);
     }

@@ -149,7 +149,7 @@ void Build(SOSIFileCls& reader, const MiscSettings& misc) {
     if (built) LogMadeElements(SOSIOutputState().madeOfType);
     if (reader.cancelled == 0) {
         ReadReport unbuilt;
-        unbuilt.Note(ReadIssue::UnbuildableObject, reader.output.unbuilt);
+        unbuilt.Note(ReadIssue::UnbuildableObject, reader.output.unbuilt + reader.assembly.unbuildable);
         if (built) NoteCrossingSOSIBreakLines(reader.assembly.data, unbuilt);
         ShowReadReport(unbuilt);
     }
