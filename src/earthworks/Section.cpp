@@ -37,7 +37,6 @@ API_Guid PreparedRoad = APINULLGuid;
 
 }  // namespace
 
-const API_Guid& PreparedSectionRoad() { return PreparedRoad; }
 void ForgetPreparedSectionRoad() { PreparedRoad = APINULLGuid; }
 
 void CopyChangedFields(const uint8_t (&flags)[SectionFieldCount], SectionSettings& target,

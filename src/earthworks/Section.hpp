@@ -57,9 +57,7 @@ private:
 // For each vertex index both lists have, the section's z into the road's; x, y and codes stay the road's.
 void CopyCommonHeights(const QV_List<QV_Coord3DLong>& section, QV_List<QV_Coord3DLong>& road);
 
-// The road whose section was prepared last (kept in the module's memory); forgotten with the project (or the module's
-// life) it was prepared in.
-const API_Guid& PreparedSectionRoad();
+// Forgets the road whose section was prepared last: it belongs to the project (or the module's life) it was prepared in.
 void ForgetPreparedSectionRoad();
 
 // Copies, for each set flag, the field of that id (1 to 16) from source to target; the layer (0) never.

@@ -15,7 +15,6 @@ public:
     // Overwrites the row of the same name, or appends a copy.
     void Remember(const SOSIOType& row);
     int32_t GetCount() const { return rows.GetCount(); }
-    const SOSIOType& Row(int32_t i) const { return rows[i]; }
 
 private:
     QV_List<SOSIOType> rows;

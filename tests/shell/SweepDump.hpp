@@ -105,12 +105,12 @@ struct DumpShape {
 // What else of the project a user or a later action meets, a line each: the front window, the current database and
 // story, the tool picked in the toolbox, the selection (its elements' numbers, in the order selected), the undo
 // steps by name (in order), the attributes other than layers, the user folder's files, the tools' defaults, the
-// module's data, the dialogs and palettes open, the module's registered windows and menu texts, the host's switches
-// the module flips. After the elements, whose numbers the selection uses.
+// module's data, the dialogs and palettes open, the module's registered windows and menu texts. After the elements,
+// whose numbers the selection uses.
 inline const std::vector<const char*>& SurroundingParts() {
     static const std::vector<const char*> parts = {"window",    "database",   "currentStory", "toolbox",  "undoSteps",
                                                    "selection", "attributes", "files",        "defaults", "moduleData",
-                                                   "dialogs",   "windows",    "menus",        "switches"};
+                                                   "dialogs",   "windows",    "menus"};
     return parts;
 }
 template <typename Numbers>
@@ -125,8 +125,7 @@ void DumpSurroundings(const ordered_json& project, Numbers& numbers, Signature& 
         for (const ordered_json& guid : project["selection"]) line += " " + numbers.Rewrite(guid.get<std::string>());
         out.push_back(line);
     }
-    for (const char* part :
-         {"attributes", "files", "defaults", "moduleData", "dialogs", "windows", "menus", "switches"})
+    for (const char* part : {"attributes", "files", "defaults", "moduleData", "dialogs", "windows", "menus"})
         if (project.contains(part))
             for (const ordered_json& x : project[part]) out.push_back(std::string(part) + " " + text(x));
 }

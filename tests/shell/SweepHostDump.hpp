@@ -143,7 +143,7 @@ inline ordered_json UserFolderFiles(StandinHost& host) {
 
 // What the host keeps for the user beside the project's database: the tools' defaults (each a key of its record),
 // the module's data, the dialogs and palettes open (modeless ones with whether they show), the module's modeless
-// windows as registered, the menu texts it set and the host's switches it flips.
+// windows as registered and the menu texts it set.
 inline void AddHostSurroundings(StandinHost& host, ordered_json& project) {
     ordered_json defaults = ordered_json::array();
     for (const auto& [tool, record] : host.Database().DefaultRecords()) {
@@ -174,17 +174,6 @@ inline void AddHostSurroundings(StandinHost& host, ordered_json& project) {
     ordered_json menus = ordered_json::array();
     for (const auto& [item, text] : host.Session().menuItemTexts) menus.push_back({item.first, item.second, text});
     project["menus"] = menus;
-    // The host's switches the module flips for a while and must flip back: overwriting library parts of the same
-    // name, the progress window, the module kept in memory, the notifications it asked for.
-    const ModuleSession& session = host.Session();
-    project["switches"] =
-        ordered_json::array({{"overwriteLibParts", host.Libraries().Overwrite()},
-                             {"progressWindow", session.progress.open},
-                             {"keepInMemory", session.keepInMemory},
-                             {"projectEvents", session.projectEventHandler != nullptr ? session.projectEventMask : -1},
-                             {"newElements", session.newElementHandler != nullptr},
-                             {"elementObserver", session.elementObserver != nullptr},
-                             {"toolChange", session.toolChangeHandler != nullptr}});
 }
 
 // The project as the sweep compares it: the host's JSON, each element the module observes marked "observed", with

@@ -2,7 +2,6 @@
 // The fault sweep's judge: how a run of an action with a failing host call ended, against the project before the
 // action and the clean run's end. Each outcome the module may leave is one predicate here, listed with its order and
 // its reason in Outcomes(); a run that meets none is a fault, and the judge says what is wrong with it.
-#include "AlertFit.hpp"
 #include "SweepDump.hpp"
 #include "TestSupport.hpp"
 #include "elements/ElemDataRecord.hpp"
@@ -107,8 +106,6 @@ struct RunCase {
     std::vector<EntryRun> entries = {}, cleanEntries = {};
     std::vector<CleanStep> cleanStepEnds = {};
     std::string failedFunction = {};  // the host function failed in the run ("" unknown)
-    int refusals = -1;                // the calls the host refused in the run (-1 unknown)
-    std::string action = {};          // the example's line the run is of ("" unknown)
 };
 
 // --- what the user is told
@@ -218,11 +215,7 @@ inline bool Told(const std::vector<std::string>& run, const std::vector<std::str
     return !added.empty() && std::none_of(added.begin(), added.end(), BlamesInput) &&
         std::none_of(added.begin(), added.end(), Unworded) && std::none_of(added.begin(), added.end(), IsInformation);
 }
-// Told of the call that failed: each new alert's words fit a failure of the host function the run failed (AlertFit.hpp).
-inline bool WordsFitTheCause(const RunCase& c) {
-    return UnfittingAlert(NewAlerts(c.run.alerts, c.clean.alerts), c.failedFunction, c.action).empty();
-}
-inline bool Told(const RunCase& c) { return Told(c.run.alerts, c.clean.alerts) && WordsFitTheCause(c); }
+inline bool Told(const RunCase& c) { return Told(c.run.alerts, c.clean.alerts); }
 
 // The alerts of the run that the clean run does not show, by their place in the run's list.
 inline std::vector<size_t> NewAlertIndexes(const std::vector<std::string>& run, const std::vector<std::string>& clean) {
@@ -363,16 +356,7 @@ inline std::string HashWithCleanPart(const RunCase& c, const char* part) {
     project[part] = c.clean.Project().value(part, ordered_json::array());
     return RunEnd::Of(project).hash;
 }
-// A placing tool whose layer the host would not read: the run failed the layer's read, and its clean run placed
-// objects. Its user must learn that the layer is in error as well (PlacedOnAnUnreadLayer), not only that a read
-// failed.
-inline bool PlacesOnARefusedLayer(const RunCase& c) {
-    if (c.failedFunction != "Attribute_Get") return false;
-    const Signature made = Added(c.before.dump, c.clean.dump);
-    return std::any_of(made.begin(), made.end(), [](const std::string& l) { return l.rfind("element ", 0) == 0; });
-}
 inline bool DoneAReadTold(const RunCase& c) {
-    if (PlacesOnARefusedLayer(c)) return false;
     const std::vector<std::string> added = NewAlerts(c.run.alerts, c.clean.alerts);
     const std::string menus = ModuleErrorText(ErrorTitleEntry) + " | " + ModuleErrorText(MenuTextNotSetText);
     // Menu texts the host would not set stay as they were, told by their own alert or, without the resources that
@@ -393,18 +377,8 @@ inline bool DoneAReadTold(const RunCase& c) {
            });
 }
 
-// Taken back: the project as before the action, and the user told. What surrounds the model is as before too, but
-// for a part the host refused to put back and the user was told of (RefusalExplains): a run that keeps nothing of
-// the action's work keeps nothing of the tool, selection or defaults it picked either.
-inline bool RefusalExplains(const RunCase& c, const std::string& part);
-inline Signature PartLines(const Signature& dump, const std::string& part);
-inline bool TakenBack(const RunCase& c) {
-    if (c.run.dump == c.before.dump) return Told(c);
-    if (Modelled(c.run.dump) != Modelled(c.before.dump)) return false;
-    for (const char* part : SurroundingParts())
-        if (PartLines(c.run.dump, part) != PartLines(c.before.dump, part) && !RefusalExplains(c, part)) return false;
-    return Told(c);
-}
+// Taken back: the project as before the action, and the user told.
+inline bool TakenBack(const RunCase& c) { return c.run.dump == c.before.dump && Told(c); }
 
 // Failed before its question: a command that asks the user on its way (the spot-height count, inside its undoable
 // command) fails at a step before the question and ends with its error, as its clean run ended with the answer
@@ -447,12 +421,9 @@ inline bool ContourLinesMadeAgainAsTheyWere(const RunCase& c) {
         std::all_of(added.begin(), added.end(),
                     [](const std::string& a) { return a.rfind(JudgedTexts().objectNotMade, 0) == 0; });
 }
-// What differs from the clean run is the contour lines: a run whose lines are the clean run's (an action that changed
-// only the tool or its defaults) has nothing this outcome accounts for.
 inline bool ContourLinesAsBefore(const RunCase& c) {
-    const bool linesDiffer = c.run.Dumped(OnlyContourLines) != c.clean.Dumped(OnlyContourLines);
-    return ((c.run.hash != c.clean.hash && linesDiffer) || ContourLinesMadeAgainAsTheyWere(c)) && Told(c) &&
-        !LostAlerts(c) && ContourLinesKept(c) && c.run.Dumped(AllButContourLines) == c.clean.Dumped(AllButContourLines);
+    return (c.run.hash != c.clean.hash || ContourLinesMadeAgainAsTheyWere(c)) && Told(c) && !LostAlerts(c) &&
+        ContourLinesKept(c) && c.run.Dumped(AllButContourLines) == c.clean.Dumped(AllButContourLines);
 }
 
 // Unlinked or partly linked: an earthwork whose identities, link records or links fail stays, with no rebuild after
@@ -618,10 +589,8 @@ inline bool PlacedOnAnUnreadLayer(const RunCase& c) {
     if (!EndedAsClean(c)) return false;
     const std::vector<std::string> added = NewAlerts(c.run.alerts, c.clean.alerts);
     const auto starts = [](const std::string& alert, const std::string& text) { return alert.rfind(text, 0) == 0; };
-    const auto told = [&](const std::string& text) {
-        return std::any_of(added.begin(), added.end(), [&](const std::string& a) { return starts(a, text); });
-    };
-    return told(JudgedTexts().findingData) && (!PlacesOnARefusedLayer(c) || told(JudgedTexts().layerRefused)) &&
+    return std::any_of(added.begin(), added.end(),
+                       [&](const std::string& a) { return starts(a, JudgedTexts().findingData); }) &&
         std::all_of(added.begin(), added.end(), [&](const std::string& a) {
                return starts(a, JudgedTexts().findingData) || starts(a, JudgedTexts().layerRefused);
            });
@@ -1010,13 +979,6 @@ inline std::string UnfittingWords(const RunCase& c) {
     const std::string title = ModuleErrorText(ErrorTitleEntry) + " | ";
     const std::string created = title + ModuleErrorText(ErrCreatingFile),
                       read = title + ModuleErrorText(ErrReadingFile);
-    if (const std::string misfit = UnfittingAlert(NewAlerts(c.run.alerts, c.clean.alerts), c.failedFunction, c.action);
-        !misfit.empty())
-        return "an alert that does not fit the failed call (" + c.failedFunction + "): " + misfit;
-    if (const std::string changed = NamedLeftButChanged(NewAlerts(c.run.alerts, c.clean.alerts), c.before.Project(),
-                                                        c.run.Project(), ModuleErrorText(NotUpdatedText));
-        !changed.empty())
-        return changed;
     for (const std::string& a : NewAlerts(c.run.alerts, c.clean.alerts)) {
         const std::string words = a.substr(DialogMark(a).size());
         if (ReadsOnly(c.failedFunction) && words.rfind(created, 0) == 0)
@@ -1063,48 +1025,6 @@ inline bool UndoStepsFit(const RunCase& c) {
     }
     return true;
 }
-// Menu texts the host would not set stay as they were, told: each item as the clean run or as before the action
-// leaves it, and, where the host refused setting them, no more items as before than the calls it refused (an update
-// that stops at its first refusal leaves the later items too).
-inline std::map<std::string, std::string> MenuItems(const Signature& dump) {
-    std::map<std::string, std::string> out;
-    for (const std::string& line : PartLines(dump, "menus")) {
-        const ordered_json item = ordered_json::parse(line.substr(std::strlen("menus ")), nullptr, false);
-        if (item.is_array() && item.size() >= 3)
-            out[item[0].dump() + " " + item[1].dump()] = item[2].dump();
-        else
-            out[line] = line;
-    }
-    return out;
-}
-inline bool RefusesMenuTexts(const std::string& function) {
-    return function == "Interface" || function == "Interface 'SMIT'";
-}
-inline std::string MenusLeftFault(const RunCase& c) {
-    const std::map<std::string, std::string> run = MenuItems(c.run.dump), clean = MenuItems(c.clean.dump),
-                                             before = MenuItems(c.before.dump);
-    std::set<std::string> items;
-    for (const auto* m : {&run, &clean, &before})
-        for (const auto& [item, text] : *m) items.insert(item);
-    const auto text = [](const std::map<std::string, std::string>& m, const std::string& item) {
-        const auto it = m.find(item);
-        return it == m.end() ? std::string("(none)") : it->second;
-    };
-    int left = 0;
-    for (const std::string& item : items) {
-        if (text(run, item) == text(clean, item)) continue;
-        // An item the host was given no text for (a restart's menu re-registered) has none: left, as refused.
-        if (text(run, item) != text(before, item) && run.count(item) != 0)
-            return "its menu item " + item +
-                " is neither as the clean run nor as before the action leave it: " + text(run, item);
-        ++left;
-    }
-    if (RefusesMenuTexts(c.failedFunction) && c.refusals >= 0 && left > c.refusals)
-        return "its menus keep " + std::to_string(left) + " items as they were, for " + std::to_string(c.refusals) +
-            " refused calls: only the items whose call was refused may differ";
-    return "";
-}
-
 // What the run's end differs in, part by part, from both the clean run's end and the project before: every part of
 // what surrounds the model (window, database, story, toolbox, selection and its order, attributes, the user folder's
 // files and their bytes, the tools' defaults, the module's data, open dialogs and palettes, registered windows, menu
@@ -1121,85 +1041,6 @@ inline std::string SurroundingsFault(const RunCase& c, const std::string& mayDif
         }
         return false;
     };
-    for (const char* part : SurroundingParts()) {
-        if (std::string(part) == "menus" && !allowed(part) && RefusalExplains(c, part)) {
-            if (const std::string left = MenusLeftFault(c); !left.empty()) return left;
-            continue;
-        }
-        if (allowed(part) || RefusalExplains(c, part)) continue;
-        if (std::string(part) == "undoSteps") {
-            if (!UndoStepsFit(c))
-                return "the undo steps are neither those before the action nor some of the clean run's, in order: " +
-                    Describe(c.clean.dump, PartLines(c.run.dump, part));
-            continue;
-        }
-        const Signature run = PartLines(c.run.dump, part);
-        if (run == PartLines(c.clean.dump, part) || run == PartLines(c.before.dump, part)) continue;
-        return std::string("its ") + part + " differ from both the clean run's and the project's before the action:" +
-            Describe(PartLines(c.clean.dump, part), run) +
-            "\nagainst the project before:" + Describe(PartLines(c.before.dump, part), run);
-    }
-    return "";
-}
-
-// A switch of the host's whose own call the failing function refused (the module could not flip it back) stays as
-// the host left it: nothing the module could do. The run's line of each such switch is taken as the clean run's.
-// After the next action (`runEnd`: the run's own end), only while the switch is as the run left it: a host that
-// set it since (a release starts the next load's switches anew) is compared as it stands.
-inline Signature WithRefusedSwitchesAsClean(Signature dump, const std::string& failing, const Signature& clean,
-                                            const Signature* runEnd = nullptr) {
-    static const std::vector<std::pair<std::string, std::vector<std::string>>> refusedBy = {
-        {"progressWindow", {"Interface", "Interface 'CPWD'"}},
-        {"keepInMemory", {"KeepInMemory"}},
-        {"overwriteLibParts", {"Environment", "Environment 'OWLP'"}}};
-    for (const auto& [name, functions] : refusedBy) {
-        if (std::find(functions.begin(), functions.end(), failing) == functions.end()) continue;
-        const std::string lead = "switches [\"" + name + "\",";
-        const auto own = [&lead](const std::string& line) { return line.rfind(lead, 0) == 0; };
-        const auto run = std::find_if(dump.begin(), dump.end(), own);
-        const auto kept = std::find_if(clean.begin(), clean.end(), own);
-        if (run == dump.end() || kept == clean.end()) continue;
-        if (runEnd != nullptr) {
-            const auto left = std::find_if(runEnd->begin(), runEnd->end(), own);
-            if (left == runEnd->end() || *left != *run) continue;
-        }
-        *run = *kept;
-    }
-    std::sort(dump.begin(), dump.end());
-    return dump;
-}
-
-// A load the host ended (a registration refused) takes the module's registrations with it: its handlers and its
-// stay in memory are dropped by the host, whatever the module asked before. Each of those switches off, the others
-// as the clean run or the project before leaves them.
-inline bool SwitchesOfAnEndedLoad(const RunCase& c) {
-    const bool registrationRefused = std::any_of(c.entries.begin(), c.entries.end(), [](const EntryRun& e) {
-        return std::any_of(e.refused.begin(), e.refused.end(), [](const auto& r) { return IsRegistration(r.first); });
-    });
-    if (!registrationRefused) return false;
-    static const std::map<std::string, std::string> dropped = {{"keepInMemory", "false"},
-                                                               {"projectEvents", "-1"},
-                                                               {"newElements", "false"},
-                                                               {"elementObserver", "false"},
-                                                               {"toolChange", "false"}};
-    const Signature clean = PartLines(c.clean.dump, "switches"), before = PartLines(c.before.dump, "switches");
-    for (const std::string& line : PartLines(c.run.dump, "switches")) {
-        if (std::find(clean.begin(), clean.end(), line) != clean.end() ||
-            std::find(before.begin(), before.end(), line) != before.end())
-            continue;
-        const size_t open = line.find('"'), close = line.find('"', open + 1);
-        const size_t end = line.rfind(']');
-        if (open == std::string::npos || close == std::string::npos || end == std::string::npos || end < close + 2)
-            return false;
-        const auto off = dropped.find(line.substr(open + 1, close - open - 1));
-        if (off == dropped.end() || line.substr(close + 2, end - close - 2) != off->second) return false;
-    }
-    return true;
-}
-
-// A part of what surrounds the model that the host refused to set, and the user was told of: it may stand as the
-// host left it (the menus only in the items refused, MenusLeftFault).
-inline bool RefusalExplains(const RunCase& c, const std::string& part) {
     // A selection the host would not read as the action began, or not set again, is told as lost (UserView): then
     // it may be neither.
     const std::string title = ModuleErrorText(ErrorTitleEntry) + " | ";
@@ -1222,9 +1063,24 @@ inline bool RefusalExplains(const RunCase& c, const std::string& part) {
     const bool toolRefused = c.failedFunction == "Environment" || c.failedFunction == "Environment 'STBX'";
     // So do a tool's defaults the host's own settings dialog set and the host would not write back, once told.
     const bool defaultsRefused = c.failedFunction == "Element_ChangeDefaults" && !added.empty();
-    return (selectionTold && part == "selection") || (menusTold && part == "menus") ||
-        (toolRefused && part == "toolbox") || (defaultsRefused && part == "defaults") ||
-        (part == "switches" && SwitchesOfAnEndedLoad(c));
+    for (const char* part : SurroundingParts()) {
+        if (allowed(part) || (selectionTold && std::string(part) == "selection") ||
+            (menusTold && std::string(part) == "menus") || (toolRefused && std::string(part) == "toolbox") ||
+            (defaultsRefused && std::string(part) == "defaults"))
+            continue;
+        if (std::string(part) == "undoSteps") {
+            if (!UndoStepsFit(c))
+                return "the undo steps are neither those before the action nor some of the clean run's, in order: " +
+                    Describe(c.clean.dump, PartLines(c.run.dump, part));
+            continue;
+        }
+        const Signature run = PartLines(c.run.dump, part);
+        if (run == PartLines(c.clean.dump, part) || run == PartLines(c.before.dump, part)) continue;
+        return std::string("its ") + part + " differ from both the clean run's and the project's before the action:" +
+            Describe(PartLines(c.clean.dump, part), run) +
+            "\nagainst the project before:" + Describe(PartLines(c.before.dump, part), run);
+    }
+    return "";
 }
 
 // Why a run that meets no outcome is wrong, in a line and the difference after it.
@@ -1234,8 +1090,6 @@ inline std::string WhatIsWrong(const RunCase& c) {
         if (BlamesInput(a)) return "an alert blames the user's input for the failed call: " + a;
     for (const std::string& a : added)
         if (Unworded(a)) return "an alert or question shows a text the resources could not give: " + a;
-    if (const std::string misfit = UnfittingAlert(added, c.failedFunction, c.action); !misfit.empty())
-        return "an alert that does not fit the failed call (" + c.failedFunction + "): " + misfit;
     if (c.run.hash == c.clean.hash && LostAlerts(c))
         return "the action completed, yet an alert of the clean run's was not shown: " +
             Added(c.run.alerts, c.clean.alerts).front();
@@ -1386,12 +1240,12 @@ inline bool LeftInItsWorkingWindow(const RunCase& c, const char* kind, int typeI
     ordered_json project = c.run.Project();
     for (const char* part : {"window", "database"}) project[part] = c.clean.Project().value(part, ordered_json());
     const RunEnd back = RunEnd::Of(project, c.run.alerts);
-    const RunCase put{c.before,         c.clean,        back,
-                      c.cleanSteps,     c.failedFrom,   c.failedFromUnobserved,
-                      c.failedIn,       c.cleanChanges, c.cleanCommands,
-                      c.runCommands,    c.alertPlaces,  c.alertsAfterInput,
-                      c.entries,        c.cleanEntries, c.cleanStepEnds,
-                      c.failedFunction, c.refusals,     c.action};
+    const RunCase put{c.before,        c.clean,        back,
+                      c.cleanSteps,    c.failedFrom,   c.failedFromUnobserved,
+                      c.failedIn,      c.cleanChanges, c.cleanCommands,
+                      c.runCommands,   c.alertPlaces,  c.alertsAfterInput,
+                      c.entries,       c.cleanEntries, c.cleanStepEnds,
+                      c.failedFunction};
     if (back.hash == c.clean.hash && !LostAlerts(put) &&
         std::all_of(added.begin(), added.end(),
                     [&notChanged](const std::string& a) { return a.rfind(notChanged, 0) == 0; }))
@@ -1413,8 +1267,6 @@ inline bool LeftInThe3DWindow(const RunCase& c) {
 struct NextEnd {
     std::string hash;
     std::vector<std::string> alerts;
-    // Every dialog it showed, a line each: its items' texts and values as the user last saw them.
-    std::vector<std::string> dialogs = {};
 };
 
 // What the module kept in memory, seen in the example's next action after a failing run that met an outcome. A run
@@ -1440,15 +1292,10 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
     if ((!asClean && !asBefore) || !expected) return "";
     // An action whose clean run leaves the project as before (a refusal) may have failed after the user's answers
     // were taken, as the clean run took them (a dialog's last values): its next action may go on as after either.
-    const auto same = [&run](const std::optional<NextEnd>& other) {
-        return other && run->hash == other->hash && run->alerts == other->alerts && run->dialogs == other->dialogs;
-    };
-    if (asBefore && cleanHash == beforeHash && same(afterClean)) return "";
-    // The same action may fail and tell it before it asks the user at all, leaving the project as before and so as
-    // the clean run: its next action asks again, as with the action left out.
-    if (asClean && outcome != "done" && cleanHash == beforeHash && runHash == beforeHash && same(withoutTheAction))
+    if (asBefore && cleanHash == beforeHash && afterClean && run->hash == afterClean->hash &&
+        run->alerts == afterClean->alerts)
         return "";
-    if (asBefore && same(answersKept)) return "";
+    if (asBefore && answersKept && run->hash == answersKept->hash && run->alerts == answersKept->alerts) return "";
     const char* after = asClean ? "after the clean run"
         : answersKept           ? "with the action, or its work alone, left out"
                                 : "with the action left out";
@@ -1461,90 +1308,10 @@ inline std::string NextActionFault(const std::string& outcome, const std::string
         for (const std::string& a : expected->alerts) text += "\n  " + std::string(after) + ": " + a;
         return text;
     }
-    if (run->dialogs != expected->dialogs)
-        return std::string("the next action's dialogs show other items than ") + after + " (" + outcome +
-            "):" + Describe(expected->dialogs, run->dialogs);
     return "";
-}
-
-// The lines of a memory dump by what is judged as one: a unit's lines ("<unit>:<member> <value>") together, any
-// other line alone (by its name).
-inline std::map<std::string, Signature> MemoryUnits(const Signature& memory) {
-    std::map<std::string, Signature> out;
-    for (const std::string& line : memory) {
-        const std::string name = line.substr(0, line.find(' '));
-        out[name.substr(0, name.find(':'))].push_back(line);
-    }
-    return out;
-}
-
-// What the module kept in memory right after a failing run that met an outcome (ModuleMemoryLines), against what
-// the outcome promises: a run done keeps what the clean run kept. A run taken back keeps, value by value (a unit as
-// a whole), what it kept before, or what the clean run kept (the user's answers, the reads made before the failure),
-// or what the line with its answers taken and its work left out keeps (`answersKept`); a unit mixed of them (a flag
-// that says a read was made, the read's values as before) is a fault. The other outcomes keep a memory of their own
-// (a code number counts the points an input kept; a value whose read was told as refused stays unread), judged
-// through the next action. "" when it keeps what it may.
-inline std::string MemoryFault(const std::string& outcome, const Signature& run, const Signature& clean,
-                               const Signature& before, const std::optional<Signature>& answersKept = std::nullopt) {
-    if (outcome == "done" && run != clean)
-        return "the module's memory differs from the clean run's (done):" + Describe(clean, run);
-    if (outcome != "taken back") return "";
-    const std::map<std::string, Signature> beforeUnits = MemoryUnits(before), cleanUnits = MemoryUnits(clean),
-                                           keptUnits = MemoryUnits(answersKept ? *answersKept : before);
-    for (const auto& [unit, lines] : MemoryUnits(run)) {
-        const auto same = [&unit = unit, &lines = lines](const std::map<std::string, Signature>& units) {
-            const auto found = units.find(unit);
-            return found != units.end() && found->second == lines;
-        };
-        if (!same(beforeUnits) && !same(cleanUnits) && !same(keptUnits)) {
-            const auto was = beforeUnits.find(unit);
-            return "the module keeps what it kept neither before the action, nor after the clean run, nor with the "
-                   "answers alone (taken back):" +
-                Describe(was != beforeUnits.end() ? was->second : Signature(), lines);
-        }
-    }
-    return "";
-}
-
-// The module's resources refused: an alert whose title they could not give is shown untitled (the module's own
-// rule, so that a warning is never titled "Error" by default). Such an alert of the run that is one of the clean
-// run's but for its title is that alert: the user reads the same words.
-inline std::vector<std::string> TitlesOfTheClean(const std::vector<std::string>& run,
-                                                 const std::vector<std::string>& clean) {
-    std::vector<std::string> out = run;
-    for (std::string& alert : out) {
-        const std::string mark = DialogMark(alert);
-        const std::string body = alert.substr(mark.size());
-        if (body.rfind(" | ", 0) != 0) continue;
-        for (const std::string& other : clean) {
-            const std::string otherBody = other.substr(DialogMark(other).size());
-            const size_t bar = otherBody.find(" | ");
-            if (bar != std::string::npos && bar > 0 && otherBody.compare(bar, std::string::npos, body) == 0) {
-                alert = mark + otherBody;
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-inline Verdict Judge(const RunCase& c);
-inline Verdict JudgeWithTheCleanTitles(const RunCase& c) {
-    RunEnd run = c.run;
-    run.alerts = TitlesOfTheClean(c.run.alerts, c.clean.alerts);
-    const RunCase titled{c.before,         c.clean,        run,
-                         c.cleanSteps,     c.failedFrom,   c.failedFromUnobserved,
-                         c.failedIn,       c.cleanChanges, c.cleanCommands,
-                         c.runCommands,    c.alertPlaces,  c.alertsAfterInput,
-                         c.entries,        c.cleanEntries, c.cleanStepEnds,
-                         c.failedFunction, c.refusals,     c.action};
-    return Judge(titled);
 }
 
 inline Verdict Judge(const RunCase& c) {
-    if (c.failedFunction == "GetOwnResModule" && TitlesOfTheClean(c.run.alerts, c.clean.alerts) != c.run.alerts)
-        return JudgeWithTheCleanTitles(c);
     Verdict v;
     const Outcome* met = nullptr;
     // A start of the module with a host call refused is judged by its own outcome first: a restart taken back

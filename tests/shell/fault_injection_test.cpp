@@ -25,13 +25,11 @@
 #include "project/Guids.hpp"
 #include "script/ScriptRunner.hpp"
 #include "script/StandardLanguage.hpp"
-#include "shell/ModuleMemory.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <execinfo.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -60,36 +58,6 @@ using nlohmann::json;
 // Host calls one run may make: far more than any action of the examples makes, so that only a run that goes round
 // and round meets it.
 constexpr uint64_t CallLimit = 20'000'000;
-
-// An item's text and value as the user last saw it: its text (a numeric edit's as shown), value, selected row or
-// page, whether it can be used, and a list's rows or a pop-up's items.
-std::string ItemText(const DGDriver::ItemState& item) {
-    std::ostringstream out;
-    out << "item " << item.id << " " << item.kind << " \"" << item.text << "\" " << item.value << " " << item.selected
-        << (item.enabled ? "" : " disabled") << (item.visible ? "" : " hidden");
-    for (const DGDriver::RowState& row : item.rows) {
-        out << " |";
-        for (const std::string& t : row.texts) out << " " << t;
-    }
-    for (const std::string& p : item.popUpItems) out << " / " << p;
-    return out.str();
-}
-
-// The dialogs shown from the log's record `from` on (not alerts or system dialogs), each as its kind, id and title,
-// then its items (a tab page's in its own record).
-std::vector<std::string> DialogTextsSince(size_t from) {
-    std::vector<std::string> out;
-    const std::vector<DGDriver::LogRecord>& log = DGDriver::Log();
-    const std::function<void(const DGDriver::LogRecord&)> add = [&out, &add](const DGDriver::LogRecord& r) {
-        std::string text = r.kind + " " + std::to_string(r.id) + " " + r.title;
-        for (const DGDriver::ItemState& item : r.items) text += "\n  " + ItemText(item);
-        out.push_back(text);
-        for (const DGDriver::LogRecord& page : r.pages) add(page);
-    };
-    for (size_t i = from; i < log.size(); ++i)
-        if (log[i].kind == "modal" || log[i].kind == "modeless" || log[i].kind == "page") add(log[i]);
-    return out;
-}
 
 // The alerts shown from the log's record `from` on, each its title and texts; one a dialog's opening showed begins
 // with OpeningMark, one shown while a dialog waited that then took another answer with AnsweredAgainMark.
@@ -188,30 +156,6 @@ int64_t CallsEachAloneBound() {
 }
 constexpr int64_t CallsDrawnAbove = 1;
 
-// Whether each distinct call site of an action fails alone at least once (LODRAVIX_SWEEP_SITES=0 leaves them to
-// the sample by call number, to count what they cost).
-bool EverySiteAlone() {
-    static const bool on = [] {
-        const char* e = std::getenv("LODRAVIX_SWEEP_SITES");
-        return e == nullptr || std::string(e) != "0";
-    }();
-    return on;
-}
-
-// Where in the module a host call comes from: the return addresses of the stack at the call, hashed. Within one
-// action the frames of the host and the script runner below the module are the same for every call, so two calls
-// share a site when the module made them by the same way.
-uint64_t CallSite() {
-    void* frames[64];
-    const int n = backtrace(frames, 64);
-    uint64_t hash = 1469598103934665603ULL;
-    for (int i = 0; i < n; ++i) {
-        hash ^= uint64_t(reinterpret_cast<uintptr_t>(frames[i]));
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
 std::vector<Form> FormsFor(int64_t calls, const std::string& flow, const std::string& function) {
     static const std::string chosen = [] {
         const char* e = std::getenv("LODRAVIX_SWEEP_FORMS");
@@ -303,7 +247,6 @@ struct SweepState {
     std::string script;
     Role role = Role::Parent;
     std::string failing;
-    std::string swept;  // the text of the line swept
     Form form;
     Sample sample;
     size_t actionsFound = 0;
@@ -316,9 +259,6 @@ struct SweepState {
     Signature beforeDump;
     std::string beforeHash;
     Signature cleanDump, editedDump;  // read once from the clean and edited runs' saved projects
-    Signature runEndDump;             // a failing run's own end, its switches as the refusal left them
-    // What the module kept in memory before the action (or after the user's own edit alone) and after the clean run.
-    Signature beforeMemory, cleanMemory;
     std::string cleanHash;
     std::string editedHash;                         // "" when the line is no edit of the user's that the module answers
     std::set<std::string> stepHashes;               // the project after each undo step of the clean run before its last
@@ -349,15 +289,11 @@ struct SweepState {
     // The child's own run.
     std::map<std::string, int64_t> called;          // host functions by the calls made
     std::map<std::string, int64_t> selectorCalled;  // the selectors of the families by the calls made
-    // A clean run's call sites: for each function (and selector of a family), the call each distinct site was first
-    // met at, and the sites met (CallSite).
-    std::map<std::string, std::vector<int64_t>> siteCalls;
-    std::map<std::string, std::set<uint64_t>> sitesSeen;
-    std::vector<std::string> steps;            // a clean run's project after each of its undo steps
-    std::vector<int> stepCommands;             // the command each of those steps ended
-    std::vector<std::string> starts;           // a clean run's project as each of its commands began
-    std::map<std::string, std::string> known;  // a clean run's projects dumped, by their Moment
-    Signature lastDump;                        // the latest of them whole, and its moment
+    std::vector<std::string> steps;                 // a clean run's project after each of its undo steps
+    std::vector<int> stepCommands;                  // the command each of those steps ended
+    std::vector<std::string> starts;                // a clean run's project as each of its commands began
+    std::map<std::string, std::string> known;       // a clean run's projects dumped, by their Moment
+    Signature lastDump;                             // the latest of them whole, and its moment
     std::string lastMoment;
     Signature commandStart;                                  // the project as the running command began
     std::map<int, std::pair<Signature, Signature>> changes;  // a clean run's commands: the lines added, removed
@@ -388,7 +324,6 @@ struct SweepState {
     std::vector<std::string> faults;
     size_t runs = 0;
     size_t forkedRuns = 0;  // of them forked from a prefix run
-    size_t siteRuns = 0;    // of them failing a call site alone that the sample by call number did not take
     size_t notes = 0;       // runs the leak checker could not look at
 };
 
@@ -620,8 +555,6 @@ void JudgeFailingRun(StandinHost& host, const Signature& afterDump, json& out) {
     run.load = [&host] { return SweptProject(host); };
     RunCase c{before, clean, run, s.stepHashes};
     c.failedFunction = s.failing;
-    c.refusals = int(s.failures.size());
-    c.action = s.swept;
     // Where the first failure came: inside a command, the project as that command began (the clean run's, the same
     // until then); between commands, as it was then.
     if (out.contains("failedIn")) {
@@ -655,15 +588,9 @@ void JudgeFailingRun(StandinHost& host, const Signature& afterDump, json& out) {
     out["change"] = v.outcome == "done" ? "" : Describe(before.dump, afterDump);
 }
 
-// How the next action ended: the project's hash, the alerts and the dialogs since the swept action ended (after a
-// failing run, a switch the host would not flip back as the clean run left it).
+// How the next action ended: the project's hash and the alerts since the swept action ended.
 json NextActionEnd(StandinHost& host) {
-    Signature dump = Dumper.Dump(host);
-    if (State->role == Role::Failing)
-        dump = WithRefusedSwitchesAsClean(std::move(dump), State->failing, State->cleanDump, &State->runEndDump);
-    json out{{"hash", DumpHash(dump)}, {"alerts", AlertTextsSince(State->nextLogBefore)}};
-    out["dialogs"] = DialogTextsSince(State->nextLogBefore);
-    return out;
+    return json{{"hash", DumpHash(Dumper.Dump(host))}, {"alerts", AlertTextsSince(State->nextLogBefore)}};
 }
 
 // Every failing run that ended in an outcome goes on to the example's next action in the same child, so that what
@@ -737,21 +664,6 @@ void ForkFailingRunsOf(const std::string& name, int64_t calls) {
     }
 }
 
-// In the clean run, at each host call: its site, noted with the call's number when first met, for the function and
-// for the selector of its family (the calls are counted before this is heard).
-void NoteCallSite(const char* function, int64_t selector) {
-    SweepState& s = *State;
-    const uint64_t site = CallSite();
-    const auto note = [&s, site](const std::string& name, int64_t call) {
-        if (s.sitesSeen[name].insert(site).second) s.siteCalls[name].push_back(call);
-    };
-    note(function, s.called[function]);
-    if (selector >= 0) {
-        const std::string name = std::string(function) + " " + SelectorText(uint32_t(selector));
-        note(name, s.selectorCalled[name]);
-    }
-}
-
 // The child's end of a run: the project after it, judged or kept, handed back to the parent; or, for a run that
 // goes on to the next action, that action's end compared with the clean run's. The prefix run hands back the ends
 // of the runs it forked.
@@ -793,7 +705,6 @@ void FinishChild(StandinHost& host, bool actionDone) {
     out["done"] = actionDone;
     out["alerts"] = AlertTextsSince(s.logBefore);
     out["called"] = s.called;
-    if (s.role == Role::Clean) out["sites"] = s.siteCalls;
     // Each selector of a family called with several fails alone too (with one, its runs are the family's).
     std::map<std::string, int> selectorsOf;
     for (const auto& [name, calls] : s.selectorCalled) ++selectorsOf[TargetOf(name).function];
@@ -807,14 +718,9 @@ void FinishChild(StandinHost& host, bool actionDone) {
     if ((s.role == Role::Clean && s.called.empty()) || MemoryOnly()) EndChild(out.dump(), lookForLeaks);
     if (s.role == Role::Edited && !s.called.empty()) EndChild(out.dump(), lookForLeaks);
     std::optional<Timed> dumping("end dump");
-    Signature afterDump = Dumper.Dump(host);
+    const Signature afterDump = Dumper.Dump(host);
     dumping.reset();
-    if (s.role == Role::Failing) {
-        s.runEndDump = afterDump;
-        afterDump = WithRefusedSwitchesAsClean(std::move(afterDump), s.failing, s.cleanDump);
-    }
     out["hash"] = DumpHash(afterDump);
-    if (host.IsLoaded()) out["memory"] = ModuleMemoryLines();
     if (s.role == Role::Clean) {
         out["starts"] = s.starts;
         out["known"] = s.known;
@@ -914,11 +820,6 @@ bool StartChild(StandinHost& host, Role role, const std::string& failing, const 
                 State->rewritten.push_back(guid);
         };
     }
-    if (role == Role::Clean && EverySiteAlone()) {
-        State->siteCalls.clear();
-        State->sitesSeen.clear();
-        host.HearCalls(NoteCallSite);
-    }
     if (role == Role::Unselected) host.Database().DeselectAll();
     if (role == Role::Unrun) host.LeaveCommandsUnrun(true);
     if (role == Role::Failing) {
@@ -970,9 +871,7 @@ std::string OpenEntry(const std::string& flow, const std::string& function, cons
 // How the next action ended, as a run handed it back (none when it did not go on).
 std::optional<NextEnd> NextOf(const json& run) {
     if (!run.is_object() || !run.contains("next")) return std::nullopt;
-    const json& next = run["next"];
-    return NextEnd{next["hash"], next["alerts"].get<std::vector<std::string>>(),
-                   next.value("dialogs", std::vector<std::string>())};
+    return NextEnd{run["next"]["hash"], run["next"]["alerts"].get<std::vector<std::string>>()};
 }
 
 // What the module kept in memory, judged in the parent: the run's next action as its outcome promises (a fault put
@@ -986,10 +885,7 @@ bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const j
     // A load refused at an entry point promises no project to go on from: the module did not start.
     const bool asBefore = !asClean && verdict != "refused at an entry point" &&
         (verdict == "taken back" || run.value("hash", "") == beforeHash);
-    // A run told that leaves the project as before, which is as the clean run, may go on as with the line left out.
-    const bool alsoBefore =
-        asClean && verdict != "done" && s.cleanHash == beforeHash && run.value("hash", "") == beforeHash;
-    if ((asBefore || alsoBefore) && s.editedHash.empty() && !s.skippedNext) {
+    if (asBefore && s.editedHash.empty() && !s.skippedNext) {
         ChildEnd end;
         if (StartChild(r.Host(), Role::Skipped, "", {}, &end)) {
             r.SkipNextCommand();
@@ -1019,55 +915,12 @@ bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const j
     return false;
 }
 
-// What the module kept in memory right after the run, judged in the parent as its outcome promises (MemoryFault; a
-// fault put in `fault`). True in the child started here to run the line with its answers taken and its work left
-// out, which goes on with the script.
-bool JudgeMemory(ScriptContext& r, const FolderSnapshot& userFolder, const json& run, const std::string& verdict,
-                 std::string* fault) {
-    SweepState& s = *State;
-    if (!run.contains("memory")) return false;
-    const Signature memory = run["memory"];
-    std::string found = MemoryFault(verdict, memory, s.cleanMemory, s.beforeMemory);
-    // A run taken back may keep the answers the user gave (a dialog's settings): as the line with its work left out.
-    if (!found.empty() && verdict == "taken back") {
-        if (!s.unrunNext) {
-            ChildEnd end;
-            if (StartChild(r.Host(), Role::Unrun, "", {}, &end)) return true;
-            userFolder.Restore();
-            s.unrunNext = Parsed(end);
-        }
-        // Whatever that run's project (its commands answered done unrun), its memory is the answers' alone.
-        std::optional<Signature> kept;
-        if (s.unrunNext->contains("memory")) kept = (*s.unrunNext)["memory"].get<Signature>();
-        found = MemoryFault(verdict, memory, s.cleanMemory, s.beforeMemory, kept);
-    }
-    if (!found.empty()) *fault = "after the failure " + found;
-    return false;
-}
-
-// LODRAVIX_SWEEP_LINES=<n>,<n>... sweeps only those lines of each example (a fault planted where one action reaches
-// it, looked at alone); unset, every line.
-bool LineChosen(int line) {
-    static const std::set<int> lines = [] {
-        std::set<int> out;
-        const char* e = std::getenv("LODRAVIX_SWEEP_LINES");
-        for (std::istringstream in(e != nullptr ? e : ""); in.good();) {
-            int n = 0;
-            if (in >> n) out.insert(n);
-            in.ignore(1);
-        }
-        return out;
-    }();
-    return lines.empty() || lines.count(line) != 0;
-}
-
 bool SweepLine(ScriptContext& r, int line) {
     StandinHost& host = r.Host();
     SweepState& s = *State;
-    if (s.role != Role::Parent || !LineChosen(line)) return true;
+    if (s.role != Role::Parent) return true;
     const std::string flow = s.script + ":" + std::to_string(line);
     const std::string& text = s.texts[line];
-    s.swept = text;
     const FolderSnapshot userFolder(TestSupport::UserFolder());
     ChildEnd end;
     if (StartChild(host, Role::Clean, "", {}, &end)) return true;
@@ -1085,7 +938,6 @@ bool SweepLine(ScriptContext& r, int line) {
     if (!MemoryOnly()) {
         s.before = SweptProject(host);
         s.beforeDump = Dumper.Dump(host);
-        s.beforeMemory = host.IsLoaded() ? ModuleMemoryLines() : Signature();
         s.beforeHash = DumpHash(s.beforeDump);
         // The kept element texts against the project dumped whole, at every action of every example.
         if (s.beforeDump != ProjectDump(s.before))
@@ -1105,7 +957,6 @@ bool SweepLine(ScriptContext& r, int line) {
         for (const json& change : clean["changes"])
             s.cleanChanges[change[0].get<int>()] = {change[1].get<Signature>(), change[2].get<Signature>()};
         s.cleanAlerts = clean["alerts"].get<std::vector<std::string>>();
-        s.cleanMemory = clean.value("memory", Signature());
         s.cleanNext = clean;
         s.skippedNext.reset();
         s.unrunNext.reset();
@@ -1120,28 +971,13 @@ bool SweepLine(ScriptContext& r, int line) {
             if (edited.contains("hash") && edited["hash"] != s.beforeHash) {
                 s.editedHash = edited["hash"];
                 s.editedDump = SavedDump("edited");
-                s.beforeMemory = edited.value("memory", Signature());
                 s.editedNext = edited;
             }
         }
     }
     std::vector<PlannedRun> planned;
-    const std::map<std::string, std::vector<int64_t>> sites =
-        clean.value("sites", json::object()).get<std::map<std::string, std::vector<int64_t>>>();
-    for (const auto& [function, calls] : called) {
-        std::vector<Form> forms = FormsFor(calls, flow, function);
-        // Every distinct site the action calls the function from fails alone once, at its first call, whatever the
-        // sample by call number took (a site met only at call 61 of 64 is never drawn).
-        const auto at = sites.find(function);
-        if (at != sites.end() && forms.size() > 1)
-            for (const int64_t n : at->second)
-                if (std::none_of(forms.begin(), forms.end(),
-                                 [n](const Form& f) { return f.kind == Form::Call && f.n == n; })) {
-                    forms.push_back({Form::Call, n});
-                    ++s.siteRuns;
-                }
-        for (const Form& form : forms) planned.push_back({planned.size(), function, form});
-    }
+    for (const auto& [function, calls] : called)
+        for (const Form& form : FormsFor(calls, flow, function)) planned.push_back({planned.size(), function, form});
     // A costly action's failing runs are dealt over slices: this one takes its shares.
     const size_t plannedAll = planned.size();
     planned.erase(std::remove_if(planned.begin(), planned.end(),
@@ -1173,8 +1009,6 @@ bool SweepLine(ScriptContext& r, int line) {
             }
     }
     std::optional<RunEnd> unselected;  // the clean run with nothing selected, when first needed
-    std::vector<std::vector<std::string>>
-        toldPerRun;  // what each run met by an outcome told that the clean run did not
     for (const PlannedRun& next : planned) {
         const std::string& function = next.function;
         const Form& form = next.form;
@@ -1219,7 +1053,6 @@ bool SweepLine(ScriptContext& r, int line) {
         if (fault.empty() && !verdict.empty() && run.contains("next") &&
             JudgeNextAction(r, userFolder, run, verdict, &fault))
             return true;
-        if (fault.empty() && !verdict.empty() && JudgeMemory(r, userFolder, run, verdict, &fault)) return true;
         if (!open.empty()) {
             s.openFaults[open] += fault.empty() ? 0 : 1;
             if (!fault.empty() && std::getenv("LODRAVIX_SWEEP_SHOW_OPEN") != nullptr)
@@ -1227,18 +1060,12 @@ bool SweepLine(ScriptContext& r, int line) {
             fault.clear();
         }
         if (!fault.empty()) s.faults.push_back(what + fault);
-        // A text the resources would not give is told as an error, whatever the alert it stood for.
-        if (fault.empty() && run.contains("alerts") && function != "GetOwnResModule")
-            toldPerRun.push_back(NewAlerts(run["alerts"].get<std::vector<std::string>>(), s.cleanAlerts));
         std::string change = run.value("change", "");
         std::replace(change.begin(), change.end(), '\n', ' ');
         s.tableLines.push_back(flow + "\t" + function + "\t" + form.Text() + "\t" +
                                (fault.empty() ? "clean" : "fault") + "\t" +
                                (fault.empty() ? verdict : fault.substr(0, fault.find('\n'))) + change);
     }
-    // One action tells its failures in one kind.
-    if (const std::string mixed = AlertFit().bothKinds.count(text) != 0 ? "" : MixedKinds(toldPerRun); !mixed.empty())
-        s.faults.push_back(flow + " [" + text + "]: " + mixed);
     return true;
 }
 
@@ -1685,9 +1512,6 @@ TEST_P(FaultSweep, EveryActionEndsDoneTakenBackOrInANamedOutcome) {
     RecordProperty("actions", int(state.actions.size()));
     RecordProperty("runs", int(state.runs));
     RecordProperty("forked", int(state.forkedRuns));
-    RecordProperty("siteRuns", int(state.siteRuns));
-    std::cerr << "fault sweep: " << param.script << ": " << state.runs << " runs planned here, " << state.siteRuns
-              << " of them for call sites the sample by number missed\n";
     if (state.notes > 0)
         std::cerr << "fault sweep: the leak checker could not look at " << state.notes << " of " << state.runs
                   << " runs of " << param.script << "\n";

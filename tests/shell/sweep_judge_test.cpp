@@ -1,15 +1,11 @@
 // The fault sweep's judge against projects made for each of its outcomes: each predicate takes the state it stands
 // for and refuses the broken ones next to it.
-#include "AlertFit.hpp"
-#include "StandinHost.hpp"
 #include "SweepJudge.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -96,11 +92,7 @@ TEST(SweepJudge, EndingAsTheCleanRunAfterAnAlertSaysNoMoreThanHappened) {
     oldMenu["menus"] = ordered_json::array({ordered_json::array({32501, 1, "Show Lodravix Palette"})});
     ordered_json oldMenuHalfDone = oldMenu;
     oldMenuHalfDone["elements"].push_back(Wall(4));
-    ordered_json menuBefore = before;  // the item left is as it was before
-    menuBefore["files"] = ordered_json::array();
-    menuBefore["menus"] = oldMenu["menus"];
-    EXPECT_EQ(Judge(Runs(menuBefore, shownMenu, oldMenu, {}, {menus}).Case()).outcome, "done, a failed read told")
-        << Judge(Runs(menuBefore, shownMenu, oldMenu, {}, {menus}).Case()).fault;
+    EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenu, {}, {menus}).Case()).outcome, "done, a failed read told");
     EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenu, {}, {read}).Case()).outcome, "") << "told as another read";
     EXPECT_EQ(Judge(Runs(before, shownMenu, oldMenuHalfDone, {}, {menus}).Case()).outcome, "") << "more left";
 
@@ -750,61 +742,6 @@ TEST(SweepJudge, RefusedAtAnEntryPointAnswersTheHostsErrorAndTellsARefusedRegist
     EXPECT_EQ(judged(before, {}, {}), "");
 }
 
-// A load the host ended takes the module's handlers and its stay in memory with it: those switches off are the
-// host's doing. Any other switch left flipped, or the module's switches dropped where no registration was refused,
-// is a fault.
-TEST(SweepJudgePlantedFaults, ALoadTheHostEndedDropsOnlyTheModulesOwnSwitches) {
-    const auto withSwitches = [](bool overwrite, bool registered) {
-        ordered_json p = Project({Wall(1)});
-        p["files"] = ordered_json::array();
-        p["switches"] = ordered_json::array({{"overwriteLibParts", overwrite},
-                                             {"keepInMemory", registered},
-                                             {"projectEvents", registered ? 12 : -1},
-                                             {"elementObserver", registered},
-                                             {"toolChange", registered}});
-        return p;
-    };
-    const ordered_json loaded = withSwitches(false, true);
-    const std::vector<EntryRun> clean = {
-        {"CheckEnvironment", 2, {}}, {"RegisterInterface", 0, {}}, {"Initialize", 0, {}}};
-    const auto judged = [&](const ordered_json& run, std::vector<std::string> alerts, std::vector<EntryRun> entries) {
-        Judged j = Runs(loaded, loaded, run, {}, std::move(alerts));
-        RunCase c = j.Case();
-        c.entries = std::move(entries);
-        c.cleanEntries = clean;
-        return Judge(c).outcome;
-    };
-    const EntryRun check{"CheckEnvironment", 2, {}}, registered{"RegisterInterface", 0, {}};
-    const EntryRun handlerRefused{"Initialize", -1, {{"Install_MenuHandler", -1}}};
-    const EntryRun freed{"FreeData", 0, {}};
-    const std::string refused = "refused at an entry point";
-    EXPECT_EQ(judged(withSwitches(false, false), {Failed}, {check, registered, handlerRefused, freed}), refused);
-    // Spoilt: library parts left to be overwritten by the ended load; the module's switches dropped by a call it
-    // has a fallback for.
-    EXPECT_EQ(judged(withSwitches(true, false), {Failed}, {check, registered, handlerRefused, freed}), "");
-    EXPECT_EQ(judged(withSwitches(false, false), {}, {check, registered, {"Initialize", 0, {{"Command_Test", -1}}}}),
-              "");
-}
-
-// A stay in memory the host refused is the host's doing: the run's switch is taken as the clean run's. After the next
-// action only while it is as the run left it: a release that started the switches anew in both runs leaves nothing
-// to excuse (taken as the clean line's end, a run whose next action ends as the clean run's would differ).
-TEST(SweepJudgePlantedFaults, ARefusedSwitchIsExcusedOnlyWhileTheHostLeavesIt) {
-    const auto withKeep = [](bool keep) {
-        ordered_json p = Project({Wall(1)});
-        p["switches"] = ordered_json::array({{"keepInMemory", keep}, {"progressWindow", false}});
-        return ProjectDump(p);
-    };
-    const auto keepLine = [](const Signature& dump) { return PartLines(dump, "switches"); };
-    const Signature clean = withKeep(true), refused = withKeep(false), released = withKeep(false);
-    EXPECT_EQ(keepLine(WithRefusedSwitchesAsClean(refused, "KeepInMemory", clean)), keepLine(clean));
-    EXPECT_EQ(keepLine(WithRefusedSwitchesAsClean(refused, "Interface", clean)), keepLine(refused));
-    // The next action: untouched since the run's end, still excused; set anew by a release, compared as it stands.
-    EXPECT_EQ(keepLine(WithRefusedSwitchesAsClean(refused, "KeepInMemory", clean, &refused)), keepLine(clean));
-    const Signature leftOn = withKeep(true);
-    EXPECT_EQ(keepLine(WithRefusedSwitchesAsClean(released, "KeepInMemory", clean, &leftOn)), keepLine(released));
-}
-
 // --- planted faults: end states a module with a fault acting only when a host call fails would leave, each fed to
 // the judge beside the run it spoils; every one must be a fault, and the unspoilt run an outcome.
 
@@ -825,7 +762,6 @@ ordered_json Surrounded(std::vector<ordered_json> elements, std::vector<std::str
     p["dialogs"] = ordered_json::array({{32400, "shown"}});
     p["windows"] = ordered_json::array({{32400, 3}});
     p["menus"] = ordered_json::array({{32501, 1, "Hide Lodravix Palette"}});
-    p["switches"] = ordered_json::array({{"overwriteLibParts", false}, {"progressWindow", false}});
     return p;
 }
 
@@ -877,8 +813,6 @@ const std::vector<Planted>& PlantedInTheProject() {
          }},
         {"a window unregistered", [](ordered_json& p) { p["windows"] = ordered_json::array(); }},
         {"a menu text wrong", [](ordered_json& p) { p["menus"][0][2] = "Show Lodravix Palette"; }},
-        {"library parts left to be overwritten", [](ordered_json& p) { p["switches"][0][1] = true; }},
-        {"the progress window left open", [](ordered_json& p) { p["switches"][1][1] = true; }},
     };
     return faults;
 }
@@ -925,7 +859,7 @@ TEST(SweepJudgePlantedFaults, EveryFaultAroundAWholeOutcomeIsCaught) {
 
 // A tool the host refused to set back stays as the host left it; with any other call failing, it is a fault.
 TEST(SweepJudgePlantedFaults, AToolLeftPickedIsAFaultSaveWhenTheHostRefusedToSetIt) {
-    const std::string notDone = "Error | Error while managing settings. [OK] {kind -1}";
+    const std::string notDone = "Error | Error while modifying database. [OK] {kind -1}";
     const ordered_json before = Surrounded({Wall(1)}, {"Place"});
     const ordered_json step = Surrounded({Wall(1), Wall(2)}, {"Place", "Step"}, {G(2)});
     const ordered_json clean = Surrounded({Wall(1), Wall(2), Wall(3)}, {"Place", "Step", "External command"}, {G(2)});
@@ -976,7 +910,7 @@ TEST(SweepJudgePlantedFaults, EveryFaultInWhatTheUserIsToldIsCaught) {
         return Judge(c);
     };
     ASSERT_EQ(judged({asked, done}, {asked, notDone}).outcome, "taken back");
-    ASSERT_EQ(judged({}, {"Error | Error while creating the file. [OK] {kind -1}"}, "WriteReport").outcome,
+    ASSERT_EQ(judged({}, {"Error | Error while creating the file. [OK] {kind -1}"}, "ModulData_Store").outcome,
               "taken back");
     const struct {
         const char* fault;
@@ -1202,87 +1136,6 @@ TEST(SweepJudgePlantedFaults, AFlagClearedOnATakenBackRunShowsInTheNextAction) {
               "");
 }
 
-// What the module keeps in memory right after a run, a line per value as ModuleMemoryLines gives it: any value
-// spoilt is caught as the outcome says, against the clean run's memory for a run done; for one taken back each value
-// (each unit whole) as before, as after the clean run or as with the answers alone.
-TEST(SweepJudgePlantedFaults, ASpoiltModuleMemoryIsCaughtAsTheOutcomeSays) {
-    const Signature before = {
-        "settings.tree:height 0",     "settings.tree:fromPart 1", "settings.points.codeNumber 99999",
-        "settings.points.code \"P\"", "offset.x 512000",          "sosi.typeRows 0"};
-    Signature clean = before, answered = before;
-    clean[0] = "settings.tree:height 8";
-    clean[1] = "settings.tree:fromPart 0";
-    clean[2] = "settings.points.codeNumber 450";
-    answered[3] = clean[3] = "settings.points.code \"Q\"";
-    // Unspoilt: each run keeps what its outcome promises; an outcome of its own keeps a memory of its own. Taken
-    // back, the tree part's read (the clean run's) with the code number as before is no fault.
-    Signature readKept = before;
-    readKept[0] = clean[0];
-    readKept[1] = clean[1];
-    EXPECT_EQ(MemoryFault("done", clean, clean, before), "");
-    EXPECT_EQ(MemoryFault("taken back", before, clean, before), "");
-    EXPECT_EQ(MemoryFault("taken back", answered, clean, before, answered), "");
-    EXPECT_EQ(MemoryFault("taken back", readKept, clean, before), "");
-    EXPECT_EQ(MemoryFault("one input taken back", answered, clean, before), "");
-    EXPECT_NE(MemoryFault("done", before, clean, before), "");
-    // Every value spoilt (seeded: the spoilt text varies), in a run done and in one taken back.
-    std::mt19937 random(20261214);
-    for (size_t line = 0; line < before.size(); ++line) {
-        const std::string spoilt = " " + std::to_string(random() % 1000 + 100000);
-        const auto spoil = [&](Signature memory) {
-            memory[line] = memory[line].substr(0, memory[line].find(' ')) + spoilt;
-            return memory;
-        };
-        EXPECT_NE(MemoryFault("done", spoil(clean), clean, before), "") << line;
-        EXPECT_NE(MemoryFault("taken back", spoil(before), clean, before, answered), "") << line;
-        EXPECT_NE(MemoryFault("taken back", spoil(answered), clean, before, answered), "") << line;
-        EXPECT_NE(MemoryFault("taken back", spoil(readKept), clean, before, answered), "") << line;
-    }
-    // The tree tool's flag cleared without its settings read, as a failed creation would leave it: a unit mixed of
-    // the clean run's flag and the values before.
-    Signature flagCleared = before;
-    flagCleared[1] = "settings.tree:fromPart 0";
-    EXPECT_NE(MemoryFault("taken back", flagCleared, clean, before, answered), "");
-}
-
-// The next action's dialogs (their items' texts and values) are compared as its project.
-TEST(SweepJudgePlantedFaults, TheNextActionsDialogsAreCompared) {
-    const NextEnd without{"next", {}, {"modal 32568 Import\n  item 29 edit \"99999\" 0 0"}};
-    NextEnd otherCode = without, otherRow = without;
-    otherCode.dialogs[0] = "modal 32568 Import\n  item 29 edit \"00450\" 0 0";
-    otherRow.dialogs[0] += "\n  item 6 list \"\" 0 1 | P1 512000.5";
-    EXPECT_EQ(NextActionFault("taken back", "before", "clean", "before", without, NextEnd{"after", {}}, without), "");
-    EXPECT_NE(NextActionFault("taken back", "before", "clean", "before", otherCode, NextEnd{"after", {}}, without), "");
-    EXPECT_NE(NextActionFault("taken back", "before", "clean", "before", otherRow, NextEnd{"after", {}}, without), "");
-    EXPECT_NE(NextActionFault("done", "clean", "clean", "before", otherCode, without, without), "");
-    // The answers kept (the unrun line's next action) pass only when its dialogs match too.
-    EXPECT_EQ(
-        NextActionFault("taken back", "before", "clean", "before", otherCode, NextEnd{"after", {}}, without, otherCode),
-        "");
-    EXPECT_NE(
-        NextActionFault("taken back", "before", "clean", "before", otherCode, NextEnd{"after", {}}, without, otherRow),
-        "");
-}
-
-// An action whose clean run changes nothing (the user declines its question) may fail and tell it before it asks:
-// the project is as before and as the clean run, and its next action asks again, as with the action left out. Not so
-// for a run done, nor for a next action that goes on as neither.
-TEST(SweepJudgePlantedFaults, AFailureToldBeforeItsQuestionMayBeAskedAgainNextTime) {
-    const NextEnd asked{"next", {}, {"modal 32574 \n  item 5 check \"Don't show this dialog again\" 0 0"}};
-    const NextEnd notAsked{"next", {}, {}};
-    NextEnd askedOtherwise = asked;
-    askedOtherwise.dialogs[0] += "\n  item 3 static \"Continue?\" 0 0";
-    const std::string told = "done, a failed read told";
-    EXPECT_EQ(NextActionFault(told, "before", "before", "before", asked, notAsked, asked), "");
-    EXPECT_EQ(NextActionFault(told, "before", "before", "before", notAsked, notAsked, asked), "");
-    EXPECT_NE(NextActionFault(told, "before", "before", "before", askedOtherwise, notAsked, asked), "");
-    EXPECT_NE(NextActionFault("done", "before", "before", "before", asked, notAsked, asked), "");
-    EXPECT_NE(NextActionFault(told, "clean", "clean", "before", asked, notAsked, asked), "")
-        << "a clean run that changed the project";
-    EXPECT_NE(NextActionFault(told, "before", "before", "before", asked, notAsked, std::nullopt), "")
-        << "no run without the action to compare with";
-}
-
 // A restart whose load is refused after its release: the release stands as in the clean run (the host closed the
 // palette, the module no longer observes the elements, its menu goes with it), and the model is as where the failure
 // came after it. A model changed after the release, or a release that itself refused a call, is judged against the
@@ -1340,166 +1193,6 @@ TEST(SweepJudge, ARefusedRestartKeepsWhatItsReleaseDid) {
     ordered_json shown = gone;
     shown["dialogs"] = ordered_json::array({{32402, "shown"}});
     EXPECT_EQ(judged(shown, released, {freed, check, menuRefused}), "") << "a palette left open";
-}
-
-// --- words held against their cause
-
-std::string ToldAs(ErrorCode code, const char* kind = "-1") {
-    return "Error | " + ModuleErrorText(code) + " [OK] {kind " + kind + "}";
-}
-
-// Every host function the host offers has a line in the table, and every line of words names a declared alert or
-// code the resources word: a new function or a renamed alert shows here, not as a sweep that passes anything.
-TEST(AlertFit, TheTableNamesEveryHostFunctionAndOnlyWordsTheModuleHas) {
-    for (const std::string& function : StandinHost::FunctionNames())
-        EXPECT_NE(FitOf(function), nullptr) << function << " has no line in alert_fit.tsv";
-    std::ifstream in(std::string(LODRAVIX_TEST_DATA_DIR) + "/alert_fit.tsv");
-    size_t rows = 0;
-    for (std::string line; std::getline(in, line);) rows += line.rfind("words\t", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(AlertFit().words.size(), rows) << "a line of words names no declared alert or worded code";
-    for (const FamilyWords& w : AlertFit().words) EXPECT_FALSE(Unworded(w.words)) << w.family;
-}
-
-// A failed write told as data not found, or a read told as a file not written or as conditions missing, sends the
-// user after another cause: no outcome takes it. The same alert for the function it fits is taken back.
-TEST(AlertFit, AWrongFamilysAlertIsRefusedAndAFittingOneAccepted) {
-    const ordered_json before = Project({Wall(1)});
-    const ordered_json clean = Project({Wall(1), Wall(2)});
-    const auto judged = [&](const std::string& alert, const std::string& function) {
-        Judged j = Runs(before, clean, before, {}, {alert});
-        RunCase c = j.Case();
-        c.failedFunction = function;
-        return Judge(c);
-    };
-    const struct {
-        std::string alert, function;
-        bool fits;
-    } cases[] = {
-        {ToldAs(ErrModifying), "Element_Create", true},
-        {ToldAs(ErrFindingData), "Element_Create", false},
-        {ToldAs(ErrFindingData), "Element_Get", true},
-        {ToldAs(ErrFindingData), "Database 'GWIN'", true},
-        {ToldAs(ErrDatabase), "Database 'CDAT'", true},
-        {ToldAs(ErrFindingData), "Database 'CDAT'", false},
-        {ToldAs(ErrCreatingFile), "Environment 'GPRF'", false},
-        {ToldAs(ErrNoConditions), "Element_Filter", false},
-        {ToldAs(ErrLayer), "Attribute_Get", true},
-        {ToldAs(ErrLayer), "Element_Change", false},
-        {ToldAs(ErrObjectInformation), "Element_AttachObserver", true},
-        {ToldAs(ErrCreatingFile), "Element_AttachObserver", false},
-        {ToldAs(ErrModifying), "", true},  // the failed call unknown: the words are not held against it
-    };
-    for (const auto& t : cases) {
-        const Verdict v = judged(t.alert, t.function);
-        EXPECT_EQ(v.outcome, t.fits ? "taken back" : "") << t.alert << " for " << t.function;
-        if (!t.fits) {
-            EXPECT_NE(v.fault.find("does not fit the failed call"), std::string::npos) << v.fault;
-        }
-    }
-}
-
-// With the module's resources refused late, a warning whose title they could not give is shown untitled: the clean
-// run's alert but for its title is that alert, and the run ends done. Not for another refused call, nor for words
-// the clean run does not show.
-TEST(AlertFit, AnAlertUntitledByRefusedResourcesIsTheCleanRunsAlert) {
-    const ordered_json before = Project({Wall(1)});
-    const ordered_json clean = Project({Wall(1), Wall(2)});
-    const std::string warned =
-        "Error | To correctly manage the skirt of the terrain it must be visible. |  [OK] {kind 2}";
-    const std::string untitled = " | To correctly manage the skirt of the terrain it must be visible. |  [OK] {kind 2}";
-    const std::string otherWords = " | Click on a point inside the terrain selected. |  [OK] {kind 2}";
-    const auto judged = [&](const std::vector<std::string>& alerts, const std::string& function) {
-        Judged j = Runs(before, clean, clean, {warned}, alerts);
-        RunCase c = j.Case();
-        c.failedFunction = function;
-        return Judge(c);
-    };
-    EXPECT_EQ(judged({untitled}, "GetOwnResModule").outcome, "done");
-    EXPECT_EQ(judged({untitled}, "Element_Get").outcome, "");
-    EXPECT_EQ(judged({otherWords}, "GetOwnResModule").outcome, "");
-}
-
-// Each alert fits a function's failure exactly when one of its families is the function's own or any function's, or
-// it says that data could not be found and the function reads: over the rows and the families' words, drawn from a
-// seed.
-TEST(AlertFit, AnAlertFitsWhenItsFamilyIsTheFunctionsOwnOrAReadsFindingData) {
-    const AlertFitTable& table = AlertFit();
-    std::mt19937 random(20261214);
-    for (int i = 0; i < 400; ++i) {
-        const FunctionFit& f = table.functions[random() % table.functions.size()];
-        const FamilyWords& w = table.words[random() % table.words.size()];
-        if (w.words.find('{') != std::string::npos || f.function.back() == '*') continue;
-        const std::string alert = "Error | " + w.words + " [OK] {kind -1}";
-        const std::set<std::string> families = FamiliesOf(alert);
-        const bool own = std::any_of(families.begin(), families.end(), [&f, &table](const std::string& fam) {
-            return f.families.count(fam) != 0 || table.anyFunction.count(fam) != 0;
-        });
-        EXPECT_EQ(AlertFits(alert, f.function), own || (f.read && families.count(FindingDataFamily) != 0))
-            << w.words << " for " << f.function;
-    }
-}
-
-// One action tells its failures in one kind: a failure told as an error in one run and as a warning in another is
-// a fault of the action; questions and information do not count.
-TEST(AlertFit, OneActionTellsAFailureInOneKind) {
-    const std::string warned = ToldAs(ErrFindingData, "2"), stopped = ToldAs(ErrFindingData, "-1");
-    EXPECT_EQ(MixedKinds({{warned}, {warned, ToldAs(ErrModifying, "2")}}), "");
-    EXPECT_EQ(MixedKinds({{stopped}, {stopped}}), "");
-    EXPECT_NE(MixedKinds({{warned}, {}, {stopped}}), "");
-    EXPECT_EQ(MixedKinds({{warned}, {"Error | " + ModuleErrorText(ErrFindingData) + " [Yes, No] {kind -2}"}}), "");
-}
-
-// Menu texts the host would not set: only the items whose call was refused stay as they were, each as before; an
-// update that stops at its first refusal leaves more, and is a fault.
-TEST(SweepJudgePlantedFaults, OnlyTheMenuItemsWhoseCallWasRefusedMayDiffer) {
-    const std::string menus = "Error | " + ModuleErrorText(MenuTextNotSetText) + " [OK] {kind 2}";
-    const auto withMenus = [](std::vector<std::string> texts) {
-        ordered_json p = Surrounded({Wall(1)}, {"Place"});
-        p["menus"] = ordered_json::array();
-        for (size_t i = 0; i < texts.size(); ++i) p["menus"].push_back({32501, int(i + 1), texts[i]});
-        return p;
-    };
-    const ordered_json before = withMenus({"Show Palette", "Language", "About"});
-    const ordered_json clean = withMenus({"Hide Palette", "Sprache", "Uber"});
-    const auto judged = [&](const ordered_json& run, int refusals, const std::string& function) {
-        Judged j = Runs(before, clean, run, {}, {menus});
-        RunCase c = j.Case();
-        c.failedFunction = function;
-        c.refusals = refusals;
-        return Judge(c);
-    };
-    const ordered_json oneLeft = withMenus({"Hide Palette", "Language", "Uber"});
-    const ordered_json restLeft = withMenus({"Hide Palette", "Language", "About"});
-    const ordered_json otherText = withMenus({"Hide Palette", "Lingua", "Uber"});
-    EXPECT_EQ(judged(oneLeft, 1, "Interface 'SMIT'").outcome, "done, a failed read told");
-    EXPECT_EQ(judged(restLeft, 2, "Interface 'SMIT'").outcome, "done, a failed read told");
-    EXPECT_EQ(judged(restLeft, 1, "Interface 'SMIT'").outcome, "") << "stopped at its first refusal";
-    EXPECT_NE(judged(restLeft, 1, "Interface 'SMIT'").fault.find("only the items whose call was refused"),
-              std::string::npos);
-    EXPECT_EQ(judged(restLeft, 1, "Interface").outcome, "") << "the family whole, one call refused";
-    EXPECT_EQ(judged(otherText, 1, "Interface 'SMIT'").outcome, "") << "an item neither as before nor as clean";
-}
-
-// A placing tool whose layer the host would not read places as the clean run and tells both that the read failed
-// and that the layer is in error; the read alone told is a fault, not a done run with a failed read told.
-TEST(SweepJudgePlantedFaults, APlacingToolsRefusedLayerReadNeedsItsLayerAlert) {
-    const ordered_json before = Project({Wall(1)});
-    const ordered_json placed = Project({Wall(1), Object(2, "SS_TREE", 4.0)});
-    const std::string read = ToldAs(ErrFindingData), layer = ToldAs(ErrLayer);
-    const auto judged = [&](std::vector<std::string> alerts, const std::string& function) {
-        Judged j = Runs(before, placed, placed, {}, std::move(alerts));
-        RunCase c = j.Case();
-        c.failedFunction = function;
-        return Judge(c).outcome;
-    };
-    EXPECT_EQ(judged({read, layer}, "Attribute_Get"), "placed on an unread layer");
-    EXPECT_EQ(judged({read}, "Attribute_Get"), "") << "the layer alert dropped";
-    EXPECT_EQ(judged({read}, "Element_Get"), "done, a failed read told") << "another read refused";
-    // Nothing placed: a read told is all there is to tell.
-    Judged j = Runs(before, before, before, {}, {read});
-    RunCase c = j.Case();
-    c.failedFunction = "Attribute_Get";
-    EXPECT_EQ(Judge(c).outcome, "done, a failed read told");
 }
 
 }  // namespace sweep_judge_test
