@@ -25,8 +25,6 @@ int keptWork = 0;  // work that stands outside the host's commands (a file writt
 // User actions running, and the error of the latest selection a failed command of theirs could not give back.
 int userActions = 0;
 int32_t lostSelection = NoErrorCode;
-// The label of the palette button whose work runs, which names its undo steps; empty outside one.
-GS::UniString actionName;
 // What the module's memory must give back when the outermost command running is taken back.
 std::vector<std::function<void()>> takeBackUndos;
 
@@ -57,37 +55,20 @@ bool RunNested(const std::function<CommandEnd()>& work) {
     // A cancel inside another command leaves its probes to the caller's command, which goes on.
     return (end == CommandEnd::Done || end == CommandEnd::Cancelled) && !watch.Stranded();
 }
+}  // namespace
 
-// The undo table's text for every command of the add-on.
-GS::UniString GenericUndoText() {
+GS::UniString ExternalCommandUndoText() {
     QV_String text;
     GetResString(text, UndoTableBase + LanguageIndex, ExternalCommandEntry);
     // The step still needs a name the user can read in the undo list when the resources would not give it.
     if (!IsResText(text)) text = QV_String(BuiltInUndoText);
     return GS::UniString(text.GetBuffer(), text.GetLength());
 }
-}  // namespace
-
-GS::UniString ExternalCommandUndoText() {
-    if (!actionName.IsEmpty()) return actionName;
-    return GenericUndoText();
-}
-
-ActionName::ActionName(const GS::UniString& name) : names_(actionName.IsEmpty() && !name.IsEmpty()) {
-    if (names_) actionName = name;
-}
-
-ActionName::~ActionName() {
-    if (names_) actionName = GS::UniString();
-}
 
 bool RunCommand(const GS::UniString& givenUndoText, const std::function<CommandEnd()>& work) {
     if (depth > 0) return RunNested(work);
     const bool unread = !IsResText(QV_String(givenUndoText.ToUStr(), givenUndoText.GetLength() * 2, Encoding_UTF16LE));
-    // The table's text names the step after the button clicked, as every other command of its work does.
-    const GS::UniString undoText = unread || (!actionName.IsEmpty() && givenUndoText == GenericUndoText())
-        ? ExternalCommandUndoText()
-        : givenUndoText;
+    const GS::UniString undoText = unread ? ExternalCommandUndoText() : givenUndoText;
     UserView view;
     bool ran = false;
     CommandEnd end = CommandEnd::Failed;

@@ -12,8 +12,7 @@
 
 #include <functional>
 
-// The undo text of the add-on's commands: the name of the user's action running (the palette button's label),
-// else entry 2 of the undo table ("External command").
+// The undo text of the add-on's commands: entry 2 of the undo table ("External command").
 GS::UniString ExternalCommandUndoText();
 
 // How a command's work ended.
@@ -54,16 +53,3 @@ void NoteWorkKept();
 // action. An action that kept what it made keeps the selection its tool left on purpose. A selection that could not
 // be given back (not read as the action began, or not set again) is told once, as the action ends.
 void RunUserAction(const std::function<void()>& action);
-
-// While it lives, the add-on's commands name their undo steps `name`: the label of the palette button the user
-// clicked (empty: "External command"). One made inside another keeps the outer name: the user clicked that one.
-class ActionName {
-public:
-    explicit ActionName(const GS::UniString& name);
-    ~ActionName();
-    ActionName(const ActionName&) = delete;
-    ActionName& operator=(const ActionName&) = delete;
-
-private:
-    bool names_;
-};

@@ -196,9 +196,6 @@ void SetSubPaletteHelpIndexes() {
 void RunSubPaletteButton(int32_t index, int16_t item) {
     const SubPaletteButton* button = FindSubPaletteButton(index, item);
     if (button == nullptr) return;
-    // What the button does, and the defaults its tool stores as it ends, undo under the button's label.
-    const ActionName named(SubPalettes[index].dialogId != 0 ? DGGetItemText(int16_t(SubPalettes[index].dialogId), item)
-                                                            : GS::UniString());
     // While the command runs no second one can start: the palette and the sub-palette are disabled, and the
     // running button is drawn pressed.
     if (AnchorPalette == nullptr) return;  // no palette open: no button to press

@@ -225,8 +225,7 @@ int32_t CToolsPlt::OnClick(int16_t item, DGMessageData) {
             if (!dataUpdateEnabled) break;
             CloseAllSubPalettes();
             RedrawButtons();
-            RunUserAction([this] {
-                const ActionName named(DGGetItemText(dialogId, ItemDataUpdate));
+            RunUserAction([] {
                 UpdateSelectedObjects(GlobalSettings, Ports().earthworkDialogs, Ports().siteObjectDialogs,
                                       Ports().contourLineRefresh);
             });

@@ -390,16 +390,16 @@ TEST_F(ScriptRunTest, ActionsForAClosedPaletteFailAtTheirLine) {
     EXPECT_FALSE(Holds("never used")) << output;
 }
 
-// Each undo step carries the module's undo text, the palette button's label that ran it, and the user's command
-// that made it: a palette button by its label, another line as written.
+// Each undo step carries the module's undo text and the user's command that made it: a palette button by its label,
+// another line as written.
 TEST_F(ScriptRunTest, UndoStepsAreNamedByTheirCommand) {
     ASSERT_TRUE(Run("library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 2\n"
                     "click 286010 5563020\nclick cancel\ndialog 32401 click 5\nexpect elements 1 hotspot\n"))
         << output;
     const std::vector<std::string>& steps = host->Database().UndoTexts();
     ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.back(), "Point (Point)");
-    EXPECT_TRUE(Run("expect undo-step " + std::to_string(steps.size()) + " \"Point (Point)\"\n")) << output;
+    EXPECT_EQ(steps.back(), "External command (Point)");
+    EXPECT_TRUE(Run("expect undo-step " + std::to_string(steps.size()) + " \"External command (Point)\"\n")) << output;
     EXPECT_FALSE(Run("expect undo-step " + std::to_string(steps.size() + 1) + " \"External command\"\n"));
 }
 
