@@ -38,7 +38,8 @@ QV_String SettingsModeHeader(SettingsMode mode) {
     GetResString(header, ImportTableBase + LanguageIndex, LabelEditing);
     part.FromLong(mode.editedCount());
     header += part;
-    header += GetResString(part, ImportTableBase + LanguageIndex, mode.editedCount() == 1 ? LabelEntity : LabelEntities);
+    header +=
+        GetResString(part, ImportTableBase + LanguageIndex, mode.editedCount() == 1 ? LabelEntity : LabelEntities);
     return header;
 }
 
