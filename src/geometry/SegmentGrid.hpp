@@ -76,6 +76,13 @@ private:
     }
     // The cell's slot, the cell made (empty) when it is new.
     size_t SlotOf(const Key& k);
+    // The cell's newest entry, -1 where the cell was never made.
+    int32_t HeadAt(const Key& k) const {
+        for (size_t i = Hash(k) & mask_;; i = (i + 1) & mask_) {
+            if (slots_[i].key == k) return slots_[i].head;
+            if (slots_[i].key == NoKey) return -1;
+        }
+    }
     // Room for `more` new cells, so that the slots of the next SlotOf calls stay where they are.
     void ReserveCells(size_t more) {
         while (4 * (filled_ + more) > 3 * slots_.size()) Grow();
@@ -128,18 +135,28 @@ bool SegmentGrid::Near(const SegmentBox& box, Visit&& visit, size_t* work) {
         return false;
     }
     const double x0 = Cell(box.x0), x1 = Cell(box.x1), y0 = Cell(box.y0), y1 = Cell(box.y1);
-    ReserveCells(size_t(cells));
+    // Only a look the size of a segment kept in cells makes its cells for the Add after it: a wider one would fill
+    // the table with empty cells that its segment, kept apart, never uses.
+    const bool keep = x1 - x0 < MaxItemCells && y1 - y0 < MaxItemCells;
+    if (keep) ReserveCells(size_t(cells));
     pending_.clear();
     for (double i = x0;; i = CellAfter(i)) {
         for (double j = y0;; j = CellAfter(j)) {
-            const size_t slot = SlotOf(Key{CellBits(i), CellBits(j)});
-            pending_.push_back({i, j, slot});
-            if (VisitCell(slots_[slot].head, i, j, box, visit, work)) return true;
+            const Key key{CellBits(i), CellBits(j)};
+            int32_t head = -1;
+            if (keep) {
+                const size_t slot = SlotOf(key);
+                pending_.push_back({i, j, slot});
+                head = slots_[slot].head;
+            } else {
+                head = HeadAt(key);
+            }
+            if (VisitCell(head, i, j, box, visit, work)) return true;
             if (!(j < y1)) break;
         }
         if (!(i < x1)) break;
     }
     pendingBox_ = box;
-    pendingFresh_ = true;
+    pendingFresh_ = keep;
     return false;
 }
