@@ -45,12 +45,13 @@ std::string DigestOf(const ColumnFileCls& reader) {
     d.Value(reader.pointsKept);
     d.Value(reader.merged);
     d.Value(reader.points.size());
-    for (const ASCFile::ASCFilePoint& p : reader.points) {
+    for (size_t i = 0; i < reader.points.size(); ++i) {
+        const ASCFile::ASCFilePoint& p = reader.points[i];
         d.Value(p.x);
         d.Value(p.y);
         d.Value(p.z);
-        d.Text(ASCFile::PointCode(reader.texts, p));
-        d.Text(ASCFile::PointComment(reader.texts, p));
+        d.Text(reader.Code(i));
+        d.Text(reader.Comment(i));
     }
     if (!reader.BoundsEmpty())
         for (double v : {reader.bounds.xMin, reader.bounds.yMin, reader.bounds.xMax, reader.bounds.yMax}) d.Value(v);
@@ -91,7 +92,7 @@ protected:
             for (int c = 0; c < cols; ++c) {
                 const unsigned draw = rng();
                 text += gap > 0 && draw % unsigned(gap) == 0 ? std::string("-9999")
-                                                            : std::to_string(100 + int(draw % 9000) / 100.0);
+                                                             : std::to_string(100 + int(draw % 9000) / 100.0);
                 text += ' ';
             }
         return Write(name, text);
@@ -152,7 +153,8 @@ TEST_F(DigestTest, PointFilesReadAsBefore) {
     EXPECT_EQ(Points(Data("xyz/bad/short_lines.txt")), "d8002e30cca3762e");
     EXPECT_EQ(Points(std::string(LODRAVIX_SOURCE_DIR) + "/examples/data/elev_50x50.xyz"), "2bc047e68ab9f8ae");
     EXPECT_EQ(Points(std::string(LODRAVIX_SOURCE_DIR) + "/examples/data/own_survey.txt"), "51d12222d89b9c32");
-    EXPECT_EQ(Points(std::string(LODRAVIX_SOURCE_DIR) + "/examples/data/points_semicolon_comma.txt"), "ca2e6ff73048cb6b");
+    EXPECT_EQ(Points(std::string(LODRAVIX_SOURCE_DIR) + "/examples/data/points_semicolon_comma.txt"),
+              "ca2e6ff73048cb6b");
     const std::string many = MakePoints("many.txt", 450000, 21);
     EXPECT_EQ(Points(many), "8f053c7140566565");
     EXPECT_EQ(Points(many, 0.05), "34cf5aedf4ad984e");
