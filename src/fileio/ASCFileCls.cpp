@@ -66,18 +66,30 @@ bool ASCFileCls::Read() {
     const char* cells = nullptr;
     if (!ReadHeader(cells)) return false;
     const size_t expected = size_t(header.ncols) * size_t(header.nrows);
-    // The heights of the cells in reading order; NaN for a cell that makes no point. A header may promise more cells
-    // than the text can hold (two bytes a cell at least): the room follows the text.
+    // The filter sorts by x: without swapped axes the points laid out column by column, west to east, stand in its
+    // order, and when the cells lie further apart than the tolerance it has nothing else to do. They are placed so
+    // from the heights of the cells in reading order (NaN for a cell that makes no point); any other grid's points
+    // are placed as the cells are read, held once.
+    const bool byColumns = !swapXY && std::fabs(tolerance) >= Tolerance::ValueChange;
+    const bool separated = byColumns &&
+        CellsApart(header, GetUnitFactor(unitCode), size_t(header.ncols), size_t(header.nrows), std::fabs(tolerance));
+    // A header may promise more cells than the text can hold (two bytes a cell at least): the room follows the text.
     std::vector<double> heights;
     try {
-        heights.reserve(std::min(expected, size_t(text.Data() + text.Size() - cells) / 2 + 1));
-        AdviseHugePages(heights.data(), heights.capacity() * sizeof(double));
+        const size_t room = std::min(expected, size_t(text.Data() + text.Size() - cells) / 2 + 1);
+        if (separated) {
+            heights.reserve(room);
+            AdviseHugePages(heights.data(), heights.capacity() * sizeof(double));
+        } else {
+            points.reserve(room);
+            AdviseHugePages(points.data(), points.capacity() * sizeof(ASCFilePoint));
+        }
     } catch (const std::exception&) {
         return Refuse(ReadIssue::TooLarge);
     }
     Phase(InterpretationText, uint32_t(std::min<size_t>(header.nrows, UINT32_MAX)),
           uint32_t(std::min<size_t>(expected, UINT32_MAX)));
-    const CellsRead read = ReadCells(cells, expected, heights);
+    const CellsRead read = ReadCells(cells, expected, separated ? &heights : nullptr);
     if (read == CellsRead::Stopped) return Refuse(ReadIssue::Count, true);
     if (read == CellsRead::NotText) return Refuse(ReadIssue::NotText);
     if (read == CellsRead::NoMemory) return Refuse(ReadIssue::TooLarge);
@@ -87,8 +99,7 @@ bool ASCFileCls::Read() {
     if (read == CellsRead::TooFew) return Refuse(ReadIssue::GridEndedEarly);
     if (read == CellsRead::TooMany) return Refuse(ReadIssue::GridRowsDisagree);
 
-    bool separated = false;
-    if (!PlaceCells(heights, separated)) return Refuse(ReadIssue::TooLarge);
+    if (separated && !PlaceByColumns(heights)) return Refuse(ReadIssue::TooLarge);
     heights = std::vector<double>();
     FinishRead(separated);
     // Cells closer than the filter distance merge with their neighbours: the cause is told with the count.
@@ -141,7 +152,7 @@ bool ASCFileCls::ReadHeader(const char*& cells) {
 // The cells as a stream of numbers, whatever the line breaks: blanks, TABs, line ends and the delimiter separate
 // them, and cell k stands in row k / ncols, column k % ncols. A cell that is no number, or a height no survey holds,
 // is read (and told) but makes no point; a no-data cell neither.
-ASCFileCls::CellsRead ASCFileCls::ReadCells(const char* p, size_t expected, std::vector<double>& heights) {
+ASCFileCls::CellsRead ASCFileCls::ReadCells(const char* p, size_t expected, std::vector<double>* heights) {
     // What each byte is: part of a cell (0), a separator (1) or a NUL (2), which no text holds.
     uint8_t kind[256] = {};
     for (int c = 1; c < 256; ++c) kind[c] = IsCellBreak(char(c), CellDelimiter()) ? 1 : 0;
@@ -168,7 +179,13 @@ ASCFileCls::CellsRead ASCFileCls::ReadCells(const char* p, size_t expected, std:
                 case CellValue::NoNumber: ++pointsRead, ++bad, z = noNumber; break;
                 case CellValue::BeyondSurvey: ++pointsRead, ++beyond, z = noNumber; break;
             }
-            heights.push_back(z);
+            if (heights != nullptr) {
+                heights->push_back(z);
+            } else if (!std::isnan(z)) {
+                double x = cell.X(column), y = cell.Y(row);
+                cell.Place(x, y);
+                AddNumbers(x, y, z);
+            }
             ++k;
             // A row done, or a long run of cells: progress, and the user's stop.
             if (++column == ncols) {
@@ -186,34 +203,20 @@ ASCFileCls::CellsRead ASCFileCls::ReadCells(const char* p, size_t expected, std:
     return k < expected ? CellsRead::TooFew : CellsRead::Whole;
 }
 
-// The cells that make points, as points. The filter sorts by x: without swapped axes the points are laid out column
-// by column, west to east, and when the cells lie further apart than the tolerance the filter has nothing else to do.
-bool ASCFileCls::PlaceCells(const std::vector<double>& heights, bool& separated) {
+// Column by column, each row's cell in turn: a column's cells lie a row apart, but the rows' cache lines that one
+// column brings in serve the columns after it.
+bool ASCFileCls::PlaceByColumns(const std::vector<double>& heights) {
     const CellConversion cell = Conversion();
     const size_t ncols = size_t(header.ncols), nrows = size_t(header.nrows);
-    const bool byColumns = !swapXY && std::fabs(tolerance) >= Tolerance::ValueChange;
-    separated = byColumns && CellsApart(header, cell.factor, ncols, nrows, std::fabs(tolerance));
     try {
         std::vector<double> xs(ncols), ys(nrows);
         for (size_t c = 0; c < ncols; ++c) xs[c] = cell.X(c);
         for (size_t r = 0; r < nrows; ++r) ys[r] = cell.Y(r);
         points.reserve(pointsRead);
         AdviseHugePages(points.data(), points.capacity() * sizeof(ASCFilePoint));
-        if (!separated) {
-            for (size_t r = 0, k = 0; r < nrows; ++r)
-                for (size_t c = 0; c < ncols; ++c, ++k)
-                    if (!std::isnan(heights[k])) {
-                        double x = xs[c], y = ys[r];
-                        cell.Place(x, y);
-                        AddNumbers(x, y, heights[k]);
-                    }
-            return true;
-        }
-        // Column by column, each row's cell in turn: a column's cells lie a row apart, but the rows' cache lines
-        // that one column brings in serve the columns after it.
         for (size_t c = 0; c < ncols; ++c)
             for (size_t r = 0, k = c; r < nrows; ++r, k += ncols)
-                if (!std::isnan(heights[k])) points.push_back(ASCFilePoint{xs[c], ys[r], heights[k], 0});
+                if (!std::isnan(heights[k])) points.push_back(ASCFilePoint{xs[c], ys[r], heights[k]});
     } catch (const std::bad_alloc&) {
         return false;
     }

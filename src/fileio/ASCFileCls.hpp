@@ -100,12 +100,12 @@ private:
     // The header from the text's first lines; false, with the read refused for its reason, when they describe no
     // grid. `cells` takes where the cells begin.
     bool ReadHeader(const char*& cells);
-    // The cells from `cells` to the end of the text into `heights` (NaN for a cell that makes no point), at most
-    // `expected` of them.
-    CellsRead ReadCells(const char* cells, size_t expected, std::vector<double>& heights);
-    // The cells that make points as points; false when memory ran out. `separated`: no two lie within the
-    // tolerance, and they stand in the filter's order.
-    bool PlaceCells(const std::vector<double>& heights, bool& separated);
+    // The cells from `cells` to the end of the text, at most `expected` of them: into `heights` when given (NaN for a
+    // cell that makes no point), else straight into the points, in reading order.
+    CellsRead ReadCells(const char* cells, size_t expected, std::vector<double>* heights);
+    // The cells that make points as points, column by column: the filter's order when no two lie within the
+    // tolerance. False when memory ran out.
+    bool PlaceByColumns(const std::vector<double>& heights);
 };
 
 }  // namespace ASCFile

@@ -109,6 +109,8 @@ void ColumnFileCls::Clear() {
     points.shrink_to_fit();
     texts.clear();
     texts.shrink_to_fit();
+    textOf.clear();
+    textOf.shrink_to_fit();
     ReleaseText();
 }
 
@@ -161,6 +163,7 @@ bool ColumnFileCls::FirstBlockIsText() {
 bool ColumnFileCls::Refuse(ReadIssue reason, bool stopped) {
     points.clear();
     texts.clear();
+    textOf.clear();
     pointsRead = 0;
     pointsKept = 0;
     ResetBounds();
@@ -275,6 +278,9 @@ void ColumnFileCls::BeginRead() {
     ResetBounds();
     points.clear();
     texts.clear();
+    textOf.clear();
+    unreadValues = 0;
+    linesWithUnreadValues = 0;
     QV_String title("Lodravix");
     progress->Begin(title, 5);
 }
@@ -388,7 +394,9 @@ void ColumnFileCls::AddPoint(double x, double y, double z, std::string_view code
     texts.emplace_back();
     FieldText(code, texts.back().code);
     FieldText(comment, texts.back().comment);
-    points.back().texts = uint32_t(texts.size());
+    // The first point with texts gives the points before it their place: none.
+    if (textOf.empty()) textOf.resize(points.size(), 0);
+    textOf.back() = uint32_t(texts.size());
 }
 
 void ColumnFileCls::FieldText(std::string_view field, QV_String& out) const {
@@ -408,7 +416,7 @@ void ColumnFileCls::FinishRead(bool separated) {
         // Degrees lie within these bounds: a filter distance in metres merges most points a survey's degrees hold.
         const bool geographic = !BoundsEmpty() && bounds.xMin >= -180.0 && bounds.xMax <= 180.0 &&
             bounds.yMin >= -90.0 && bounds.yMax <= 90.0;
-        if (FilterDuplicatePoints(points, texts, tolerance, PointChunkSize, *progress, &mixed)) {
+        if (FilterDuplicatePoints(points, textOf, texts, tolerance, PointChunkSize, *progress, &mixed)) {
             ResetBounds();
             for (const ASCFile::ASCFilePoint& point : points) ExtendBounds(point.x, point.y);
         }

@@ -66,12 +66,19 @@ public:
     double unitFactor;                          // metres per file unit, set when a read starts
     std::vector<ASCFile::ASCFilePoint> points;  // the result: kept points, ordered by x after a filter
     std::vector<ASCFile::PointTexts> texts;     // the codes and comments the points name
+    std::vector<uint32_t> textOf;               // the points' places in `texts` (ImportPoint.hpp); empty without
+    // The code and the comment of point `i` (empty for a point without).
+    const QV_String& Code(size_t i) const { return ASCFile::PointCode(texts, textOf, i); }
+    const QV_String& Comment(size_t i) const { return ASCFile::PointComment(texts, textOf, i); }
     // Why the last Read failed (error 8 and the reason), or what it left out; the import command shows it.
     ReadReport report;
     // The last Read was stopped by the user: it answered false with nothing in the report.
     bool cancelled = false;
     // Points the last read's filter merged into others (among the read ones not kept).
     size_t merged = 0;
+    // Values of the last read's lines beyond the columns its layout reads, not read, and the lines holding them.
+    size_t unreadValues = 0;
+    size_t linesWithUnreadValues = 0;
 
 protected:
     // Opens the file and reads its length; false with error 8 in the report on failure (with the reason when the
@@ -137,11 +144,8 @@ protected:
     void Phase(int32_t textIndex, uint32_t maxValue, uint32_t count);
     // Adds one point without texts.
     void AddNumbers(double x, double y, double z) {
-        points.emplace_back();
-        ASCFile::ASCFilePoint& point = points.back();
-        point.x = x;
-        point.y = y;
-        point.z = z;
+        points.push_back(ASCFile::ASCFilePoint{x, y, z});
+        if (!textOf.empty()) textOf.push_back(0);
         ExtendBounds(x, y);
     }
     // A text field of the file, decoded by the file's encoding, into `out`; nothing for an empty field.

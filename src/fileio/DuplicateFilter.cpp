@@ -78,24 +78,34 @@ std::vector<uint32_t> RadixOrderByX(const std::vector<ASCFilePoint>& points, siz
     return a;
 }
 
-bool Before(const ASCFilePoint& a, const ASCFilePoint& b, const std::vector<PointTexts>& texts) {
-    if (a.x != b.x) return a.x < b.x;
-    const QV_String& ca = PointCode(texts, a);
-    const QV_String& cb = PointCode(texts, b);
-    if (ca.IsEmpty() || cb.IsEmpty()) return ca.IsEmpty() && !cb.IsEmpty();
-    return ca < cb;
-}
+// The points with their texts: `textOf` is moved with them (and empty when no point has texts).
+struct Cloud {
+    std::vector<ASCFilePoint>& points;
+    std::vector<uint32_t>& textOf;
+    const std::vector<PointTexts>& texts;
+
+    const QV_String& Code(size_t i) const { return PointCode(texts, textOf, i); }
+    bool Before(size_t i, size_t j) const {
+        const ASCFilePoint& a = points[i];
+        const ASCFilePoint& b = points[j];
+        if (a.x != b.x) return a.x < b.x;
+        const QV_String& ca = Code(i);
+        const QV_String& cb = Code(j);
+        if (ca.IsEmpty() || cb.IsEmpty()) return ca.IsEmpty() && !cb.IsEmpty();
+        return ca < cb;
+    }
+};
 
 // The places of points [begin, end) by x, then code, then reading order: a strict weak ordering, unlike a
 // tolerance on x. Empty when they stand in that order already. Runs already sorted (the chunks, for the pass over
 // all) are merged rather than sorted again.
-std::vector<uint32_t> SortedOrder(const std::vector<ASCFilePoint>& points, const std::vector<PointTexts>& texts,
-                                  size_t begin, size_t end, size_t runLength) {
+std::vector<uint32_t> SortedOrder(const Cloud& cloud, size_t begin, size_t end, size_t runLength) {
+    const std::vector<ASCFilePoint>& points = cloud.points;
     bool sorted = true;
     bool anyCode = false;
     for (size_t i = begin; i < end; ++i) {
-        anyCode = anyCode || !PointCode(texts, points[i]).IsEmpty();
-        if (i > begin && sorted) sorted = !Before(points[i], points[i - 1], texts);
+        anyCode = anyCode || (!cloud.textOf.empty() && !cloud.Code(i).IsEmpty());
+        if (i > begin && sorted) sorted = !cloud.Before(i, i - 1);
     }
     if (sorted) return {};
     if (!anyCode) return RadixOrderByX(points, begin, end);
@@ -103,10 +113,8 @@ std::vector<uint32_t> SortedOrder(const std::vector<ASCFilePoint>& points, const
     for (size_t i = begin; i < end; ++i) keys[i - begin] = SortKey{points[i].x, uint32_t(i)};
     auto less = [&](const SortKey& a, const SortKey& b) {
         if (a.x != b.x) return a.x < b.x;
-        const ASCFilePoint& pa = points[a.index];
-        const ASCFilePoint& pb = points[b.index];
-        if (Before(pa, pb, texts)) return true;
-        if (Before(pb, pa, texts)) return false;
+        if (cloud.Before(a.index, b.index)) return true;
+        if (cloud.Before(b.index, a.index)) return false;
         return a.index < b.index;
     };
     if (runLength == 0 || runLength >= keys.size()) {
@@ -122,38 +130,36 @@ std::vector<uint32_t> SortedOrder(const std::vector<ASCFilePoint>& points, const
     return order;
 }
 
-// Puts points [begin, ...) in the order of `order` (place k takes the point at order[k]), or with `back` takes
-// that order back (the point at place k returns to order[k]). Nothing for no order. The points are gathered into a
-// list of their own: each read at a random place is independent of the others, so many are under way at once,
-// where a walk cycle by cycle in place waits for each (a million points: a tenth of a second). The list is the
-// points' size again, less than the text they were read from held.
-void ApplyOrder(std::vector<ASCFilePoint>& points, size_t begin, const std::vector<uint32_t>& order, bool back) {
+// Puts points [begin, ...) and their texts in the order of `order` (place k takes the point at order[k]); nothing
+// for no order. The points are gathered into a list of their own: each read at a random place is independent of
+// the others, so many are under way at once, where a walk cycle by cycle in place waits for each (a million points:
+// a tenth of a second).
+template <typename T>
+void Gather(std::vector<T>& items, size_t begin, const std::vector<uint32_t>& order) {
     const size_t n = order.size();
-    if (n == 0) return;
-    std::vector<ASCFilePoint> moved;
+    std::vector<T> moved;
     moved.reserve(n);
-    AdviseHugePages(moved.data(), n * sizeof(ASCFilePoint));
-    const ASCFilePoint* const from = points.data() + begin;
+    AdviseHugePages(moved.data(), n * sizeof(T));
+    const T* const from = items.data() + begin;
     constexpr size_t ahead = 16;
-    if (back) {
-        // The inverse order, then the same gather: place order[k] takes the point at k.
-        std::vector<uint32_t> inverse(n);
-        for (size_t k = 0; k < n; ++k) inverse[order[k] - begin] = uint32_t(begin + k);
-        return ApplyOrder(points, begin, inverse, false);
-    }
     for (size_t k = 0; k < n; ++k) {
         if (k + ahead < n) __builtin_prefetch(&from[order[k + ahead] - begin]);
         moved.push_back(from[order[k] - begin]);
     }
-    if (begin == 0 && n == points.size())
-        points.swap(moved);
+    if (begin == 0 && n == items.size())
+        items.swap(moved);
     else
-        std::copy(moved.begin(), moved.end(), points.begin() + std::ptrdiff_t(begin));
+        std::copy(moved.begin(), moved.end(), items.begin() + std::ptrdiff_t(begin));
 }
 
-void SortRange(std::vector<ASCFilePoint>& points, const std::vector<PointTexts>& texts, size_t begin, size_t end,
-               size_t runLength) {
-    ApplyOrder(points, begin, SortedOrder(points, texts, begin, end, runLength), false);
+void ApplyOrder(Cloud& cloud, size_t begin, const std::vector<uint32_t>& order) {
+    if (order.empty()) return;
+    Gather(cloud.points, begin, order);
+    if (!cloud.textOf.empty()) Gather(cloud.textOf, begin, order);
+}
+
+void SortRange(Cloud& cloud, size_t begin, size_t end, size_t runLength) {
+    ApplyOrder(cloud, begin, SortedOrder(cloud, begin, end, runLength));
 }
 
 // Kept points of the recent past in one band of y, oldest (smallest x) first.
@@ -224,18 +230,19 @@ int64_t BandOf(double y, double bandHeight) {
 // own are looked at, and they leave their band once x has moved on by more than the tolerance. Answers the
 // number removed, marked in `keep`; a kept point at the very place of one it removes, with another height, goes
 // into `mixed`.
-// `at(k)` is the point at place k of the order.
+// `at(k)` is the point at place k of the order; `ahead(k)` is told of each place k before it is read. `largest`:
+// the largest |y| of the points walked.
 using Places = std::vector<std::pair<double, double>>;
-template <typename At>
-size_t ScanOrder(At at, size_t begin, size_t end, double tolerance, std::vector<uint8_t>& keep, Places& mixed) {
+template <typename At, typename Ahead>
+size_t ScanOrder(At at, Ahead ahead, size_t begin, size_t end, double largest, double tolerance,
+                 std::vector<uint8_t>& keep, Places& mixed) {
     BandTable bands;
     const double bandHeight = tolerance * (1.0 + Tolerance::RelativeMargin);
     // Beyond a billion bands the division's rounding may exceed the margin: look one band further.
-    double largest = 0.0;
-    for (size_t j = begin; j < end; ++j) largest = std::max(largest, std::fabs(at(j).y));
     const int64_t reach = largest / bandHeight < 1e9 ? 1 : 2;
     size_t removed = 0;
     for (size_t j = begin; j < end; ++j) {
+        ahead(j);
         const ASCFilePoint& p = at(j);
         const int64_t band = BandOf(p.y, bandHeight);
         bool duplicate = false;
@@ -267,17 +274,38 @@ size_t ScanOrder(At at, size_t begin, size_t end, double tolerance, std::vector<
     return removed;
 }
 
+double LargestY(const std::vector<ASCFilePoint>& points, size_t begin, size_t end) {
+    double largest = 0.0;
+    for (size_t j = begin; j < end; ++j) largest = std::max(largest, std::fabs(points[j].y));
+    return largest;
+}
+
 size_t ScanRange(const std::vector<ASCFilePoint>& points, size_t begin, size_t end, double tolerance,
                  std::vector<uint8_t>& keep, Places& mixed) {
-    return ScanOrder([&](size_t k) -> const ASCFilePoint& { return points[k]; }, begin, end, tolerance, keep, mixed);
+    return ScanOrder([&](size_t k) -> const ASCFilePoint& { return points[k]; }, [](size_t) {}, begin, end,
+                     LargestY(points, begin, end), tolerance, keep, mixed);
+}
+
+// Walks the points in the order of `order` where they lie, without moving them.
+size_t ScanInOrder(const std::vector<ASCFilePoint>& points, const std::vector<uint32_t>& order, double tolerance,
+                   std::vector<uint8_t>& keep, Places& mixed) {
+    if (order.empty()) return ScanRange(points, 0, points.size(), tolerance, keep, mixed);
+    constexpr size_t ahead = 16;
+    return ScanOrder([&](size_t k) -> const ASCFilePoint& { return points[order[k]]; },
+                     [&](size_t k) {
+                         if (k + ahead < order.size()) __builtin_prefetch(&points[order[k + ahead]]);
+                     },
+                     0, points.size(), LargestY(points, 0, points.size()), tolerance, keep, mixed);
 }
 
 }  // namespace
 
-bool FilterDuplicatePoints(std::vector<ASCFilePoint>& points, const std::vector<PointTexts>& texts, double tolerance,
-                           uint32_t chunkSize, ReaderProgress& progress, uint32_t* mixedPositions) {
+bool FilterDuplicatePoints(std::vector<ASCFilePoint>& points, std::vector<uint32_t>& textOf,
+                           const std::vector<PointTexts>& texts, double tolerance, uint32_t chunkSize,
+                           ReaderProgress& progress, uint32_t* mixedPositions) {
     if (mixedPositions != nullptr) *mixedPositions = 0;
     if (!(std::fabs(tolerance) >= Tolerance::ValueChange) || points.empty()) return false;
+    Cloud cloud{points, textOf, texts};
     Places mixed;
     // A place met in the chunks and again in the pass over all counts once.
     auto countMixed = [&]() {
@@ -292,15 +320,15 @@ bool FilterDuplicatePoints(std::vector<ASCFilePoint>& points, const std::vector<
     std::vector<uint8_t> keep(count, 1);
     if (chunks > 1) {
         // Points that are nowhere near each other come through the chunks and the pass over all untouched, in the
-        // order of the pass over all: one pass tells.
-        const std::vector<uint32_t> order = SortedOrder(points, texts, 0, count, 0);
-        // Scanned in that order in place (a walk through memory in order); put back when points are near.
-        ApplyOrder(points, 0, order, false);
-        if (ScanRange(points, 0, count, tolerance, keep, mixed) == 0) {
+        // order of the pass over all: one pass in that order tells. It reads the points where they lie: moved
+        // there first, they would stand twice in memory, and they are moved only when that order is the result.
+        const std::vector<uint32_t> order = SortedOrder(cloud, 0, count, 0);
+        if (ScanInOrder(points, order, tolerance, keep, mixed) == 0) {
+            keep = std::vector<uint8_t>();
+            ApplyOrder(cloud, 0, order);
             for (size_t c = 0; c < chunks; ++c) progress.Step(uint32_t(c + 1));
             return false;
         }
-        ApplyOrder(points, 0, order, true);
         keep.assign(count, 1);
         mixed.clear();
     }
@@ -308,20 +336,25 @@ bool FilterDuplicatePoints(std::vector<ASCFilePoint>& points, const std::vector<
     for (size_t c = 0; c < chunks; ++c) {
         const size_t begin = c * chunkSize;
         const size_t end = std::min(count, begin + chunkSize);
-        SortRange(points, texts, begin, end, 0);
+        SortRange(cloud, begin, end, 0);
         removed += ScanRange(points, begin, end, tolerance, keep, mixed);
         progress.Step(uint32_t(c + 1));
     }
     auto compact = [&]() {
         size_t to = 0;
+        const bool withTexts = !textOf.empty();
         for (size_t i = 0; i < points.size(); ++i)
-            if (keep[i]) points[to++] = points[i];
+            if (keep[i]) {
+                if (withTexts) textOf[to] = textOf[i];
+                points[to++] = points[i];
+            }
         points.resize(to);
+        if (withTexts) textOf.resize(to);
     };
     if (removed > 0) compact();
     if (chunks > 1) {
         // The chunks are sorted runs now; their sizes changed only where points were removed.
-        SortRange(points, texts, 0, points.size(), removed == 0 ? chunkSize : 0);
+        SortRange(cloud, 0, points.size(), removed == 0 ? chunkSize : 0);
         keep.assign(points.size(), 1);
         const size_t again = ScanRange(points, 0, points.size(), tolerance, keep, mixed);
         if (again > 0) compact();

@@ -34,13 +34,22 @@ std::string ConvertSpaceRuns(std::string_view line, int32_t minBlanks) {
     return out;
 }
 
-void SplitFields(std::string_view line, int32_t mode, char delimiter, int32_t minBlanks,
-                 std::vector<std::string_view>& fields, size_t most) {
+size_t SplitFields(std::string_view line, int32_t mode, char delimiter, int32_t minBlanks,
+                   std::vector<std::string_view>& fields, size_t most) {
     fields.clear();
+    size_t beyond = 0;
     const char* from = line.data();
+    auto take = [&](const char* to) {
+        const std::string_view field(from, size_t(to - from));
+        if (fields.size() < most)
+            fields.push_back(field);
+        else if (field.find_first_not_of(" \t") != std::string_view::npos)
+            ++beyond;
+    };
     ForEachFieldBreak(line, mode, delimiter, minBlanks, [&](const char* b, const char* e) {
-        if (fields.size() < most) fields.emplace_back(from, size_t(b - from));
+        take(b);
         from = e;
     });
-    if (fields.size() < most) fields.emplace_back(from, size_t(line.data() + line.size() - from));
+    take(line.data() + line.size());
+    return beyond;
 }

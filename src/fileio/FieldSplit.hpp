@@ -27,9 +27,10 @@ std::string ConvertSpaceRuns(std::string_view line, int32_t minBlanks);
 // Cuts `line` at every `delimiter`; with DelimiterSpaces the line is cut as if rewritten by ConvertSpaceRuns
 // first and then at TABs. Empty fields are kept, and the text after the last break is the last field. A
 // delimiter 0 never cuts. `fields` is emptied first; the views point into `line`. At most the first `most` fields
-// are kept: a line of millions of fields costs no list of them when a few are read.
-void SplitFields(std::string_view line, int32_t mode, char delimiter, int32_t minBlanks,
-                 std::vector<std::string_view>& fields, size_t most = SIZE_MAX);
+// are kept: a line of millions of fields costs no list of them when a few are read. Answers how many of the fields
+// past those hold a value (anything but blanks and TABs): values the caller leaves unread.
+size_t SplitFields(std::string_view line, int32_t mode, char delimiter, int32_t minBlanks,
+                   std::vector<std::string_view>& fields, size_t most = SIZE_MAX);
 
 // Calls `cut(begin, end)` for each break of the line: a single delimiter, or in space mode a TAB or a run of at
 // least minBlanks spaces followed by another character.

@@ -1,8 +1,10 @@
 #pragma once
 // One point read from a grid or point file, in metres. Its code and comment, when the file gives any, stand in
-// the reader's text list: a million grid points take their three numbers and no strings.
+// the reader's text list, found through a list of places beside the points that only a file with texts fills: a
+// million grid points take their three numbers and nothing else.
 #include "foundation/QV_String.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +14,6 @@ struct ASCFilePoint {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
-    uint32_t texts = 0;  // 0: no code and no comment; else 1 + the place of its PointTexts
 };
 
 struct PointTexts {
@@ -20,9 +21,10 @@ struct PointTexts {
     QV_String comment;
 };
 
-// The code and the comment of `point` among `texts` (empty for a point without).
-const QV_String& PointCode(const std::vector<PointTexts>& texts, const ASCFilePoint& point);
-const QV_String& PointComment(const std::vector<PointTexts>& texts, const ASCFilePoint& point);
+// The code and the comment of the point at `index` among `texts` (empty for a point without). `textOf` holds for
+// each point 0 (no code and no comment) or 1 + the place of its PointTexts; it is empty when no point has any.
+const QV_String& PointCode(const std::vector<PointTexts>& texts, const std::vector<uint32_t>& textOf, size_t index);
+const QV_String& PointComment(const std::vector<PointTexts>& texts, const std::vector<uint32_t>& textOf, size_t index);
 
 }  // namespace ASCFile
 

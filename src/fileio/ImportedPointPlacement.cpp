@@ -96,10 +96,10 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
                     break;
                 }
                 descriptor.Value = p.z;
-                descriptor.Name = reader.overwriteCode ? reader.options.code : ASCFile::PointCode(reader.texts, p);
+                descriptor.Name = reader.overwriteCode ? reader.options.code : reader.Code(i);
                 descriptor.Number = reader.options.codeNumber;
                 descriptor.AppendNumber = reader.overwriteCode;
-                descriptor.Note = ASCFile::PointComment(reader.texts, p);
+                descriptor.Note = reader.Comment(i);
                 if (!records.Write(descriptor, ElemKind_Point, element.header)) {
                     failed = true;
                     break;

@@ -72,7 +72,8 @@ QV_String ReadReport::Describe() const {
             issue == ReadIssue::CodePageMismatch || issue == ReadIssue::EmptyParts ||
             issue == ReadIssue::CrossingBreakLines || issue == ReadIssue::CrossingBreakLinesOf ||
             issue == ReadIssue::BlockReferences || issue == ReadIssue::PaperSpace || issue == ReadIssue::NoHeight ||
-            issue == ReadIssue::DeletedRows || issue == ReadIssue::HeightBlank || issue == ReadIssue::HeightUnreadable)
+            issue == ReadIssue::DeletedRows || issue == ReadIssue::HeightBlank ||
+            issue == ReadIssue::HeightUnreadable || issue == ReadIssue::ValuesNotRead)
             line = AlertWords(AlertText{ErrorTableBase, CountedText},
                               {line, QV_String(std::to_string(counts[i]).c_str())});
         if (!IsResText(line)) return line;

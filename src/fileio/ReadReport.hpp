@@ -63,6 +63,7 @@ enum class ReadIssue : uint8_t {
     TableUnread,            // the table beside the shapes could not be read: the shapes read without it
     AreaMissingCurves,      // areas referring to curves the file lacks: named with them, their other curves kept
     NotShapefile,           // a main file that neither begins as a shapefile nor holds a shape: refused
+    ValuesNotRead,          // lines with more values than the layout's columns: the further values not read, counted
     Count
 };
 // The issues up to UnbuildableObject are entries 80 on; the alert templates follow them, so the later issues are

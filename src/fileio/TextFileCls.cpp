@@ -103,7 +103,7 @@ bool TextFileCls::Read() {
         text.ReleaseBefore(line.data());
         // Leading spaces go; TABs stay, each ending a field (an empty code before x, say).
         line.remove_prefix(line.find_first_not_of(' '));
-        SplitFields(line, delimiterMode, delimiterChar, minBlanks, fields, minFields);
+        const size_t beyond = SplitFields(line, delimiterMode, delimiterChar, minBlanks, fields, minFields);
         double x = 0.0, y = 0.0, z = 0.0;
         const bool hasX = xField < fields.size() && convert.Value(fields[xField], x);
         const bool hasY = yField < fields.size() && convert.Value(fields[yField], y);
@@ -114,6 +114,12 @@ bool TextFileCls::Read() {
             // Too few fields: read and skipped; a last line without a break after it was cut short.
             report.Note(line.data() + line.size() == textEnd ? ReadIssue::EndedEarly : ReadIssue::DamagedRecord);
             return true;
+        }
+        // One point a line: values past the layout's columns (a whole file on one line, a comment cut at its
+        // blanks) are not read, and told.
+        if (beyond > 0) {
+            unreadValues += beyond;
+            ++linesWithUnreadValues;
         }
         // A coordinate that is not wholly a number: a damaged record, read but no point. A value no survey holds is
         // refused the same way.
@@ -128,6 +134,8 @@ bool TextFileCls::Read() {
         return true;
     });
     if (cancelled) return Refuse(ReadIssue::Count, true);
+    report.Note(ReadIssue::ValuesNotRead, QV_String(std::to_string(unreadValues).c_str()),
+                uint32_t(std::min<size_t>(linesWithUnreadValues, UINT32_MAX)));
     // Nothing to place: refused with the reason, as an empty file is.
     if (points.empty()) return Refuse(ReadIssue::NoPointFound);
     FinishRead();

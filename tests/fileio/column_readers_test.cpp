@@ -113,10 +113,9 @@ TEST_F(ReaderTest, PointLayoutsCodesAndEncodings) {
     EXPECT_EQ(cp1252.layout, 7);
     EXPECT_EQ(cp1252.pointsKept, 1017u);
     bool p12 = false, bridge = false;
-    for (const ASCFilePoint& p : cp1252.points) {
-        p12 |= PointCode(cp1252.texts, p).ToStdString() == "P00012" &&
-            PointComment(cp1252.texts, p).ToStdString() == "Höhe über 500 m";
-        bridge |= PointComment(cp1252.texts, p).ToStdString() == "Straße, Brücke";
+    for (size_t i = 0; i < cp1252.points.size(); ++i) {
+        p12 |= cp1252.Code(i).ToStdString() == "P00012" && cp1252.Comment(i).ToStdString() == "Höhe über 500 m";
+        bridge |= cp1252.Comment(i).ToStdString() == "Straße, Brücke";
     }
     EXPECT_TRUE(p12 && bridge);
     // The same file in UTF-8 behind a byte-order mark reads alike, whole lines decoded by the mark.
@@ -130,8 +129,8 @@ TEST_F(ReaderTest, PointLayoutsCodesAndEncodings) {
     Run(marked, Write("bom.txt", "\xEF\xBB\xBF" + utf8));
     ASSERT_EQ(marked.points.size(), cp1252.points.size());
     for (size_t i = 0; i < marked.points.size(); ++i) {
-        EXPECT_EQ(PointComment(marked.texts, marked.points[i]), PointComment(cp1252.texts, cp1252.points[i]));
-        EXPECT_EQ(PointCode(marked.texts, marked.points[i]), PointCode(cp1252.texts, cp1252.points[i]));
+        EXPECT_EQ(marked.Comment(i), cp1252.Comment(i));
+        EXPECT_EQ(marked.Code(i), cp1252.Code(i));
     }
     // No height in "x y Code Comment": z 0, texts kept.
     TextFileCls noZ;
@@ -139,7 +138,7 @@ TEST_F(ReaderTest, PointLayoutsCodesAndEncodings) {
         noZ, Data("xyz/points_xy_code_comment.txt"), [](TextFileCls&) {}, [](TextFileCls& r) { r.layout = 4; });
     EXPECT_EQ(noZ.pointsKept, 101u);
     for (const ASCFilePoint& p : noZ.points) ASSERT_EQ(p.z, 0.0);
-    EXPECT_FALSE(PointComment(noZ.texts, noZ.points.front()).IsEmpty());
+    EXPECT_FALSE(noZ.Comment(0).IsEmpty());
     // Mixed line ends, both decimal marks in one file, millimetres, swapped axes.
     TextFileCls eol;
     Run(eol, Data("xyz/points_mixed_eol.txt"));
@@ -154,7 +153,7 @@ TEST_F(ReaderTest, PointLayoutsCodesAndEncodings) {
     EXPECT_DOUBLE_EQ(mm.points[0].x, 0.20025);
     EXPECT_DOUBLE_EQ(mm.points[0].y, 0.1005);
     EXPECT_DOUBLE_EQ(mm.points[0].z, 0.012);
-    EXPECT_EQ(PointCode(mm.texts, mm.points[0]).ToStdString(), "K1");
+    EXPECT_EQ(mm.Code(0).ToStdString(), "K1");
 }
 
 TEST_F(ReaderTest, MarkedFilesAreDetectedPreviewedAndReadAsTheirMarkSays) {
@@ -256,30 +255,43 @@ TEST_F(ReaderTest, FormatDetectionFromTheSecondLine) {
 
 // The filter as a plain walk: sort by x then code (stable), a kept point removes the later points within the
 // tolerance in x and y; chunk by chunk, then once over all when there were several.
-std::vector<ASCFilePoint> BruteForceFilter(std::vector<ASCFilePoint> points, double tol, size_t chunk,
-                                           const std::vector<PointTexts>& texts = {}) {
-    auto walk = [&](std::vector<ASCFilePoint> part) {
-        std::stable_sort(part.begin(), part.end(), [&](const ASCFilePoint& a, const ASCFilePoint& b) {
-            return a.x != b.x ? a.x < b.x : PointCode(texts, a) < PointCode(texts, b);
+// A point with its place among the texts (0: none).
+struct Coded {
+    ASCFilePoint p;
+    uint32_t text = 0;
+};
+std::vector<Coded> BruteForceWalk(const std::vector<Coded>& points, double tol, size_t chunk,
+                                  const std::vector<PointTexts>& texts) {
+    auto code = [&](const Coded& c) { return PointCode(texts, std::vector<uint32_t>{c.text}, 0); };
+    auto walk = [&](std::vector<Coded> part) {
+        std::stable_sort(part.begin(), part.end(), [&](const Coded& a, const Coded& b) {
+            return a.p.x != b.p.x ? a.p.x < b.p.x : code(a) < code(b);
         });
         std::vector<bool> keep(part.size(), true);
         for (size_t i = 0; i < part.size(); ++i) {
             if (!keep[i]) continue;
-            for (size_t j = i + 1; j < part.size() && part[j].x - part[i].x <= tol; ++j)
-                if (std::fabs(part[i].y - part[j].y) <= tol) keep[j] = false;
+            for (size_t j = i + 1; j < part.size() && part[j].p.x - part[i].p.x <= tol; ++j)
+                if (std::fabs(part[i].p.y - part[j].p.y) <= tol) keep[j] = false;
         }
-        std::vector<ASCFilePoint> out;
+        std::vector<Coded> out;
         for (size_t i = 0; i < part.size(); ++i)
             if (keep[i]) out.push_back(part[i]);
         return out;
     };
-    std::vector<ASCFilePoint> joined;
+    std::vector<Coded> joined;
     for (size_t b = 0; b < points.size(); b += chunk) {
-        std::vector<ASCFilePoint> part(points.begin() + std::ptrdiff_t(b),
-                                       points.begin() + std::ptrdiff_t(std::min(points.size(), b + chunk)));
-        for (ASCFilePoint& p : walk(part)) joined.push_back(p);
+        std::vector<Coded> part(points.begin() + std::ptrdiff_t(b),
+                                points.begin() + std::ptrdiff_t(std::min(points.size(), b + chunk)));
+        for (Coded& c : walk(part)) joined.push_back(c);
     }
     return points.size() > chunk ? walk(joined) : joined;
+}
+std::vector<ASCFilePoint> BruteForceFilter(const std::vector<ASCFilePoint>& points, double tol, size_t chunk) {
+    std::vector<Coded> coded;
+    for (const ASCFilePoint& p : points) coded.push_back({p, 0});
+    std::vector<ASCFilePoint> out;
+    for (const Coded& c : BruteForceWalk(coded, tol, chunk, {})) out.push_back(c.p);
+    return out;
 }
 
 TEST_F(ReaderTest, DuplicateFilterMatchesTheBruteForceWalk) {
@@ -289,30 +301,36 @@ TEST_F(ReaderTest, DuplicateFilterMatchesTheBruteForceWalk) {
         const double tol = std::vector<double>{0.1, 0.5, 1.0, 3.0}[rng() % 4];
         const size_t chunk = round % 3 == 0 || round % 5 == 1 ? 37 : 200000;
         std::vector<ASCFilePoint> points(count);
+        std::vector<uint32_t> textOf(count, 0);
         std::vector<PointTexts> texts;
         // Every fourth round without codes (the points then sort by x alone).
         const bool coded = round % 4 != 3;
         // Coarse coordinates make many exact ties in x and distances right at the tolerance; every fifth round
         // spreads them so that no two are near (the chunks then change nothing).
         const bool spread = round % 5 == 1;
-        for (ASCFilePoint& p : points) {
+        for (size_t i = 0; i < count; ++i) {
+            ASCFilePoint& p = points[i];
             p.x = spread ? double(rng() % 100000) * 7.0 : double(rng() % 40) * 0.25;
             p.y = spread ? double(rng() % 100000) * 7.0 : double(rng() % 40) * 0.25 + 1e6;
             p.z = double(rng() % 1000);
             if (coded && rng() % 3 == 0) {
                 texts.push_back({QV_String(("C" + std::to_string(rng() % 5)).c_str()), QV_String()});
-                p.texts = uint32_t(texts.size());
+                textOf[i] = uint32_t(texts.size());
             }
         }
-        const std::vector<ASCFilePoint> expected = BruteForceFilter(points, tol, chunk, texts);
-        const bool removed = FilterDuplicatePoints(points, texts, tol, uint32_t(chunk), NullReaderProgress());
+        // Without codes the points carry no places at all.
+        if (!coded) textOf.clear();
+        std::vector<Coded> zipped;
+        for (size_t i = 0; i < count; ++i) zipped.push_back({points[i], coded ? textOf[i] : 0});
+        const std::vector<Coded> expected = BruteForceWalk(zipped, tol, chunk, texts);
+        const bool removed = FilterDuplicatePoints(points, textOf, texts, tol, uint32_t(chunk), NullReaderProgress());
         ASSERT_EQ(points.size(), expected.size()) << round;
         EXPECT_EQ(removed, expected.size() < count);
         for (size_t i = 0; i < points.size(); ++i) {
-            ASSERT_EQ(points[i].x, expected[i].x);
-            ASSERT_EQ(points[i].y, expected[i].y);
-            ASSERT_EQ(points[i].z, expected[i].z);
-            ASSERT_EQ(points[i].texts, expected[i].texts);
+            ASSERT_EQ(points[i].x, expected[i].p.x);
+            ASSERT_EQ(points[i].y, expected[i].p.y);
+            ASSERT_EQ(points[i].z, expected[i].p.z);
+            ASSERT_EQ(textOf.empty() ? 0u : textOf[i], expected[i].text);
         }
     }
     // The shared near-duplicates: 380 points, 320 kept at 0.1.

@@ -131,10 +131,9 @@ TEST_F(EncodingsTest, APointFileInUtf8WithoutAByteOrderMarkIsReadAsUtf8) {
     Run(plain, Write("utf8.txt", utf8));
     ASSERT_EQ(plain.points.size(), latin.points.size());
     for (size_t i = 0; i < plain.points.size(); ++i)
-        ASSERT_EQ(PointComment(plain.texts, plain.points[i]).ToStdString(Encoding_UTF8),
-                  PointComment(latin.texts, latin.points[i]).ToStdString(Encoding_UTF8));
+        ASSERT_EQ(plain.Comment(i).ToStdString(Encoding_UTF8), latin.Comment(i).ToStdString(Encoding_UTF8));
     std::set<std::string> comments;
-    for (const auto& point : plain.points) comments.insert(PointComment(plain.texts, point).ToStdString(Encoding_UTF8));
+    for (size_t i = 0; i < plain.points.size(); ++i) comments.insert(plain.Comment(i).ToStdString(Encoding_UTF8));
     EXPECT_EQ(comments.count("H\xC3\xB6he \xC3\xBC"
                              "ber 500 m"),
               1u);

@@ -80,6 +80,12 @@ void RunImport(Reader& reader, Settings& settings, bool (*ask)(Reader&), bool (*
                             " of the skipped within the filter distance " +
                             ModuleLog::Number(std::fabs(reader.tolerance)) + " m")
                                .c_str());
+        // One point a line: what a point file's lines held beyond the format's columns was not read.
+        if (reader.linesWithUnreadValues > 0)
+            ModuleLog::Log(("import: " + std::to_string(reader.unreadValues) +
+                            " values after the format's columns not read (lines: " +
+                            std::to_string(reader.linesWithUnreadValues) + ")")
+                               .c_str());
         if (!reader.importAgain) break;
         reader.Clear();
         if (!read()) return;
