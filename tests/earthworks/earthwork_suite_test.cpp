@@ -60,10 +60,6 @@ struct KnownFailure {
     const char* reason;
 };
 const std::vector<KnownFailure> kKnownFailures = {
-    {"road-profile", "export",
-     "round a road's end, where its slope turns about the edge's end point, the host's final ground lies a few "
-     "millimetres from the reference's (#114627412: 320.4499 against 320.4534 m at (186.9102, 53.0059)); seen once "
-     "the designed profile is typed whole and kept"},
     {"overlapping", "volumes",
      "a draped corridor placed before an earlier road was given its designed profile lies on the ground as it was: "
      "where its deck now stands off the final ground, the host keeps cut and fill on it that the reference leaves "
