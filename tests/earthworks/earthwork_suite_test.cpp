@@ -1581,6 +1581,39 @@ TEST(EarthworkReference, ASlopeStopsAtItsFirstDaylightAndAtAWall) {
     EXPECT_NEAR(z, 100.0, 1e-12);
 }
 
+TEST(EarthworkReference, AShortStripStandsUprightAtBothItsEnds) {
+    // One chord, rising at g, cut deep into flat ground: its cut slope's steepest lines lean forward by g / k, so
+    // beside the deck its plane runs on past the end's line. The end stands upright across the deck there too, as
+    // at the start: past it the ground keeps its height, before it the slope holds.
+    const Ground flat = GridGround(200, 20, [](double, double) { return 100.0; });
+    const double g = 0.1, t = 0.5, k = std::sqrt(t * t - g * g);
+    Feature road;
+    road.name = "R";
+    const std::vector<P3> left = {{50, 104, 80}, {150, 104, 80 + 100 * g}};
+    const std::vector<P3> right = {{50, 96, 80}, {150, 96, 80 + 100 * g}};
+    road.deck = ZipStrip(left, right);
+    road.ends = {{{50, 104}, {50, 96}, {150, 104}}, {{150, 104}, {150, 96}, {50, 104}}};
+    EdgeLine l;
+    l.points = left;
+    l.outward = 1.0;
+    l.tanCut = l.tanFill = t;
+    l.start = 0;
+    l.end = 1;
+    l.endChords = 1;
+    EdgeLine r = l;
+    r.points = right;
+    r.outward = -1.0;
+    road.edges = {l, r};
+    Site site(flat, {road});
+    double z = 0;
+    for (const double out : {0.5, 2.0, 6.0}) {
+        ASSERT_TRUE(site.Final(150.01, 104 + out, &z));
+        EXPECT_NEAR(z, 100.0, 1e-12) << out << " m out, past the end";
+        ASSERT_TRUE(site.Final(149.99, 96 - out, &z));
+        EXPECT_NEAR(z, 80 + g * 99.99 + k * out, 1e-9) << out << " m out, before the end";
+    }
+}
+
 TEST(EarthworkReference, ALevelRoadAcrossAValleyFillsItsPrismAndSlopeWedges) {
     // A valley g |x - 100| above 50 along y; a level road w wide along x across it, h above the bottom. Over 2 h / g
     // it holds h - g |x - 100| of earth, and each side's slope a triangle (h - g |x - 100|)^2 / (2 t): w h^2 / g +
