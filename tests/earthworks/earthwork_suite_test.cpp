@@ -1304,6 +1304,26 @@ TEST_P(EarthworkSuite, EachCaseAgreesWithTheReferenceWhereverItLies) {
 
 INSTANTIATE_TEST_SUITE_P(Families, EarthworkSuite, ::testing::ValuesIn(kFamilies), Family);
 
+// One case of a family that a deeper run met, kept: its site at each position against its site at (0, 0).
+class EarthworkSuiteCase : public EarthworkSuite {};
+
+TEST_F(EarthworkSuiteCase, AWallBesideAGradedRoadLeavesOneFillWhereverTheSiteLies) {
+    // A road on one straight grade with a wall beside its fill slope: the chords of that run lie on one plane, but
+    // their planes were alike only to their points' rounding, and at some positions the line between two of them
+    // ran across the slope instead of along its steepest line. The wall's shadow, seen from the chord's end there,
+    // then took a sliver of fill (4.7 m3) that it leaves elsewhere.
+    const Case c = MakeCase("walls", 113430414u);
+    const std::vector<P2> samples = Samples(c);
+    const Product local = Place(c, kOffsets[0], samples);
+    ASSERT_FALSE(local.features.empty()) << local.calculation;
+    for (size_t r = 1; r < std::size(kOffsets); ++r) {
+        const Product p = Place(c, kOffsets[r], samples);
+        Judge judge(c, nullptr, nullptr);
+        judge.Offsets(p, local, kOffsets[r]);
+        for (const Finding& f : judge.Out().findings) ADD_FAILURE() << f.text;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures

@@ -47,6 +47,8 @@ constexpr double kWedge = 1e-9;
 // How far a facet of an end's slope cone may stand off the cone, in metres.
 constexpr double kConeError = 1e-4;
 constexpr double kPi = 3.14159265358979323846;
+// Two chords' planes whose slopes differ by no more than this (relative) are one plane.
+constexpr double kSamePlane = 1e-9;
 
 // The part of the path segment a-b that casts a shadow on the chord's slope, false when none: what lies outward of
 // the chord's line. A segment along the edge inside it by no more than kOnEdge stands on the edge: it is moved out
@@ -222,11 +224,11 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
                 *why = "the line turns back on itself";
                 return false;
             }
-            // Chords of one plane (points on a straight run of one grade) part along its steepest line.
-            if (p.plane.a == q.plane.a && p.plane.b == q.plane.b && p.plane.c == q.plane.c)
-                dx = q.wx, dy = q.wy;
-            else if (!(std::hypot(dx, dy) > 1e-12 * (std::abs(p.plane.a) + std::abs(p.plane.b) + 1.0)))
-                dx = ox, dy = oy;
+            // Chords of one plane (points on a straight run of one grade) part along its steepest line. Their planes
+            // are alike only to the rounding of their points, which differs with the site's position: where the
+            // planes' slopes agree that closely, the line they cross along is that rounding's, not theirs.
+            if (!(std::hypot(dx, dy) > kSamePlane * (std::abs(p.plane.a) + std::abs(p.plane.b) + 1.0)))
+                dx = p.wx + q.wx, dy = p.wy + q.wy;
             if (dx * ox + dy * oy < 0.0) dx = -dx, dy = -dy;
         }
         const double len = std::hypot(dx, dy);
