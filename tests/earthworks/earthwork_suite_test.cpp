@@ -61,9 +61,12 @@ struct KnownFailure {
 };
 const std::vector<KnownFailure> kKnownFailures = {
     {"overlapping", "volumes",
-     "a draped corridor placed before an earlier road was given its designed profile lies on the ground as it was: "
-     "where its deck now stands off the final ground, the host keeps cut and fill on it that the reference leaves "
-     "out (#77668412: RAIL5's fill slope at 272.67 m over ground at 270.13 m), about 1 % of a figure"},
+     "an earthwork's slope body is ended at its first daylight on the terrain as it was before any link, and keeps "
+     "its part beyond, clear of that ground, out to its reach; where an earlier earthwork has lowered (raised) the "
+     "ground under that part, the link fills (cuts) it, while the reference ends the slope at its first daylight on "
+     "the ground the earlier ones leave (#77668412 at (154, 171): RAIL5's fill slope at 272.67 m over RAIL4's deck at "
+     "270.13 m, where the ground was 276.10 m, above the slope, and PLAT3 filled it to 277.01 m before RAIL4 cut "
+     "it), about 1 % of a figure"},
 };
 
 int CasesPerFamily() {
