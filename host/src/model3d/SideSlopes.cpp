@@ -44,8 +44,11 @@ constexpr double kOnEdge = 0.5;
 // An end's line across the strip that turns less than this (its sine) from the end chord's steepest line is that
 // line: the wedge between them holds nothing.
 constexpr double kWedge = 1e-9;
-// How far a facet of an end's slope cone may stand off the cone, in metres.
-constexpr double kConeError = 1e-4;
+// How far a facet of an end's slope cone may stand off the cone at its reach, in metres (less nearer the end point,
+// where the slope meets the ground), and how many facets it takes at most: each is a piece the body's plan and
+// every solid operation with it are cut along, and a finer cone cost a third more time where many corridors meet.
+constexpr double kConeError = 1e-3;
+constexpr int kConeFacets = 12;
 constexpr double kPi = 3.14159265358979323846;
 // Two chords' planes whose slopes differ by no more than this (relative) are one plane.
 constexpr double kSamePlane = 1e-9;
@@ -270,7 +273,8 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
         return region;
     };
     // The end point's cone over the wedge at end k, out to r along its rays: facets through the end point and two
-    // of the cone's lines close enough that none stands more than kConeError above (a fill's below) the cone. The
+    // of the cone's lines close enough that none stands more than kConeError above (a fill's below) the cone, or
+    // kConeFacets of them. The
     // first ray is the end chord's steepest line, computed as its region's, so that the two meet to the bit.
     const auto fan = [&](size_t k, double r) {
         std::vector<ModelPoint> rim;
@@ -279,7 +283,7 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
         const double turn = std::remainder(std::atan2(endLine[k].y, endLine[k].x) - from, 2.0 * kPi);
         const double rise = t * r;
         const double step = rise > 0.0 ? 2.0 * std::acos(1.0 / (1.0 + kConeError / rise)) : kPi;
-        const int n = std::clamp(int(std::ceil(std::abs(turn) / std::max(step, 1e-6))), 1, 256);
+        const int n = std::clamp(int(std::ceil(std::abs(turn) / std::max(step, 1e-6))), 1, kConeFacets);
         for (int j = 0; j <= n; ++j) {
             const double a = from + turn * j / n;
             const double ux = j == 0 ? dir[k].x : j == n ? endLine[k].x : std::cos(a);

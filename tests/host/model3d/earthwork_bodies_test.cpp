@@ -472,7 +472,7 @@ TEST_F(EarthworkBodiesTest, PastARoadsEndTheCutSlopeTurnsAboutTheEndPointOnItsCo
                 double z = 0;
                 std::string why;
                 ASSERT_TRUE(host->Project().models.HeightAt(mesh, px + r * dx, py + r * dy, &z, &why)) << why;
-                EXPECT_NEAR(z, z0 + t * r, 2e-4) << "round " << round << ", side " << side << ", " << r << " m out, "
+                EXPECT_NEAR(z, z0 + t * r, 1e-3) << "round " << round << ", side " << side << ", " << r << " m out, "
                                                  << turn << " rad from the end's line";
             }
         }
