@@ -60,14 +60,13 @@ struct KnownFailure {
     const char* reason;
 };
 const std::vector<KnownFailure> kKnownFailures = {
-    {"road-profile", "export",
-     "round a road's end, where its slope turns about the edge's end point, the host's final ground lies a few "
-     "millimetres from the reference's (#114627412: 320.4499 against 320.4534 m at (186.9102, 53.0059)); seen once "
-     "the designed profile is typed whole and kept"},
     {"overlapping", "volumes",
-     "a draped corridor placed before an earlier road was given its designed profile lies on the ground as it was: "
-     "where its deck now stands off the final ground, the host keeps cut and fill on it that the reference leaves "
-     "out (#77668412: RAIL5's fill slope at 272.67 m over ground at 270.13 m), about 1 % of a figure"},
+     "an earthwork's slope body is ended at its first daylight on the terrain as it was before any link, and keeps "
+     "its part beyond, clear of that ground, out to its reach; where an earlier earthwork has lowered (raised) the "
+     "ground under that part, the link fills (cuts) it, while the reference ends the slope at its first daylight on "
+     "the ground the earlier ones leave (#77668412 at (154, 171): RAIL5's fill slope at 272.67 m over RAIL4's deck at "
+     "270.13 m, where the ground was 276.10 m, above the slope, and PLAT3 filled it to 277.01 m before RAIL4 cut "
+     "it), about 1 % of a figure"},
 };
 
 int CasesPerFamily() {
@@ -1308,6 +1307,26 @@ TEST_P(EarthworkSuite, EachCaseAgreesWithTheReferenceWhereverItLies) {
 
 INSTANTIATE_TEST_SUITE_P(Families, EarthworkSuite, ::testing::ValuesIn(kFamilies), Family);
 
+// One case of a family that a deeper run met, kept: its site at each position against its site at (0, 0).
+class EarthworkSuiteCase : public EarthworkSuite {};
+
+TEST_F(EarthworkSuiteCase, AWallBesideAGradedRoadLeavesOneFillWhereverTheSiteLies) {
+    // A road on one straight grade with a wall beside its fill slope: the chords of that run lie on one plane, but
+    // their planes were alike only to their points' rounding, and at some positions the line between two of them
+    // ran across the slope instead of along its steepest line. The wall's shadow, seen from the chord's end there,
+    // then took a sliver of fill (4.7 m3) that it leaves elsewhere.
+    const Case c = MakeCase("walls", 113430414u);
+    const std::vector<P2> samples = Samples(c);
+    const Product local = Place(c, kOffsets[0], samples);
+    ASSERT_FALSE(local.features.empty()) << local.calculation;
+    for (size_t r = 1; r < std::size(kOffsets); ++r) {
+        const Product p = Place(c, kOffsets[r], samples);
+        Judge judge(c, nullptr, nullptr);
+        judge.Offsets(p, local, kOffsets[r]);
+        for (const Finding& f : judge.Out().findings) ADD_FAILURE() << f.text;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures
@@ -1583,6 +1602,39 @@ TEST(EarthworkReference, ASlopeStopsAtItsFirstDaylightAndAtAWall) {
     EXPECT_NEAR(z, 100 - h + t * 2, 1e-9);
     ASSERT_TRUE(standing.Final(112.6, 100, &z));
     EXPECT_NEAR(z, 100.0, 1e-12);
+}
+
+TEST(EarthworkReference, AShortStripStandsUprightAtBothItsEnds) {
+    // One chord, rising at g, cut deep into flat ground: its cut slope's steepest lines lean forward by g / k, so
+    // beside the deck its plane runs on past the end's line. The end stands upright across the deck there too, as
+    // at the start: past it the ground keeps its height, before it the slope holds.
+    const Ground flat = GridGround(200, 20, [](double, double) { return 100.0; });
+    const double g = 0.1, t = 0.5, k = std::sqrt(t * t - g * g);
+    Feature road;
+    road.name = "R";
+    const std::vector<P3> left = {{50, 104, 80}, {150, 104, 80 + 100 * g}};
+    const std::vector<P3> right = {{50, 96, 80}, {150, 96, 80 + 100 * g}};
+    road.deck = ZipStrip(left, right);
+    road.ends = {{{50, 104}, {50, 96}, {150, 104}}, {{150, 104}, {150, 96}, {50, 104}}};
+    EdgeLine l;
+    l.points = left;
+    l.outward = 1.0;
+    l.tanCut = l.tanFill = t;
+    l.start = 0;
+    l.end = 1;
+    l.endChords = 1;
+    EdgeLine r = l;
+    r.points = right;
+    r.outward = -1.0;
+    road.edges = {l, r};
+    Site site(flat, {road});
+    double z = 0;
+    for (const double out : {0.5, 2.0, 6.0}) {
+        ASSERT_TRUE(site.Final(150.01, 104 + out, &z));
+        EXPECT_NEAR(z, 100.0, 1e-12) << out << " m out, past the end";
+        ASSERT_TRUE(site.Final(149.99, 96 - out, &z));
+        EXPECT_NEAR(z, 80 + g * 99.99 + k * out, 1e-9) << out << " m out, before the end";
+    }
 }
 
 TEST(EarthworkReference, ALevelRoadAcrossAValleyFillsItsPrismAndSlopeWedges) {

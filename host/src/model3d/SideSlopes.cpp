@@ -1,5 +1,7 @@
 #include "model3d/SideSlopes.hpp"
 
+#include "model3d/SurfaceHeight.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +41,17 @@ constexpr double kInside = 1e-6;
 // A wall's line drawn this far inside the edge still stands on it: the obstacle rows hold the line but not the
 // wall's thickness or side, and the tool's wall is this thick, so its body reaches over the edge.
 constexpr double kOnEdge = 0.5;
+// An end's line across the strip that turns less than this (its sine) from the end chord's steepest line is that
+// line: the wedge between them holds nothing.
+constexpr double kWedge = 1e-9;
+// How far a facet of an end's slope cone may stand off the cone at its reach, in metres (less nearer the end point,
+// where the slope meets the ground), and how many facets it takes at most: each is a piece the body's plan and
+// every solid operation with it are cut along, and a finer cone cost a third more time where many corridors meet.
+constexpr double kConeError = 1e-3;
+constexpr int kConeFacets = 12;
+constexpr double kPi = 3.14159265358979323846;
+// Two chords' planes whose slopes differ by no more than this (relative) are one plane.
+constexpr double kSamePlane = 1e-9;
 
 // The part of the path segment a-b that casts a shadow on the chord's slope, false when none: what lies outward of
 // the chord's line. A segment along the edge inside it by no more than kOnEdge stands on the edge: it is moved out
@@ -175,6 +188,11 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
     // The lines where neighbouring slopes meet, as rays outward from the corners: ray[i] at the start of chord i.
     const size_t m = chords.size();
     std::vector<ModelPoint> corner(m + 1), dir(m + 1);
+    // An open end whose line across the strip lies beyond the end chord's steepest line: between the two, past the
+    // chord, the lowest (highest) slope cone of the chord's points is its end point's, not the chord's plane. That
+    // wedge turns about the end point (its cone in facets) from dir[k], the steepest line, to endLine[k].
+    std::vector<ModelPoint> endLine(m + 1);
+    std::vector<bool> wedge(m + 1, false);
     for (size_t i = 0; i <= m; ++i) {
         const bool first = i == 0, last = i == m;
         const Chord& p = chords[(i + m - 1) % m];
@@ -191,6 +209,15 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
                 *why = "the line's end runs along the line";
                 return false;
             }
+            // Past the end lies behind the start (-u) and ahead of the end (+u).
+            const double len = std::hypot(dx, dy), past = first ? -1.0 : 1.0;
+            const double turn = own.wx * dy / len - own.wy * dx / len;
+            const double pastTurn = past * (own.wx * own.uy - own.wy * own.ux);
+            if (turn * pastTurn > 0.0 && std::abs(turn) > kWedge) {
+                wedge[i] = true;
+                endLine[i] = {dx / len, dy / len, 0.0};
+                dx = own.wx, dy = own.wy;
+            }
         } else {
             // Both planes hold the corner; they meet along the line whose plan direction is the cross of their
             // normals.
@@ -200,11 +227,11 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
                 *why = "the line turns back on itself";
                 return false;
             }
-            // Chords of one plane (points on a straight run of one grade) part along its steepest line.
-            if (p.plane.a == q.plane.a && p.plane.b == q.plane.b && p.plane.c == q.plane.c)
-                dx = q.wx, dy = q.wy;
-            else if (!(std::hypot(dx, dy) > 1e-12 * (std::abs(p.plane.a) + std::abs(p.plane.b) + 1.0)))
-                dx = ox, dy = oy;
+            // Chords of one plane (points on a straight run of one grade) part along its steepest line. Their planes
+            // are alike only to the rounding of their points, which differs with the site's position: where the
+            // planes' slopes agree that closely, the line they cross along is that rounding's, not theirs.
+            if (!(std::hypot(dx, dy) > kSamePlane * (std::abs(p.plane.a) + std::abs(p.plane.b) + 1.0)))
+                dx = p.wx + q.wx, dy = p.wy + q.wy;
             if (dx * ox + dy * oy < 0.0) dx = -dx, dy = -dy;
         }
         const double len = std::hypot(dx, dy);
@@ -245,6 +272,32 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
         if (area == 0.0) region.clear();
         return region;
     };
+    // The end point's cone over the wedge at end k, out to r along its rays: facets through the end point and two
+    // of the cone's lines close enough that none stands more than kConeError above (a fill's below) the cone, or
+    // kConeFacets of them. The
+    // first ray is the end chord's steepest line, computed as its region's, so that the two meet to the bit.
+    const auto fan = [&](size_t k, double r) {
+        std::vector<ModelPoint> rim;
+        const ModelPoint& o = corner[k];
+        const double from = std::atan2(dir[k].y, dir[k].x);
+        const double turn = std::remainder(std::atan2(endLine[k].y, endLine[k].x) - from, 2.0 * kPi);
+        const double rise = t * r;
+        const double step = rise > 0.0 ? 2.0 * std::acos(1.0 / (1.0 + kConeError / rise)) : kPi;
+        const int n = std::clamp(int(std::ceil(std::abs(turn) / std::max(step, 1e-6))), 1, kConeFacets);
+        for (int j = 0; j <= n; ++j) {
+            const double a = from + turn * j / n;
+            const double ux = j == 0 ? dir[k].x : j == n ? endLine[k].x : std::cos(a);
+            const double uy = j == 0 ? dir[k].y : j == n ? endLine[k].y : std::sin(a);
+            rim.push_back({o.x + ux * r, o.y + uy * r, o.z + sign * rise});
+        }
+        return rim;
+    };
+    const auto fanRegion = [&](size_t k, double r) {
+        std::vector<XY> region = {{corner[k].x, corner[k].y}};
+        for (const ModelPoint& q : fan(k, r)) region.push_back({q.x, q.y});
+        if (TwiceSignedArea(region) < 0.0) std::reverse(region.begin(), region.end());
+        return region;
+    };
     // Each chord's slope reaches a metre past the ground it covers: from `reach`, the ground's extreme over the
     // region the slope covers out to there, until that no longer draws it in. Ground beyond the region stays under a
     // cut's slope (over a fill's) at every step, so no daylight is lost.
@@ -255,6 +308,12 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
                 double extreme = 0.0;
                 const std::vector<XY> region = regionOf(i, along(i, i, height[i]), along(i + 1, i, height[i]));
                 if (region.empty() || !ground(region, cut, &extreme)) break;
+                // An end's wedge turns about the chord's end: its ground too.
+                for (const size_t k : {i, i + 1}) {
+                    double more = 0.0;
+                    if (wedge[k] && ground(fanRegion(k, along(k, i, height[i])), cut, &more))
+                        extreme = cut ? std::max(extreme, more) : std::min(extreme, more);
+                }
                 const double h = extreme + sign;
                 if (!(sign * (height[i] - h) > 0.01 * std::abs(height[i] - chords[i].from.z) + 1e-9)) break;
                 height[i] = h;
@@ -280,6 +339,21 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
             PlanePiece piece = c.plane;
             piece.region = std::move(r);
             pieces->push_back(std::move(piece));
+        }
+        for (const size_t k : {i, i + 1}) {
+            if (!wedge[k]) continue;
+            const std::vector<ModelPoint> rim = fan(k, rayEnd[k]);
+            for (size_t j = 0; j + 1 < rim.size(); ++j) {
+                PlanePiece facet;
+                if (!PlaneThrough(corner[k], rim[j], rim[j + 1], &facet)) continue;
+                std::vector<XY> triangle = {
+                    {corner[k].x, corner[k].y}, {rim[j].x, rim[j].y}, {rim[j + 1].x, rim[j + 1].y}};
+                if (TwiceSignedArea(triangle) < 0.0) std::reverse(triangle.begin(), triangle.end());
+                for (std::vector<XY>& r : Unhidden(c, fromEye, toEye, triangle, obstacles)) {
+                    facet.region = std::move(r);
+                    pieces->push_back(facet);
+                }
+            }
         }
     }
     return true;

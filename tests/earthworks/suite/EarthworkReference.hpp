@@ -514,8 +514,9 @@ private:
         int c1 = -1, c2 = -1;  // chords (c2 the next one at a gap)
         P3 origin;             // a gap's corner, a cap's end point
         double k1 = 0, k2 = 0, tan = 0;
-        bool atStart = false;  // a cap: before its chord's start, else past its end
-        const EndLine* clip = nullptr;
+        bool atStart = false;              // a cap: before its chord's start, else past its end
+        const EndLine* clip = nullptr;     // the strip's start line (or the end line, for a cap past the end)
+        const EndLine* clipEnd = nullptr;  // the strip's end line, for a chord near both ends
     };
     struct Side {
         std::vector<Piece> pieces;
@@ -590,11 +591,12 @@ private:
             const auto line = [&](int index) -> const EndLine* {
                 return index < 0 ? nullptr : &c->feature->ends[size_t(index)];
             };
+            // A chord near both ends (a short strip) stops at both lines.
             const auto clipOf = [&](size_t i) -> const EndLine* {
-                if (e.closed) return nullptr;
-                if (int(i) < e.endChords) return line(e.start);
-                if (int(n - 1 - i) < e.endChords) return line(e.end);
-                return nullptr;
+                return !e.closed && int(i) < e.endChords ? line(e.start) : nullptr;
+            };
+            const auto clipEndOf = [&](size_t i) -> const EndLine* {
+                return !e.closed && int(n - 1 - i) < e.endChords ? line(e.end) : nullptr;
             };
             for (size_t i = 0; i < n; ++i) {
                 const size_t ci = first + i;
@@ -604,6 +606,7 @@ private:
                 strip.k1 = rise(ci);
                 strip.tan = tan;
                 strip.clip = clipOf(i);
+                strip.clipEnd = clipEndOf(i);
                 AddPiece(strip, s, c, &side);
                 const bool last = i + 1 == n;
                 // A gap between the chords' steepest lines where they part at the corner (a convex corner, or
@@ -629,6 +632,7 @@ private:
                     gap.origin = c->chords[ci].b;
                     gap.tan = tan;
                     gap.clip = clipOf(i);
+                    gap.clipEnd = clipEndOf(i);
                     AddPiece(gap, s, c, &side);
                 }
                 if (!e.closed && (i == 0 || last)) {
@@ -690,6 +694,7 @@ private:
     bool Covers(const Compiled& c, const Piece& piece, double s, const P2& p, double* z, P2* origin,
                 double* originZ) const {
         if (piece.clip != nullptr && !piece.clip->Keeps(p)) return false;
+        if (piece.clipEnd != nullptr && !piece.clipEnd->Keeps(p)) return false;
         const Chord& a = c.chords[size_t(piece.c1)];
         double mu = 0, out = 0;
         Foot(a, piece.k1, s, p, &mu, &out);

@@ -431,6 +431,55 @@ TEST_F(EarthworkBodiesTest, StraightCorridorsOnTiltedPlanesCutAndFillWhatTheSlop
     }
 }
 
+TEST_F(EarthworkBodiesTest, PastARoadsEndTheCutSlopeTurnsAboutTheEndPointOnItsCone) {
+    // A straight road rising along its length, cut into flat ground at a projected position: the steepest line of
+    // each side's cut slope leans forward, and between it and the upright end across the deck no point of the edge
+    // but the first lies nearer than its foot. There the final ground is that point's cone, not the first chord's
+    // plane run on (which lies lower by t r (1 - cos a), a centimetre or so here).
+    std::mt19937 rng(83);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double x0 = 512000, y0 = 6603000, ground = 100;
+    const API_Guid mesh = Terrain(x0, x0 + 200, y0, y0 + 200, 20, [&](double, double) { return ground; });
+    for (int round = 0; round < 6; ++round) {
+        const double heading = u(rng) * 2 * std::acos(-1.0), length = 60, w = 6 + 4 * u(rng);
+        const double t = 0.5 + 0.5 * u(rng), grade = 0.04 + 0.11 * u(rng), z0 = ground - 5 - grade * length;
+        const double ux = std::cos(heading), uy = std::sin(heading), nx = -uy, ny = ux;
+        const double cx = x0 + 100 - length / 2 * ux, cy = y0 + 100 - length / 2 * uy;
+        const double ox = cx + w / 2 * nx, oy = cy + w / 2 * ny;  // the left edge's start, the object's position
+        std::map<std::string, std::vector<std::vector<double>>> edges;
+        for (const double side : {1.0, -1.0}) {
+            std::vector<std::vector<double>> rows;
+            for (const double along : {0.0, length})
+                rows.push_back({cx + along * ux + side * w / 2 * nx - ox, cy + along * uy + side * w / 2 * ny - oy,
+                                z0 + grade * along});
+            edges[side > 0 ? "road_SX" : "road_DX"] = rows;
+        }
+        const double a = std::atan(t);
+        const API_Guid cut =
+            Earthwork("VY_ROAD", u"cut", ox, oy,
+                      {{"slope_SX_cut", a}, {"slope_DX_cut", a}, {"slope_SX_fill", a}, {"slope_DX_fill", a}}, edges);
+        ASSERT_EQ(Link(mesh, cut, APISolid_SubtractUpwards), NoError);
+        // The wedge at each start corner: from the side's outward normal n (the end's line) to the steepest line
+        // (grade along, the rest across), the points within the daylight.
+        const double lean = std::asin(grade / t);
+        for (const double side : {1.0, -1.0}) {
+            const double px = cx + side * w / 2 * nx, py = cy + side * w / 2 * ny;
+            for (int k = 0; k < 12; ++k) {
+                const double share = 0.1 + 0.8 * u(rng), r = (0.4 + 0.55 * u(rng)) * (ground - z0) / t;
+                const double turn = share * lean;  // from n towards +u
+                const double dx = std::cos(turn) * side * nx + std::sin(turn) * ux;
+                const double dy = std::cos(turn) * side * ny + std::sin(turn) * uy;
+                double z = 0;
+                std::string why;
+                ASSERT_TRUE(host->Project().models.HeightAt(mesh, px + r * dx, py + r * dy, &z, &why)) << why;
+                EXPECT_NEAR(z, z0 + t * r, 1e-3) << "round " << round << ", side " << side << ", " << r << " m out, "
+                                                 << turn << " rad from the end's line";
+            }
+        }
+        ASSERT_EQ(Unlink(mesh, cut), NoError);
+    }
+}
+
 TEST_F(EarthworkBodiesTest, ALaterPlateausDaylightLiesOnTheGroundTheEarlierOneLeaves) {
     // Plateau A cuts 3 m into flat ground at 100; plateau B overlaps its slope, linked after it, at 98.5. Where B's
     // slopes meet the ground, the ground is A's: the lower of 100 and A's slope.
