@@ -1151,9 +1151,8 @@ uint32_t FamilySeed(const std::string& family, int k) {
 
 TEST_P(EarthworkSuite, EachCaseAgreesWithTheReferenceWhereverItLies) {
     const std::string family = GetParam();
-    // Now that their corridors build, these families take minutes each: CI's two cores leave them to a deeper run.
-    if (std::getenv("LODRAVIX_EARTHWORK_SUITE") == nullptr &&
-        (family == "road-profile-creased" || family == "railway" || family == "overlapping"))
+    // Overlapping earthworks take over a minute of a core: CI's two cores leave them to a deeper run.
+    if (std::getenv("LODRAVIX_EARTHWORK_SUITE") == nullptr && family == "overlapping")
         GTEST_SKIP() << family << " is swept by a deeper run: LODRAVIX_EARTHWORK_SUITE=<cases per family>";
     const int n = CasesPerFamily();
     const std::string folder = TestSupport::OutputDir() + "/earthwork_suite";
