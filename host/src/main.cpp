@@ -86,6 +86,18 @@ std::string ResourcesBesideProgram() {
     return ec ? std::string("resources") : (self.parent_path() / "resources").string();
 }
 
+// A run of the module at `modulePath` (its absolute path) with `userFolder`, the library built into the host.
+HostSettings SettingsForModule(const std::string& modulePath, const std::string& userFolder) {
+    std::error_code ec;
+    const std::filesystem::path module = std::filesystem::absolute(modulePath, ec);
+    HostSettings settings;
+    settings.moduleDir = module.parent_path().string();
+    settings.moduleFile = module.string();
+    settings.userFolder = userFolder;
+    settings.embeddedLibrary = true;
+    return settings;
+}
+
 // The module at `modulePath` run once in a throwaway user folder to see what its dialogs show as they first open.
 bool RecordDefaults(const std::string& modulePath, const std::string& resources, DialogDefaults* defaults,
                     std::string* why) {
@@ -94,21 +106,17 @@ bool RecordDefaults(const std::string& modulePath, const std::string& resources,
         *why = "cannot create a temporary user folder for the default values";
         return false;
     }
-    std::error_code ec;
-    const std::filesystem::path module = std::filesystem::absolute(modulePath, ec);
-    HostSettings settings;
-    settings.moduleDir = module.parent_path().string();
-    settings.moduleFile = module.string();
-    settings.userFolder = tmpl;
-    settings.embeddedLibrary = true;
+    HostSettings settings = SettingsForModule(modulePath, tmpl);
+    const std::string module = settings.moduleFile;  // the run's install links it into the user folder
     bool installed = InstallModuleForRun(&settings, why);
     if (installed) {
         std::ostringstream ignored;
         StandinHost host(settings, &ignored);
         host.SetLogLevel(LogLevel::Quiet);
-        host.UseSharedLibrary(module.string());
+        host.UseSharedLibrary(module);
         *defaults = RecordDialogDefaults(host, resources);
     }
+    std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);
     return installed;
 }
@@ -195,12 +203,8 @@ int main(int argc, char** argv) {
     }
 
     std::error_code ec;
-    const std::filesystem::path module = std::filesystem::absolute(modulePath, ec);
-    HostSettings settings;
-    settings.moduleDir = module.parent_path().string();
-    settings.moduleFile = module.string();
-    settings.userFolder = userFolder;
-    settings.embeddedLibrary = true;
+    HostSettings settings = SettingsForModule(modulePath, userFolder);
+    const std::string module = settings.moduleFile;
     settings.seed = seed;
     std::string why;
     if (!InstallModuleForRun(&settings, &why)) {
@@ -208,7 +212,7 @@ int main(int argc, char** argv) {
         return Usage(why.c_str());
     }
 
-    std::cout << "standin-host: module " << module.string() << "\n"
+    std::cout << "standin-host: module " << module << "\n"
               << "standin-host: user folder " << userFolder << "\n"
               << "standin-host: the module installed for this run in " << settings.moduleDir
               << " (the library parts it generates go into its library/ there)\n";
@@ -218,7 +222,7 @@ int main(int argc, char** argv) {
         StandinHost host(settings, &std::cout);
         host.SetLogLevel(logLevel);
         host.SetDialogNote(ModuleDialogNote);
-        host.UseSharedLibrary(module.string());
+        host.UseSharedLibrary(module);
         ScriptRunner runner(host, std::cout);
         passed = runner.RunFile(scriptPath);
     }
