@@ -18,3 +18,7 @@ std::string LogNumber(double value) {
 std::string LogPoint(double x, double y, double z) {
     return "(" + LogNumber(x) + ", " + LogNumber(y) + ", " + LogNumber(z) + ")";
 }
+
+std::string Counted(int64_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many.empty() ? one + "s" : many);
+}

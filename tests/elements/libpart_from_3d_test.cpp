@@ -105,12 +105,11 @@ TEST_F(LibPartFrom3DTest, TheViewBecomesTheElementsOwnPartWhichIsPlaced) {
     EXPECT_EQ(Store().Part(part)->filePath.rfind(UserFile("lib/"), 0), 0u);
     EXPECT_EQ(Script(part, API_Sect2DScript), u"PROJECT2 3, 270, 2\r\n");
     // The host listed the terrain; the module put the part at its origin, scaled by A and B.
-    const std::u16string expected =
-        GS::UniString(std::string("! ") + kPartName +
-                      ".gsm\r\n! The 3D view saved as an object: 1 element(s), parallel view "
-                      "from 270.000 degrees\r\nMULX A/50.000\r\nMULY B/40.000\r\nMULZ "
-                      "1\r\nADDX -10.000\r\nADDY -1234567890.125\r\n")
-            .ToU16String();
+    const std::u16string expected = GS::UniString(std::string("! ") + kPartName +
+                                                  ".gsm\r\n! The 3D view saved as an object: 1 element, parallel view "
+                                                  "from 270.000 degrees\r\nMULX A/50.000\r\nMULY B/40.000\r\nMULZ "
+                                                  "1\r\nADDX -10.000\r\nADDY -1234567890.125\r\n")
+                                        .ToU16String();
     const std::u16string script = Script(part, API_Sect3DScript);
     EXPECT_EQ(script.substr(0, expected.size()), expected);
     EXPECT_NE(script.find(u"mesh {" + GS::UniString(GuidText(mesh)).ToU16String() + u"}"), std::u16string::npos);

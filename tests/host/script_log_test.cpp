@@ -202,7 +202,7 @@ TEST_F(ScriptLogTest, APolygonFinishedTooEarlyNamesTheCause) {
     in.QueueDone();
     API_RubberLineInputProc* none = nullptr;
     EXPECT_EQ(ACAPI_Interface(APIIo_GetPolyID, &rec, &none), APIERR_CANCEL);
-    EXPECT_EQ(in.LastNote().rfind("the polygon was finished with 2 point(s), fewer than the 3 it needs", 0), 0u)
+    EXPECT_EQ(in.LastNote().rfind("the polygon was finished with 2 points, fewer than the 3 it needs", 0), 0u)
         << in.LastNote();
     EXPECT_NE(in.LastNote().find("no click is queued"), std::string::npos) << in.LastNote();
 }

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -288,13 +289,13 @@ TEST_F(ScriptRunTest, UnusedDialogActionFailsTheRun) {
 TEST_F(ScriptRunTest, ClicksNoInputTookFailTheRunWithTheirLines) {
     EXPECT_FALSE(Run("load\nclick 1.5 -2\nclick cancel\nrelease\nexpect unloaded\n"));
     EXPECT_EQ(failures, 1) << output;
-    EXPECT_NE(output.find("FAILED (line 4): 2 queued click(s) no input took by release:\n"
+    EXPECT_NE(output.find("FAILED (line 4): 2 queued clicks no input took by release:\n"
                           "        line 2: click 1.5 -2\n        line 3: click cancel\n"),
               std::string::npos)
         << output;
     EXPECT_NE(output.find("[5] expect unloaded"), std::string::npos) << output;
     EXPECT_FALSE(Run("place hotspot H \"1,1\"\n\nclick 2 3 H 1\nclick done\n"));
-    EXPECT_NE(output.find("FAILED: 2 queued click(s) no input took by the end of the script:\n"
+    EXPECT_NE(output.find("FAILED: 2 queued clicks no input took by the end of the script:\n"
                           "    line 3: click 2 3 H 1\n    line 4: click done\n"),
               std::string::npos)
         << output;
@@ -379,13 +380,33 @@ TEST_F(ScriptRunTest, ErrorAlertsFailTheRunUnlessNamed) {
     EXPECT_TRUE(Run(import + "expect alert \"The file is not there\"\n")) << output;
 }
 
+// The run's closing line counts its commands, checks and failures as a reader says them, one and many alike, and
+// nothing the host prints leaves the reader to pick the number's form.
+TEST_F(ScriptRunTest, CountsAreWordedForOneAndForMany) {
+    const auto said = [](int n, const std::string& noun) {
+        return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+    };
+    std::mt19937 random(94);
+    for (int round = 0; round < 12; ++round) {
+        const int holding = int(random() % 3), failing = int(random() % 3);
+        std::string script = "load\n";
+        for (int i = 0; i < holding; ++i) script += "expect loaded\n";
+        for (int i = 0; i < failing; ++i) script += "expect unloaded\n";
+        EXPECT_EQ(Run(script), failing == 0) << output;
+        const std::string counts = said(1 + holding + failing, "command") + ", " + said(holding + failing, "check") +
+            ", " + said(failing, "failure") + "\n";
+        EXPECT_TRUE(Holds((failing == 0 ? "PASSED: " : "FAILED: ") + counts)) << counts << output;
+        EXPECT_FALSE(Holds("(s)")) << output;
+    }
+}
+
 // A palette closed by a second click on its button: an action queued for it afterwards fails at its own line and
 // leaves the queue, so the run's end does not name it again.
 TEST_F(ScriptRunTest, ActionsForAClosedPaletteFailAtTheirLine) {
     EXPECT_FALSE(Run("library load \"@module/library\"\nload\nmenu 32501 1\ndialog 32400 click 2\n"
                      "dialog 32400 click 2\ndialog 32401 click 5\nexpect loaded\n"));
     EXPECT_EQ(failures, 1) << output;
-    EXPECT_TRUE(Holds("FAILED (line 6): 1 queued action(s) for palette 32401 cannot run: it closed after line 4"))
+    EXPECT_TRUE(Holds("FAILED (line 6): 1 queued action for palette 32401 cannot run: it closed after line 4"))
         << output;
     EXPECT_FALSE(Holds("never used")) << output;
 }

@@ -152,7 +152,7 @@ TEST_F(SolidLinksTest, ScriptCommandsDriveClicksEditsAndLinks) {
     // No input took the three clicks: the run fails on them alone, naming their lines, and drops them.
     EXPECT_FALSE(ok);
     EXPECT_EQ(runner.Failures(), 1) << out.str();
-    EXPECT_NE(out.str().find("3 queued click(s) no input took by the end of the script:\n    line 4: click 1 2 F 3\n"
+    EXPECT_NE(out.str().find("3 queued clicks no input took by the end of the script:\n    line 4: click 1 2 F 3\n"
                              "    line 5: click cancel\n    line 6: click done\n"),
               std::string::npos)
         << out.str();

@@ -107,6 +107,7 @@ TEST_F(TerrainSummaryTest, NamesEachFeatureApartAndListsOnlyItsOwnObjects) {
         EXPECT_GT(cut, 0.0) << m[0];
     }
     EXPECT_EQ(named.size(), 2u) << output;
+    EXPECT_TRUE(Holds(" 2 features as measured, added up: cut ")) << output;
 }
 
 // The outline is told as it is made: the terrain points it leaves out, as the summary later counts them on the
@@ -184,6 +185,8 @@ release
     for (size_t at = output.find("summary\n"); at != std::string::npos; at = output.find("summary\n", at + 1))
         summaries.push_back(output.substr(at, output.find("\n[", at) - at));
     ASSERT_EQ(summaries.size(), 4u) << output;
+    for (const std::string& summary : summaries)
+        EXPECT_NE(summary.find(" 1 feature as measured, added up: cut "), std::string::npos) << summary;
     const std::string older = "these figures are older than the model: measured again now, feature PLATEAU cuts";
     for (size_t i : {0u, 2u}) {
         EXPECT_NE(summaries[i].find("measured on the bodies built from their parameters"), std::string::npos)

@@ -1,5 +1,6 @@
 #include "library/LibraryDescription.hpp"
 
+#include "LogNumber.hpp"
 #include "library/LibraryWords.hpp"
 
 #include "TextFields.hpp"
@@ -178,7 +179,7 @@ bool ParseParam(const std::string& line, LibParamDef* p, std::string* why) {
         return false;
     }
     if (int64_t(items.size()) > cells) {
-        *why = std::to_string(items.size()) + " values for " + std::to_string(cells) + " cells";
+        *why = Counted(int64_t(items.size()), "value") + " for " + Counted(cells, "cell");
         return false;
     }
     const bool text = p->typeID == LibParType::Text;

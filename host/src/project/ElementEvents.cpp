@@ -2,6 +2,7 @@
 
 #include "GSRoot.hpp"
 #include "HostCalls.hpp"
+#include "LogNumber.hpp"
 #include "project/ElementTransform.hpp"
 #include "project/ElementTypes.hpp"
 
@@ -188,8 +189,8 @@ int ElementEvents::Deliver() {
         if (rounds == MaxSeries) {
             ++cascadeCuts_;
             host_.ReportHostError("element events: the module's own changes kept causing events; " +
-                                  std::to_string(pending_.size()) + " event(s) dropped after " +
-                                  std::to_string(MaxSeries) + " series");
+                                  Counted(int64_t(pending_.size()), "event") + " dropped after " +
+                                  Counted(MaxSeries, "series", "series"));
             pending_ = PendingList();
             waiting_.clear();
             break;

@@ -2,6 +2,7 @@
 
 #include "DGDriver.hpp"
 #include "GSRoot.hpp"
+#include "LogNumber.hpp"
 #include "UniString.hpp"
 #include "Win32.hpp"
 #include "project/ElementTypes.hpp"
@@ -230,7 +231,7 @@ GSErrCode InteractiveInput::GetPoly(API_GetPolyType* record, API_RubberLineInput
         }
         if (click.kind == QueuedClick::Done) {
             if (points.size() >= fewest) break;
-            tooFew = "the polygon was finished with " + std::to_string(points.size()) + " point(s), fewer than the " +
+            tooFew = "the polygon was finished with " + Counted(int64_t(points.size()), "point") + ", fewer than the " +
                 std::to_string(fewest) + " it needs, so the input went on";
             note_ = tooFew;
             continue;

@@ -1,5 +1,6 @@
 #include "script/CommandSupport.hpp"
 
+#include "LogNumber.hpp"
 #include "StandinHost.hpp"
 #include "TextFields.hpp"
 #include "project/ElementTypes.hpp"
@@ -48,14 +49,14 @@ bool CompareLines(const std::string& what, const std::string& found, const std::
     size_t i = 0;
     while (i < has.size() && i < wanted.size() && has[i] == wanted[i]) ++i;
     if (i == has.size() && i == wanted.size()) {
-        *message = what + " holds the text expected (" + std::to_string(has.size()) + " lines)";
+        *message = what + " holds the text expected (" + Counted(int64_t(has.size()), "line") + ")";
         return true;
     }
     const std::string line = what + " line " + std::to_string(i + 1) + ": ";
     if (i == has.size())
-        *message = line + "expected " + ShownLine(wanted[i]) + ", the file ends after " + std::to_string(i) + " lines";
+        *message = line + "expected " + ShownLine(wanted[i]) + ", the file ends after " + Counted(int64_t(i), "line");
     else if (i == wanted.size())
-        *message = line + ShownLine(has[i]) + ", the text expected ends after " + std::to_string(i) + " lines";
+        *message = line + ShownLine(has[i]) + ", the text expected ends after " + Counted(int64_t(i), "line");
     else
         *message = line + "expected " + ShownLine(wanted[i]) + ", found " + ShownLine(has[i]);
     return false;

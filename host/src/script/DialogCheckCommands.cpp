@@ -4,6 +4,7 @@
 #include "script/ScriptCommands.hpp"
 
 #include "DGDriver.hpp"
+#include "LogNumber.hpp"
 #include "StandinHost.hpp"
 #include "script/CommandSupport.hpp"
 #include "script/ScriptContext.hpp"
@@ -80,7 +81,7 @@ bool Cell(const ItemState& list, const ScriptArgs& a, const DGDriver::RowState**
     const int32_t r = a.Int("row");
     const int32_t t = a.Int("tab");
     if (r < 1 || size_t(r) > list.rows.size()) {
-        *m = "the list has " + std::to_string(list.rows.size()) + " rows";
+        *m = "the list has " + Counted(int64_t(list.rows.size()), "row");
         return false;
     }
     *row = &list.rows[size_t(r) - 1];

@@ -2,6 +2,7 @@
 // checks of the inputs the module asked for.
 #include "script/ScriptCommands.hpp"
 
+#include "LogNumber.hpp"
 #include "StandinHost.hpp"
 #include "script/CommandSupport.hpp"
 #include "script/ScriptContext.hpp"
@@ -54,7 +55,7 @@ void AddInputCommands(ScriptLanguage& L) {
             const auto& inputs = r.Host().Input().Inputs();
             const int32_t i = a.Int("index");
             if (i < 1 || size_t(i) > inputs.size()) {
-                *m = "there are " + std::to_string(inputs.size()) + " inputs";
+                *m = "the module asked for " + Counted(int64_t(inputs.size()), "input");
                 return false;
             }
             const InteractiveInput::InputRecord& in = inputs[size_t(i) - 1];

@@ -95,7 +95,7 @@ void AddModelCommands(ScriptLanguage& L) {
                 *m = "the host refused the mesh (" + ErrorText(err) + "): " + Db(r).LastRefusal();
                 return false;
             }
-            *m = a.Text("name") + " = " + GuidText(g) + " (" + std::to_string(points.size()) + " points)";
+            *m = a.Text("name") + " = " + GuidText(g) + " (" + Counted(int64_t(points.size()), "point") + ")";
             return true;
         },
         "the user builds a mesh through points: a file of \"x y z\" lines or \"x,y,z x,y,z ...\"; the points on "
@@ -215,7 +215,7 @@ void AddModelCommands(ScriptLanguage& L) {
         "expect progress-window <state:open|closed> [<opened:int>]", true,
         [](ScriptContext& r, const ScriptArgs& a, std::string* m) {
             const ModuleSession::ProgressWindow& w = r.Host().Session().progress;
-            *m = std::string(w.open ? "open" : "closed") + ", opened " + std::to_string(w.opened) + " times";
+            *m = std::string(w.open ? "open" : "closed") + ", opened " + Counted(w.opened, "time");
             return (w.open == (a.Text("state") == "open")) && (!a.Has("opened") || w.opened == a.Int("opened"));
         },
         "the progress window is open or closed (and was opened that often)");

@@ -2,6 +2,7 @@
 // the suite), of failures set on host functions and of the module's report log, with their checks.
 #include "script/ScriptCommands.hpp"
 
+#include "LogNumber.hpp"
 #include "StandinHost.hpp"
 #include "TextFields.hpp"
 #include "script/CommandSupport.hpp"
@@ -217,7 +218,7 @@ void AddModuleChecks(ScriptLanguage& L) {
             for (const std::string& line : r.Host().ModuleReports())
                 if (line.find(a.Text("text")) != std::string::npos) ++n;
             if (!a.Has("count")) {
-                *m = std::to_string(n) + " module report line(s) with " + Quote(a.Text("text"));
+                *m = Counted(n, "module report line") + " with " + Quote(a.Text("text"));
                 return n > 0;
             }
             return Compare("module report lines with " + Quote(a.Text("text")) + ":", n, a.Int("count"), m);

@@ -64,7 +64,7 @@ const PaletteAction kActions[] = {
     {kInput, 12, kHelp, kNone, ""},
     {kNorwegianInput, 5,
      "nothing selected; dialog 32538 first chooses the step (item 8 terrain survey, item 9 objects, item 7 "
-     "worksheet), then a file dialog asks for the .sos file(s); then the survey's type filter 32543, its heights "
+     "worksheet), then a file dialog asks for one or more .sos files; then the survey's type filter 32543, its heights "
      "32544 and results 32540; the objects' types 32539, results 32540 and curve segmentation 32744; the "
      "worksheet's types 32542 and results 32540",
      kNone, ""},

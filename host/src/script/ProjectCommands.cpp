@@ -3,6 +3,7 @@
 // project).
 #include "script/ScriptCommands.hpp"
 
+#include "LogNumber.hpp"
 #include "RuntimeDriver.hpp"
 #include "StandinHost.hpp"
 #include "project/ElementTypes.hpp"
@@ -355,7 +356,7 @@ void AddProjectChecks(ScriptLanguage& L) {
             int64_t n = 0;
             for (const auto& [t, count] : byType)
                 if (!a.Has("type") || ElementTypeIs(t, a.Text("type"))) n += count;
-            *m = std::to_string(n) + " element(s)";
+            *m = Counted(n, "element");
             if (n != a.Int("count")) *m += ", expected " + std::to_string(a.Int("count"));
             return n == a.Int("count");
         },
@@ -414,7 +415,7 @@ void AddProjectChecks(ScriptLanguage& L) {
         "expect undo-steps <count:int>", true,
         [](ScriptContext& r, const ScriptArgs& a, std::string* m) {
             const int64_t n = int64_t(Db(r).UndoTexts().size());
-            *m = std::to_string(n) + " undo step(s)";
+            *m = Counted(n, "undo step");
             if (n != a.Int("count")) *m += ", expected " + std::to_string(a.Int("count"));
             return n == a.Int("count");
         },

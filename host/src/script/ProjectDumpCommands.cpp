@@ -164,7 +164,7 @@ std::string WhyOlder(ScriptContext& r, const nlohmann::ordered_json& doc, const 
     std::string why;
     if (!MeasureFeaturesAgain(r.Host().Project().models, doc, terrain, &now, &why)) return "";
     if (now.size() != rows.size())
-        return "measured again now, the terrain's links give " + std::to_string(now.size()) + " feature(s)";
+        return "measured again now, the terrain's links give " + Counted(int64_t(now.size()), "feature");
     for (size_t i = 0; i < rows.size(); ++i)
         if (now[i].name != rows[i].name || !Close(now[i].cut, rows[i].cut) ||
             !Close(now[i].fill, rows[i].fill + rows[i].pavement))
@@ -238,7 +238,7 @@ std::string VolumeLines(ScriptContext& r, const nlohmann::ordered_json& doc, con
     }
     // Each feature is measured against the ground the later ones leave: a ground one refills another takes away
     // counts in both, so the features' sum is not what the earthworks move together.
-    s += "\n" + std::to_string(rows.size()) + " feature(s) as measured, added up: cut " + Thousands(cut) +
+    s += "\n" + Counted(int64_t(rows.size()), "feature") + " as measured, added up: cut " + Thousands(cut) +
         " m3, fill " + Thousands(fill) + " m3" + (pavement != 0.0 ? ", pavement " + Thousands(pavement) + " m3" : "");
     if (!older.empty()) s += "\nthese figures are older than the model: " + older;
     if (measured)

@@ -2,6 +2,7 @@
 // texts at given offsets), names for elements the module made, and the check of a group.
 #include "script/ScriptCommands.hpp"
 
+#include "LogNumber.hpp"
 #include "StandinHost.hpp"
 #include "project/ElementTypes.hpp"
 #include "script/CommandSupport.hpp"
@@ -221,7 +222,7 @@ void AddParamCellCommands(ScriptLanguage& L) {
             const int64_t rows = p->record.dim1, columns = p->record.dim2, column = a.Int("column");
             if (column < 1 || column > columns || int64_t(values.size()) != rows ||
                 size_t(rows * columns) * sizeof(double) > p->cells.size()) {
-                *m = std::to_string(values.size()) + " values for column " + std::to_string(column) + " of " +
+                *m = Counted(int64_t(values.size()), "value") + " for column " + std::to_string(column) + " of " +
                     std::to_string(rows) + " by " + std::to_string(columns);
                 return false;
             }

@@ -38,7 +38,7 @@ void ScriptContext::FailOnClicksLeft(const std::string& by) {
     for (const QueuedClick& c : input.Queued())
         list += "\n    " + (c.scriptLine > 0 ? "line " + std::to_string(c.scriptLine) + ": " : std::string()) +
             ClickText(c);
-    AddFailure(std::to_string(input.PendingClicks()) + " queued click(s) no input took by " + by + ":" + list);
+    AddFailure(Counted(int64_t(input.PendingClicks()), "queued click") + " no input took by " + by + ":" + list);
     input.ClearQueue();
 }
 

@@ -1,6 +1,7 @@
 #include "script/ScriptRunner.hpp"
 
 #include "DGDriver.hpp"
+#include "LogNumber.hpp"
 #include "StandinHost.hpp"
 
 #include "LogText.hpp"
@@ -82,7 +83,7 @@ bool ScriptRunner::RunText(const std::string& text, const std::string& name) {
     if (!language_.Parse(text, &commands, &errors, host_.Database().ElementNames(),
                          ModuleDialogs(host_.Settings().moduleDir + "/resources"))) {
         for (const std::string& e : errors) out_ << name << ": " << e << "\n";
-        out_ << "FAILED: the script was not run: " << errors.size() << " error(s)\n";
+        out_ << "FAILED: the script was not run: " << Counted(int64_t(errors.size()), "error") << "\n";
         failures_ += int(errors.size());
         return false;
     }
@@ -158,11 +159,11 @@ bool ScriptRunner::RunText(const std::string& text, const std::string& name) {
     FinalChecks();
     out_ << (failures_ == 0 ? "PASSED" : "FAILED") << ": ";
     if (stopped)
-        out_ << "stopped early at line " << commands[ran - 1].line << ", " << ran << " of " << commands.size()
-             << " commands run";
+        out_ << "stopped early at line " << commands[ran - 1].line << ", " << ran << " of "
+             << Counted(int64_t(commands.size()), "command") << " run";
     else
-        out_ << commands.size() << " commands";
-    out_ << ", " << checks << " checks, " << failures_ << " failure(s)\n";
+        out_ << Counted(int64_t(commands.size()), "command");
+    out_ << ", " << Counted(checks, "check") << ", " << Counted(failures_, "failure") << "\n";
     return failures_ == 0;
 }
 
@@ -199,7 +200,7 @@ void ScriptRunner::FailOnActionsForClosedPalettes(int line) {
         if (dropped.empty()) continue;
         std::string list;
         for (const std::string& action : dropped) list += "\n    " + action;
-        AddFailure(std::to_string(dropped.size()) + " queued action(s) for palette " + std::to_string(id) +
+        AddFailure(Counted(int64_t(dropped.size()), "queued action") + " for palette " + std::to_string(id) +
                    " cannot run: it closed after line " + std::to_string(lastOpen) +
                    " (a second click on its button closes it):" + list);
     }

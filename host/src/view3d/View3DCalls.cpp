@@ -1,5 +1,6 @@
 #include "view3d/View3DCalls.hpp"
 
+#include "LogNumber.hpp"
 #include "library/LibraryStore.hpp"
 #include "view3d/View3DState.hpp"
 #include "project/ProjectCalls.hpp"
@@ -148,8 +149,8 @@ GSErrCode Save(HostCalls& host, const API_SelectorCall* call) {
         host.Log("  host: 'SAVE' to " + path + " failed: " + why);
         return err;
     }
-    host.Log("  host: the 3D view saved as library part " + part.name + " (" + std::to_string(bodies.size()) +
-             " element(s)) in " + folder);
+    host.Log("  host: the 3D view saved as library part " + part.name + " (" +
+             Counted(int64_t(bodies.size()), "element") + ") in " + folder);
     return NoError;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "view3d/ViewObject.hpp"
 
+#include "LogNumber.hpp"
 #include "project/ElementTypes.hpp"
 #include "project/ProjectDatabase.hpp"
 
@@ -66,7 +67,7 @@ bool MakeViewObject(const ProjectDatabase& db, const std::vector<API_Guid>& show
                     Length("ZZYZX", extent.zMax - extent.zMin)};
     std::vector<std::string> script = {
         "! " + fileName,
-        "! The 3D view saved as an object: " + std::to_string(listing.size()) + " element(s), " +
+        "! The 3D view saved as an object: " + Counted(int64_t(listing.size()), "element") + ", " +
             (projection.isPersp != 0 ? std::string("perspective") : std::string("parallel")) + " view from " +
             Number(projection.azimuth) + " degrees",
         "MULX 1",
