@@ -56,7 +56,7 @@ CODE_ALERT(ObjectDefaultsUnread, Warning, ErrFindingData, ErrorEntry(230, "The o
 CODE_ALERT(PartParamsUnread, Warning, ErrFindingData, ErrorEntry(231, "The parameters of the library part could not be read."), ())
 CODE_ALERT(PartParamsMissing, Warning, ErrFindingData, ErrorEntry(232, "The library part lacks parameters its settings need."), ())
 CODE_ALERT(ObjectDialogUnanswered, Warning, ErrFindingData, ErrorEntry(233, "The object settings dialog gave no parameters back."), ())
-CODE_ALERT(GISSubtypesUncounted, Warning, ErrFindingData, ErrorEntry(234, "The subtype parameters of the GIS object part could not be counted."), ())
+CODE_ALERT(GISSubtypesUncounted, Error, ErrFindingData, ErrorEntry(234, "The subtype parameters of the GIS object part could not be counted."), ())
 CODE_ALERT(LibrariesNotLoaded, Warning, ErrFindingData, ErrorEntry(235, "The add-on's libraries could not be loaded: its tools may miss their parts."), ())
 CODE_ALERT(PrefsUnread, Warning, ErrFindingData, ErrorEntry(236, "The add-on's preferences could not be read: the tools start from their built-in settings."), ())
 CODE_ALERT(GISNamesUnread, Warning, ErrFindingData, ErrorEntry(237, "The names of the project's GIS objects could not be read."), ())

@@ -7,6 +7,7 @@
 #include "elements/LayerHelpers.hpp"
 #include "elements/LocalizatorLP.hpp"
 #include "elements/ParamIndexes.hpp"
+#include "foundation/Alert.hpp"
 #include "foundation/FileUtils.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
@@ -179,6 +180,21 @@ TEST_F(MenuCommandsTest, FirstCommandAppliesTheLanguageEvenForTheAboutBox) {
     host->ClearModuleReports();
     ASSERT_TRUE(host->ChooseMenu(32501, 9));
     EXPECT_TRUE(host->ModuleReports().empty());
+}
+
+// The first command's set-up that could not count the GIS subtype part's parameters stops the command: told as an
+// error, as the lookup's own refusals in the same command are.
+TEST_F(MenuCommandsTest, AnUncountedGISSubtypePartStopsTheFirstCommandWithAnError) {
+    LoadShippedLibrary();
+    ASSERT_TRUE(host->FailCall("Goodies", int32_t(APIAny_OpenParametersID.code), APIERR_GENERAL));
+    ASSERT_TRUE(host->ChooseMenu(32501, 3));
+    host->ClearFailures();
+    const auto alerts = Records("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    ASSERT_EQ(alerts[0].texts.size(), 2u);
+    EXPECT_NE(alerts[0].texts[1].find("could not be counted"), std::string::npos) << alerts[0].texts[1];
+    EXPECT_EQ(alerts[0].id, int32_t(AlertKind::Error));
+    EXPECT_EQ(AboutBoxes(), 0u);
 }
 
 TEST_F(MenuCommandsTest, CancelledLanguageChoiceChangesNothing) {
