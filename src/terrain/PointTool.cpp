@@ -267,7 +267,8 @@ int32_t PointTool::PlaceByClicks() {
     if (!EnsureFloorPlanWindow(false)) return ErrDatabase;
     settings = store_.points;
     // The palette carries the user's height, code and comment: points made without it would silently take others.
-    if (!dialogs_.OpenPointPalette(settings)) return ErrDefaults;
+    // It is a window of the module's: one that could not be made is the dialog's failure, not the defaults'.
+    if (!dialogs_.OpenPointPalette(settings)) return ErrDialog;
     const ElementWriting writing;
     int32_t created = 0;
     int32_t code = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The terrain input tools' dialogs and palettes as a test answers them: each one a function the test sets. A
 // dialog left unset answers as the user who cancels, an unset alert keeps the existing outline, and an unset
-// palette step does nothing.
+// palette step does nothing (an unset palette opens).
 #include "terrain/TerrainInputDialogs.hpp"
 
 #include <functional>
@@ -10,7 +10,7 @@ struct FakeTerrainInputDialogs final : TerrainInputDialogs {
     std::function<DialogAnswer(PointSettings&, uint8_t (&)[6])> pointSettings;
     std::function<DialogAnswer(ConstraintSettings&, ConstraintSettings::Changed&)> constraintSettings;
     std::function<DialogAnswer(OutlineSettings&, OutlineSettings::Changed&, OutlineSearchValues&)> outlineSettings;
-    std::function<bool()> keepExistingOutline;
+    std::function<bool()> keepExistingOutline, pointPaletteOpens;
     std::function<void()> openPointPalette, storePointPalette, initPointPalette, closePointPalette;
 
     DialogAnswer OpenPointSettings(PointSettings& record, uint8_t (&changed)[PointSettings::FieldCount],
@@ -28,7 +28,7 @@ struct FakeTerrainInputDialogs final : TerrainInputDialogs {
     bool KeepExistingOutline() override { return !keepExistingOutline || keepExistingOutline(); }
     bool OpenPointPalette(const PointSettings&) override {
         Run(openPointPalette);
-        return true;
+        return !pointPaletteOpens || pointPaletteOpens();
     }
     void StorePointPalette(PointSettings&) override { Run(storePointPalette); }
     void InitPointPalette(const PointSettings&) override { Run(initPointPalette); }

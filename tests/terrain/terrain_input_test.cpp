@@ -7,6 +7,7 @@
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "elements/ModelUpdate.hpp"
+#include "foundation/ErrorCode.hpp"
 #include "settings/Settings.hpp"
 #include "terrain/ConstraintInput.hpp"
 #include "terrain/PointTool.hpp"
@@ -127,6 +128,16 @@ TEST_F(TerrainInputTest, ClicksMakeNumberedPointsWrappingTheCodeAndRefuseAClickO
     EXPECT_EQ(numbers, (std::vector<int32_t>{99998, 99999}));
     EXPECT_EQ(GlobalSettings.points.codeNumber, 0);
     EXPECT_EQ(NextPointCodeNumber(0), 1);
+}
+
+// The point palette the module could not make (its resources refused) is told as the dialog's failure: the tool's
+// defaults were never in question.
+TEST_F(TerrainInputTest, APointPaletteThatCannotOpenIsToldAsTheDialogsFailure) {
+    Click(40, 40);
+    inputDialogs.pointPaletteOpens = [] { return false; };
+    PointTool tool(GlobalSettings, inputDialogs);
+    EXPECT_EQ(tool.PlaceByClicks(), ErrDialog);
+    EXPECT_EQ(Points().GetCount(), 0);
 }
 
 TEST_F(TerrainInputTest, AFailedInputClosesThePaletteAndLowersTheFlag) {
