@@ -148,17 +148,14 @@ std::vector<std::vector<XY>> Unhidden(const Chord& c, const ModelPoint& fromEye,
 }
 }  // namespace
 
-bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtreme& ground,
-                 const std::vector<std::vector<ModelPoint>>& obstacles, std::vector<PlanePiece>* pieces,
-                 std::string* why) {
+namespace {
+// The chords of the slope's line, each with the plane its slope stands on; false with the reason when the line
+// cannot carry a slope.
+bool ChordsOf(const SlopeSide& side, double sign, std::vector<Chord>* out, std::string* why) {
     const std::vector<ModelPoint>& line = side.line;
     const size_t n = line.size();
-    if (n < 2 || (side.closed && n < 3)) {
-        *why = "the line has too few points";
-        return false;
-    }
-    const double t = side.tangent, sign = cut ? 1.0 : -1.0;
-    std::vector<Chord> chords;
+    const double t = side.tangent;
+    std::vector<Chord>& chords = *out;
     for (size_t i = 0; i + 1 < n || (side.closed && i < n); ++i) {
         Chord c;
         c.from = line[i], c.to = line[(i + 1) % n];
@@ -185,14 +182,18 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
         c.wy = (sign * c.grade * c.uy + c.across * c.ny) / t;
         chords.push_back(c);
     }
-    // The lines where neighbouring slopes meet, as rays outward from the corners: ray[i] at the start of chord i.
+    return true;
+}
+
+// Where the slopes of neighbouring chords meet, as rays outward from the corners (dir[i] at the start of chord i),
+// and the open ends whose slope turns about the end point (wedge, out to endLine); false with the reason.
+bool RaysOf(const SlopeSide& side, const std::vector<Chord>& chords, std::vector<ModelPoint>& corner,
+            std::vector<ModelPoint>& dir, std::vector<ModelPoint>& endLine, std::vector<bool>& wedge,
+            std::string* why) {
     const size_t m = chords.size();
-    std::vector<ModelPoint> corner(m + 1), dir(m + 1);
     // An open end whose line across the strip lies beyond the end chord's steepest line: between the two, past the
     // chord, the lowest (highest) slope cone of the chord's points is its end point's, not the chord's plane. That
     // wedge turns about the end point (its cone in facets) from dir[k], the steepest line, to endLine[k].
-    std::vector<ModelPoint> endLine(m + 1);
-    std::vector<bool> wedge(m + 1, false);
     for (size_t i = 0; i <= m; ++i) {
         const bool first = i == 0, last = i == m;
         const Chord& p = chords[(i + m - 1) % m];
@@ -237,6 +238,27 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
         const double len = std::hypot(dx, dy);
         dir[i] = {dx / len, dy / len, 0.0};
     }
+    return true;
+}
+}  // namespace
+
+bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtreme& ground,
+                 const std::vector<std::vector<ModelPoint>>& obstacles, std::vector<PlanePiece>* pieces,
+                 std::string* why) {
+    const std::vector<ModelPoint>& line = side.line;
+    const size_t n = line.size();
+    if (n < 2 || (side.closed && n < 3)) {
+        *why = "the line has too few points";
+        return false;
+    }
+    const double t = side.tangent, sign = cut ? 1.0 : -1.0;
+    std::vector<Chord> chords;
+    if (!ChordsOf(side, sign, &chords, why)) return false;
+    // The lines where neighbouring slopes meet, as rays outward from the corners: ray[i] at the start of chord i.
+    const size_t m = chords.size();
+    std::vector<ModelPoint> corner(m + 1), dir(m + 1), endLine(m + 1);
+    std::vector<bool> wedge(m + 1, false);
+    if (!RaysOf(side, chords, corner, dir, endLine, wedge, why)) return false;
     // How far out along ray k chord i's slope reaches the height h: where its plane does, or far out for a ray it
     // never rises (falls) along.
     const auto along = [&](size_t k, size_t i, double h) {
