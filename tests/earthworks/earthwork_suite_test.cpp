@@ -1603,18 +1603,14 @@ TEST(EarthworkReference, ASlopeStopsAtItsFirstDaylightAndAtAWall) {
     EXPECT_NEAR(z, 100.0, 1e-12);
 }
 
-TEST(EarthworkReference, AShortStripStandsUprightAtBothItsEnds) {
-    // One chord, rising at g, cut deep into flat ground: its cut slope's steepest lines lean forward by g / k, so
-    // beside the deck its plane runs on past the end's line. The end stands upright across the deck there too, as
-    // at the start: past it the ground keeps its height, before it the slope holds.
-    const Ground flat = GridGround(200, 20, [](double, double) { return 100.0; });
-    const double g = 0.1, t = 0.5, k = std::sqrt(t * t - g * g);
+// A straight road between two points of each edge, both ends upright, its slopes at t either way.
+Feature StraightRoad(const std::vector<P3>& left, const std::vector<P3>& right, double t) {
     Feature road;
     road.name = "R";
-    const std::vector<P3> left = {{50, 104, 80}, {150, 104, 80 + 100 * g}};
-    const std::vector<P3> right = {{50, 96, 80}, {150, 96, 80 + 100 * g}};
     road.deck = ZipStrip(left, right);
-    road.ends = {{{50, 104}, {50, 96}, {150, 104}}, {{150, 104}, {150, 96}, {50, 104}}};
+    const P2 a = {left[0].x, left[0].y}, b = {right[0].x, right[0].y}, c = {left[1].x, left[1].y},
+             d = {right[1].x, right[1].y};
+    road.ends = {{a, b, c}, {c, d, a}};
     EdgeLine l;
     l.points = left;
     l.outward = 1.0;
@@ -1626,6 +1622,17 @@ TEST(EarthworkReference, AShortStripStandsUprightAtBothItsEnds) {
     r.points = right;
     r.outward = -1.0;
     road.edges = {l, r};
+    return road;
+}
+
+TEST(EarthworkReference, AShortStripStandsUprightAtBothItsEnds) {
+    // One chord, rising at g, cut deep into flat ground: its cut slope's steepest lines lean forward by g / k, so
+    // beside the deck its plane runs on past the end's line. The end stands upright across the deck there too, as
+    // at the start: past it the ground keeps its height, before it the slope holds.
+    const Ground flat = GridGround(200, 20, [](double, double) { return 100.0; });
+    const double g = 0.1, t = 0.5, k = std::sqrt(t * t - g * g);
+    const Feature road =
+        StraightRoad({{50, 104, 80}, {150, 104, 80 + 100 * g}}, {{50, 96, 80}, {150, 96, 80 + 100 * g}}, t);
     Site site(flat, {road});
     double z = 0;
     for (const double out : {0.5, 2.0, 6.0}) {
@@ -1643,23 +1650,8 @@ TEST(EarthworkReference, ALevelRoadAcrossAValleyFillsItsPrismAndSlopeWedges) {
     // h / g of them on each side): w g q^2 + 2 g^2 q^3 / (3 t).
     const double g = 0.2, w = 8, h = 6, t = 1.0, length = 160, q = length / 2 - h / g;
     const Ground valley = GridGround(200, 10, [&](double x, double) { return 50 + g * std::fabs(x - 100); });
-    Feature road;
-    road.name = "R";
     const double z = 50 + h;
-    const std::vector<P3> left = {{20, 104, z}, {180, 104, z}}, right = {{20, 96, z}, {180, 96, z}};
-    road.deck = ZipStrip(left, right);
-    road.ends = {{{20, 104}, {20, 96}, {180, 104}}, {{180, 104}, {180, 96}, {20, 104}}};
-    EdgeLine l;
-    l.points = left;
-    l.outward = 1.0;
-    l.tanCut = l.tanFill = t;
-    l.start = 0;
-    l.end = 1;
-    l.endChords = 1;
-    EdgeLine r = l;
-    r.points = right;
-    r.outward = -1.0;
-    road.edges = {l, r};
+    const Feature road = StraightRoad({{20, 104, z}, {180, 104, z}}, {{20, 96, z}, {180, 96, z}}, t);
     Site site(valley, {road});
     const Site::Figures f = site.Integrate(800);
     const double middle = w * h * h / g + 2 * h * h * h / (3 * g * t);
