@@ -5,6 +5,12 @@
 #include <string>
 
 std::string LogNumber(double value);
+// A measured number as its reader wants it: rounded to `decimals` places (a height to the millimetre is 3), then as
+// LogNumber. Where rounding cannot change a double (a huge value), the value as it is.
+std::string RoundedNumber(double value, int decimals);
+// A number whose meaning the writer does not know, without the float's noise ("218", not "218.00000000000003"):
+// 12 significant digits, which still tell apart any two numbers a check at 1e-9 of their size calls different.
+std::string ShortNumber(double value);
 // "(x, y, z)"
 std::string LogPoint(double x, double y, double z);
 // A count with its noun as a reader says it: "1 feature", "2 features"; `many` where the plural is not `one` + "s"

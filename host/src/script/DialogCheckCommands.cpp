@@ -53,12 +53,6 @@ bool Near(double found, double expected) {
     return std::fabs(found - expected) <= 1e-9 * std::max(1.0, std::fabs(expected));
 }
 
-std::string Number(double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", v);
-    return buffer;
-}
-
 using ItemTest =
     std::function<bool(const LogRecord& dialog, const ItemState& item, const ScriptArgs& args, std::string* message)>;
 
@@ -150,9 +144,9 @@ void AddItemChecks(ScriptLanguage& L) {
         [](const LogRecord&, const ItemState& item, const ScriptArgs& a, std::string* m) {
             double expected = 0.0;
             if (!ScriptNumber(a.Text("value"), &expected, m)) return false;
-            *m = "item " + std::to_string(item.id) + " value " + Number(item.value);
+            *m = "item " + std::to_string(item.id) + " value " + ShortNumber(item.value);
             if (Near(item.value, expected)) return true;
-            *m += ", expected " + Number(expected);
+            *m += ", expected " + ShortNumber(expected);
             return false;
         },
         "the value of a numeric edit, check box (0/1), radio button (0/1), slider or user control");
@@ -195,14 +189,14 @@ void AddItemChecks(ScriptLanguage& L) {
     AddItemCheck(
         L, "limits <min:text> <max:text>",
         [](const LogRecord&, const ItemState& item, const ScriptArgs& a, std::string* m) {
-            const std::string found =
-                (item.hasMin ? Number(item.minValue) : "-") + " " + (item.hasMax ? Number(item.maxValue) : "-");
+            const std::string found = (item.hasMin ? ShortNumber(item.minValue) : "-") + " " +
+                (item.hasMax ? ShortNumber(item.maxValue) : "-");
             std::string expected;
             for (const char* slot : {"min", "max"}) {
                 double v = 0.0;
                 const std::string t = a.Text(slot);
                 if (t != "-" && !ScriptNumber(t, &v, m)) return false;
-                expected += (expected.empty() ? "" : " ") + (t == "-" ? t : Number(v));
+                expected += (expected.empty() ? "" : " ") + (t == "-" ? t : ShortNumber(v));
             }
             return CompareText("item " + std::to_string(item.id) + " limits", found, expected, m);
         },

@@ -4,6 +4,7 @@
 #include "script/ModuleGuide.hpp"
 #include "script/PopUpGuide.hpp"
 
+#include "LogNumber.hpp"
 #include "ResourceDriver.hpp"
 #include "Resources.hpp"
 #include "TextFields.hpp"
@@ -146,13 +147,6 @@ void WritePalette(GSResModule module, const std::string& language, std::ostream&
                 << "\n";
         }
     }
-}
-
-std::string Number(double v) {
-    std::ostringstream s;
-    s.precision(12);
-    s << v;
-    return s.str();
 }
 
 // An item's own words: its text in the layout, else the text the guide says the module writes there.
@@ -418,7 +412,7 @@ void WriteItems(const ReferenceTexts& texts, int32_t dialog, const GS::Array<RSD
         const ItemGuide* guide = FindItemGuide(dialog, item.id);
         if (const std::string label = ItemLabel(texts, dialog, items, item); !label.empty()) add(label);
         if (item.hasRange)
-            add(Number(item.minValue) + " to " + Number(item.maxValue) +
+            add(ShortNumber(item.minValue) + " to " + ShortNumber(item.maxValue) +
                 (item.kind == RSDialogItemKind::LengthEdit ? " m" : ""));
         else if (item.kind == RSDialogItemKind::LengthEdit)
             add("metres");

@@ -170,7 +170,7 @@ void AddLegacyCommands(ScriptLanguage& L) {
             double expected;
             if (!ScriptNumber(a.Text("value"), &expected, m)) return false;
             const double found = p->record.value.real;
-            *m = a.Text("param") + " = " + LogNumber(found);
+            *m = a.Text("param") + " = " + ShortNumber(found);
             if (std::fabs(found - expected) > 1e-9 * std::max(1.0, std::fabs(expected)))
                 *m += ", expected " + a.Text("value");
             return std::fabs(found - expected) <= 1e-9 * std::max(1.0, std::fabs(expected));

@@ -10,6 +10,7 @@
 #include "script/ScriptContext.hpp"
 #include "script/ScriptLanguage.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -205,7 +206,9 @@ void AddModelCommands(ScriptLanguage& L) {
                 *m = why;
                 return false;
             }
-            *m = "height " + LogNumber(z);
+            // To a tenth of the tolerance: every digit a failed check needs, none of the float's noise.
+            const int decimals = std::clamp(int(std::ceil(-std::log10(tolerance))) + 1, 0, 12);
+            *m = "height " + RoundedNumber(z, decimals);
             if (!(std::abs(z - v[2]) <= tolerance))
                 *m += ", expected " + LogNumber(v[2]) + " +- " + LogNumber(tolerance);
             return std::abs(z - v[2]) <= tolerance;

@@ -4,6 +4,7 @@
 
 #include "LogNumber.hpp"
 #include "StandinHost.hpp"
+#include "library/LibraryPart.hpp"
 #include "model3d/ModelStore.hpp"
 #include "model3d/PlanPicture.hpp"
 #include "model3d/TerrainCoverage.hpp"
@@ -293,19 +294,21 @@ std::string TerrainLine(const std::string& name, const TerrainCoverage& c, int64
         " triangles";
 }
 // A parameter's value as a person reads it: a number, a quoted text, or an array's rows ("[1, 2] [3, 4]").
-std::string ParamValue(const nlohmann::ordered_json& value) {
+// A length to the millimetre, as the user reads it on a site; any other number without the float's noise.
+std::string ParamValue(const nlohmann::ordered_json& value, int typeID) {
     if (value.is_string()) return Quote(value.get<std::string>());
-    if (value.is_number()) return LogNumber(value.get<double>());
+    if (value.is_number())
+        return typeID == LibParType::Length ? RoundedNumber(value.get<double>(), 3) : ShortNumber(value.get<double>());
     if (!value.is_array()) return value.dump();
     std::string s;
     for (const nlohmann::ordered_json& row : value) {
         if (!s.empty()) s += row.is_array() ? " " : ", ";
         if (!row.is_array()) {
-            s += ParamValue(row);
+            s += ParamValue(row, typeID);
             continue;
         }
         std::string cells;
-        for (const nlohmann::ordered_json& cell : row) cells += (cells.empty() ? "" : ", ") + ParamValue(cell);
+        for (const nlohmann::ordered_json& cell : row) cells += (cells.empty() ? "" : ", ") + ParamValue(cell, typeID);
         s += "[" + cells + "]";
     }
     return value.empty() ? "[]" : value[0].is_array() ? s : "[" + s + "]";
@@ -388,7 +391,7 @@ void AddPrintCommands(ScriptLanguage& L) {
                        true;
             // To the millimetre, what a height means on a site: every digit would show the float's noise.
             *m = "height of " + a.Text("name") + " at " + LogNumber(v[0]) + " " + LogNumber(v[1]) + ": " +
-                LogNumber(std::round(z * 1000.0) / 1000.0) + " m";
+                RoundedNumber(z, 3) + " m";
             return true;
         },
         "print the height of the top of the element's 3D model (a terrain after its earthworks) over x y; never "
@@ -403,7 +406,9 @@ void AddPrintCommands(ScriptLanguage& L) {
             if (e.contains("parameters"))
                 for (const nlohmann::ordered_json& p : e["parameters"])
                     if (p.value("name", "") == a.Text("param") && p.contains("value"))
-                        return *m = a.Text("param") + " of " + a.Text("name") + " = " + ParamValue(p["value"]), true;
+                        return *m = a.Text("param") + " of " + a.Text("name") + " = " +
+                                   ParamValue(p["value"], p.value("typeID", 0)),
+                               true;
             *m = a.Text("param") + " of " + a.Text("name") + ": " + a.Text("name") + " has no parameter " +
                 a.Text("param") + ParamHint(r, g, a.Text("param"));
             return true;
