@@ -2,9 +2,9 @@
 """Prints the length of each page of the docs and holds them to their bounds; checks that every path they name exists
 and that the README's walk-through is the example that runs as a test.
 
-The README is read in five minutes: at most 150 lines, no sentence over 40 words, no paragraph over 120. The map
-(docs/ARCHITECTURE.md) opens with one screen whose sentences stay under 40 words; its whole may not grow past the
-words it has now (lower the bound as it shrinks). Code blocks and tables are not prose and are not counted.
+The README is read in five minutes: at most 150 lines, no sentence over 40 words, no paragraph over 120. Every page
+of docs/ is held to the same sentences and paragraphs. The map (docs/ARCHITECTURE.md) may not grow past the words it
+has now (lower the bound as it shrinks). Code blocks and tables are not prose and are not counted.
 
 usage: check-docs.py [repository root]
 """
@@ -18,8 +18,11 @@ PAGES = ["README.md", "library/README.md"] + sorted(
 # page: (most lines, longest sentence, longest paragraph, most words); None leaves a figure unbounded.
 BOUNDS = {
     "README.md": (150, 40, 120, 1500),
-    "docs/ARCHITECTURE.md": (None, None, None, 8700),
+    "docs/ARCHITECTURE.md": (None, 40, 120, 8700),
 }
+DOCS_PAGE = (None, 40, 120, None)  # any other page of docs/
+# Pages of docs/ still written in long sentences; each leaves this list once it is rewritten.
+LONG_PROSE = {"docs/FAULT_SWEEP.md"}
 SCREEN_SENTENCE = 40  # the map's first screen
 SENTENCE = re.compile(r"(?<=[.!?:])\s+(?=[A-Z`\"(])")
 PATH = re.compile(r"`((?:src|host|platform|tests|library|resources|fuzz|bench|examples|docs|scripts)/[^` ]*)`")
@@ -65,6 +68,8 @@ def main():
         f = figures(text)
         print(f"{page:28} {f['lines']:6} {f['words']:6} {f['sentence']:17} {f['paragraph']:18}")
         bound = BOUNDS.get(page)
+        if bound is None and page.startswith("docs/") and page not in LONG_PROSE:
+            bound = DOCS_PAGE
         if bound:
             for name, limit in zip(("lines", "sentence", "paragraph", "words"), bound):
                 if limit is not None and f[name] > limit:
