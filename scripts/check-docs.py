@@ -18,24 +18,27 @@ PAGES = ["README.md", "library/README.md"] + sorted(
 # page: (most lines, longest sentence, longest paragraph, most words); None leaves a figure unbounded.
 BOUNDS = {
     "README.md": (150, 40, 120, 1500),
-    "docs/ARCHITECTURE.md": (None, 40, 120, 8700),
+    "docs/ARCHITECTURE.md": (None, 40, 120, 8400),
 }
 DOCS_PAGE = (None, 40, 120, None)  # any other page of docs/
 # Pages of docs/ still written in long sentences; each leaves this list once it is rewritten.
 LONG_PROSE = {"docs/FAULT_SWEEP.md"}
-SCREEN_SENTENCE = 40  # the map's first screen
 SENTENCE = re.compile(r"(?<=[.!?:])\s+(?=[A-Z`\"(])")
 PATH = re.compile(r"`((?:src|host|platform|tests|library|resources|fuzz|bench|examples|docs|scripts)/[^` ]*)`")
 
 
 def prose_paragraphs(text):
-    """The paragraphs of prose: code blocks, tables and headings left out; a list item is a paragraph of its own."""
+    """The paragraphs of prose: code blocks, tables and headings left out; a list item is a paragraph of its own.
+    An indented line that follows prose continues it (a nested item's second line), as code cannot start there."""
     paragraphs, current, fenced = [], [], False
     for line in text.split("\n"):
         if line.startswith("```"):
             fenced = not fenced
             continue
         item = re.match(r"^\s*(-|\d+\.) ", line)
+        if current and not fenced and not item and line.startswith("    ") and line.strip():
+            current.append(line.strip())
+            continue
         if fenced or line.startswith(("    ", "|", "#")) or not line.strip() or item:
             if current:
                 paragraphs.append(" ".join(current))
@@ -84,10 +87,6 @@ def main():
         for script in re.findall(r"bash (scripts/[\w.-]+)", text):
             if not os.path.exists(os.path.join(ROOT, script)):
                 failures.append(f"{page} runs {script}, which does not exist")
-    screen = open(os.path.join(ROOT, "docs/ARCHITECTURE.md"), encoding="utf-8").read()
-    screen = screen.split("\n## ")[1] if "\n## " in screen else ""
-    if figures(screen)["sentence"] > SCREEN_SENTENCE:
-        failures.append(f"the map's first screen has a sentence of {figures(screen)['sentence']} words")
     # The README's walk-through is the example that runs as a test: its lines, in order, are the script's.
     readme = open(os.path.join(ROOT, "README.md"), encoding="utf-8").read()
     block = re.search(r"## Your own survey.*?\n\n((?:    [^\n]*\n|\n)+)", readme, re.S)
