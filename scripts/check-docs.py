@@ -2,9 +2,9 @@
 """Prints the length of each page of the docs and holds them to their bounds; checks that every path they name exists
 and that the README's walk-through is the example that runs as a test.
 
-The README is read in five minutes: at most 150 lines, no sentence over 40 words, no paragraph over 120. The map
-(docs/ARCHITECTURE.md) opens with one screen whose sentences stay under 40 words; its whole may not grow past the
-words it has now (lower the bound as it shrinks). Code blocks and tables are not prose and are not counted.
+The README is read in five minutes: at most 150 lines, no sentence over 40 words, no paragraph over 120. Every page
+of docs/ is held to the same sentences and paragraphs. The map (docs/ARCHITECTURE.md) may not grow past the words it
+has now (lower the bound as it shrinks). Code blocks and tables are not prose and are not counted.
 
 usage: check-docs.py [repository root]
 """
@@ -18,21 +18,27 @@ PAGES = ["README.md", "library/README.md"] + sorted(
 # page: (most lines, longest sentence, longest paragraph, most words); None leaves a figure unbounded.
 BOUNDS = {
     "README.md": (150, 40, 120, 1500),
-    "docs/ARCHITECTURE.md": (None, None, None, 8700),
+    "docs/ARCHITECTURE.md": (None, 40, 120, 8400),
 }
-SCREEN_SENTENCE = 40  # the map's first screen
+DOCS_PAGE = (None, 40, 120, None)  # any other page of docs/
+# Pages of docs/ still written in long sentences; each leaves this list once it is rewritten.
+LONG_PROSE = {"docs/FAULT_SWEEP.md"}
 SENTENCE = re.compile(r"(?<=[.!?:])\s+(?=[A-Z`\"(])")
 PATH = re.compile(r"`((?:src|host|platform|tests|library|resources|fuzz|bench|examples|docs|scripts)/[^` ]*)`")
 
 
 def prose_paragraphs(text):
-    """The paragraphs of prose: code blocks, tables and headings left out; a list item is a paragraph of its own."""
+    """The paragraphs of prose: code blocks, tables and headings left out; a list item is a paragraph of its own.
+    An indented line that follows prose continues it (a nested item's second line), as code cannot start there."""
     paragraphs, current, fenced = [], [], False
     for line in text.split("\n"):
         if line.startswith("```"):
             fenced = not fenced
             continue
         item = re.match(r"^\s*(-|\d+\.) ", line)
+        if current and not fenced and not item and line.startswith("    ") and line.strip():
+            current.append(line.strip())
+            continue
         if fenced or line.startswith(("    ", "|", "#")) or not line.strip() or item:
             if current:
                 paragraphs.append(" ".join(current))
@@ -65,6 +71,8 @@ def main():
         f = figures(text)
         print(f"{page:28} {f['lines']:6} {f['words']:6} {f['sentence']:17} {f['paragraph']:18}")
         bound = BOUNDS.get(page)
+        if bound is None and page.startswith("docs/") and page not in LONG_PROSE:
+            bound = DOCS_PAGE
         if bound:
             for name, limit in zip(("lines", "sentence", "paragraph", "words"), bound):
                 if limit is not None and f[name] > limit:
@@ -79,10 +87,6 @@ def main():
         for script in re.findall(r"bash (scripts/[\w.-]+)", text):
             if not os.path.exists(os.path.join(ROOT, script)):
                 failures.append(f"{page} runs {script}, which does not exist")
-    screen = open(os.path.join(ROOT, "docs/ARCHITECTURE.md"), encoding="utf-8").read()
-    screen = screen.split("\n## ")[1] if "\n## " in screen else ""
-    if figures(screen)["sentence"] > SCREEN_SENTENCE:
-        failures.append(f"the map's first screen has a sentence of {figures(screen)['sentence']} words")
     # The README's walk-through is the example that runs as a test: its lines, in order, are the script's.
     readme = open(os.path.join(ROOT, "README.md"), encoding="utf-8").read()
     block = re.search(r"## Your own survey.*?\n\n((?:    [^\n]*\n|\n)+)", readme, re.S)
