@@ -19,6 +19,7 @@ PAGES = ["README.md", "library/README.md"] + sorted(
 BOUNDS = {
     "README.md": (150, 40, 120, 1500),
     "docs/ARCHITECTURE.md": (None, 40, 120, 8400),
+    "library/README.md": (None, 40, 120, None),
 }
 DOCS_PAGE = (None, 40, 120, None)  # any other page of docs/
 # Pages of docs/ still written in long sentences; each leaves this list once it is rewritten.
