@@ -132,7 +132,7 @@ SHPEntityData* ShapeImportData::AddEntity(int32_t type, int32_t record) {
     const int32_t at = entities.GetCount();
     if (!entities.SetSize(at + 1)) return nullptr;
     SHPEntityData& entity = entities[at];
-    entity.shapeType = type;
+    entity.shapeType = int16_t(type);
     entity.record = record;
     entity.firstPart = int32_t(parts.size());
     return &entity;
