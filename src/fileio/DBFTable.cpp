@@ -1,6 +1,7 @@
 #include "fileio/DBFTable.hpp"
 
 #include "fileio/BaseFileCls.hpp"
+#include "fileio/HugePages.hpp"
 #include "fileio/ReadReport.hpp"
 #include "fileio/ShapeCompanions.hpp"
 #include "foundation/Encoding.hpp"
@@ -254,6 +255,9 @@ bool ReadValues(BaseFileCls& file, const QV_List<DBFFieldData>& read, uint32_t h
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // A million rows' values in huge pages: every page first written costs a fault.
+    AdviseHugePages(index.data(), index.capacity() * sizeof(uint32_t));
+    AdviseHugePages(text.data(), text.capacity());
     for (uint32_t f = 0; f < fieldCount; ++f) {
         lengths[f] = read[int32_t(f)].length;
         numbers[f] = read[int32_t(f)].kind != 1 ? 1 : 0;
