@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DBFFieldData marker;
     marker.name = "marker";
     fields.Insert(marker);
-    values.index.push_back(DBFData());
+    values.index.push_back(0);
     values.Replace(0, "x");
     const int32_t valuesBefore = values.GetCount();
     ReadReport report;
@@ -31,12 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(values.GetCount() % fieldCount == 0, "every record has a value per field");
     for (const DBFFieldData& f : fields) FUZZ_CHECK(f.kind <= 1, "a field is text or a number");
     for (int32_t i = 0; i < values.GetCount(); ++i) {
-        const DBFData& d = values.index[size_t(i)];
-        FUZZ_CHECK(uint64_t(d.offset) + d.length < uint64_t(values.text.size()), "a value lies in the text");
-        FUZZ_CHECK(values.text[size_t(d.offset + d.length)] == '\0', "a value ends with its zero byte");
-        FUZZ_CHECK(std::strlen(values[i]) <= d.length, "a value's text is within its length");
-        FUZZ_CHECK(d.length <= 3u * fields[i % fieldCount].length, "a value is no longer than its field decoded");
-        FUZZ_CHECK(IsValidUtf8(values[i], d.length, false), "a value is UTF-8");
+        const uint32_t offset = values.index[size_t(i)];
+        FUZZ_CHECK(offset < uint64_t(values.text.size()), "a value lies in the text");
+        FUZZ_CHECK(std::memchr(values.text.data() + offset, 0, values.text.size() - offset) != nullptr,
+                   "a value ends with its zero byte");
+        const size_t length = std::strlen(values[i]);
+        FUZZ_CHECK(length <= 3u * fields[i % fieldCount].length, "a value is no longer than its field decoded");
+        FUZZ_CHECK(IsValidUtf8(values[i], uint32_t(length), false), "a value is UTF-8");
     }
     FUZZ_CHECK(values.deleted.size() * size_t(fieldCount) == size_t(values.GetCount()), "a deletion flag per row");
     return 0;

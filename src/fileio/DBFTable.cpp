@@ -1,6 +1,7 @@
 #include "fileio/DBFTable.hpp"
 
 #include "fileio/BaseFileCls.hpp"
+#include "fileio/HugePages.hpp"
 #include "fileio/ReadReport.hpp"
 #include "fileio/ShapeCompanions.hpp"
 #include "foundation/Encoding.hpp"
@@ -157,8 +158,9 @@ int32_t DeclaredEncoding(const QV_String& tablePath, uint8_t languageDriver, Rea
     return EncodingOfCodePage(codePage);
 }
 
-// The text of one field's bytes: spaces (not tabs) trimmed at both ends, a zero byte ends it early, decoded to
-// UTF-8. False when the bytes do not fit the declared encoding: they are then read in the system code page.
+// The text of one field's bytes appended to `out`: spaces (not tabs) trimmed at both ends, a zero byte ends it
+// early, decoded to UTF-8. False when the bytes do not fit the declared encoding: they are then read in the system
+// code page.
 bool TrimmedValue(const char* field, uint32_t length, const TextDecoder& declared, const TextDecoder& system,
                   std::string& out) {
     const char* end = static_cast<const char*>(std::memchr(field, 0, length));
@@ -166,7 +168,6 @@ bool TrimmedValue(const char* field, uint32_t length, const TextDecoder& declare
     const char* begin = field;
     while (begin < end && *begin == ' ') ++begin;
     while (end > begin && end[-1] == ' ') --end;
-    out.clear();
     if (declared.Convert(begin, uint32_t(end - begin), out)) return true;
     system.Convert(begin, uint32_t(end - begin), out);
     return false;
@@ -174,9 +175,7 @@ bool TrimmedValue(const char* field, uint32_t length, const TextDecoder& declare
 
 // Whether a number field's text is a number: dBase writes digits with an optional sign, point and exponent, and
 // stars when a value overflows its field. Anything else ("nan", "inf", "*****") is no number, and no value.
-bool NumberText(const std::string& text) {
-    const char* first = text.data();
-    const char* last = first + text.size();
+bool NumberText(const char* first, const char* last) {
     // The value keeps what stands around the number; only the number is judged.
     while (first != last && std::isspace(static_cast<unsigned char>(*first))) ++first;
     while (last != first && std::isspace(static_cast<unsigned char>(last[-1]))) --last;
@@ -221,6 +220,7 @@ void ReadDescriptors(const std::vector<uint8_t>& header, const TextDecoder& decl
         DBFFieldData field;
         const void* zero = std::memchr(d, 0, 11);
         const uint32_t nameLength = zero != nullptr ? uint32_t(static_cast<const uint8_t*>(zero) - d) : 11;
+        name.clear();
         if (!TrimmedValue(reinterpret_cast<const char*>(d), nameLength, declared, system, name)) ++mismatches;
         if (!name.empty()) field.name = QV_String(name.data(), uint32_t(name.size()), Encoding_UTF8);
         // 'F' is dBase IV's floating number: a number with decimals, whatever its decimal count says.
@@ -232,8 +232,8 @@ void ReadDescriptors(const std::vector<uint8_t>& header, const TextDecoder& decl
     }
 }
 
-// The values of the table's `rows` records from `headerLength` on into `values`, a chunk of records at a time.
-// False when a read fails or the user stops it (`stopped`).
+// The values of the table's `rows` records from `headerLength` on into `values`, a chunk of records at a time, each
+// value decoded straight into the table's text. False when a read fails or the user stops it (`stopped`).
 bool ReadValues(BaseFileCls& file, const QV_List<DBFFieldData>& read, uint32_t headerLength, uint32_t recordLength,
                 uint32_t rows, uint32_t used, const TextDecoder& declared, ReaderProgress& progress, ReadReport& report,
                 uint32_t& mismatches, DBFValueList& values, bool& stopped) {
@@ -243,8 +243,11 @@ bool ReadValues(BaseFileCls& file, const QV_List<DBFFieldData>& read, uint32_t h
     // grows then. The room is taken at once and written once, value after value.
     const uint64_t textBytes = uint64_t(rows) * (used - 1 + fieldCount);
     if (textBytes >= uint64_t(INT32_MAX)) return false;
-    std::vector<DBFData>& index = values.index;
-    std::vector<char>& text = values.text;
+    std::vector<uint32_t>& index = values.index;
+    std::string& text = values.text;
+    // The fields' lengths and whether each holds numbers, out of the host's list once, not at every value.
+    std::vector<uint16_t> lengths(fieldCount);
+    std::vector<uint8_t> numbers(fieldCount);
     try {
         index.reserve(size_t(uint64_t(rows) * fieldCount));
         text.reserve(size_t(textBytes) + 1);
@@ -252,40 +255,46 @@ bool ReadValues(BaseFileCls& file, const QV_List<DBFFieldData>& read, uint32_t h
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // A million rows' values in huge pages: every page first written costs a fault.
+    AdviseHugePages(index.data(), index.capacity() * sizeof(uint32_t));
+    AdviseHugePages(text.data(), text.capacity());
+    for (uint32_t f = 0; f < fieldCount; ++f) {
+        lengths[f] = read[int32_t(f)].length;
+        numbers[f] = read[int32_t(f)].kind != 1 ? 1 : 0;
+    }
     const uint32_t perChunk = recordLength > 0 ? std::max<uint32_t>(1, ChunkBytes / recordLength) : 1;
     // Uninitialised: each chunk is read whole before use.
     const size_t chunkBytes = size_t(std::min(perChunk, std::max<uint32_t>(rows, 1))) * recordLength;
     std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[chunkBytes > 0 ? chunkBytes : 1]);
     if (!chunk) return false;
     BeginReading(progress, 1, TitleTableBase, WaitText, rows);
-    std::string value;
     try {
         for (uint32_t first = 0; first < rows; first += perChunk) {
+            // Shown and asked once a chunk: the host's window is no cheaper than a record.
+            if (progress.Step(first + 1)) {
+                stopped = true;
+                return false;
+            }
             const uint32_t n = std::min(perChunk, rows - first);
             if (!ReadAt(file, headerLength + first * recordLength, chunk.get(), n * recordLength)) return false;
             for (uint32_t k = 0; k < n; ++k) {
-                const uint32_t r = first + k;
-                if (progress.Step(r + 1)) {
-                    stopped = true;
-                    return false;
-                }
                 const char* record = reinterpret_cast<const char*>(chunk.get()) + size_t(k) * recordLength;
                 // An asterisk marks a deleted record; its values stay in place, for the rows after it.
-                values.deleted[r] = record[0] == '*' ? 1 : 0;
+                values.deleted[first + k] = record[0] == '*' ? 1 : 0;
                 uint32_t offset = 1;
                 for (uint32_t f = 0; f < fieldCount; ++f) {
-                    const uint32_t length = read[int32_t(f)].length;
-                    if (!TrimmedValue(record + offset, length, declared, system, value)) ++mismatches;
-                    offset += length;
+                    const size_t at = text.size();
+                    if (!TrimmedValue(record + offset, lengths[f], declared, system, text)) ++mismatches;
+                    offset += lengths[f];
                     // A number field without a number holds no value: it must not become one later.
-                    if (read[int32_t(f)].kind != 1 && !value.empty() && !NumberText(value)) {
-                        value.clear();
+                    if (numbers[f] != 0 && text.size() != at &&
+                        !NumberText(text.data() + at, text.data() + text.size())) {
+                        text.resize(at);
                         report.Note(ReadIssue::BadNumber);
                         values.unreadable.push_back(int32_t(index.size()));
                     }
-                    if (text.size() + value.size() + 1 >= size_t(INT32_MAX)) return false;
-                    index.push_back(DBFData{uint32_t(text.size()), uint32_t(value.size())});
-                    text.insert(text.end(), value.begin(), value.end());
+                    if (text.size() + 1 >= size_t(INT32_MAX)) return false;
+                    index.push_back(uint32_t(at));
                     text.push_back('\0');
                 }
             }
@@ -361,8 +370,8 @@ bool ReadTable(BaseFileCls& file, QV_List<DBFFieldData>& fields, DBFValueList& v
 }  // namespace
 
 const char* DBFValueList::operator[](int32_t i) const {
-    if (i < 0 || size_t(i) >= index.size() || index[size_t(i)].offset >= text.size()) return "";
-    return text.data() + index[size_t(i)].offset;
+    if (i < 0 || size_t(i) >= index.size() || index[size_t(i)] >= text.size()) return "";
+    return text.data() + index[size_t(i)];
 }
 
 void DBFValueList::Clear() {
@@ -378,8 +387,8 @@ bool DBFValueList::Replace(int32_t i, const char* value) {
     if (text.size() + n + 1 > size_t(INT32_MAX)) return false;
     try {
         const size_t at = text.size();
-        text.insert(text.end(), value, value + n + 1);
-        index[size_t(i)] = DBFData{uint32_t(at), uint32_t(n)};
+        text.append(value, n + 1);
+        index[size_t(i)] = uint32_t(at);
     } catch (const std::bad_alloc&) {
         return false;
     }

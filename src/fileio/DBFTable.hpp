@@ -9,6 +9,7 @@
 #include "foundation/QV_String.hpp"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct DBFFieldData {
@@ -18,12 +19,6 @@ struct DBFFieldData {
     uint8_t selected = 0;  // toggled by the object-select dialog
 };
 QV_DECLARE_RELOCATABLE(DBFFieldData);
-
-// One value: where its UTF-8 text (ended by a zero byte) lies in the table's text.
-struct DBFData {
-    uint32_t offset = 0;
-    uint32_t length = 0;  // without the zero byte
-};
 
 // Every value of a table, in one text block rather than one block per value: value f of record r (from 1) is
 // entry (r - 1) x fields + f.
@@ -42,8 +37,10 @@ public:
     bool Unreadable(int32_t i) const;
 
     // In memory of the standard library's, not in host handles: written once as the table is read, never moved.
-    std::vector<DBFData> index;
-    std::vector<char> text;
+    // A value is where its UTF-8 text, ended by a zero byte, begins in `text`: a million rows take no more room
+    // than their texts and one offset each.
+    std::vector<uint32_t> index;
+    std::string text;
     std::vector<uint8_t> deleted;     // per row: 1 when marked deleted
     std::vector<int32_t> unreadable;  // entries, rising
 };

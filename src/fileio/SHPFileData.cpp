@@ -326,8 +326,14 @@ bool SHPFileData::ReadRecords() {
     ReserveLists(block);
     // The progress counts the file's kilobytes: a damaged record may leave the count of records unknown.
     BeginReading(*progress, 1, GeneralTableBase, ReadingText, fileSize / 1024 + 1);
+    uint32_t shown = 0;
     for (readPosition = ShapeHeaderSize; readPosition < fileSize && !cancelled;) {
-        cancelled = progress->Step(readPosition / 1024 + 1);
+        // Shown and asked as a kilobyte is passed, not at every record of a million.
+        if (readPosition / 1024 + 1 != shown) {
+            shown = readPosition / 1024 + 1;
+            cancelled = progress->Step(shown);
+            if (cancelled) break;
+        }
         // The header is taken before the content is fetched, which may move the window.
         const uint8_t* h = block.Fetch(readPosition, 8);
         if (h == nullptr) {

@@ -3,6 +3,7 @@
 #include "foundation/Tolerances.hpp"
 
 #include "fileio/FieldNumber.hpp"
+#include "fileio/HugePages.hpp"
 #include "fileio/ShapeCompanions.hpp"
 #include "fileio/SurveyBounds.hpp"
 
@@ -132,7 +133,7 @@ SHPEntityData* ShapeImportData::AddEntity(int32_t type, int32_t record) {
     const int32_t at = entities.GetCount();
     if (!entities.SetSize(at + 1)) return nullptr;
     SHPEntityData& entity = entities[at];
-    entity.shapeType = type;
+    entity.shapeType = int16_t(type);
     entity.record = record;
     entity.firstPart = int32_t(parts.size());
     return &entity;
@@ -266,6 +267,8 @@ public:
             try {
                 data_.parts.reserve(size_t(std::min<int64_t>(INT32_MAX, int64_t(data_.parts.size()) + counts[taken])));
                 data_.vertices.reserve(size_t(std::min<int64_t>(INT32_MAX, int64_t(data_.vertices.size()) + most)));
+                // Written once, in huge pages: the room the vertices take costs a fault per page first written.
+                AdviseHugePages(data_.vertices.data(), data_.vertices.capacity() * sizeof(API_Coord3D));
             } catch (const std::bad_alloc&) {
                 // Grown as the shapes come instead.
             }

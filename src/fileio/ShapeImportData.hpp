@@ -46,9 +46,9 @@ struct SHPEntityData {  // one converted shape
     int32_t firstPart = 0;  // its parts: a run of the holder's parts
     int32_t partCount = 0;
     double x = 0.0, y = 0.0, z = 0.0;  // point shapes
-    int16_t areaMark = 0;              // point shapes: 3 outside the import area
-    int32_t shapeType = 0;             // 1, 3, 5, 11, 13, 15
-    int16_t status = EntityNormal;     // 1 degenerate polygon, 3 outside, 4 no height: not placed; 2 crosses itself
+    int8_t areaMark = 0;               // point shapes: 3 outside the import area
+    int8_t status = EntityNormal;      // 1 degenerate polygon, 3 outside, 4 no height: not placed; 2 crosses itself
+    int16_t shapeType = 0;             // 1, 3, 5, 11, 13, 15
     int32_t record = 0;                // the shape's row in the table, from 1
 
     bool IsPoint() const { return shapeType == 1 || shapeType == 11; }
@@ -57,6 +57,8 @@ struct SHPEntityData {  // one converted shape
     // Whether the placement leaves it out.
     bool Skipped() const { return status == EntityDegenerate || status == EntityOutside || status == EntityNoHeight; }
 };
+// A million point shapes are a million entities: the small fields share one word.
+static_assert(sizeof(SHPEntityData) <= 40, "an entity stays within 40 bytes");
 
 struct GISImportOptions {
     QV_List<QV_String> allObjects;       // GIS objects (parent "GIS_SUBTYPE"), sorted by name
