@@ -579,7 +579,8 @@ void ModelStore::AddOtherEarthworks(const API_Guid& mesh, const StoredElement& o
 void ModelStore::BuildOwnBodies(const API_Guid& guid, const StoredElement& object, double storyLevel, Model3D* model) {
     const LibPartDef* part = libraries_ != nullptr ? libraries_->Part(object.record.Get().object.libInd) : nullptr;
     if (part == nullptr || part->body.empty()) return;
-    // The ground: the unmodified surface of the mesh the object operates on.
+    // The ground: the surface of the mesh the object operates on (as the earlier links leave it, see
+    // BuildEarthworkBodies).
     EarthworkGround ground;
     std::string why;
     const std::shared_ptr<const MeshSurfaceModel> mesh = GroundOf(guid, false, &ground.outline, &why);
@@ -677,6 +678,7 @@ bool ModelStore::EarlierGround(const API_Guid& mesh, const StoredElement& object
         return true;
     }
     std::vector<LinkStep> steps;
+    steps.reserve(links.size());
     for (const auto& link : links) steps.push_back({link.first, link.second->bodies, {}, {}});
     MeshWork work;
     work.solid = solid;

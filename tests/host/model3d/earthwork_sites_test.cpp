@@ -597,6 +597,42 @@ TEST_F(EarthworkSitesTest, ASlopeEndsAtItsFirstDaylightOnTheGroundEarlierEarthwo
     }
 }
 
+TEST_F(EarthworkSitesTest, ASlopeReachesNoGroundRoundWhatStandsInItsWay) {
+    // On flat ground a level road cut d deep runs diagonally (slopes of tangent t); then a level plateau h above the
+    // ground with slopes of tangent s, the road's cut passing under its west side. West of that side, over the road,
+    // the plateau's slope stays above the road's floor out to (h + d) / s, but a point there whose steepest line back
+    // to the side first crosses the untouched ground (where the slope meets it h / s out) is past its first
+    // daylight: the road's floor keeps its height there, while the slope holds in the cut just beside the side.
+    const double d = 4, w = 6, t = 1.5, h = 2, s = std::tan(15 * std::acos(-1.0) / 180), x0 = 150;
+    PlanarCells flat;
+    for (int i = 0; i <= 30; ++i) flat.f.push_back(0), flat.g.push_back(100);
+    for (const XY& site : kSites) {
+        SCOPED_TRACE(site.first);
+        const API_Guid mesh = Terrain(flat, site);
+        XY origin;
+        const std::map<std::string, Rows> edges = Edges(
+            {{x0 - 60, x0 - 60}, {x0 + 60, x0 + 60}}, w, [&](double, double) { return 100 - d; }, &origin);
+        std::map<std::string, double> slopes;
+        for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"})
+            slopes[name] = std::atan(t);
+        const API_Guid road =
+            Earthwork("VY_ROAD", u"cut", {site.first + origin.first, site.second + origin.second}, slopes, edges);
+        ASSERT_EQ(Link(mesh, road, APISolid_SubtractUpwards), NoError);
+        const Rows rectangle = {{0, 0, 0, 0}, {30, 0, 0, 0}, {30, 80, 0, 0}, {0, 80, 0, 0}};
+        const API_Guid plateau =
+            Earthwork("VY_PLATEAU", u"fill", {site.first + x0, site.second + 100},
+                      {{"livello", 100 + h}, {"slope_angle_cut", std::atan(s)}, {"slope_angle_fill", std::atan(s)}},
+                      {{"perimetro_base", rectangle}});
+        ASSERT_EQ(Link(mesh, plateau, APISolid_Add), NoError);
+        // On the road's floor 19 m west of the side: the slope would stand at 100 + h - 19 s there.
+        EXPECT_NEAR(HeightAt(mesh, site.first + x0 - 19, site.second + x0 - 19), 100 - d, 1e-9);
+        // In the cut 2 m west of the side, its steepest line all over the road: the slope holds.
+        EXPECT_NEAR(HeightAt(mesh, site.first + x0 - 2, site.second + x0 - 1), 100 + h - 2 * s, 1e-9);
+        // The plateau's slope on the flat ground, halfway down.
+        EXPECT_NEAR(HeightAt(mesh, site.first + x0 - 0.5 * h / s, site.second + 110), 100 + h / 2, 1e-9);
+    }
+}
+
 TEST_F(EarthworkSitesTest, ARetainingWallsFootprintStaysPartOfTheGround) {
     // A retaining wall on a road's edge, which the terrain subtracts downwards from: the ground under it is found
     // (no hole down to the floor), at its underside, and the volume the calculation takes from the final ground
