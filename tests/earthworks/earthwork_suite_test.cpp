@@ -60,13 +60,13 @@ struct KnownFailure {
     const char* reason;
 };
 const std::vector<KnownFailure> kKnownFailures = {
-    {"overlapping", "volumes",
-     "an earthwork's slope body is ended at its first daylight on the terrain as it was before any link, and keeps "
-     "its part beyond, clear of that ground, out to its reach; where an earlier earthwork has lowered (raised) the "
-     "ground under that part, the link fills (cuts) it, while the reference ends the slope at its first daylight on "
-     "the ground the earlier ones leave (#77668412 at (154, 171): RAIL5's fill slope at 272.67 m over RAIL4's deck at "
-     "270.13 m, where the ground was 276.10 m, above the slope, and PLAT3 filled it to 277.01 m before RAIL4 cut "
-     "it), about 1 % of a figure"},
+    {"overlapping", "export",
+     "where an earlier earthwork's ground stands in a slope's way, the slope ends at the side of the shadow that "
+     "ground "
+     "casts along the steepest lines, and the product draws that side a sliver off the reference's (#77668412 at "
+     "(208.21, 212.45): the vertex lies on ROAD1's fill at 270.52 m, the reference has ROAD2's cut slope 1.15 m "
+     "lower there, while no sampled height and no point of a 1 m grid differs); which of the two is off is not "
+     "settled"},
 };
 
 int CasesPerFamily() {

@@ -2,6 +2,7 @@
 
 #include "APIInteraction.hpp"
 #include "HostCalls.hpp"
+#include "SameBits.hpp"
 #include "library/LibraryStore.hpp"
 #include "model3d/Daylight.hpp"
 #include "model3d/ObjectParams.hpp"
@@ -99,6 +100,25 @@ double TopOf(const std::vector<ModelBody>& bodies) {
     return top;
 }
 
+// The ground a solid's top makes: its surface's triangles that face up (the floor's and the skirt's do not), its
+// first `top` vertices its points.
+std::shared_ptr<const MeshSurfaceModel> TopGround(const ModelBody& body, int32_t top) {
+    auto ground = std::make_shared<MeshSurfaceModel>();
+    ground->surface.points.assign(body.vertices.begin(), body.vertices.begin() + top);
+    for (int32_t p = 1; p <= int32_t(body.pgons.size()); ++p) {
+        const std::vector<int32_t> v = body.PolygonVertices(p);
+        if (v.size() != 3 || *std::max_element(v.begin(), v.end()) > top) continue;
+        const ModelPoint &a = body.vertices[size_t(v[0] - 1)], &b = body.vertices[size_t(v[1] - 1)],
+                         &c = body.vertices[size_t(v[2] - 1)];
+        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0.0) continue;
+        ground->surface.triangles.push_back({v[0] - 1, v[1] - 1, v[2] - 1});
+    }
+    ground->surface.ZRange(&ground->zMin, &ground->zMax);
+    ground->floorZ = ground->zMin;
+    ground->index = std::make_unique<SurfaceIndex>(ground->surface);
+    return ground;
+}
+
 bool BoxesMeet(const std::vector<ModelBody>& a, const std::vector<ModelBody>& b) {
     for (const ModelBody& x : a)
         for (const ModelBody& y : b)
@@ -147,6 +167,7 @@ void ModelStore::ForgetOtherProjects() {
     previous_.clear();
     chains_.clear();
     clippedChain_.reset();
+    lastMet_ = MetGround();
     linkedBoxes_.Clear();
     bodies_.clear();
     currentModel_.reset();
@@ -558,7 +579,8 @@ void ModelStore::AddOtherEarthworks(const API_Guid& mesh, const StoredElement& o
 void ModelStore::BuildOwnBodies(const API_Guid& guid, const StoredElement& object, double storyLevel, Model3D* model) {
     const LibPartDef* part = libraries_ != nullptr ? libraries_->Part(object.record.Get().object.libInd) : nullptr;
     if (part == nullptr || part->body.empty()) return;
-    // The ground: the unmodified surface of the mesh the object operates on.
+    // The ground: the surface of the mesh the object operates on (as the earlier links leave it, see
+    // BuildEarthworkBodies).
     EarthworkGround ground;
     std::string why;
     const std::shared_ptr<const MeshSurfaceModel> mesh = GroundOf(guid, false, &ground.outline, &why);
@@ -572,7 +594,7 @@ void ModelStore::BuildOwnBodies(const API_Guid& guid, const StoredElement& objec
     std::vector<ModelBody> bodies;
     if (!(DescribesStandingBody(part->body)
               ? BuildStandingBodies(object, storyLevel, part->body, ground, &bodies, &why)
-              : BuildObjectBodies(object, storyLevel, part->body, ground, &bodies, &why))) {
+              : BuildEarthworkBodies(GroundGuid(guid), object, *part, &ground, &bodies, &why))) {
         model->noBody = why;
         notes_.push_back("the 3D model of " + GuidText(guid) + " has no body from its parameters: " + why);
         return;
@@ -604,21 +626,84 @@ std::shared_ptr<const MeshSurfaceModel> ModelStore::GroundBefore(const API_Guid&
     ModelBody body;
     int32_t top = surfaceVertices;
     if (chain.Run(solid, steps, false, why) != NoError || !chain.Body(&body, &top, why)) return nullptr;
-    auto ground = std::make_shared<MeshSurfaceModel>();
-    ground->surface.points.assign(body.vertices.begin(), body.vertices.begin() + top);
-    for (int32_t p = 1; p <= int32_t(body.pgons.size()); ++p) {
-        const std::vector<int32_t> v = body.PolygonVertices(p);
-        if (v.size() != 3 || *std::max_element(v.begin(), v.end()) > top) continue;
-        const ModelPoint &a = body.vertices[size_t(v[0] - 1)], &b = body.vertices[size_t(v[1] - 1)],
-                         &c = body.vertices[size_t(v[2] - 1)];
-        // The top's triangles face up; the floor's and the skirt's do not.
-        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0.0) continue;
-        ground->surface.triangles.push_back({v[0] - 1, v[1] - 1, v[2] - 1});
+    return TopGround(body, top);
+}
+
+bool ModelStore::EarlierGround(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
+                               const std::vector<ModelBody>& bodies, std::shared_ptr<const MeshSurfaceModel>* met,
+                               std::string* why) {
+    met->reset();
+    std::vector<std::pair<uint32_t, std::shared_ptr<const Model3D>>> links;
+    for (const StoredSolidLink& l : db_.SolidLinks()) {
+        if (l.target != mesh) continue;
+        const StoredElement* op = db_.Find(l.operatorGuid);
+        if (op == nullptr) continue;
+        if (l.operatorGuid == object.record.header.guid ||
+            (op->record.header.typeID == API_ObjectID && SameBodyParameters(object, *op, part.body)))
+            break;
+        if (!ShapesGround(l)) continue;
+        std::string ignored;
+        std::shared_ptr<const Model3D> model = ModelOf(l.operatorGuid, &ignored);
+        if (model && !model->bodies.empty()) links.emplace_back(l.operation, std::move(model));
     }
-    ground->surface.ZRange(&ground->zMin, &ground->zMax);
-    ground->floorZ = ground->zMin;
-    ground->index = std::make_unique<SurfaceIndex>(ground->surface);
-    return ground;
+    // A link changes nothing outside its bodies' plan: one apart from these bodies leaves the ground they meet.
+    bool near = false;
+    for (const ModelBody& own : bodies)
+        for (const auto& link : links)
+            for (const ModelBody& b : link.second->bodies)
+                near = near ||
+                    (!own.vertices.empty() && !b.vertices.empty() && BoxOf(b.vertices).Meets(BoxOf(own.vertices)));
+    if (!near) return true;
+    const std::shared_ptr<const MeshSurfaceModel> surface = MeshSurfaceOf(mesh, why);
+    if (!surface) return false;
+    // The floor as the mesh's model lays it, below the earlier bodies alone: the ground is a function of them.
+    double bottom = std::numeric_limits<double>::infinity();
+    for (const auto& link : links)
+        for (const ModelBody& b : link.second->bodies)
+            for (const ModelPoint& p : b.vertices)
+                if (std::isfinite(p.z)) bottom = std::min(bottom, p.z);
+    const double floorZ = bottom <= surface->floorZ ? bottom - 1.0 : surface->floorZ;
+    SurfaceEntry& entry = surfaces_[mesh];
+    std::shared_ptr<const SurfaceSolid> solid = entry.solid && SameBits(entry.solidFloor, floorZ) ? entry.solid
+        : entry.groundSolid && SameBits(entry.groundFloor, floorZ)                                ? entry.groundSolid
+                                                                                                  : nullptr;
+    if (!solid) {
+        solid = SurfaceSolid::Make(std::shared_ptr<const Surface>(surface, &surface->surface), floorZ, why);
+        if (!solid) return false;
+        entry.groundSolid = solid;
+        entry.groundFloor = floorZ;
+    }
+    if (lastMet_.solid == solid && lastMet_.links == links) {
+        *met = lastMet_.ground;
+        return true;
+    }
+    std::vector<LinkStep> steps;
+    steps.reserve(links.size());
+    for (const auto& link : links) steps.push_back({link.first, link.second->bodies, {}, {}});
+    MeshWork work;
+    work.solid = solid;
+    EarthworkChain& chain = ChainFor(work);
+    ModelBody body;
+    int32_t top = solid->SurfaceVertices();
+    if (chain.Run(solid, std::move(steps), false, why) != NoError || !chain.Body(&body, &top, why)) return false;
+    *met = TopGround(body, top);
+    lastMet_ = {std::move(solid), std::move(links), *met};
+    return true;
+}
+
+bool ModelStore::BuildEarthworkBodies(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
+                                      EarthworkGround* ground, std::vector<ModelBody>* bodies, std::string* why,
+                                      const std::u16string* role) {
+    const double storyLevel = StoryLevel(db_, object.record.header.floorInd);
+    if (!BuildObjectBodies(object, storyLevel, part.body, *ground, bodies, why, role)) return false;
+    std::shared_ptr<const MeshSurfaceModel> met;
+    if (ground->mesh == nullptr || bodies->empty() || !EarlierGround(mesh, object, part, *bodies, &met, why))
+        return ground->mesh == nullptr || bodies->empty();
+    if (!met) return true;
+    ground->met = met.get();
+    const bool built = BuildObjectBodies(object, storyLevel, part.body, *ground, bodies, why, role);
+    ground->met = nullptr;
+    return built;
 }
 
 bool ModelStore::DaylightOf(const API_Guid& guid, std::vector<std::vector<ModelPoint>>* lines, std::string* why) {
@@ -650,8 +735,7 @@ bool ModelStore::DaylightOf(const API_Guid& guid, std::vector<std::vector<ModelP
     // The result object carries no body: its slopes are those its cut and fill would build.
     for (const std::u16string role : {u"cut", u"fill"}) {
         std::vector<ModelBody> bodies;
-        if (!BuildObjectBodies(*e, StoryLevel(db_, e->record.header.floorInd), part->body, ground, &bodies, why, &role))
-            return false;
+        if (!BuildEarthworkBodies(meshGuid, *e, *part, &ground, &bodies, why, &role)) return false;
         for (const ModelBody& b : bodies)
             for (std::vector<ModelPoint>& line : DaylightLines(b, role == u"cut", met->surface, *met->index, decks))
                 lines->push_back(std::move(line));

@@ -89,6 +89,17 @@ private:
     // the same parameters in other roles) leave it.
     std::shared_ptr<const MeshSurfaceModel> GroundBefore(const API_Guid& mesh, const API_Guid& object,
                                                          const std::vector<LibBodyItem>& items, std::string* why);
+    // An earthwork object's bodies (of `role`, when given) over `ground`: built on the mesh's own surface, and built
+    // again on the surface as the earthworks linked to it before the object leave it where one of them comes near.
+    bool BuildEarthworkBodies(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
+                              EarthworkGround* ground, std::vector<ModelBody>* bodies, std::string* why,
+                              const std::u16string* role = nullptr);
+    // That surface: of the mesh's solid after the links that shape its ground and come before the object's own (or
+    // its partner's in another role; all of them when it has none); null when none of those links has a body whose
+    // box meets that of `bodies`, so that the mesh's own surface serves. False with `why` when it cannot be computed.
+    bool EarlierGround(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
+                       const std::vector<ModelBody>& bodies, std::shared_ptr<const MeshSurfaceModel>* met,
+                       std::string* why);
     // The other earthworks linked to the mesh, but the object's partners in other roles, into its ground.
     void AddOtherEarthworks(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
                             EarthworkGround* ground);
@@ -147,6 +158,9 @@ private:
         std::shared_ptr<const MeshSurfaceModel> surface;
         std::shared_ptr<const SurfaceSolid> solid;  // of the whole surface, once a model needed it
         double solidFloor = 0.0;                    // where that solid's floor lies
+        // The solid an earthwork's earlier ground was computed on, where its floor is not the model's.
+        std::shared_ptr<const SurfaceSolid> groundSolid;
+        double groundFloor = 0.0;
     };
     // A mesh's solid and what its links do to it, until its body is read back from the solid operations.
     struct MeshWork {
@@ -184,7 +198,14 @@ private:
     };
     std::vector<ChainSlot> chains_;
     std::unique_ptr<EarthworkChain> clippedChain_;  // of the latest clipped surface
-    LinkedSurfaceCache linkedBoxes_;                // the raster of the solid whose box was found last
+    // The latest earlier ground, and what it was computed from: a cut's and a fill's of one earthwork are the same.
+    struct MetGround {
+        std::shared_ptr<const SurfaceSolid> solid;
+        std::vector<std::pair<uint32_t, std::shared_ptr<const Model3D>>> links;
+        std::shared_ptr<const MeshSurfaceModel> ground;
+    };
+    MetGround lastMet_;
+    LinkedSurfaceCache linkedBoxes_;  // the raster of the solid whose box was found last
     uint64_t chainUses_ = 0;
     // Body numbers of the whole model: the model and the body in it.
     struct BodySlot {

@@ -77,8 +77,8 @@ GroundExtreme ExtremeOf(const EarthworkGround& ground, const Frame& frame) {
     };
 }
 
-// The terrain (in the frame's coordinates) that the slopes meet: where a slope first meets it, it ends, and the
-// body ends at its outline.
+// The terrain (in the frame's coordinates) that the slopes meet, as the earlier earthworks leave it: where a slope
+// first meets it, it ends, and the body ends at its outline.
 EnvelopeGround TrianglesOf(const EarthworkGround& ground, const Earthwork& e) {
     const Frame& frame = e.frame;
     EnvelopeGround g;
@@ -89,9 +89,10 @@ EnvelopeGround TrianglesOf(const EarthworkGround& ground, const Earthwork& e) {
     for (const PlanRing& r : e.outline)
         for (const ModelPoint& p : r.points)
             g.origin = std::max({g.origin, std::abs(p.x + frame.x), std::abs(p.y + frame.y)});
-    g.near = [&ground, &frame](double x0, double y0, double x1, double y1, const EnvelopeGround::Visit& visit) {
-        const Surface& s = ground.mesh->surface;
-        ground.mesh->index->ForTrianglesNear({x0 + frame.x, y0 + frame.y, x1 + frame.x, y1 + frame.y}, [&](size_t t) {
+    const MeshSurfaceModel& met = ground.met != nullptr ? *ground.met : *ground.mesh;
+    g.near = [&met, &frame](double x0, double y0, double x1, double y1, const EnvelopeGround::Visit& visit) {
+        const Surface& s = met.surface;
+        met.index->ForTrianglesNear({x0 + frame.x, y0 + frame.y, x1 + frame.x, y1 + frame.y}, [&](size_t t) {
             std::array<ModelPoint, 3> corners;
             for (size_t k = 0; k < 3; ++k) {
                 corners[k] = s.points[size_t(s.triangles[t][k])];

@@ -18,9 +18,11 @@ struct EarthworkReach {
 };
 
 // The terrain an earthwork meets: its surface before any link, its outline in plan, and the other earthworks linked
-// to it, whose ground a slope may meet where they come first.
+// to it, whose ground a slope may meet where they come first; `met` (optional) is that surface as the earthworks
+// linked before this one leave it, where its slopes end at their first daylight.
 struct EarthworkGround {
     const MeshSurfaceModel* mesh = nullptr;
+    const MeshSurfaceModel* met = nullptr;
     std::vector<PlanRing> outline;
     std::vector<EarthworkReach> others;
 };

@@ -529,7 +529,9 @@ double HeightTolerance(const std::vector<PlanePiece>& pieces) {
 }
 
 // Where the ground lies against the surface over a face, at its centroid: no line where they meet runs through it.
-Meets MeetsAt(const EnvelopeGround& ground, const PlanePiece& surface, const XY& at, bool cut, double tolerance) {
+// `dry` (optional) tells whether the ground stands a millimetre or more clear of it there.
+Meets MeetsAt(const EnvelopeGround& ground, const PlanePiece& surface, const XY& at, bool cut, double tolerance,
+              bool* dry = nullptr) {
     bool found = false;
     double under = 0.0;
     ground.near(at.first, at.second, at.first, at.second, [&](const std::array<ModelPoint, 3>& t) {
@@ -546,14 +548,137 @@ Meets MeetsAt(const EnvelopeGround& ground, const PlanePiece& surface, const XY&
         under = cut ? z - surface.At(at.first, at.second) : surface.At(at.first, at.second) - z;
         found = true;
     });
+    if (dry != nullptr) *dry = found && under <= -1e-3;
     if (!found || under < -tolerance) return Meets::Air;
     return under > tolerance ? Meets::Wet : Meets::On;
 }
 
+// Whether the earth over a face is joined to the earthwork along its piece's steepest line: walked back towards the
+// slope's edge (down a cut's slope, up a fill's), the line meets no dry ground until it leaves the piece (where it
+// crosses into another slope, the ground is dry against that slope's surface). A slope runs straight from its edge:
+// a part it reaches only round ground that stands in its way (an earlier earthwork's) lies past its first daylight.
+// Ground within a millimetre of the slope does not stop it: where the two run alike, the rounding of where the site
+// lies would decide.
+bool SteepestLineJoins(const CDT& probe, CDT::Face_handle f, const std::vector<PlanePiece>& pieces,
+                       const EnvelopeGround& ground, bool cut) {
+    const PlanePiece& piece = pieces[size_t(f->info().piece)];
+    const double gx = cut ? -piece.a : piece.a, gy = cut ? -piece.b : piece.b, g = std::hypot(gx, gy);
+    if (!(g > 0.0)) return true;
+    const K::Point_2 from = Centroid(f);
+    const XY at = Plan(from);
+    double far = 1.0;
+    for (const XY& q : piece.region) far = std::max(far, 2.0 * std::hypot(q.first - at.first, q.second - at.second));
+    const XY d = {far * gx / g, far * gy / g};
+    const K::Point_2 to(at.first + d.first, at.second + d.second);
+    CDT::Line_face_circulator walk = probe.line_walk(from, to, f), start = walk;
+    if (walk == nullptr) return true;
+    do {
+        const CDT::Face_handle n = walk;
+        // Past every piece the line says nothing: the earth stays as its side joins it.
+        if (probe.is_infinite(n) || n->info().piece < 0) return true;
+        const PlanePiece& crossed = pieces[size_t(n->info().piece)];
+        if (crossed.base) return true;
+        // The ground where the line crosses the face, halfway across it: a face's centroid may lie off the line.
+        std::vector<XY> corners = {Plan(n->vertex(0)->point()), Plan(n->vertex(1)->point()),
+                                   Plan(n->vertex(2)->point())};
+        if (TwiceSignedArea(corners) < 0.0) std::reverse(corners.begin(), corners.end());
+        double s0 = 0.0, s1 = 1.0;
+        if (!ClipLine(corners, at, d, &s0, &s1)) continue;
+        bool dry = false;
+        const double s = (s0 + s1) / 2;
+        MeetsAt(ground, crossed, {at.first + s * d.first, at.second + s * d.second}, cut, 0.0, &dry);
+        if (dry) return false;
+        if (n->info().piece != f->info().piece) return true;
+    } while (++walk != start);
+    return true;
+}
+
+// Marks the earth joined to the earthwork: what is wet or on the ground in one piece with a base piece, whose own
+// faces join whatever they touch (a wet face beside a base one in the air only touches it at a rounding).
+void JoinEarth(CDT& probe, const std::vector<PlanePiece>& pieces, const EnvelopeGround& ground, bool cut,
+               double tolerance) {
+    const auto inside = [&](CDT::Face_handle f) {
+        return f->info().piece >= 0 && (f->info().meets != Meets::Air || pieces[size_t(f->info().piece)].base);
+    };
+    std::vector<CDT::Face_handle> reached;
+    for (CDT::Face_handle f : probe.finite_face_handles()) {
+        f->info().joined = false;
+        if (f->info().piece < 0) continue;
+        const PlanePiece& piece = pieces[size_t(f->info().piece)];
+        f->info().meets = MeetsAt(ground, piece, Plan(Centroid(f)), cut, tolerance);
+        if (!piece.base) continue;
+        f->info().joined = true;
+        reached.push_back(f);
+    }
+    while (!reached.empty()) {
+        const CDT::Face_handle f = reached.back();
+        reached.pop_back();
+        for (int i = 0; i < 3; ++i) {
+            const CDT::Face_handle n = f->neighbor(i);
+            if (probe.is_infinite(n) || !inside(n) || n->info().joined) continue;
+            n->info().joined = true;
+            reached.push_back(n);
+        }
+    }
+}
+
+// The faces clear of the ground that may shade earth joined to the earthwork: those of a slope that reach nearer its
+// edge than a wet face of it that is joined.
+std::vector<CDT::Face_handle> ShadowCasters(const CDT& probe, const std::vector<PlanePiece>& pieces, bool cut) {
+    const auto away = [&](int32_t piece, const CDT::Vertex_handle& v) {
+        const PlanePiece& p = pieces[size_t(piece)];
+        const XY at = Plan(v->point());
+        return cut ? p.a * at.first + p.b * at.second : -(p.a * at.first + p.b * at.second);
+    };
+    std::map<int32_t, double> farthest;  // of a slope's joined wet corners, from its edge
+    for (CDT::Face_handle f : probe.finite_face_handles()) {
+        const int32_t piece = f->info().piece;
+        if (!f->info().joined || f->info().meets != Meets::Wet || pieces[size_t(piece)].base) continue;
+        const auto it = farthest.emplace(piece, -std::numeric_limits<double>::infinity()).first;
+        for (int i = 0; i < 3; ++i) it->second = std::max(it->second, away(piece, f->vertex(i)));
+    }
+    std::vector<CDT::Face_handle> casters;
+    for (CDT::Face_handle f : probe.finite_face_handles()) {
+        const auto it = f->info().meets == Meets::Air ? farthest.find(f->info().piece) : farthest.end();
+        if (it == farthest.end()) continue;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int i = 0; i < 3; ++i) nearest = std::min(nearest, away(it->first, f->vertex(i)));
+        if (nearest < it->second) casters.push_back(f);
+    }
+    return casters;
+}
+
+// The sides of the shadows the `casters` cast on their slopes: from each of their corners, along the slope's
+// steepest line away from its edge, to where the slope ends.
+bool InsertShadows(const std::vector<PlanePiece>& pieces, bool cut, const std::vector<CDT::Face_handle>& casters,
+                   CDT* probe) {
+    std::vector<std::array<K::Point_2, 2>> sides;
+    std::set<std::pair<CDT::Vertex_handle, int32_t>> cast;
+    for (CDT::Face_handle f : casters) {
+        const PlanePiece& piece = pieces[size_t(f->info().piece)];
+        const XY away = {cut ? piece.a : -piece.a, cut ? piece.b : -piece.b};
+        for (int i = 0; i < 3; ++i) {
+            if (!cast.insert({f->vertex(i), f->info().piece}).second) continue;
+            const XY from = Plan(f->vertex(i)->point());
+            double s0 = 0.0, s1 = std::numeric_limits<double>::infinity();
+            if (!ClipLine(piece.region, from, away, &s0, &s1) || !std::isfinite(s1) || s1 <= 0.0) continue;
+            const K::Point_2 to(from.first + s1 * away.first, from.second + s1 * away.second);
+            if (to != f->vertex(i)->point()) sides.push_back({f->vertex(i)->point(), to});
+        }
+    }
+    try {
+        for (const std::array<K::Point_2, 2>& side : sides) probe->insert_constraint(side[0], side[1]);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 // Leaves out (piece -1) the faces past the slopes' first daylight: the parts of the plan where a cut's surface lies
-// under the ground (a fill's over it) that do not join a base piece, wet or on the ground, across a side. They are
-// found on a copy of the triangulation that takes every line where the ground meets the surface; only the lines
-// round the parts left out go into the body's own, so that a body whose slopes all join it stays as it was.
+// under the ground (a fill's over it) that do not join a base piece, wet or on the ground, across a side, or that
+// their steepest line reaches only round ground in its way. They are found on a copy of the triangulation that takes
+// every line where the ground meets the surface; only the lines round the parts left out go into the body's own, so
+// that a body whose slopes all join it stays as it was.
 bool LeaveOutPastDaylight(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, const EnvelopeGround& ground,
                           bool cut, double thin, CDT* cdt, std::string* why) {
     bool slopes = false;
@@ -575,29 +700,30 @@ bool LeaveOutPastDaylight(const std::vector<PlanePiece>& pieces, const BoxGrid& 
         return false;
     }
     AssignPieces(pieces, grid, cut, thin, &probe);
-    // The earth joined to the earthwork: what is wet or on the ground in one piece with a base piece, whose own
-    // faces join whatever they touch (a wet face beside a base one in the air only touches it at a rounding).
-    const auto inside = [&](CDT::Face_handle f) {
-        return f->info().piece >= 0 && (f->info().meets != Meets::Air || pieces[size_t(f->info().piece)].base);
-    };
+    JoinEarth(probe, pieces, ground, cut, tolerance);
+    const std::vector<CDT::Face_handle> casters = ShadowCasters(probe, pieces, cut);
+    std::set<int32_t> shading;
+    for (CDT::Face_handle f : casters) shading.insert(f->info().piece);
+    // Only where some earth lies in a shadow: the shadows' sides split the plan into slivers otherwise not there.
+    bool shades = false;
     for (CDT::Face_handle f : probe.finite_face_handles())
-        if (f->info().piece >= 0)
-            f->info().meets = MeetsAt(ground, pieces[size_t(f->info().piece)], Plan(Centroid(f)), cut, tolerance);
-    std::vector<CDT::Face_handle> reached;
-    for (CDT::Face_handle f : probe.finite_face_handles())
-        if (f->info().piece >= 0 && pieces[size_t(f->info().piece)].base) {
-            f->info().joined = true;
-            reached.push_back(f);
+        shades = shades ||
+            (f->info().joined && f->info().meets == Meets::Wet && shading.count(f->info().piece) != 0 &&
+             !SteepestLineJoins(probe, f, pieces, ground, cut));
+    if (shades) {
+        // Split along the shadows' sides, each face lies in a shadow or out of it as a whole.
+        if (!InsertShadows(pieces, cut, casters, &probe)) {
+            *why = "the shadows of the ground in the slopes' way cannot be triangulated";
+            return false;
         }
-    while (!reached.empty()) {
-        const CDT::Face_handle f = reached.back();
-        reached.pop_back();
-        for (int i = 0; i < 3; ++i) {
-            const CDT::Face_handle n = f->neighbor(i);
-            if (probe.is_infinite(n) || !inside(n) || n->info().joined) continue;
-            n->info().joined = true;
-            reached.push_back(n);
-        }
+        AssignPieces(pieces, grid, cut, thin, &probe);
+        JoinEarth(probe, pieces, ground, cut, tolerance);
+        std::vector<CDT::Face_handle> shaded;
+        for (CDT::Face_handle f : probe.finite_face_handles())
+            if (f->info().joined && f->info().meets == Meets::Wet && shading.count(f->info().piece) != 0 &&
+                !SteepestLineJoins(probe, f, pieces, ground, cut))
+                shaded.push_back(f);
+        for (CDT::Face_handle f : shaded) f->info().joined = false;
     }
     // A sliver only joins what lies beside it: it is never left out itself.
     const auto past = [&](CDT::Face_handle f) {

@@ -5,7 +5,8 @@
 // the space between that surface and a level lid (a cut) or floor (a fill) over the plan the pieces cover; it stands
 // upright where the pieces end. Given the ground, the slopes end at their first daylight: a part of the surface
 // where a cut's lies under the ground (a fill's over it) that does not join the deck or platform, beyond a line where
-// the surface meets the ground, is left out, so that the ground there keeps its height.
+// the surface meets the ground, is left out, and so is a part its steepest line reaches only across ground clear of
+// it, so that the ground there keeps its height.
 #include "model3d/ModelBody.hpp"
 #include "model3d/PlanRings.hpp"
 

@@ -547,6 +547,92 @@ TEST_F(EarthworkSitesTest, WallsOnAnEarthworksEdgeStopItsSlopes) {
     }
 }
 
+TEST_F(EarthworkSitesTest, ASlopeEndsAtItsFirstDaylightOnTheGroundEarlierEarthworksLeave) {
+    // On flat ground, a straight level road along y is made first: a cut d deep (or a fill d high) with slopes of
+    // tangent t. Then a level plateau b x c beside it, h above the ground (a fill) or below it (a cut), its slopes of
+    // tangent s meeting the ground at h / s, a little short of the road's slope: its own figure alone,
+    // h (b c + (b + c) h / s + 4 h^2 / (3 s^2)). Its slope's plane, run on past that line, passes over the road's cut
+    // (under its fill) beyond it: the road's ground there keeps its height.
+    std::mt19937 rng(9101);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    PlanarCells flat;
+    for (int i = 0; i <= 30; ++i) flat.f.push_back(0), flat.g.push_back(100);
+    const double w = 8, length = 260, b = 30, c = 100;
+    for (int round = 0; round < 3; ++round) {
+        const bool fill = round != 1;  // the plateau's role; the road does the other
+        const double d = 3 + 2 * u(rng), h = 2 + 3 * u(rng), t = std::tan((40 + 10 * u(rng)) * std::acos(-1.0) / 180);
+        const double s = std::tan((16 + 6 * u(rng)) * std::acos(-1.0) / 180);
+        // The gap between the plateau's daylight and the road's: narrow enough that the run-on plane crosses the
+        // road's slope within the plateau's reach.
+        const double gap = (0.2 + 0.3 * u(rng)) * d * (1 - s / t) / s;
+        const double x0 = 58 + d / t + h / s + gap;
+        const double road = length * (w * d + d * d / t),
+                     plateau = h * (b * c + (b + c) * h / s + 4 * h * h / (3 * s * s));
+        const XY site = kSites[size_t(round)];
+        SCOPED_TRACE("round " + std::to_string(round) + (fill ? ", a fill" : ", a cut") + " beside the road");
+        const API_Guid mesh = Terrain(flat, site);
+        const double deck = fill ? 100 - d : 100 + d;
+        const Rows left = {{0, 0, deck}, {0, -length, deck}}, right = {{-w, 0, deck}, {-w, -length, deck}};
+        std::map<std::string, double> slopes;
+        for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"})
+            slopes[name] = std::atan(t);
+        const API_Guid first = Earthwork("VY_ROAD", fill ? u"cut" : u"fill", {site.first + 58, site.second + 280},
+                                         slopes, {{"road_SX", left}, {"road_DX", right}});
+        EXPECT_NEAR(Measured(mesh, first, fill), road, 1e-6 * road);
+        ASSERT_EQ(Link(mesh, first, fill ? APISolid_SubtractUpwards : APISolid_Add), NoError);
+        const Rows rectangle = {{0, 0, 0, 0}, {b, 0, 0, 0}, {b, c, 0, 0}, {0, c, 0, 0}};
+        const API_Guid second = Earthwork("VY_PLATEAU", fill ? u"fill" : u"cut", {site.first + x0, site.second + 100},
+                                          {{"livello", fill ? 100 + h : 100 - h},
+                                           {"slope_angle_cut", std::atan(s)},
+                                           {"slope_angle_fill", std::atan(s)}},
+                                          {{"perimetro_base", rectangle}});
+        EXPECT_NEAR(Measured(mesh, second, !fill), plateau, 1e-6 * plateau);
+        ASSERT_EQ(Link(mesh, second, fill ? APISolid_Add : APISolid_SubtractUpwards), NoError);
+        // The road's slope near its foot, beside the plateau's middle, and the plateau's own slope halfway.
+        const double onRoadSlope = 58 + 0.2 * d / t;
+        EXPECT_NEAR(HeightAt(mesh, site.first + onRoadSlope, site.second + 150), fill ? 100 - 0.8 * d : 100 + 0.8 * d,
+                    1e-9);
+        EXPECT_NEAR(HeightAt(mesh, site.first + x0 - 0.5 * h / s, site.second + 150), fill ? 100 + h / 2 : 100 - h / 2,
+                    1e-9);
+    }
+}
+
+TEST_F(EarthworkSitesTest, ASlopeReachesNoGroundRoundWhatStandsInItsWay) {
+    // On flat ground a level road cut d deep runs diagonally (slopes of tangent t); then a level plateau h above the
+    // ground with slopes of tangent s, the road's cut passing under its west side. West of that side, over the road,
+    // the plateau's slope stays above the road's floor out to (h + d) / s, but a point there whose steepest line back
+    // to the side first crosses the untouched ground (where the slope meets it h / s out) is past its first
+    // daylight: the road's floor keeps its height there, while the slope holds in the cut just beside the side.
+    const double d = 4, w = 6, t = 1.5, h = 2, s = std::tan(15 * std::acos(-1.0) / 180), x0 = 150;
+    PlanarCells flat;
+    for (int i = 0; i <= 30; ++i) flat.f.push_back(0), flat.g.push_back(100);
+    for (const XY& site : kSites) {
+        SCOPED_TRACE(site.first);
+        const API_Guid mesh = Terrain(flat, site);
+        XY origin;
+        const std::map<std::string, Rows> edges = Edges(
+            {{x0 - 60, x0 - 60}, {x0 + 60, x0 + 60}}, w, [&](double, double) { return 100 - d; }, &origin);
+        std::map<std::string, double> slopes;
+        for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"})
+            slopes[name] = std::atan(t);
+        const API_Guid road =
+            Earthwork("VY_ROAD", u"cut", {site.first + origin.first, site.second + origin.second}, slopes, edges);
+        ASSERT_EQ(Link(mesh, road, APISolid_SubtractUpwards), NoError);
+        const Rows rectangle = {{0, 0, 0, 0}, {30, 0, 0, 0}, {30, 80, 0, 0}, {0, 80, 0, 0}};
+        const API_Guid plateau =
+            Earthwork("VY_PLATEAU", u"fill", {site.first + x0, site.second + 100},
+                      {{"livello", 100 + h}, {"slope_angle_cut", std::atan(s)}, {"slope_angle_fill", std::atan(s)}},
+                      {{"perimetro_base", rectangle}});
+        ASSERT_EQ(Link(mesh, plateau, APISolid_Add), NoError);
+        // On the road's floor 19 m west of the side: the slope would stand at 100 + h - 19 s there.
+        EXPECT_NEAR(HeightAt(mesh, site.first + x0 - 19, site.second + x0 - 19), 100 - d, 1e-9);
+        // In the cut 2 m west of the side, its steepest line all over the road: the slope holds.
+        EXPECT_NEAR(HeightAt(mesh, site.first + x0 - 2, site.second + x0 - 1), 100 + h - 2 * s, 1e-9);
+        // The plateau's slope on the flat ground, halfway down.
+        EXPECT_NEAR(HeightAt(mesh, site.first + x0 - 0.5 * h / s, site.second + 110), 100 + h / 2, 1e-9);
+    }
+}
+
 TEST_F(EarthworkSitesTest, ARetainingWallsFootprintStaysPartOfTheGround) {
     // A retaining wall on a road's edge, which the terrain subtracts downwards from: the ground under it is found
     // (no hole down to the floor), at its underside, and the volume the calculation takes from the final ground
