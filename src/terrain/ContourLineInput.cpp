@@ -64,6 +64,8 @@ int32_t ContourLineCls::DigitizeContour(Settings& store, TerrainDialogs& dialogs
     if (EditAltitude(dialogs, SettingsMode::NewElement) == DialogAnswer::Cancelled) return 0;
     Keep(store, altitude);
     MatchSegmentEndpoints(segments);
+    // The points of a chain taken back are no longer numbered: the next point takes the number the first had.
+    const int32_t firstCodeNumber = store.points.codeNumber;
     int32_t result = 0;
     const bool ok = RunWholeCommand([&] {
         result = BuildConstraintsFromSegments(segments, store.points);
@@ -77,6 +79,7 @@ int32_t ContourLineCls::DigitizeContour(Settings& store, TerrainDialogs& dialogs
         return result == 0;
     });
     if (result == 0 && !ok) result = ErrModifying;
+    if (result != 0) store.points.codeNumber = firstCodeNumber;
     ACAPI_Automate(APIDo_RebuildID);
     return result;
 }

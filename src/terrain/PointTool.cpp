@@ -266,6 +266,7 @@ bool PointTool::CreatePoint() {
 int32_t PointTool::PlaceByClicks() {
     if (!EnsureFloorPlanWindow(false)) return ErrDatabase;
     settings = store_.points;
+    const PointSettings found = settings;
     // The palette carries the user's height, code and comment: points made without it would silently take others.
     // It is a window of the module's: one that could not be made is the dialog's failure, not the defaults'.
     if (!dialogs_.OpenPointPalette(settings)) return ErrDialog;
@@ -290,6 +291,12 @@ int32_t PointTool::PlaceByClicks() {
     // palette goes and the flag only stays for points made, so that the user's next element is not taken for one
     // of ours.
     dialogs_.StorePointPalette(settings);
+    // An input that failed before its first point leaves the tool as it found it: what was typed for points never
+    // made is not the next point's.
+    if (code != 0 && created == 0) {
+        settings = found;
+        dialogs_.InitPointPalette(settings);
+    }
     store_.points = settings;
     dialogs_.ClosePointPalette();
     if (created == 0) writing.NoneMade();

@@ -11,7 +11,10 @@ struct FakeTerrainInputDialogs final : TerrainInputDialogs {
     std::function<DialogAnswer(ConstraintSettings&, ConstraintSettings::Changed&)> constraintSettings;
     std::function<DialogAnswer(OutlineSettings&, OutlineSettings::Changed&, OutlineSearchValues&)> outlineSettings;
     std::function<bool()> keepExistingOutline, pointPaletteOpens;
-    std::function<void()> openPointPalette, storePointPalette, initPointPalette, closePointPalette;
+    std::function<void()> openPointPalette, closePointPalette;
+    // What the user typed into the palette; what the tool shows in it.
+    std::function<void(PointSettings&)> storePointPalette;
+    std::function<void(const PointSettings&)> initPointPalette;
 
     DialogAnswer OpenPointSettings(PointSettings& record, uint8_t (&changed)[PointSettings::FieldCount],
                                    SettingsMode) override {
@@ -30,8 +33,12 @@ struct FakeTerrainInputDialogs final : TerrainInputDialogs {
         Run(openPointPalette);
         return !pointPaletteOpens || pointPaletteOpens();
     }
-    void StorePointPalette(PointSettings&) override { Run(storePointPalette); }
-    void InitPointPalette(const PointSettings&) override { Run(initPointPalette); }
+    void StorePointPalette(PointSettings& into) override {
+        if (storePointPalette) storePointPalette(into);
+    }
+    void InitPointPalette(const PointSettings& shown) override {
+        if (initPointPalette) initPointPalette(shown);
+    }
     void ClosePointPalette() override { Run(closePointPalette); }
     void PrepareCoordinateFields() override {}
     API_RubberLineInputProc* CoordinateFeedback() override { return nullptr; }

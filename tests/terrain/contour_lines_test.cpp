@@ -324,6 +324,27 @@ TEST_F(ContourToolTest, PointNumbersWrapAtOneHundredThousand) {
     EXPECT_EQ(GlobalSettings.points.codeNumber, 1);
 }
 
+TEST_F(ContourToolTest, AChainTakenBackLeavesTheNextPointItsNumber) {
+    GlobalSettings.points.codeNumber = 450;
+    QV_List<PlanSegment> segments;
+    segments.Insert(PlanSegment{512000, 7012000, 512020, 7012000});
+    segments.Insert(PlanSegment{512020, 7012000, 512040, 7012010});
+    // Its points are made before the group is refused.
+    ASSERT_TRUE(host->FailCall("Database", int32_t(API_Selector("GRUP")), APIERR_GENERAL));
+    ContourLineCls refused;
+    EXPECT_EQ(refused.DigitizeContour(GlobalSettings, toolDialogs, segments, QV_List<API_Elem_Head>()), 43);
+    host->ClearFailures();
+    EXPECT_EQ(GlobalSettings.points.codeNumber, 450);
+    ContourLineCls made;
+    ASSERT_EQ(made.DigitizeContour(GlobalSettings, toolDialogs, segments, QV_List<API_Elem_Head>()), 0);
+    std::vector<int32_t> numbers;
+    for (const API_Guid& g : Db().AllElements()) {
+        ElemDescriptor d;
+        if (ElemUserData_Read(d, ElemKind_Point, Get(g).header)) numbers.push_back(d.Number);
+    }
+    EXPECT_EQ(numbers, (std::vector<int32_t>{450, 451, 452}));
+}
+
 TEST_F(ContourToolTest, OneAltitudeForSelectedPointsChangesTheirHeightsAndNoAttribute) {
     QV_List<PlanSegment> segments;
     segments.Insert(PlanSegment{0, 0, 10, 0});

@@ -150,6 +150,24 @@ TEST_F(TerrainInputTest, AFailedInputClosesThePaletteAndLowersTheFlag) {
     EXPECT_EQ(Points().GetCount(), 0);
 }
 
+// A height typed for a point the host would not make is no one's: the tool and its palette keep what they had.
+TEST_F(TerrainInputTest, AnInputThatFailsBeforeItsFirstPointKeepsTheToolsValues) {
+    GlobalSettings.points.value = 102.0;
+    inputDialogs.storePointPalette = [](PointSettings& into) { into.value = 101.2; };
+    double shown = 0.0;
+    inputDialogs.initPointPalette = [&shown](const PointSettings& s) { shown = s.value; };
+    Click(512040, 7012040);
+    DGDriver::QueueAlertAnswer(1);
+    // The click's command runs; the point's and the next click's are refused.
+    ASSERT_TRUE(host->FailCallAfter("CallUndoableCommand", -1, APIERR_GENERAL, 1));
+    PointTool tool(GlobalSettings, inputDialogs);
+    EXPECT_EQ(tool.PlaceByClicks(), 12);
+    EXPECT_EQ(Points().GetCount(), 0);
+    EXPECT_EQ(paletteOpen, 0);
+    EXPECT_EQ(GlobalSettings.points.value, 102.0);
+    EXPECT_EQ(shown, 102.0);
+}
+
 TEST_F(TerrainInputTest, EditingOnlyTheCommentOfSelectedPointsKeepsEverythingElse) {
     const API_Guid a = Point(0, 0, 100, 1), b = Point(20, 0, 101, 2), c = Point(40, 0, 102, 3);
     dialog = [](PointSettings& r, uint8_t(&flags)[6]) {
