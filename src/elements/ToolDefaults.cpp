@@ -319,7 +319,7 @@ GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, cons
     if (PutSelectionAside(heads))
         err = ACAPI_Interface(APIIo_ObjectSettingsID, &record);
     else
-        err = LodravixErr_StepFailed;
+        err = LodravixErr_SelectionUnread;
     // Defaults left as the dialog set them fail the step even when the dialog was cancelled: the user is told.
     const bool confirmed = err == NoError;
     if (restore && (written || confirmed) && !PutDefaultsBack(original, &originalMemo)) err = LodravixErr_StepFailed;

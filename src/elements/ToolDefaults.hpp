@@ -45,8 +45,8 @@ inline GSErrCode ChangeLibPartParams(int32_t& libPartIndex, GSHandle* params, AP
 // The host's object settings dialog, offering only the parts that descend from `subtypeId` (null: every part).
 // A given part that is not of the subtype is dropped (`libPartIndex` -1). The given handle passes to this
 // function. On OK `libPartIndex` is the chosen part and, when `params` is given, `*params` its parameters (the
-// caller's to release). APIERR_CANCEL when the user cancelled; -7003 when the selection or the parameters cannot
-// be read.
+// caller's to release). APIERR_CANCEL when the user cancelled; -7003 when the parameters cannot be read, -7004 when
+// the selection cannot.
 GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, const char* subtypeId,
                                    API_ElemTypeID typeId, int32_t variationId, bool restore);
 inline GSErrCode ChangeLibPartParamsEx(int32_t& libPartIndex, GSHandle* params, const char* subtypeId,

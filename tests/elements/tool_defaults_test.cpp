@@ -160,6 +160,18 @@ TEST_F(ToolDefaultsTest, UnreadableParametersAreAnErrorAndChangeNothing) {
     EXPECT_TRUE(Answers().ShownDialogs().empty());
 }
 
+// A selection the host would not read is told apart from unreadable parameters: the caller tells it as data not
+// found, not as its settings failing. No dialog opens.
+TEST_F(ToolDefaultsTest, AnUnreadSelectionIsToldApartFromTheParameters) {
+    ASSERT_TRUE(host->FailCall("Selection_Get", -1, APIERR_GENERAL));
+    int32_t index = -1;
+    GSHandle params = nullptr;
+    EXPECT_EQ(ChooseLibPartWithSubtype(index, &params, nullptr, API_ObjectID, 0, true), LodravixErr_SelectionUnread);
+    host->ClearFailures();
+    EXPECT_EQ(params, nullptr);
+    EXPECT_TRUE(Answers().ShownDialogs().empty());
+}
+
 TEST_F(ToolDefaultsTest, SizesComeFromNumericAAndB) {
     // OTHER's "A" is a text: size A is 0, B its number. None queued: OK with what was written.
     int32_t index = other;

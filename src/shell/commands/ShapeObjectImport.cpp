@@ -4,6 +4,7 @@
 #include "dialogs/settings/NewObjectNameDialog.hpp"
 #include "dialogs/settings/ShapeImportResultsDialog.hpp"
 #include "elements/BaseLP.hpp"
+#include "elements/ElementHelpers.hpp"
 #include "elements/ToolDefaults.hpp"
 #include "fileio/GISObjectPlacement.hpp"
 #include "fileio/GISObjects.hpp"
@@ -115,7 +116,7 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     if (err == APIERR_CANCEL) return true;
     if (err != NoError || libIndex < 1) {
         ReleaseParamRecords(&params);
-        ShowAlert(alerts::SettingsWarning());
+        ShowAlert(err == LodravixErr_SelectionUnread ? alerts::SelectionUnreadWarning() : alerts::SettingsWarning());
         return false;
     }
     API_LibPart part = {};
