@@ -105,14 +105,14 @@ bool CalculationCls::CleanLinks() {
         if (IsNull(g)) continue;
         // A host that would not say whether the operator is there leaves nothing to measure it against.
         const int32_t found = FindElementByGuidAnyType(g);
-        if (found < 0) return false;
+        if (found < 0) return Refused(ErrObjectInformation);
         if (found > 0) continue;
         const GSErrCode err = ACAPI_Element_SolidLink_Remove(element.header.guid, g);
-        if (err != NoError && err != APIERR_LINKNOTEXIST) return false;
+        if (err != NoError && err != APIERR_LINKNOTEXIST) return Refused(ErrModifying);
         removed = true;
     }
     if (!removed) return true;
-    return ListSolidLinkOperators(element.header.guid, &operators) == NoError;
+    return ListSolidLinkOperators(element.header.guid, &operators) == NoError || Refused(ErrObjectInformation);
 }
 
 bool CalculationCls::BuildEntries(const QV_List<API_Element>* lists) {
@@ -126,7 +126,7 @@ bool CalculationCls::BuildEntries(const QV_List<API_Element>* lists) {
         if (ACAPI_Element_SolidLink_GetTime(t, g, &d.linkTime, &d.linkSubTime) != NoError ||
             ACAPI_Element_SolidLink_GetOperation(t, g, &d.operation) != NoError ||
             ACAPI_Element_SolidLink_GetFlags(t, g, &d.linkFlags) != NoError)
-            return false;
+            return Refused(ErrObjectInformation);
         for (int32_t l = 0; l < ListCount && d.kind == 0; ++l)
             for (const API_Element& e : lists[l])
                 if (Same(e.header.guid, g)) {
@@ -138,12 +138,12 @@ bool CalculationCls::BuildEntries(const QV_List<API_Element>* lists) {
                     // Without its role and its partner the object would be paired and signed by guess: a
                     // record the host would not hand out ends the calculation.
                     if (!BaseLP::AttachToElementLookup(view, e, &d.resultGuid, &cut, &fill, &text, ListKinds[l], false))
-                        return false;
+                        return Refused(ErrObjectInformation);
                     d.operatorText = text;
                     d.partnerGuid = Same(cut, g) ? fill : cut;
                     break;
                 }
-        if (!entries.Insert(d)) return false;
+        if (!entries.Insert(d)) return Refused(ErrMemory);
     }
     SortEntries(entries);
     return true;
@@ -152,14 +152,14 @@ bool CalculationCls::BuildEntries(const QV_List<API_Element>* lists) {
 bool CalculationCls::CopyTerrain(bool& made) {
     terrainCopy = element;
     OwnedMemo memo;
-    if (memo.Read(element.header.guid, APIMemoMask_All) != NoError) return false;
-    if (CreateElementWithMemo(&terrainCopy, memo.Get(), true) != NoError) return false;
+    if (memo.Read(element.header.guid, APIMemoMask_All) != NoError) return Refused(ErrObjectInformation);
+    if (CreateElementWithMemo(&terrainCopy, memo.Get(), true) != NoError) return Refused(ErrModifying);
     made = true;
     for (const CalculationData& e : entries)
         if (!IsNull(e.operatorGuid) &&
             ACAPI_Element_SolidLink_Create(terrainCopy.header.guid, e.operatorGuid, e.operation, e.linkFlags) !=
                 NoError)
-            return false;
+            return Refused(ErrModifying);
     return true;
 }
 
@@ -168,7 +168,8 @@ bool CalculationCls::GetCopyVolume(double& volume) {
     params.minOpeningSize = Tolerance::LooseCoordinate;
     API_ElementQuantity quantity;
     // A volume the host could not measure is no volume: the calculation fails rather than report it.
-    if (ACAPI_Element_GetQuantities(terrainCopy.header.guid, &params, &quantity) != NoError) return false;
+    if (ACAPI_Element_GetQuantities(terrainCopy.header.guid, &params, &quantity) != NoError)
+        return Refused(ErrCalculation);
     volume = quantity.mesh.volume;
     return true;
 }
@@ -182,7 +183,7 @@ bool CalculationCls::ComputeVolumes() {
     {
         QV_String id;
         // A result is not recorded under a name the host never gave.
-        if (!ReadElementInfoString(element.header.guid, id)) return false;
+        if (!ReadElementInfoString(element.header.guid, id)) return Refused(ErrObjectInformation);
         const std::string bytes = id.ToStdString(Encoding_System);
         std::copy_n(bytes.data(), std::min<size_t>(bytes.size(), 15), terrainName);  // the 16th byte stays 0
     }
@@ -195,7 +196,7 @@ bool CalculationCls::ComputeVolumes() {
             return false;
         }
         if (first.kind == 0) {
-            if (ACAPI_Element_SolidLink_Remove(copy, first.operatorGuid) != NoError) return false;
+            if (ACAPI_Element_SolidLink_Remove(copy, first.operatorGuid) != NoError) return Refused(ErrModifying);
             entries.Remove(0);
             continue;
         }
@@ -207,16 +208,19 @@ bool CalculationCls::ComputeVolumes() {
         if (!HostBuildsBody(first.operatorGuid) || (p >= 0 && !HostBuildsBody(entries[p].operatorGuid))) {
             // A body not read is nothing to measure: its links come off and it is named instead of listed as 0 / 0.
             QV_String name;
-            if (!ReadElementInfoString(first.operatorGuid, name)) return false;
+            if (!ReadElementInfoString(first.operatorGuid, name)) return Refused(ErrObjectInformation);
             if (name.IsEmpty()) name = KindName(ListKinds[first.kind - 1]);
             BodyFault fault = BodyFault::None;
-            if (!UnbuiltFault(first, p >= 0 ? &entries[p] : nullptr, fault)) return false;
-            // A reason the resources cannot word fails the calculation rather than show their marker.
-            unmeasured.push_back(RefusalWords(name, fault));
-            if (!IsResText(unmeasured.back())) return false;
+            if (!UnbuiltFault(first, p >= 0 ? &entries[p] : nullptr, fault)) return Refused(ErrObjectInformation);
+            // A reason the resources cannot word is left out, never shown as their marker: the feature is still named
+            // (a name they cannot word either fails the calculation).
+            QV_String words = RefusalWords(name, fault);
+            if (!IsResText(words)) words = name;
+            if (!IsResText(words)) return Refused(ErrCalculation);
+            unmeasured.push_back(words);
             if (ACAPI_Element_SolidLink_Remove(copy, first.operatorGuid) != NoError ||
                 (p >= 0 && ACAPI_Element_SolidLink_Remove(copy, entries[p].operatorGuid) != NoError))
-                return false;
+                return Refused(ErrModifying);
             if (p >= 0) entries.Remove(p);
             entries.Remove(0);
             continue;
@@ -231,25 +235,26 @@ bool CalculationCls::ComputeVolumes() {
             entries[p].operatorText.Compare(QV_String("cut")) == 0;
         if (fillFirst) std::swap(order[0], order[1]);
         CalculationVolume v;
-        if (!ReadElementInfoString(first.operatorGuid, v.featureName)) return false;
+        if (!ReadElementInfoString(first.operatorGuid, v.featureName)) return Refused(ErrObjectInformation);
         std::memcpy(v.terrainName, terrainName, sizeof terrainName);
         double v1 = 0.0, v2 = 0.0;
-        if (ACAPI_Element_SolidLink_Remove(copy, entries[order[0]].operatorGuid) != NoError || !GetCopyVolume(v1))
-            return false;
+        if (ACAPI_Element_SolidLink_Remove(copy, entries[order[0]].operatorGuid) != NoError)
+            return Refused(ErrModifying);
+        if (!GetCopyVolume(v1)) return false;
         v2 = v1;
-        if (p >= 0 &&
-            (ACAPI_Element_SolidLink_Remove(copy, entries[order[1]].operatorGuid) != NoError || !GetCopyVolume(v2)))
-            return false;
+        if (p >= 0 && ACAPI_Element_SolidLink_Remove(copy, entries[order[1]].operatorGuid) != NoError)
+            return Refused(ErrModifying);
+        if (p >= 0 && !GetCopyVolume(v2)) return false;
         const bool cutSecond = fillFirst || fillNewest;
         v.firstDifference = cutSecond ? v1 - v2 : v0 - v1;
         v.secondDifference = cutSecond ? v0 - v1 : v1 - v2;
         v.total = v0 - v2;
         // The walk's fill, measured on what its cut leaves, lays its pavement there: what it adds beyond is earth.
         if (first.kind == SidewalkEntry && cutSecond) {
-            if (!SidewalkPavement(first.element, v.pavement)) return false;
+            if (!SidewalkPavement(first.element, v.pavement)) return Refused(ErrObjectInformation);
             v.secondDifference -= v.pavement;
         }
-        if (!volumes.Insert(v)) return false;
+        if (!volumes.Insert(v)) return Refused(ErrMemory);
         if (p >= 0) entries.Remove(p);
         entries.Remove(0);
     }
@@ -286,10 +291,11 @@ int32_t CalculationCls::Run(const API_Element& terrain) {
     if (!EnsureFloorPlanWindow(false)) return ErrDatabase;
     element = terrain;
     QV_List<API_Element> lists[ListCount];
+    refusal = 0;
     for (int32_t l = 0; l < ListCount; ++l)
-        if (!CollectAddOnObjects(ListKinds[l], API_ObjectID, Leave3D::Yes, lists[l])) return ErrCalculation;
+        if (!CollectAddOnObjects(ListKinds[l], API_ObjectID, Leave3D::Yes, lists[l])) return ErrObjectsUnread;
     // A terrain without links lists none; a list the host refuses is no empty one.
-    if (ListSolidLinkOperators(terrain.header.guid, &operators) != NoError) return ErrCalculation;
+    if (ListSolidLinkOperators(terrain.header.guid, &operators) != NoError) return ErrObjectInformation;
     bool measured = false;
     {
         Progress progress;
@@ -300,7 +306,7 @@ int32_t CalculationCls::Run(const API_Element& terrain) {
             bool made = false;
             progress.Phase(int32_t(operators.GetSize()));
             bool ok = CleanLinks() && BuildEntries(lists) && CopyTerrain(made) && ComputeVolumes();
-            if (made) ok = DeleteLeftoverElement(terrainCopy.header.guid) && ok;
+            if (made) ok = (DeleteLeftoverElement(terrainCopy.header.guid) || Refused(ErrModifying)) && ok;
             return cancelled ? CommandEnd::Cancelled : ok ? CommandEnd::Done : CommandEnd::Failed;
         });
         advance = nullptr;
@@ -308,7 +314,14 @@ int32_t CalculationCls::Run(const API_Element& terrain) {
     if (!measured || cancelled) {
         volumes.Clear();
         unmeasured.clear();
-        return cancelled ? 0 : ErrCalculation;
+        if (cancelled) return 0;
+        // A command the host would not run changed nothing: told as the change refused.
+        return refusal != 0 ? refusal : ErrModifying;
     }
     return 0;
+}
+
+bool CalculationCls::Refused(int32_t code) {
+    if (refusal == 0) refusal = code;
+    return false;
 }

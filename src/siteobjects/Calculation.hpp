@@ -45,8 +45,10 @@ int32_t FindFeaturePartner(const QV_List<CalculationData>& entries, int32_t firs
 
 class CalculationCls : public BaseCls {
 public:
-    // The whole calculation; 0, 41 or 42 for the error alert (alerts::ResultError). On 0 `volumes` holds the results, which the
-    // caller hands to the contour-line regeneration.
+    // The whole calculation; 0, or for the error alert (alerts::ResultError) the code that names what failed: a
+    // read refused 25 (or 242 for the lists of features), a change refused 43, the database not switched 42, a
+    // volume not measured 41. On 0 `volumes` holds the results, which the caller hands to the contour-line
+    // regeneration.
     int32_t Run(const API_Element& terrain);
 
     bool CleanLinks();
@@ -72,4 +74,9 @@ public:
     // Each feature whose body the host would not give, as its refusal words it ("ROAD cannot be built: ..."): it is
     // left out of `volumes`, never listed as 0 / 0.
     std::vector<QV_String> unmeasured;
+
+private:
+    // The first refusal met keeps its code (what the user is told); false, to end the step.
+    bool Refused(int32_t code);
+    int32_t refusal = 0;
 };

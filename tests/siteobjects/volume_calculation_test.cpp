@@ -5,12 +5,15 @@
 #include "AlertLog.hpp"
 #include "LibraryHost.hpp"
 
+#include "foundation/ErrorCode.hpp"
 #include "foundation/GuidText.hpp"
+#include "foundation/Language.hpp"
 #include "siteobjects/Calculation.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <tuple>
 
 namespace volume_calculation_test {
 
@@ -155,14 +158,17 @@ TEST_F(VolumeCalculationTest, ALinkListTheHostRefusesIsNoEmptyOneAndAFailedStepC
     };
     // The host answers a list it could not make with the code that also says "no links": not taken for none. A
     // feature whose ID text the host cannot tell is not recorded under an empty one.
-    const std::pair<const char*, int32_t> failures[] = {{"SolidLink_GetOperators", -1},
-                                                        {"SolidLink_Create", -1},
-                                                        {"SolidLink_GetTime", -1},
-                                                        {"Element_Create", -1},
-                                                        {"Database", int32_t(API_Selector("GEIS"))}};
-    for (const auto& [f, key] : failures)
+    // Each is told by what failed: a read as data not found, a change as the object not made.
+    const std::tuple<const char*, int32_t, int32_t> failures[] = {
+        {"SolidLink_GetOperators", -1, ErrObjectInformation},
+        {"SolidLink_Create", -1, ErrModifying},
+        {"SolidLink_GetTime", -1, ErrObjectInformation},
+        {"Element_Create", -1, ErrModifying},
+        {"CallUndoableCommand", -1, ErrModifying},
+        {"Database", int32_t(API_Selector("GEIS")), ErrObjectInformation}};
+    for (const auto& [f, key, told] : failures)
         ExpectRefusalTakenBack(
-            f, key, 0, 41,
+            f, key, 0, told,
             [&] {
                 CalculationCls cls;
                 const int32_t code = cls.Run(Get(terrain.header.guid));
@@ -214,6 +220,22 @@ TEST_F(VolumeCalculationTest, AFeatureWhoseBodyIsNotReadIsLeftOutAndToldWithItsR
     EXPECT_EQ(told.texts[0], "These earthworks could not be measured and are left out of the results.");
     EXPECT_EQ(told.texts[1],
               "Not measured: Plateau cannot be built: its outline has no area, its points lie on one line.");
+
+    // One read of the resources refused, wherever it falls: the feature is named without the words the resources
+    // would not give, never with their marker.
+    int bare = 0;
+    for (int32_t passes = 0; passes < 12; ++passes) {
+        ASSERT_TRUE(host->FailCallAfter("Element_Get3DInfo", -1, APIERR_GENERAL, 0, 1));
+        ASSERT_TRUE(host->FailCallAfter("GetOwnResModule", -1, APIERR_GENERAL, passes, 1));
+        CalculationCls unworded;
+        const int32_t code = unworded.Run(Get(terrain.header.guid));
+        host->ClearFailures();
+        if (code != 0) continue;
+        ASSERT_EQ(unworded.unmeasured.size(), 1u);
+        EXPECT_TRUE(IsResText(unworded.unmeasured[0]));
+        bare += unworded.unmeasured[0].ToStdString() == "Plateau" ? 1 : 0;
+    }
+    EXPECT_GT(bare, 0);
 }
 
 // Any one read of the calculation refused, whichever it is: the calculation answers its error, records nothing
@@ -257,7 +279,10 @@ TEST_F(VolumeCalculationTest, EveryRefusedReadEndsTheCalculationWithNothingWritt
                 break;
             }
             ++refused;
-            EXPECT_EQ(code, 41);
+            // A read refused is told as data not found; a volume not measured as the calculation failing.
+            const bool measuring = std::string(f) == "Element_GetQuantities";
+            EXPECT_TRUE(measuring ? code == ErrCalculation : code == ErrObjectInformation || code == ErrObjectsUnread)
+                << code;
             EXPECT_EQ(cls.volumes.GetCount(), 0);
             EXPECT_TRUE(project() == before);
         }

@@ -28,7 +28,8 @@ int32_t Calculation(Settings& settings) {
     CalculationCls cls;
     // The measuring and the contour-line object that shows its results are one undo step: when the object fails
     // (it tells why), nothing of the measuring stays either, not even an undo step that would undo nothing.
-    int32_t result = ErrCalculation;
+    // A command the host would not run changed nothing: told as the change refused.
+    int32_t result = ErrModifying;
     // The user's stop in the progress window takes everything back and tells nothing.
     RunCommand(ExternalCommandUndoText(), [&] {
         result = cls.Run(terrains[0]);
