@@ -13,6 +13,8 @@
 constexpr GSErrCode LodravixErr_StepFailed = -7003;
 // The same where what failed was a read of the selection: told as data not found, not as the step's own failure.
 constexpr GSErrCode LodravixErr_SelectionUnread = -7004;
+// The same where the host would not write a tool's defaults: told as the settings not kept, not as data not found.
+constexpr GSErrCode LodravixErr_DefaultsUnwritten = -7005;
 
 // Creates the element with its memo (memo may be null); with `disposeMemo` the memo's handles are released in
 // every case. The host refuses creation in the 3D model's database, so with the 3D window in front the floor

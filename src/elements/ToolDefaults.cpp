@@ -166,7 +166,7 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
         err = ACAPI_Element_ChangeDefaults(&next, &nextMemo, &nextMask);
         if (err != NoError) {
             ACAPI_DisposeElemMemoHdls(&originalMemo);
-            return err;
+            return LodravixErr_DefaultsUnwritten;
         }
     }
     // Whatever goes wrong from here on leaves the tool as the caller asked and the selection as it was.
@@ -174,7 +174,7 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
     bool confirmed = false;
     auto giveUp = [&](GSErrCode code, const QV_List<API_Elem_Head>* heads) {
         if (restore && (written || confirmed) && !PutDefaultsBack(original, &originalMemo))
-            code = LodravixErr_StepFailed;
+            code = LodravixErr_DefaultsUnwritten;
         if (heads != nullptr) BringSelectionBack(*heads);
         ACAPI_DisposeElemMemoHdls(&originalMemo);
         return code;
@@ -199,7 +199,7 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
     // What the user chose is not taken while the tool keeps it as its own default, unasked.
     if (!back) {
         ACAPI_DisposeElemMemoHdls(&chosenMemo);
-        return LodravixErr_StepFailed;
+        return LodravixErr_DefaultsUnwritten;
     }
 
     if (outElement != nullptr) *outElement = chosen;
@@ -309,7 +309,7 @@ GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, cons
         ReleaseParamRecords(&use);
         if (changed != NoError) {
             ACAPI_DisposeElemMemoHdls(&originalMemo);
-            return changed;
+            return LodravixErr_DefaultsUnwritten;
         }
     }
     dropGiven();
@@ -322,7 +322,8 @@ GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, cons
         err = LodravixErr_SelectionUnread;
     // Defaults left as the dialog set them fail the step even when the dialog was cancelled: the user is told.
     const bool confirmed = err == NoError;
-    if (restore && (written || confirmed) && !PutDefaultsBack(original, &originalMemo)) err = LodravixErr_StepFailed;
+    if (restore && (written || confirmed) && !PutDefaultsBack(original, &originalMemo))
+        err = LodravixErr_DefaultsUnwritten;
     ACAPI_DisposeElemMemoHdls(&originalMemo);
     BringSelectionBack(heads);
 

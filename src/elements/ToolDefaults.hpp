@@ -25,8 +25,8 @@ bool RestoreSelection(const QV_List<API_Elem_Head>& heads, bool add);
 // optional) are written into the defaults first, `element` with `mask` (null: every field). On OK the defaults
 // the user set go to `outElement` and `outMemo` (each optional; the caller disposes of the memo), and with
 // `restore` the former defaults are put back. A cancelled or failed dialog answers its code; the selection is
-// back and, with `restore`, so are the former defaults. -7003 when the selection cannot be read, or when the
-// former defaults cannot be put back (a refusal is asked once more).
+// back and, with `restore`, so are the former defaults. -7003 when the selection cannot be read; -7005 when the
+// host will not write the defaults, or put the former ones back (a refusal is asked once more).
 GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, API_ElemTypeID typeId,
                            int32_t variationId, const API_Element* element, const API_ElementMemo* memo,
                            const API_Element* mask, bool restore);
@@ -34,7 +34,8 @@ GSErrCode EditToolDefaults(API_Element* outElement, API_ElementMemo* outMemo, AP
 // The tool's settings dialog over library part `libPartIndex` with `*params` (null or no handle: the part's own
 // parameters). A negative index opens the dialog over the tool's own defaults. The given handle passes to this
 // function. On OK `libPartIndex` is the part the user chose and `*params` its parameters (the caller's to
-// release). -7003 when the part's parameters cannot be read (nothing changes then).
+// release). -7003 when the part's parameters cannot be read (nothing changes then), -7005 when the defaults cannot
+// be written.
 GSErrCode EditLibPartSettings(int32_t& libPartIndex, GSHandle* params, API_ElemTypeID typeId, int32_t variationId,
                               bool restore);
 inline GSErrCode ChangeLibPartParams(int32_t& libPartIndex, GSHandle* params, API_ElemTypeID typeId,
@@ -46,7 +47,7 @@ inline GSErrCode ChangeLibPartParams(int32_t& libPartIndex, GSHandle* params, AP
 // A given part that is not of the subtype is dropped (`libPartIndex` -1). The given handle passes to this
 // function. On OK `libPartIndex` is the chosen part and, when `params` is given, `*params` its parameters (the
 // caller's to release). APIERR_CANCEL when the user cancelled; -7003 when the parameters cannot be read, -7004 when
-// the selection cannot.
+// the selection cannot, -7005 when the defaults cannot be written.
 GSErrCode ChooseLibPartWithSubtype(int32_t& libPartIndex, GSHandle* params, const char* subtypeId,
                                    API_ElemTypeID typeId, int32_t variationId, bool restore);
 inline GSErrCode ChangeLibPartParamsEx(int32_t& libPartIndex, GSHandle* params, const char* subtypeId,

@@ -192,7 +192,8 @@ bool EditSOSIObjectSettings(int32_t objectLibPartIndex) {
         }
         if (err != NoError || params == nullptr) {
             ReleaseParamRecords(&params);
-            ShowAlert(alerts::ObjectDialogUnanswered());
+            ShowAlert(err == LodravixErr_DefaultsUnwritten ? alerts::SettingsWarning()
+                                                           : alerts::ObjectDialogUnanswered());
             return false;
         }
         if (chosen != objectLibPartIndex) {

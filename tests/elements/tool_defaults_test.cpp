@@ -172,6 +172,19 @@ TEST_F(ToolDefaultsTest, AnUnreadSelectionIsToldApartFromTheParameters) {
     EXPECT_TRUE(Answers().ShownDialogs().empty());
 }
 
+// Defaults the host will not write before the dialog are told apart from a read refused: the settings not kept.
+TEST_F(ToolDefaultsTest, DefaultsTheHostWillNotWriteAreToldApartFromAReadRefused) {
+    ASSERT_TRUE(host->FailCall("Element_ChangeDefaults", -1, APIERR_GENERAL));
+    int32_t index = libB;
+    GSHandle params = nullptr;
+    EXPECT_EQ(EditLibPartSettings(index, &params, API_ObjectID, 0, true), LodravixErr_DefaultsUnwritten);
+    index = libB;
+    EXPECT_EQ(ChooseLibPartWithSubtype(index, &params, nullptr, API_ObjectID, 0, true), LodravixErr_DefaultsUnwritten);
+    host->ClearFailures();
+    EXPECT_EQ(params, nullptr);
+    EXPECT_EQ(Tool(API_ObjectID).object.libInd, libA);
+}
+
 TEST_F(ToolDefaultsTest, SizesComeFromNumericAAndB) {
     // OTHER's "A" is a text: size A is 0, B its number. None queued: OK with what was written.
     int32_t index = other;
@@ -304,8 +317,8 @@ TEST_F(ToolDefaultsTest, AnElementMadeTheDefaultsLeavesItsIdentityAndChangeCount
     EXPECT_EQ(second.header.layer, element.header.layer);
 }
 
-// The former defaults the host refuses to take back once are asked for again; refused for good, the step fails (its
-// caller tells the user) and nothing the dialog chose is handed back.
+// The former defaults the host refuses to take back once are asked for again; refused for good, the step fails with
+// the defaults unwritten (its caller tells the user so) and nothing the dialog chose is handed back.
 TEST_F(ToolDefaultsTest, ARefusedPutBackOfTheDefaultsIsAskedAgainOrFailsTheStep) {
     // The part is written first (the host's first ChangeDefaults), the put-back after the dialog is its second.
     Answer(SettingsDialogAnswers::ToolSettings, true, "CHILD", "A=7.5");
@@ -322,7 +335,7 @@ TEST_F(ToolDefaultsTest, ARefusedPutBackOfTheDefaultsIsAskedAgainOrFailsTheStep)
     Answer(SettingsDialogAnswers::ToolSettings, true, "CHILD", "A=7.5");
     ASSERT_TRUE(host->FailCallAfter("Element_ChangeDefaults", -1, APIERR_GENERAL, 1, -1));
     index = libB;
-    EXPECT_EQ(EditLibPartSettings(index, &params, API_ObjectID, 0, true), LodravixErr_StepFailed);
+    EXPECT_EQ(EditLibPartSettings(index, &params, API_ObjectID, 0, true), LodravixErr_DefaultsUnwritten);
     host->ClearFailures();
     EXPECT_EQ(index, libB);
     EXPECT_EQ(params, nullptr);
@@ -332,7 +345,7 @@ TEST_F(ToolDefaultsTest, ARefusedPutBackOfTheDefaultsIsAskedAgainOrFailsTheStep)
     Answer(SettingsDialogAnswers::ObjectSettings, false);
     ASSERT_TRUE(host->FailCallAfter("Element_ChangeDefaults", -1, APIERR_GENERAL, 1, -1));
     index = child;
-    EXPECT_EQ(ChooseLibPartWithSubtype(index, &params, nullptr, API_ObjectID, 0, true), LodravixErr_StepFailed);
+    EXPECT_EQ(ChooseLibPartWithSubtype(index, &params, nullptr, API_ObjectID, 0, true), LodravixErr_DefaultsUnwritten);
     host->ClearFailures();
     EXPECT_EQ(params, nullptr);
 }

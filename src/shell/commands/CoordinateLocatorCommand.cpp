@@ -37,7 +37,8 @@ bool EditLocatorSettings(int32_t libInd, GSHandle* params) {
         if (err == APIERR_CANCEL) return false;
         if (err != NoError) {
             ReleaseParamRecords(params);
-            ShowAlert(alerts::ObjectDialogUnanswered());
+            ShowAlert(err == LodravixErr_DefaultsUnwritten ? alerts::SettingsWarning()
+                                                           : alerts::ObjectDialogUnanswered());
             return false;
         }
         if (chosen == libInd) return true;
