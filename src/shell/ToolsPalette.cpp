@@ -116,7 +116,9 @@ void CToolsPlt::ToggleVisibility() {
 void CToolsPlt::EnableItems(bool enable) {
     itemsEnabled = enable ? 1 : 0;
     if (dialogId == 0) return;
-    for (int16_t item = ItemAbout; item <= ItemLast; ++item) DGSetItemEnable(dialogId, item, enable);
+    // A command's end gives the display back only where the window in front shows it.
+    for (int16_t item = ItemAbout; item <= ItemLast; ++item)
+        DGSetItemEnable(dialogId, item, enable && (item < FirstDisplayItem || displayEnabled != 0));
     RedrawButtons();
 }
 
@@ -177,8 +179,9 @@ void CToolsPlt::FollowWindow(int32_t window) {
     if (section) subPaletteButtonsEnabled[ItemEarthmoving - ItemInput] = 1;
     if (worksheet) subPaletteButtonsEnabled[ItemInput - ItemInput] = 1;
     dataUpdateEnabled = worksheet ? 0 : 1;
+    displayEnabled = section || worksheet ? 0 : 1;
     for (int16_t item = FirstDisplayItem; item <= ItemLast; ++item)
-        DGSetItemEnable(dialogId, item, !section && !worksheet);
+        DGSetItemEnable(dialogId, item, displayEnabled != 0);
     const bool visible = DGIsModelessDialogVisible(dialogId);
     if (worksheet) {
         if (visible && !NorwegianVariant) Hide();

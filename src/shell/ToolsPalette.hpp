@@ -67,6 +67,8 @@ public:
 
     uint8_t dataUpdateEnabled = 1;
     uint8_t itemsEnabled = 1;
+    // Whether the window in front shows the coordinate display (not a section or a worksheet).
+    uint8_t displayEnabled = 1;
     uint8_t subPaletteButtonsEnabled[4] = {1, 1, 1, 1};
     bool menuTextRefused = false;
 

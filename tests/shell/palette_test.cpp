@@ -99,6 +99,21 @@ TEST_F(PaletteScriptTest, AWindowTheHostWillNotNameLeavesThePaletteAsItWasAndIsT
         << output;
 }
 
+// On a worksheet the palette shows no coordinates: a command run from its sub-palette, which disables the palette
+// while it runs, gives back its buttons and leaves the coordinate display disabled.
+TEST_F(PaletteScriptTest, ACommandsEndLeavesTheCoordinateDisplayAsTheWindowWantsIt) {
+    const std::string refused = std::to_string(int32_t(APIERR_GENERAL));
+    EXPECT_TRUE(Run("language NOR\nlibrary load \"@module/library\"\nload\nmenu 32501 1\n"
+                    "worksheet new \"Kartunderlag\" \"VY-01\"\nexpect dialog 32400 item 8 disabled\n"
+                    "dialog 32400 click 2\nfail LibPart_Search " +
+                    refused +
+                    "\ndialog 32406 click 1\nfail clear\n"
+                    "expect alert \"The libraries could not be searched for SOSI_COORDINATE_LOCATOR.\"\n"
+                    "expect dialog 32400 item 8 disabled\nexpect dialog 32400 item 10 disabled\n"
+                    "expect dialog 32400 item 2 enabled\n"))
+        << output;
+}
+
 TEST_F(PaletteTest, ProjectOffsetRoundTripsAndOddTextsStayReadable) {
     const double values[][3] = {{0, 0, 12.5}, {-6543210.125, 1234567.5, ShapeHeightUnset}, {0.001, -0.002, -3}};
     for (const auto& v : values) {
