@@ -32,8 +32,11 @@ bool FindOrAsk(const QV_String& name, int32_t& libIndex, bool alertWhenMissing, 
     libIndex = -1;
     LibPartLookup found = LookUpLibPart(name, kind, libIndex);
     // The add-on's own libraries the host refused to load may hold the part: that is no missing part either.
-    if (found == LibPartLookup::Missing)
-        found = LoadAddOnLibraries(checkLoaded) ? LookUpLibPart(name, kind, libIndex) : LibPartLookup::Refused;
+    bool loadRefused = false;
+    if (found == LibPartLookup::Missing) {
+        loadRefused = !LoadAddOnLibraries(checkLoaded);
+        found = loadRefused ? LibPartLookup::Refused : LookUpLibPart(name, kind, libIndex);
+    }
     if (found == LibPartLookup::Missing) {
         QV_String title;
         GetResString(title, CommonTableBase + LanguageIndex, LibrarySelectionEntry);
@@ -43,8 +46,9 @@ bool FindOrAsk(const QV_String& name, int32_t& libIndex, bool alertWhenMissing, 
     if (found == LibPartLookup::Found) return true;
     libIndex = -1;
     if (!alertWhenMissing) return false;
-    // A refused search says nothing of the libraries: the user is told the search failed, not to load them.
-    if (found == LibPartLookup::Refused) {
+    // A refused search says nothing of the libraries: the user is told the search failed, not to load them. A load
+    // the host refused is told as the library not loaded.
+    if (found == LibPartLookup::Refused && !loadRefused) {
         ShowAlert(alerts::PartSearchRefused(name));
         return false;
     }

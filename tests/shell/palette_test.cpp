@@ -114,6 +114,16 @@ TEST_F(PaletteScriptTest, ACommandsEndLeavesTheCoordinateDisplayAsTheWindowWants
         << output;
 }
 
+// The add-on's libraries the host will not load: the palette's preferences part is told as the library not
+// loaded, not as a search that failed.
+TEST_F(PaletteScriptTest, ALibraryTheHostWillNotLoadIsToldAsNotLoaded) {
+    const std::string refused = std::to_string(int32_t(APIERR_GENERAL));
+    EXPECT_TRUE(Run("load\nfail Environment " + std::to_string(int32_t(API_Selector("ALIB"))) + " " + refused +
+                    "\nmenu 32501 1\nfail clear\nexpect alert \"Attention: Library not loaded.\"\n"))
+        << output;
+    EXPECT_EQ(output.find("could not be searched"), std::string::npos) << output;
+}
+
 TEST_F(PaletteTest, ProjectOffsetRoundTripsAndOddTextsStayReadable) {
     const double values[][3] = {{0, 0, 12.5}, {-6543210.125, 1234567.5, ShapeHeightUnset}, {0.001, -0.002, -3}};
     for (const auto& v : values) {
