@@ -48,6 +48,16 @@ protected:
     }
     void TearDown() override { LibraryHostTest::TearDown(); }
 
+    // The code numbers of the points in the project, in the order they were made.
+    std::vector<int32_t> PointNumbers() {
+        std::vector<int32_t> numbers;
+        for (const API_Guid& g : Db().AllElements()) {
+            ElemDescriptor d;
+            if (ElemUserData_Read(d, ElemKind_Point, Get(g).header)) numbers.push_back(d.Number);
+        }
+        return numbers;
+    }
+
     // A terrain of the add-on on the plane z = 100 + gx x + gy y over a grid, with its record (kind 4).
     API_Element Terrain(const std::string& name, double x0, double gx, double gy) {
         std::vector<API_Coord3D> points;
@@ -315,11 +325,7 @@ TEST_F(ContourToolTest, PointNumbersWrapAtOneHundredThousand) {
     segments.Insert(PlanSegment{0, 0, 10, 0});
     ContourLineCls cls;
     ASSERT_EQ(cls.DigitizeContour(GlobalSettings, toolDialogs, segments, QV_List<API_Elem_Head>()), 0);
-    std::vector<int32_t> numbers;
-    for (const API_Guid& g : Db().AllElements()) {
-        ElemDescriptor d;
-        if (ElemUserData_Read(d, ElemKind_Point, Get(g).header)) numbers.push_back(d.Number);
-    }
+    const std::vector<int32_t> numbers = PointNumbers();
     EXPECT_EQ(numbers, (std::vector<int32_t>{99999, 0}));
     EXPECT_EQ(GlobalSettings.points.codeNumber, 1);
 }
@@ -337,11 +343,7 @@ TEST_F(ContourToolTest, AChainTakenBackLeavesTheNextPointItsNumber) {
     EXPECT_EQ(GlobalSettings.points.codeNumber, 450);
     ContourLineCls made;
     ASSERT_EQ(made.DigitizeContour(GlobalSettings, toolDialogs, segments, QV_List<API_Elem_Head>()), 0);
-    std::vector<int32_t> numbers;
-    for (const API_Guid& g : Db().AllElements()) {
-        ElemDescriptor d;
-        if (ElemUserData_Read(d, ElemKind_Point, Get(g).header)) numbers.push_back(d.Number);
-    }
+    const std::vector<int32_t> numbers = PointNumbers();
     EXPECT_EQ(numbers, (std::vector<int32_t>{450, 451, 452}));
 }
 
