@@ -6,6 +6,7 @@
 // "covers" against it, each break-line end matched to the first point within the tolerance through an STRtree of
 // the points, and the kept points and lines copied out. At the end the run prints milliseconds of each and the
 // ratio module / GEOS (the goal: at most 1.0).
+#include "foundation/Tolerances.hpp"
 #include "terrain/TerrainMeshCreation.hpp"
 #include "terrain/TerrainPasses.hpp"
 
@@ -147,16 +148,16 @@ void BM_GeosPasses(benchmark::State& state) {
                     size_t first;
                 } q{end, &kept, SIZE_MAX};
                 GEOSGeometry* box =
-                    GEOSGeom_createRectangle_r(g.h, end->x - BreakLineEndTolerance, end->y - BreakLineEndTolerance,
-                                               end->x + BreakLineEndTolerance, end->y + BreakLineEndTolerance);
+                    GEOSGeom_createRectangle_r(g.h, end->x - Tolerance::LineJoin, end->y - Tolerance::LineJoin,
+                                               end->x + Tolerance::LineJoin, end->y + Tolerance::LineJoin);
                 GEOSSTRtree_query_r(
                     g.h, tree, box,
                     [](void* item, void* data) {
                         Query& q = *static_cast<Query*>(data);
                         const size_t i = reinterpret_cast<size_t>(item) - 1;
                         const API_Coord3D& p = (*q.kept)[i];
-                        if (i < q.first && std::fabs(p.x - q.at->x) < BreakLineEndTolerance &&
-                            std::fabs(p.y - q.at->y) < BreakLineEndTolerance)
+                        if (i < q.first && std::fabs(p.x - q.at->x) < Tolerance::LineJoin &&
+                            std::fabs(p.y - q.at->y) < Tolerance::LineJoin)
                             q.first = i;
                     },
                     &q);

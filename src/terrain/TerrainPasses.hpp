@@ -53,7 +53,7 @@ bool CollectTerrainPointsFrom(TerrainRecord& record, const QV_Poly& outline, con
 // carry MissingHeight.
 void CollectBreakLinesFrom(TerrainRecord& record, const QV_Poly& outline, const QV_List<QV_Segment3D>& lines);
 
-// Each break-line end takes the first level point within BreakLineEndTolerance, else the first boundary point;
+// Each break-line end takes the first level point within Tolerance::LineJoin, else the first boundary point;
 // a line keeps its place only when both its ends were matched, and only then are the level points it took
 // marked used (a dropped line leaves its points to the mesh as points of their own).
 void ResolveBreakLineEnds(TerrainRecord& record);
