@@ -64,6 +64,9 @@ double LevelPast(const ExactSolid& a, const ExactSolid& b, Extrusion direction) 
     return direction == Extrusion::Upward ? std::max(aMax, bMax) + 10.0 : std::min(aMin, bMin) - 10.0;
 }
 
+// How far a body is moved into the ground when its exact join would leave a pinch: a nanometre.
+constexpr double kNudge = 1e-9;
+
 // The solid after one link: each of the operator's bodies added, or taken away with all above or below it.
 // `bodyFault` tells a body that is no solid from an operation that cannot be computed. An empty solid (an island
 // whose bodies meet no column) takes a body added as it is.
@@ -98,7 +101,7 @@ GSErrCode ApplyStep(const LinkStep& step, ExactSolid* solid, std::string* why, b
             if (ok && solid->number_of_faces() == 0)
                 *solid = std::move(body);
             else
-                ok = ok && Combine(*solid, body, SolidOperation::Union, *solid);
+                ok = ok && Combine(*solid, body, SolidOperation::Union, *solid, -kNudge);
         } else {
             const Extrusion direction =
                 step.operation == APISolid_SubtractUpwards ? Extrusion::Upward : Extrusion::Downward;
@@ -106,7 +109,10 @@ GSErrCode ApplyStep(const LinkStep& step, ExactSolid* solid, std::string* why, b
             ok = Extruded(body, direction, LevelPast(*solid, body, direction), &swept);
             // A body that overhangs itself sweeps a boundary that crosses itself.
             if (ok && SelfIntersects(swept)) return crossing();
-            ok = ok && (solid->number_of_faces() == 0 || Combine(*solid, swept, SolidOperation::Difference, *solid));
+            ok = ok &&
+                (solid->number_of_faces() == 0 ||
+                 Combine(*solid, swept, SolidOperation::Difference, *solid,
+                         direction == Extrusion::Upward ? -kNudge : kNudge));
         }
         if (!ok) {
             *why = "the solid operation with " + GuidText(step.operatorGuid) + " cannot be computed";

@@ -343,14 +343,32 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
     // Neighbours share each ray's end to the bit, out as far as either needs, so that their regions meet without a
     // gap.
     std::vector<double> rayEnd(m + 1, 0.0);
+    const auto reachRays = [&] {
+        std::fill(rayEnd.begin(), rayEnd.end(), 0.0);
+        for (size_t k = 0; k <= m; ++k) {
+            if (k > 0) rayEnd[k] = std::max(rayEnd[k], along(k, k - 1, height[k - 1]));
+            if (k < m)
+                rayEnd[k] = std::max(rayEnd[k], along(k, k, height[k]));
+            else if (side.closed)
+                rayEnd[k] = std::max(rayEnd[k], along(k, 0, height[0]));
+        }
+        if (side.closed) rayEnd[0] = rayEnd[m] = std::max(rayEnd[0], rayEnd[m]);
+    };
+    reachRays();
+    // Over a wedge so narrow that the end chord's plane stays within kConeError of the cone out to the slope's
+    // reach (t r (1 - cos turn)), that plane runs on to the end's line as a facet would: a road end set on the
+    // ground (a few per cent of grade) then has no faces of a hair's width meeting there, which break the joins.
+    bool narrowed = false;
     for (size_t k = 0; k <= m; ++k) {
-        if (k > 0) rayEnd[k] = std::max(rayEnd[k], along(k, k - 1, height[k - 1]));
-        if (k < m)
-            rayEnd[k] = std::max(rayEnd[k], along(k, k, height[k]));
-        else if (side.closed)
-            rayEnd[k] = std::max(rayEnd[k], along(k, 0, height[0]));
+        if (!wedge[k]) continue;
+        const double turn =
+            std::remainder(std::atan2(endLine[k].y, endLine[k].x) - std::atan2(dir[k].y, dir[k].x), 2.0 * kPi);
+        if (t * rayEnd[k] * (1.0 - std::cos(turn)) > kConeError) continue;
+        wedge[k] = false;
+        dir[k] = endLine[k];
+        narrowed = true;
     }
-    if (side.closed) rayEnd[0] = rayEnd[m] = std::max(rayEnd[0], rayEnd[m]);
+    if (narrowed) reachRays();
     for (size_t i = 0; i < m; ++i) {
         const Chord& c = chords[i];
         const std::vector<XY> region = regionOf(i, rayEnd[i], rayEnd[i + 1]);

@@ -223,7 +223,20 @@ bool CombineThroughNef(const ExactSolid& a, const ExactSolid& b, SolidOperation 
 }
 }  // namespace
 
-bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid& out) {
+namespace {
+// `solid` moved by `dz` upright.
+ExactSolid Raised(const ExactSolid& solid, double dz) {
+    ExactSolid moved = solid;
+    const ExactKernel::FT by(dz);
+    for (const auto v : moved.vertices()) {
+        const ExactPoint& p = moved.point(v);
+        moved.point(v) = ExactPoint(p.x(), p.y(), p.z() + by);
+    }
+    return moved;
+}
+}  // namespace
+
+bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid& out, double nudge) {
     // CGAL orders its work on two meshes by their addresses too: wherever the callers' solids lie, they go in at one
     // order of addresses, so that the same solids always give the same faces.
     struct Operands {
@@ -247,6 +260,13 @@ bool Combine(ExactSolid& a, ExactSolid& b, SolidOperation operation, ExactSolid&
         // still) goes through the polyhedra.
         const bool pinched = HasCoincidentPoints(at.first) || HasCoincidentPoints(at.second);
         ok = !pinched && CombineInPlace(at.first, at.second, operation, result);
+        if (!ok && !pinched && nudge != 0.0) {
+            ExactSolid moved = Raised(at.second, nudge), nudged;
+            if (!HasCoincidentPoints(moved) && CombineInPlace(at.first, moved, operation, nudged)) {
+                result = std::move(nudged);
+                ok = true;
+            }
+        }
         if (!ok && !pinched) ok = CombineThroughNef(at.first, at.second, operation, result);
     } catch (...) {
         giveBack();

@@ -669,4 +669,48 @@ TEST_F(EarthworkBodiesTest, StripsAlongBendingLinesAreSoundSolidsOfTheirClosedFo
     }
 }
 
+TEST_F(EarthworkBodiesTest, RoadsSetOnCreasedGroundJoinItOneAfterAnother) {
+    // Draped roads at a projected position on ground folded along creases: each end's corners lie on the ground to
+    // its rounding, where the cut's and the fill's faces all meet. Each later road crosses the earlier ones, so its
+    // join takes in their ends too; every link must still join, and the terrain's volume change by what the last
+    // road's cut and fill, measured alone on the ground the earlier roads leave, say.
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double x0 = 288800, y0 = 5503000;
+    const double gx = 0.004 + 0.01 * u(rng), gy = -0.006 + 0.012 * u(rng);
+    const auto groundAt = [&](double x, double y) {
+        const double a = x - x0, b = y - y0;
+        return 360 + gx * a + gy * b + 2.5 * std::abs(std::sin(a / 70)) - 1.5 * std::abs(std::cos(b / 55));
+    };
+    const API_Guid mesh = Terrain(x0, x0 + 400, y0, y0 + 400, 20, groundAt);
+    const double w = 8, slope = std::atan(1.0 / 1.5);
+    const std::map<std::string, double> slopes = {
+        {"slope_SX_cut", slope}, {"slope_DX_cut", slope}, {"slope_SX_fill", slope}, {"slope_DX_fill", slope}};
+    for (int road = 0; road < 5; ++road) {
+        // A three-point line through the middle, its ends well inside the terrain.
+        const double heading = road * 0.6 + 0.3 * u(rng), bend = (u(rng) - 0.5) * 0.5;
+        const double cx = x0 + 200 + (u(rng) - 0.5) * 40, cy = y0 + 200 + (u(rng) - 0.5) * 40;
+        const double half = 90 + 30 * u(rng);
+        const std::vector<std::pair<double, double>> centre = {
+            {cx - half * std::cos(heading - bend), cy - half * std::sin(heading - bend)},
+            {cx, cy},
+            {cx + half * std::cos(heading + bend), cy + half * std::sin(heading + bend)}};
+        const auto left = MitredOffset(centre, w / 2), right = MitredOffset(centre, -w / 2);
+        const double ox = left[0].first, oy = left[0].second;
+        std::vector<std::vector<double>> l, r;
+        for (const auto& p : left) l.push_back({p.first - ox, p.second - oy, groundAt(p.first, p.second), 0});
+        for (const auto& p : right) r.push_back({p.first - ox, p.second - oy, groundAt(p.first, p.second), 0});
+        const std::map<std::string, std::vector<std::vector<double>>> edges = {{"road_SX", l}, {"road_DX", r}};
+        const API_Guid cut = Earthwork("VY_ROAD", u"cut", ox, oy, slopes, edges);
+        const API_Guid fill = Earthwork("VY_ROAD", u"fill", ox, oy, slopes, edges);
+        SCOPED_TRACE("road " + std::to_string(road));
+        const double cutAlone = Measured(mesh, cut, true), fillAlone = Measured(mesh, fill, false);
+        EXPECT_GT(cutAlone + fillAlone, 0.0);
+        const double before = Volume(mesh);
+        ASSERT_EQ(Link(mesh, cut, APISolid_SubtractUpwards), NoError);
+        ASSERT_EQ(Link(mesh, fill, APISolid_Add), NoError);
+        EXPECT_NEAR(Volume(mesh), before - cutAlone + fillAlone, 1e-9 * before);
+    }
+}
+
 }  // namespace earthwork_bodies_test
