@@ -690,10 +690,11 @@ def main():
     if args.all:
         chosen = list(mutants)
     elif args.sample:
-        known = [m for m in mutants if m.examples is not None]
+        # Drawn from those an example within --max-cost reaches: a drawn mutant no sweep may run says nothing.
+        known = [m for m in mutants if m.examples and any(costs.get(e, 0) <= args.max_cost for e in m.examples)]
         chosen = random.Random(args.seed).sample(known, min(args.sample, len(known)))
-        print("mutants: %d drawn with seed %d from %d whose reach is known (%d in all)" %
-              (len(chosen), args.seed, len(known), len(mutants)))
+        print("mutants: %d drawn with seed %d from %d that an example within %g s reaches (%d in all)" %
+              (len(chosen), args.seed, len(known), args.max_cost, len(mutants)))
     faults = planted_faults() if args.must_catch else []
     if not chosen and not faults:
         return 0
