@@ -22,8 +22,6 @@ BOUNDS = {
     "library/README.md": (None, 40, 120, None),
 }
 DOCS_PAGE = (None, 40, 120, None)  # any other page of docs/
-# Pages of docs/ still written in long sentences; each leaves this list once it is rewritten.
-LONG_PROSE = {"docs/FAULT_SWEEP.md"}
 SENTENCE = re.compile(r"(?<=[.!?:])\s+(?=[A-Z`\"(])")
 PATH = re.compile(r"`((?:src|host|platform|tests|library|resources|fuzz|bench|examples|docs|scripts)/[^` ]*)`")
 
@@ -72,7 +70,7 @@ def main():
         f = figures(text)
         print(f"{page:28} {f['lines']:6} {f['words']:6} {f['sentence']:17} {f['paragraph']:18}")
         bound = BOUNDS.get(page)
-        if bound is None and page.startswith("docs/") and page not in LONG_PROSE:
+        if bound is None and page.startswith("docs/"):
             bound = DOCS_PAGE
         if bound:
             for name, limit in zip(("lines", "sentence", "paragraph", "words"), bound):
