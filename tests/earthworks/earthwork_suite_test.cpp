@@ -1333,6 +1333,30 @@ TEST_F(EarthworkSuiteCase, AWallBesideAGradedRoadLeavesOneFillWhereverTheSiteLie
     }
 }
 
+TEST_F(EarthworkSuiteCase, AWallRoundAPlateauStandsOnTheGroundAlongItsInnerFace) {
+    // A wall closed round a plateau, standing outside it: its inner face was split only where the outer ring cut the
+    // terrain, so ran straight from corner to corner, below the ground where the cut slope meets the ground along
+    // it, and the ground over the band gave way down to that chord (0.76 m; 7 m3 more cut than the reference's).
+    const Case c = MakeCase("walls", 113430429u);
+    const Product local = Place(c, kOffsets[0], Samples(c));
+    ASSERT_TRUE(local.earthworks[0].built) << local.earthworks[0].refusal;
+    ASSERT_EQ(local.walls, std::vector<std::string>{""});
+    const Ground ground(local.terrain);
+    Feature f;
+    std::string why;
+    ASSERT_TRUE(ReferenceFeature(c.earthworks[0], local.earthworks[0].cut, c.walls, 0, ground, kOffsets[0], &f, &why))
+        << why;
+    Site site(ground, {f});
+    Site::Figures figures, errors;
+    ReferenceFigures(site, &figures, &errors);
+    Judge judge(c, &figures, &errors);
+    judge.Against(&site);
+    judge.Volumes(local, {0});
+    judge.Heights(local, kOffsets[0]);
+    judge.Export(local, kOffsets[0]);
+    for (const Finding& x : judge.Out().findings) ADD_FAILURE() << x.check << ": " << x.text;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures
