@@ -23,7 +23,6 @@
 #include "foundation/GuidText.hpp"
 #include "foundation/SelectionHelpers.hpp"
 #include "geometry/OutlineOffset.hpp"
-#include "geometry/ScanlineRings.hpp"
 #include "geometry/ShiftToOrigin.hpp"
 #include "settings/ElementSections.hpp"
 #include "settings/Settings.hpp"
@@ -33,7 +32,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace {
 constexpr double NearOffset = 0.001;
@@ -43,16 +41,6 @@ bool ClosedOnItself(const QV_List<QV_Coord3DLong>& face) {
     const int32_t n = face.GetCount();
     return n > 3 && std::fabs(face[0].x - face[n - 1].x) < Tolerance::Coordinate &&
         std::fabs(face[0].y - face[n - 1].y) < Tolerance::Coordinate;
-}
-
-// Of two faces closed on themselves, the one round the other.
-const QV_List<QV_Coord3DLong>& OuterFace(const QV_List<QV_Coord3DLong>& a, const QV_List<QV_Coord3DLong>& b) {
-    const auto area = [](const QV_List<QV_Coord3DLong>& face) {
-        std::vector<API_Coord> ring;
-        for (const QV_Coord3DLong& p : face) ring.push_back({p.x, p.y});
-        return std::fabs(Scanline::RingArea(ring));
-    };
-    return area(a) >= area(b) ? a : b;
 }
 
 bool RemoveWallLink(const API_Element& terrain, const API_Element& wall) {
@@ -110,9 +98,11 @@ bool ObstacleCls::SampleTerrainHeights(bool split) {
     for (int32_t j = 0; j < std::min(nearCount, farCount); ++j) farVertices[j].z = points3D[j].z;
 
     // The terrain cut by the wall's outline: its vertices on the near face are where the terrain breaks. A wall
-    // closed on itself has two rings for faces, one round the other: the terrain is cut by the outer one.
+    // closed on itself has two rings for faces, one round the other: the terrain is cut by the near one, so that
+    // where an earthwork's slope meets the ground along it there is a vertex, also when it is the inner ring (cut by
+    // the outer one, the inner face would run straight from corner to corner, under the ground between).
     const bool closed = ClosedOnItself(points3D) && ClosedOnItself(farVertices);
-    if (!ReadMeshVerticesInsideOutline(body, element, closed ? OuterFace(points3D, farVertices) : ring)) return false;
+    if (!ReadMeshVerticesInsideOutline(body, element, closed ? points3D : ring)) return false;
     QV_List<API_Coord3D> vertices = body.vertices;
     MergeClosePoints(vertices);
     QV_List<int32_t> index;

@@ -317,6 +317,17 @@ void MatchFarFace(const QV_List<PrimPoly>& near, const QV_List<QV_Coord3DLong>& 
                   bool onLeft, QV_List<PrimPoly>& far, QV_List<QV_Coord3DLong>& farVertices) {
     QV_List<API_Coord3D> opposite;
     OffsetVertexPoints(near, nearVertices, thickness, onLeft, opposite);
+    // Round the outside of a corner, the points opposite it square to each of its sides both lie on the far face,
+    // the mitre between them: without the one of the side it ends, the underside would slope along that side from
+    // the last split before the corner to the mitre, not lie level across from the corner.
+    const double side = onLeft ? thickness : -thickness;
+    const int32_t segments = near.GetCount();
+    for (int32_t k = 0; k + 1 < segments; ++k) {
+        const API_Coord d = DirectionAt(near[k], near[k].end);
+        const API_Coord3D next = opposite[k + 1];
+        const API_Coord3D p{near[k].end.x - side * d.y, near[k].end.y + side * d.x, next.z};
+        if (!Same(p.x, p.y, next.x, next.y)) opposite.Insert(p);
+    }
     QV_List<API_Coord3D> rest;
     for (const API_Coord3D& p : opposite) {
         bool lifted = false;

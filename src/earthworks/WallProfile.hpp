@@ -65,7 +65,7 @@ void SplitPathAtPoints(const QV_List<API_Coord3D>& points, QV_List<QV_Coord3DLon
 void OffsetVertexPoints(const QV_List<PrimPoly>& near, const QV_List<QV_Coord3DLong>& nearVertices, double thickness,
                         bool onLeft, QV_List<API_Coord3D>& points);
 
-// Gives the far face the near face's heights: a point opposite a near-face vertex lifts the far vertex it
-// coincides with (1e-7), and the others split the far face's segments where they lie.
+// Gives the far face the near face's heights: a point opposite a near-face vertex (square to each side it joins)
+// lifts the far vertex it coincides with (1e-7), and the others split the far face's segments where they lie.
 void MatchFarFace(const QV_List<PrimPoly>& near, const QV_List<QV_Coord3DLong>& nearVertices, double thickness,
                   bool onLeft, QV_List<PrimPoly>& far, QV_List<QV_Coord3DLong>& farVertices);

@@ -783,6 +783,13 @@ bool OnReference(const Site& site, double x, double y, size_t after, double z, d
     return false;
 }
 
+// An exported point's place as the export wrote it (to the 4 decimals the script sets), less the site's offset: one
+// key for one written point wherever the site lies, and two for two points a step of the last decimal apart (a
+// wall's top and the ground at its foot lie a millimetre apart, square across its face).
+std::pair<long long, long long> ExportedAt(double x, double y) {
+    return {std::llround(x * 1e4), std::llround(y * 1e4)};
+}
+
 // The tolerance of a figure: 0.5 % of it, twice the reference's own error, half a cubic metre.
 double Tolerance(double want, double error) { return 0.005 * std::fabs(want) + 2 * error + 0.5; }
 
@@ -1034,9 +1041,9 @@ public:
         size_t off = 0, twice = 0;
         double worst = 0;
         P2 where;
-        std::map<std::pair<double, double>, double> seen;
+        std::map<std::pair<long long, long long>, double> seen;
         for (const auto& e : p.exported) {
-            const auto key = std::make_pair(std::round(e[0] * 1e3), std::round(e[1] * 1e3));
+            const auto key = ExportedAt(e[0], e[1]);
             const auto it = seen.find(key);
             if (it != seen.end() && std::fabs(it->second - e[2]) > 1e-3) ++twice;
             seen[key] = e[2];
@@ -1326,6 +1333,30 @@ TEST_F(EarthworkSuiteCase, AWallBesideAGradedRoadLeavesOneFillWhereverTheSiteLie
     }
 }
 
+TEST_F(EarthworkSuiteCase, AWallRoundAPlateauStandsOnTheGroundAlongItsInnerFace) {
+    // A wall closed round a plateau, standing outside it: its inner face was split only where the outer ring cut the
+    // terrain, so ran straight from corner to corner, below the ground where the cut slope meets the ground along
+    // it, and the ground over the band gave way down to that chord (0.76 m; 7 m3 more cut than the reference's).
+    const Case c = MakeCase("walls", 113430429u);
+    const Product local = Place(c, kOffsets[0], Samples(c));
+    ASSERT_TRUE(local.earthworks[0].built) << local.earthworks[0].refusal;
+    ASSERT_EQ(local.walls, std::vector<std::string>{""});
+    const Ground ground(local.terrain);
+    Feature f;
+    std::string why;
+    ASSERT_TRUE(ReferenceFeature(c.earthworks[0], local.earthworks[0].cut, c.walls, 0, ground, kOffsets[0], &f, &why))
+        << why;
+    Site site(ground, {f});
+    Site::Figures figures, errors;
+    ReferenceFigures(site, &figures, &errors);
+    Judge judge(c, &figures, &errors);
+    judge.Against(&site);
+    judge.Volumes(local, {0});
+    judge.Heights(local, kOffsets[0]);
+    judge.Export(local, kOffsets[0]);
+    for (const Finding& x : judge.Out().findings) ADD_FAILURE() << x.check << ": " << x.text;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures
@@ -1601,6 +1632,55 @@ TEST(EarthworkReference, ASlopeStopsAtItsFirstDaylightAndAtAWall) {
     EXPECT_NEAR(z, 100 - h + t * 2, 1e-9);
     ASSERT_TRUE(standing.Final(112.6, 100, &z));
     EXPECT_NEAR(z, 100.0, 1e-12);
+}
+
+TEST(EarthworkReference, AWallRoundACornerStandsOnItsNearFacesCorner) {
+    // The square cut of above, a wall round its north-east corner 3 m east and 2 m north of it, standing outside:
+    // its near face, a millimetre inside both paths, turns at (112.999, 111.999), on the east slope. Past the wall's
+    // corner the band's underside lies level at that point's height on either side of the mitre, as along the east
+    // side: no step where the two segments' bands meet, none of it measured at a point off the face.
+    const Ground flat = GridGround(200, 20, [](double, double) { return 100.0; });
+    const double t = 0.5;
+    Feature walled = LevelPlateau({{90, 90}, {110, 90}, {110, 110}, {90, 110}}, 96, t, t);
+    walled.obstacles.push_back({{113, 60}, {113, 112}, {60, 112}});
+    walled.footings.push_back({walled.obstacles[0], 0.5, -1.0});
+    Site site(flat, {walled});
+    const double corner = 96 + t * 2.999;
+    double z = 0;
+    for (const P2& p :
+         std::vector<P2>{{113.3, 112.2}, {113.2, 112.3}, {113.25, 112.25}, {113.4, 112.05}, {113.25, 100}}) {
+        ASSERT_TRUE(site.Final(p.x, p.y, &z));
+        EXPECT_NEAR(z, corner, 1e-9) << "(" << p.x << ", " << p.y << ")";
+    }
+    // Along the north path, over the north slope, its own height a millimetre in.
+    ASSERT_TRUE(site.Final(100, 112.25, &z));
+    EXPECT_NEAR(z, 96 + t * 1.999, 1e-9);
+}
+
+TEST(EarthworkSuiteJudge, AnExportedPointIsOnePointWhereverTheSiteLies) {
+    // Points written to 4 decimals at each position, read back less its offset: the same written point always has
+    // one place, and points a step of the last decimal apart (or a millimetre, as a wall's top and foot) never
+    // share one.
+    std::mt19937 rng(20261215u);
+    std::uniform_real_distribution<double> u(0, 300);
+    const auto written = [](double v, double offset) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4f", v + offset);
+        return std::strtod(buf, nullptr) - offset;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const double x = u(rng), y = u(rng);
+        for (const Offset& o : kOffsets) {
+            const double wx = written(x, o.x), wy = written(y, o.y);
+            ASSERT_EQ(ExportedAt(wx, wy), ExportedAt(written(wx, o.x), written(wy, o.y))) << x << ", " << y;
+            for (const double step : {1e-4, 1e-3})
+                for (const double dx : {-step, 0.0, step}) {
+                    const double dy = dx == 0 ? step : 0.0;
+                    ASSERT_NE(ExportedAt(wx, wy), ExportedAt(written(wx + dx, o.x), written(wy + dy, o.y)))
+                        << "(" << x << ", " << y << ") at " << o.name << " and " << step << " m away";
+                }
+        }
+    }
 }
 
 // A straight road between two points of each edge, both ends upright, its slopes at t either way.

@@ -180,9 +180,14 @@ TEST(WallProfile, FarPointsLieOnTheOffsetFaceAndLiftOrSplitIt) {
         SplitPathAtPoints(terrain, nearVertices, near, index);
         const int32_t before = farVertices.GetCount();
         MatchFarFace(near, nearVertices, 0.5, onLeft, far, farVertices);
-        // A new vertex opposite the split (and, on the outer side, one opposite the corner); the far vertices
-        // facing near ones carry their heights.
-        ASSERT_EQ(farVertices.GetCount(), before + (onLeft ? 1 : 2)) << onLeft;
+        // A new vertex opposite the split (and, on the outer side, two opposite the corner, square to each of its
+        // sides, the mitre between them); the far vertices facing near ones carry their heights.
+        ASSERT_EQ(farVertices.GetCount(), before + (onLeft ? 1 : 3)) << onLeft;
+        if (!onLeft) {
+            EXPECT_NEAR(farVertices[2].x, 20.0, 1e-12);
+            EXPECT_NEAR(farVertices[2].y, -0.5, 1e-12);
+            EXPECT_EQ(farVertices[2].z, 20.0);
+        }
         const double side = onLeft ? 0.5 : -0.5;
         EXPECT_NEAR(farVertices[0].y, side, 1e-12);
         EXPECT_NEAR(farVertices[1].x, 7.0, 1e-12);

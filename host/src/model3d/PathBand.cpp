@@ -56,14 +56,40 @@ std::vector<double> Shares(const std::vector<ModelPoint>& line) {
     return s;
 }
 
-// The triangles between two polylines, advancing on the side whose next point comes first by share; `up` gives
-// them facing up (left, right, next), else facing down.
-void Zip(BodyBuilder& b, const std::vector<int32_t>& left, const std::vector<double>& leftShare,
+// Twice the plan area of p, q, r, positive counter-clockwise.
+double PlanTurn(const ModelPoint& p, const ModelPoint& q, const ModelPoint& r) {
+    return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+}
+
+// The triangles between two polylines (`leftLine` and `rightLine` their points, `left` and `right` their ids),
+// each step on the side whose new triangle turns the band's way; when both (or neither) do, on the side whose new
+// diagonal is the shorter in plan, and when those are alike, whose next point comes first by share. By shares
+// alone, round a ring, whose inner side is the shorter by its corners, points crowded past an inner corner were
+// joined to outer points short of theirs, and the band folded over itself. `up` gives them facing up (left, right,
+// next), else facing down.
+void Zip(BodyBuilder& b, const std::vector<ModelPoint>& leftLine, const std::vector<int32_t>& left,
+         const std::vector<double>& leftShare, const std::vector<ModelPoint>& rightLine,
          const std::vector<int32_t>& right, const std::vector<double>& rightShare, bool up) {
     size_t i = 0, j = 0;
     const auto add = [&](int32_t p, int32_t q, int32_t r) { up ? b.AddTriangle(p, q, r) : b.AddTriangle(p, r, q); };
+    // The way the band's triangles turn, from its start, where its sides stand opposite each other.
+    const double sense = left.size() > 1 && right.size() > 1
+        ? PlanTurn(leftLine[0], rightLine[0], leftLine[1]) + PlanTurn(leftLine[0], rightLine[0], rightLine[1])
+        : 0.0;
+    const auto apart = [](const ModelPoint& p, const ModelPoint& q) { return std::hypot(q.x - p.x, q.y - p.y); };
     while (i + 1 < left.size() || j + 1 < right.size()) {
-        if (j + 1 == right.size() || (i + 1 < left.size() && leftShare[i + 1] <= rightShare[j + 1])) {
+        bool onLeft = j + 1 == right.size() || (i + 1 < left.size() && leftShare[i + 1] <= rightShare[j + 1]);
+        if (sense != 0.0 && i + 1 < left.size() && j + 1 < right.size()) {
+            const bool leftTurns = PlanTurn(leftLine[i], rightLine[j], leftLine[i + 1]) * sense > 0.0;
+            const bool rightTurns = PlanTurn(leftLine[i], rightLine[j], rightLine[j + 1]) * sense > 0.0;
+            const double leftDiagonal = apart(leftLine[i + 1], rightLine[j]);
+            const double rightDiagonal = apart(leftLine[i], rightLine[j + 1]);
+            if (leftTurns != rightTurns)
+                onLeft = leftTurns;
+            else if (std::fabs(leftDiagonal - rightDiagonal) > 1e-9 * (leftDiagonal + rightDiagonal))
+                onLeft = leftDiagonal < rightDiagonal;
+        }
+        if (onLeft) {
             add(left[i], right[j], left[i + 1]);
             ++i;
         } else {
@@ -87,8 +113,8 @@ ModelBody BandBody(const std::vector<ModelPoint>& leftTop, const std::vector<Mod
     };
     const std::vector<int32_t> lt = add(leftTop), lb = add(leftBottom), rt = add(rightTop), rb = add(rightBottom);
     const std::vector<double> ls = Shares(leftTop), rs = Shares(rightTop);
-    Zip(b, lt, ls, rt, rs, true);
-    Zip(b, lb, ls, rb, rs, false);
+    Zip(b, leftTop, lt, ls, rightTop, rt, rs, true);
+    Zip(b, leftBottom, lb, ls, rightBottom, rb, rs, false);
     for (size_t i = 0; i + 1 < lt.size(); ++i) {
         b.AddTriangle(lt[i], lt[i + 1], lb[i + 1]);
         b.AddTriangle(lt[i], lb[i + 1], lb[i]);

@@ -23,8 +23,9 @@ std::vector<ModelPoint> OffsetPath(const std::vector<ModelPoint>& path, const st
 // back on itself fails).
 bool RunsAlong(const std::vector<ModelPoint>& path, const std::vector<ModelPoint>& side);
 
-// The band's body: top and bottom zipped between the sides by their share of each side's length, the sides'
-// faces between top and bottom, and the ends. Left and right are seen along the path; the tops lie above the
+// The band's body: top and bottom zipped between the sides (each triangle turning the band's way, the shorter
+// diagonal first, then each point's share of its side's length), the sides' faces between top and bottom, and the
+// ends. Left and right are seen along the path; the tops lie above the
 // bottoms. Outward-oriented. A `closed` band (along a ring) has no ends: its last points are its first.
 ModelBody BandBody(const std::vector<ModelPoint>& leftTop, const std::vector<ModelPoint>& leftBottom,
                    const std::vector<ModelPoint>& rightTop, const std::vector<ModelPoint>& rightBottom,

@@ -238,8 +238,9 @@ struct Feature {
     std::vector<Footing> footings;           // the walls standing there
 };
 
-// Where on a wall's near face (a millimetre off its path, away from its side) the underside over p is measured: the
-// foot of p on the segment whose mitred band holds p. False when no band holds p.
+// Where on a wall's near face (a millimetre off its path, away from its side) the underside over p is measured:
+// square across from p on the face of the segment whose mitred band holds p, or that face's corner where p lies
+// past it. False when no band holds p.
 inline bool FootingFoot(const Footing& w, const P2& p, P2* foot) {
     constexpr double kNear = -0.001;
     std::vector<P2> path = w.path;
@@ -271,11 +272,14 @@ inline bool FootingFoot(const Footing& w, const P2& p, P2* foot) {
                 p.x < (quad[b].x - quad[a].x) * (p.y - quad[a].y) / (quad[b].y - quad[a].y) + quad[a].x)
                 inside = !inside;
         if (!inside) continue;
+        // Square across the segment onto the face, no farther than the face's own corners: round the outside of a
+        // turn the face (inside it) turns before the path does, and the segment's line past that corner is off it.
         const P2 &a = path[i], &b = path[j];
         const double l = std::hypot(b.x - a.x, b.y - a.y);
-        const double u = std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / l, 0.0, l);
-        const P2 nrm = normal(i);
-        *foot = {a.x + (b.x - a.x) / l * u + nrm.x * kNear, a.y + (b.y - a.y) / l * u + nrm.y * kNear};
+        const P2 d = {(b.x - a.x) / l, (b.y - a.y) / l}, from = quad[0], to = quad[1];
+        const double span = std::max(0.0, (to.x - from.x) * d.x + (to.y - from.y) * d.y);
+        const double u = std::clamp((p.x - from.x) * d.x + (p.y - from.y) * d.y, 0.0, span);
+        *foot = {from.x + d.x * u, from.y + d.y * u};
         return true;
     }
     return false;
