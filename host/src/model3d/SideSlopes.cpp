@@ -240,6 +240,23 @@ bool RaysOf(const SlopeSide& side, const std::vector<Chord>& chords, std::vector
     }
     return true;
 }
+// Over a wedge so narrow that the end chord's plane stays within kConeError of the cone out to the slope's reach
+// (t r (1 - cos turn)), that plane runs on to the end's line as a facet would: a road end set on the ground (a few
+// per cent of grade) then has no faces of a hair's width meeting there, which break the joins. True when one closed.
+bool NarrowWedgesClosed(double t, const std::vector<double>& rayEnd, const std::vector<ModelPoint>& endLine,
+                        std::vector<ModelPoint>& dir, std::vector<bool>& wedge) {
+    bool closed = false;
+    for (size_t k = 0; k < wedge.size(); ++k) {
+        if (!wedge[k]) continue;
+        const double turn =
+            std::remainder(std::atan2(endLine[k].y, endLine[k].x) - std::atan2(dir[k].y, dir[k].x), 2.0 * kPi);
+        if (t * rayEnd[k] * (1.0 - std::cos(turn)) > kConeError) continue;
+        wedge[k] = false;
+        dir[k] = endLine[k];
+        closed = true;
+    }
+    return closed;
+}
 }  // namespace
 
 bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtreme& ground,
@@ -355,20 +372,7 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
         if (side.closed) rayEnd[0] = rayEnd[m] = std::max(rayEnd[0], rayEnd[m]);
     };
     reachRays();
-    // Over a wedge so narrow that the end chord's plane stays within kConeError of the cone out to the slope's
-    // reach (t r (1 - cos turn)), that plane runs on to the end's line as a facet would: a road end set on the
-    // ground (a few per cent of grade) then has no faces of a hair's width meeting there, which break the joins.
-    bool narrowed = false;
-    for (size_t k = 0; k <= m; ++k) {
-        if (!wedge[k]) continue;
-        const double turn =
-            std::remainder(std::atan2(endLine[k].y, endLine[k].x) - std::atan2(dir[k].y, dir[k].x), 2.0 * kPi);
-        if (t * rayEnd[k] * (1.0 - std::cos(turn)) > kConeError) continue;
-        wedge[k] = false;
-        dir[k] = endLine[k];
-        narrowed = true;
-    }
-    if (narrowed) reachRays();
+    if (NarrowWedgesClosed(t, rayEnd, endLine, dir, wedge)) reachRays();
     for (size_t i = 0; i < m; ++i) {
         const Chord& c = chords[i];
         const std::vector<XY> region = regionOf(i, rayEnd[i], rayEnd[i + 1]);
