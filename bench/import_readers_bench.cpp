@@ -2,6 +2,8 @@
 // the same files in the same run, at 10^5 and 10^6 records:
 // - a grid of 316 x 316 and of 1,000 x 1,000 cells: windows of the shared real grid (tests/data/asc/elev.asc,
 //   32-bit integer heights) made finer with GDAL's warper (bilinear, 60 m cells), written by GDAL as ASCII grids;
+//   the same windows again with millimetre heights (each cell's integer and a fraction of its own, three decimals),
+//   as surveyed terrain models come;
 // - a point file of 10^5 and 10^6 lines under a header row "X Y Z": the same grid made finer still (50 m), written
 //   by GDAL as "x y z" text, its no-data lines dropped as a survey's point file holds none.
 // Three measures, each run in a fresh process of its own (its first pages faulted as an import's are), ours and
@@ -12,8 +14,8 @@
 //   window); GDAL as above;
 // - the whole import: the points placed as terrain points in one undo step; GDAL reads the band and stores every
 //   cell with data as a point feature of its in-memory vector driver.
-// The table at the end gives the milliseconds, the ratio to GDAL (the median of the pairs' ratios) and the peak
-// memory each adds.
+// The table at the end gives the milliseconds, the ratio to GDAL (the median of the pairs' ratios), the same of the
+// process's CPU seconds (a loaded machine moves wall time, not these) and the peak memory each adds.
 #include "OgrMemoryPoints.hpp"
 #include "RealGrid.hpp"
 #include "ScriptSteps.hpp"
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <time.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,12 +46,13 @@ const int64_t kSizes[] = {100000, 1000000};
 
 struct Files {
     std::string dir;
-    std::map<int64_t, std::string> asc, xyz;
+    std::map<int64_t, std::string> asc, ascDecimals, xyz;
     std::string why;
 };
 
-// A window of `side` x `side` cells of the warped grid, from its middle, as an ASCII grid written by GDAL.
-std::string WriteWindow(GDALDatasetH grid, const std::string& path, int side) {
+// A window of `side` x `side` cells of the warped grid, from its middle, as an ASCII grid written by GDAL; with
+// `decimals`, each cell with data a fraction of a metre higher (three decimals, by its place).
+std::string WriteWindow(GDALDatasetH grid, const std::string& path, int side, bool decimals) {
     const int nx = GDALGetRasterXSize(grid), ny = GDALGetRasterYSize(grid);
     if (nx < side || ny < side) return "";
     const int x0 = (nx - side) / 2, y0 = (ny - side) / 2;
@@ -58,17 +62,25 @@ std::string WriteWindow(GDALDatasetH grid, const std::string& path, int side) {
     GDALRasterBandH band = GDALGetRasterBand(grid, 1);
     if (GDALRasterIO(band, GF_Read, x0, y0, side, side, cells.data(), side, side, GDT_Int32, 0, 0) != CE_None)
         return "";
-    GDALDatasetH mem = GDALCreate(GDALGetDriverByName("MEM"), "", side, side, 1, GDT_Int32, nullptr);
+    std::vector<double> heights(cells.begin(), cells.end());
+    if (decimals)
+        for (size_t k = 0; k < heights.size(); ++k)
+            if (cells[k] != -32768) heights[k] += double((k * 7919) % 1000) / 1000.0;
+    const GDALDataType type = decimals ? GDT_Float64 : GDT_Int32;
+    GDALDatasetH mem = GDALCreate(GDALGetDriverByName("MEM"), "", side, side, 1, type, nullptr);
     gt[0] += x0 * gt[1];
     gt[3] += y0 * gt[5];
     GDALSetGeoTransform(mem, gt);
     GDALRasterBandH out = GDALGetRasterBand(mem, 1);
     GDALSetRasterNoDataValue(out, -32768);
-    if (GDALRasterIO(out, GF_Write, 0, 0, side, side, cells.data(), side, side, GDT_Int32, 0, 0) != CE_None) {
+    void* data = decimals ? static_cast<void*>(heights.data()) : static_cast<void*>(cells.data());
+    if (GDALRasterIO(out, GF_Write, 0, 0, side, side, data, side, side, type, 0, 0) != CE_None) {
         GDALClose(mem);
         return "";
     }
-    GDALClose(GDALCreateCopy(GDALGetDriverByName("AAIGrid"), path.c_str(), mem, FALSE, nullptr, nullptr, nullptr));
+    const char* precision[] = {"DECIMAL_PRECISION=3", nullptr};
+    GDALClose(GDALCreateCopy(GDALGetDriverByName("AAIGrid"), path.c_str(), mem, FALSE,
+                             decimals ? const_cast<char**>(precision) : nullptr, nullptr, nullptr));
     GDALClose(mem);
     return path;
 }
@@ -82,10 +94,13 @@ Files MakeFiles() {
     const std::string elev = LODRAVIX_TEST_DATA_DIR "/asc/elev.asc";
     GDALDatasetH grid = WarpRealGrid(elev, f.dir, 60.0, "grid60.tif");
     if (grid == nullptr) return f.why = "cannot warp elev.asc", f;
-    f.asc[100000] = WriteWindow(grid, f.dir + "/grid316.asc", 316);
-    f.asc[1000000] = WriteWindow(grid, f.dir + "/grid1000.asc", 1000);
+    f.asc[100000] = WriteWindow(grid, f.dir + "/grid316.asc", 316, false);
+    f.asc[1000000] = WriteWindow(grid, f.dir + "/grid1000.asc", 1000, false);
+    f.ascDecimals[100000] = WriteWindow(grid, f.dir + "/grid316mm.asc", 316, true);
+    f.ascDecimals[1000000] = WriteWindow(grid, f.dir + "/grid1000mm.asc", 1000, true);
     GDALClose(grid);
-    if (f.asc[100000].empty() || f.asc[1000000].empty()) return f.why = "cannot write the grids", f;
+    for (const auto* files : {&f.asc, &f.ascDecimals})
+        if (files->at(100000).empty() || files->at(1000000).empty()) return f.why = "cannot write the grids", f;
 
     GDALDatasetH dense = WarpRealGrid(elev, f.dir, 50.0, "grid50.tif");
     if (dense == nullptr) return f.why = "cannot warp elev.asc", f;
@@ -171,9 +186,10 @@ size_t PlaceGdal(const std::string& path) {
     return ok ? points.size() : 0;
 }
 
-// One timed run in a fresh process: its seconds, its peak memory and what it read.
+// One timed run in a fresh process: its seconds, its CPU seconds, its peak memory and what it read.
 struct Figures {
     double seconds = 0;
+    double cpuSeconds = 0;
     double peakMiB = 0;
     double count = 0;
 };
@@ -182,9 +198,16 @@ Figures InProcess(const std::function<size_t()>& run) {
     return InChildProcess<Figures>([&](Figures* out) {
         MakeHeapRoomInHugePages();  // the heap the stand-in host gives the module
         const double base = StatusKiB("VmRSS:");
+        const auto cpu = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+        };
+        const double cpuStart = cpu();
         const auto start = std::chrono::steady_clock::now();
         out->count = double(run());
         out->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        out->cpuSeconds = cpu() - cpuStart;
         out->peakMiB = (StatusKiB("VmHWM:") - base) / 1024.0;
     });
 }
@@ -208,6 +231,7 @@ Figures InHost(bool grid, const std::string& path, bool place) {
     Figures f;
     if (!s.passed) return f;
     f.seconds = s.seconds[0];
+    f.cpuSeconds = s.cpuSeconds[0];
     f.peakMiB = s.peakMiB[0];
     f.count = double(place ? s.hotspots[0] : 1);
     return f;
@@ -222,12 +246,20 @@ struct Pairs {
 };
 std::map<std::string, std::map<int64_t, Pairs>> results;  // "ASC grid: reader alone" -> size -> runs
 
-void RunPairs(benchmark::State& state, bool grid, Measure measure) {
+// The files: the grids with integer heights, the grids with millimetre heights, the point files.
+enum class Kind { Grid, GridDecimals, Points };
+const char* const kKindNames[] = {"ASC grid", "ASC grid, mm", "XYZ text"};
+
+void RunPairs(benchmark::State& state, Kind kind, Measure measure) {
     const Files& files = TheFiles();
     if (!files.why.empty()) return state.SkipWithError(files.why.c_str());
     const int64_t size = state.range(0);
-    const std::string path = grid ? files.asc.at(size) : files.xyz.at(size);
-    Pairs& pairs = results[std::string(grid ? "ASC grid" : "XYZ text") + ": " + kMeasureNames[int(measure)]][size];
+    const bool grid = kind != Kind::Points;
+    const std::string path = (kind == Kind::Grid               ? files.asc
+                                  : kind == Kind::GridDecimals ? files.ascDecimals
+                                                               : files.xyz)
+                                 .at(size);
+    Pairs& pairs = results[std::string(kKindNames[int(kind)]) + ": " + kMeasureNames[int(measure)]][size];
     for (auto _ : state) {
         Figures ours;
         if (measure == Measure::Reader)
@@ -251,20 +283,24 @@ class PairReporter : public TimesBySize {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%8s %-40s %10s %10s %8s %10s %10s\n", "records", "import", "ms", "GDAL ms", "ratio", "peak MiB",
-                    "GDAL MiB");
+        std::printf("\n%8s %-40s %9s %9s %7s %9s %9s %7s %9s %9s\n", "records", "import", "ms", "GDAL ms", "ratio",
+                    "CPU ms", "GDAL CPU", "ratio", "peak MiB", "GDAL MiB");
         for (const auto& [what, bySize] : results)
             for (const auto& [size, p] : bySize) {
-                std::vector<double> ours, gdal, ratios, peak, gdalPeak;
+                std::vector<double> ours, gdal, ratios, cpu, gdalCpu, cpuRatios, peak, gdalPeak;
                 for (size_t i = 0; i < p.ours.size(); ++i) {
                     ours.push_back(p.ours[i].seconds * 1e3);
                     gdal.push_back(p.gdal[i].seconds * 1e3);
                     ratios.push_back(p.ours[i].seconds / p.gdal[i].seconds);
+                    cpu.push_back(p.ours[i].cpuSeconds * 1e3);
+                    gdalCpu.push_back(p.gdal[i].cpuSeconds * 1e3);
+                    cpuRatios.push_back(p.ours[i].cpuSeconds / p.gdal[i].cpuSeconds);
                     peak.push_back(p.ours[i].peakMiB);
                     gdalPeak.push_back(p.gdal[i].peakMiB);
                 }
-                std::printf("%8lld %-40s %10.1f %10.1f %8.2f %10.1f %10.1f\n", static_cast<long long>(size),
-                            what.c_str(), Median(ours), Median(gdal), Median(ratios), Median(peak), Median(gdalPeak));
+                std::printf("%8lld %-40s %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f %9.1f %9.1f\n",
+                            static_cast<long long>(size), what.c_str(), Median(ours), Median(gdal), Median(ratios),
+                            Median(cpu), Median(gdalCpu), Median(cpuRatios), Median(peak), Median(gdalPeak));
             }
     }
 };
@@ -272,14 +308,16 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const bool grid : {true, false})
+    for (const Kind kind : {Kind::Grid, Kind::GridDecimals, Kind::Points})
         for (const Measure measure : {Measure::Reader, Measure::Cancelled, Measure::Whole}) {
-            const std::string name = std::string(grid ? "BM_Asc" : "BM_Xyz") +
+            const std::string name = std::string(kind == Kind::Grid               ? "BM_Asc"
+                                                     : kind == Kind::GridDecimals ? "BM_AscMm"
+                                                                                  : "BM_Xyz") +
                 (measure == Measure::Reader          ? "Reader"
                      : measure == Measure::Cancelled ? "Cancelled"
                                                      : "Whole");
             auto* b = benchmark::RegisterBenchmark(
-                name.c_str(), [grid, measure](benchmark::State& s) { RunPairs(s, grid, measure); });
+                name.c_str(), [kind, measure](benchmark::State& s) { RunPairs(s, kind, measure); });
             for (int64_t size : kSizes) b->Arg(size);
             b->Iterations(kPairs)->UseManualTime()->Unit(benchmark::kMillisecond);
         }

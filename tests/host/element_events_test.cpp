@@ -5,6 +5,8 @@
 #include <malloc.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -477,21 +479,44 @@ TEST_F(ElementEventsTest, AnEarlyCreationAmongManyStillMergesItsChangeAndItsDele
     }
 }
 
+// The bytes of the free blocks below a kilobyte that the heap holds between those in use: holes that only small
+// blocks fill again.
+size_t SmallHoleBytes() {
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* out = open_memstream(&text, &length);
+    if (out == nullptr) return 0;
+    malloc_info(0, out);
+    std::fclose(out);
+    size_t bytes = 0;
+    const std::string info(text, length);
+    std::free(text);
+    for (size_t at = info.find("<size from="); at != std::string::npos; at = info.find("<size from=", at + 1)) {
+        unsigned long long from = 0, to = 0, total = 0, count = 0;
+        if (std::sscanf(info.c_str() + at, "<size from=\"%llu\" to=\"%llu\" total=\"%llu\" count=\"%llu\"", &from, &to,
+                        &total, &count) == 4 &&
+            to < 1024)
+            bytes += size_t(total);
+    }
+    return bytes;
+}
+
 TEST_F(ElementEventsTest, AnImportsCreationsOnceToldLeaveNoSmallHoles) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's allocator keeps the heap its own way";
 #endif
     // The events wait while the points are made, their list growing between the elements.
     CatchAll();
-    const size_t before = mallinfo2().ordblks;  // free blocks the heap holds between those in use
+    const size_t before = SmallHoleBytes();
     constexpr int kPoints = 6000;
     Ev().BeginModuleCall();
     for (int i = 0; i < kPoints; ++i) PlaceHotspot({double(i % 100), double(i / 100)}, "");
     Ev().EndModuleCall();
     ASSERT_EQ(g_seen.size(), size_t(kPoints) + 2);
     g_seen = {};
-    // Told and dropped, they leave a few holes, not one for every twelve points as a list in small blocks did.
-    EXPECT_LT(mallinfo2().ordblks, before + kPoints / 100) << "before " << before;
+    // Told and dropped, they leave a few bytes a point in holes (the ends of freed lists the elements were cut
+    // from), not a hole of half a kilobyte for every twelve points as a list in small blocks did.
+    EXPECT_LT(SmallHoleBytes(), before + kPoints * 8) << "before " << before;
 }
 
 }  // namespace element_events_test

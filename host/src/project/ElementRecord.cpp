@@ -25,23 +25,30 @@ size_t KeptLength(const uint8_t* bytes, size_t size) {
 }
 }  // namespace
 
-void ElementRecord::Allocate(size_t size) {
-    tail_ = reinterpret_cast<uint8_t*>(new uint64_t[(size + 7) / 8]);
+uint8_t* ElementRecord::Room(size_t size) {
+    const size_t words = (size + 7) / 8;
+    if (words <= kInlineWords) {
+        Release();
+        size_ = uint16_t(size);
+        return reinterpret_cast<uint8_t*>(tail_.words);
+    }
+    if (InPlace() || words != (TailSize() + 7) / 8) {
+        Release();
+        tail_.block = reinterpret_cast<uint8_t*>(new uint64_t[words]);
+    }
     size_ = uint16_t(size);
+    return tail_.block;
 }
 
 void ElementRecord::Release() {
-    delete[] reinterpret_cast<uint64_t*>(tail_);
-    tail_ = nullptr;
+    if (!InPlace()) delete[] reinterpret_cast<uint64_t*>(tail_.block);
+    tail_ = Storage();
     size_ = 0;
 }
 
 ElementRecord::ElementRecord(const ElementRecord& other) : header(other.header) {
     const size_t size = other.TailSize();
-    if (size > 0) {
-        Allocate(size);
-        std::memcpy(tail_, other.Tail(), (size + 7) / 8 * 8);
-    }
+    if (size > 0) std::memcpy(Room(size), other.Tail(), (size + 7) / 8 * 8);
 }
 
 ElementRecord& ElementRecord::operator=(const ElementRecord& other) {
@@ -54,15 +61,9 @@ ElementRecord& ElementRecord::operator=(const API_Element& record) {
     const uint8_t* tail = record.bytes + sizeof(API_Elem_Head);
     const size_t size = KeptLength(tail, kTailCapacity);
     const size_t words = (size + 7) / 8;
-    if (words != (TailSize() + 7) / 8) {
-        Release();
-        if (size > 0) Allocate(size);
-    } else {
-        size_ = uint16_t(size);
-    }
     // Whole words, read one by one: the bytes after the last that is not zero are zeros up to the record's end,
     // and a copy of a few words costs no string instruction's start.
-    uint8_t* out = tail_;
+    uint8_t* out = Room(size);
     for (size_t w = 0; w < words; ++w) std::memcpy(out + 8 * w, tail + 8 * w, 8);
     return *this;
 }

@@ -15,19 +15,13 @@ public:
     ElementRecord() = default;
     ElementRecord(const API_Element& record) { *this = record; }
     ElementRecord(const ElementRecord& other);
-    ElementRecord(ElementRecord&& other) noexcept : header(other.header), tail_(other.tail_), size_(other.size_) {
-        other.tail_ = nullptr;
-        other.size_ = 0;
-    }
+    ElementRecord(ElementRecord&& other) noexcept : header(other.header) { Take(other); }
     ElementRecord& operator=(const ElementRecord& other);
     ElementRecord& operator=(ElementRecord&& other) noexcept {
         if (this != &other) {
             header = other.header;
             Release();
-            tail_ = other.tail_;
-            size_ = other.size_;
-            other.tail_ = nullptr;
-            other.size_ = 0;
+            Take(other);
         }
         return *this;
     }
@@ -58,15 +52,28 @@ private:
     static constexpr size_t kTailCapacity = sizeof(API_Element) - sizeof(API_Elem_Head);
     static_assert(kTailCapacity < 65536, "the tail's size fits sixteen bits");
     static_assert(kTailCapacity % 8 == 0, "a tail rounded up to whole words stays inside the record");
+    // A tail of up to three words stands in the record itself: a terrain point's twenty-four bytes took a block of
+    // thirty-two besides, and an allocation, for each of an import's million points.
+    static constexpr size_t kInlineWords = 3;
+    bool InPlace() const { return size_ <= 8 * kInlineWords; }
     size_t TailSize() const { return size_; }
-    const uint8_t* Tail() const { return tail_; }
-    // A block for `size` bytes, rounded up to whole words.
-    void Allocate(size_t size);
+    const uint8_t* Tail() const { return InPlace() ? reinterpret_cast<const uint8_t*>(tail_.words) : tail_.block; }
+    // Room for a tail of `size` bytes in whole words (a block kept when it has as many): where to write them.
+    uint8_t* Room(size_t size);
     void Release();
-    // The bytes from the end of the head on, up to the last one that is not zero, in a block of whole words (zeros
-    // after them), and their count: a terrain point's twenty-four bytes take a block of twenty-four, with no count in
-    // front that made it one of forty; none when they are all zero. The address stays a plain pointer, so that a
-    // leak checker sees the block is held.
-    uint8_t* tail_ = nullptr;
+    void Take(ElementRecord& other) {
+        tail_ = other.tail_;
+        size_ = other.size_;
+        other.tail_ = Storage();
+        other.size_ = 0;
+    }
+    // The bytes from the end of the head on, up to the last one that is not zero, in whole words (zeros after
+    // them), and their count: in place up to three words, else in a block of their own (a plain pointer, so that a
+    // leak checker sees the block is held); none when they are all zero.
+    union Storage {
+        uint8_t* block;
+        uint64_t words[kInlineWords];
+    };
+    Storage tail_ = Storage();
     uint16_t size_ = 0;
 };
