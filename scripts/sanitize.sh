@@ -20,11 +20,9 @@ sanitize="-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=
 # instrumented code, takes the standard library's own moves (std::regex's states, std::pair of CGAL's lines) for reads
 # of uninitialised members; the normal build keeps that warning, here it is left out.
 optimise="-O1 -fno-optimize-sibling-calls -Wno-maybe-uninitialized"
-# No benchmark runs here (their figures need the normal build): they are not built. A sweep group may take an hour
-# under the checks (the longest takes about six minutes on seven cores now that failing runs are forked where their
-# failure comes; before, the large main road's ran past 30). On three cores of a busy eight-core machine
-# (LODRAVIX_JOBS=3) the whole script takes about 66 minutes from an empty build folder: 14 building, 52 testing, the
-# longest sweep group 27.
+# No benchmark runs here (their figures need the normal build): they are not built. The fault sweep here takes one
+# slice in 16 of all examples' actions (below): a third of them, as it once took, came to some ten hours of CPU under
+# the checks, and one group ran past its hour on a loaded machine.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="-g $optimise" -DCMAKE_CXX_FLAGS_DEBUG="-g $optimise" \
     -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
@@ -42,7 +40,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cmake --build "$build" -j "$jobs"
 # The fault sweep forks a run per host function for each action; here each run is looked at for what it does to
 # memory (a report, a leak: the leak checker runs in every child with a failing host call), while the normal build
-# judges the projects. It sweeps a third of the actions, each in every form of failure.
+# judges the projects. It sweeps one slice in 16 of the actions, each in every form of failure, the slice drawn from
+# the commit as in .ci/run, so that sixteen commits take every action between them. The large main road takes
+# main_road's actions at a hundred times the size and is left to the deep sweep.
 export LODRAVIX_SWEEP_MEMORY_ONLY=1
-export LODRAVIX_SWEEP_EVERY=${LODRAVIX_SWEEP_EVERY:-3}
+export LODRAVIX_SWEEP_EVERY=${LODRAVIX_SWEEP_EVERY:-16}
+commit=$(git rev-parse --short=7 HEAD 2>/dev/null || echo 0)
+export LODRAVIX_SWEEP_SLICE=${LODRAVIX_SWEEP_SLICE:-$((16#$commit % LODRAVIX_SWEEP_EVERY))}
+export LODRAVIX_SWEEP_LEAVE=${LODRAVIX_SWEEP_LEAVE-main_road_large}
+echo "fault sweep: one action in ${LODRAVIX_SWEEP_EVERY} (slice ${LODRAVIX_SWEEP_SLICE}), left to the deep sweep: ${LODRAVIX_SWEEP_LEAVE:-none}"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
