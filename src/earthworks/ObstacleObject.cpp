@@ -61,14 +61,18 @@ bool ObstacleCls::ComputeProfile(double thickness) {
     // reversed.
     const uint8_t wallSide = onLeft != 0 ? 0 : 1;
     const uint8_t nearSide = onLeft != 0 ? 1 : 0;
-    StartClosedPathMidSegment(polyPrims);
+    const bool ring = StartClosedPathMidSegment(polyPrims);
+    const API_Coord start = polyPrims.IsEmpty() ? API_Coord{0.0, 0.0} : polyPrims[0].begin;
     QV_List<PrimPoly> near;
     OffsetPolygonWithArcs(polyPrims, nearSide, NearOffset, near, 1);
     if (nearSide == 1) ReverseSegmentList(near);
+    // Both rings start across from where the path does, mid-segment, whatever corner their offsets start at.
+    if (ring) StartClosedPathNear(near, start);
     polyPrims = near;
     OffsetPolygonWithArcs(polyPrims, wallSide, thickness, farSegments, 1);
     if (wallSide == 1) ReverseSegmentList(farSegments);
     if (polyPrims.IsEmpty() || farSegments.IsEmpty()) return false;
+    if (ring) StartClosedPathNear(farSegments, polyPrims[0].begin);
     BuildFaceVertices(polyPrims, points3D);
     BuildFaceVertices(farSegments, farVertices);
     if (!SampleTerrainHeights(true)) return false;

@@ -126,6 +126,25 @@ bool StartClosedPathMidSegment(QV_List<PrimPoly>& path) {
     return true;
 }
 
+bool StartClosedPathNear(QV_List<PrimPoly>& path, const API_Coord& p) {
+    const int32_t n = path.GetCount();
+    if (n < 2 || !Same(path[0].begin.x, path[0].begin.y, path[n - 1].end.x, path[n - 1].end.y)) return false;
+    int32_t first = 0;
+    double best = std::hypot(path[0].begin.x - p.x, path[0].begin.y - p.y);
+    for (int32_t k = 1; k < n; ++k) {
+        const double d = std::hypot(path[k].begin.x - p.x, path[k].begin.y - p.y);
+        if (d < best) {
+            best = d;
+            first = k;
+        }
+    }
+    path[n - 1].end = path[0].begin;
+    QV_List<PrimPoly> turned;
+    for (int32_t i = 0; i < n; ++i) turned.Insert(path[(first + i) % n]);
+    path = turned;
+    return true;
+}
+
 void BuildFaceVertices(const QV_List<PrimPoly>& segments, QV_List<QV_Coord3DLong>& vertices) {
     vertices.Clear();
     if (segments.IsEmpty()) return;

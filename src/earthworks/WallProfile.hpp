@@ -37,6 +37,12 @@ void SegmentArcs(QV_List<PrimPoly>& path, int32_t resolution);
 // closed one of arcs alone, stay as they are. True when the path is closed.
 bool StartClosedPathMidSegment(QV_List<PrimPoly>& path);
 
+// A closed path turned to start at the segment whose begin point lies nearest `p`, its ends made one point. An
+// offset of a ring may come back starting at another of its corners (where it starts is rounding's choice far from
+// the origin): turned back, a wall's faces start across from each other, where its path does. False (nothing
+// changed) when the path is not closed.
+bool StartClosedPathNear(QV_List<PrimPoly>& path, const API_Coord& p);
+
 // The begin point of the first segment, then per segment its arc point (code 2) when an arc, and its end point
 // (code 0); every z 0.
 void BuildFaceVertices(const QV_List<PrimPoly>& segments, QV_List<QV_Coord3DLong>& vertices);

@@ -1357,6 +1357,25 @@ TEST_F(EarthworkSuiteCase, AWallRoundAPlateauStandsOnTheGroundAlongItsInnerFace)
     for (const Finding& x : judge.Out().findings) ADD_FAILURE() << x.check << ": " << x.text;
 }
 
+TEST_F(EarthworkSuiteCase, AWallClosedRoundAPlateauIsMadeWhereverTheSiteLies) {
+    // Two walls closed round a plateau that were refused at 500000/6600000 alone ("the mesh's solid is not closed"):
+    // #113430423, a sample square beside a terrain edge that passes a hair from its corner, whose crossing, rounded
+    // as the triangulation made it, took the square's side out of the cut; #113430443, a near face whose offset
+    // came back starting at a corner, so that its far face was offset as an open path and never closed.
+    for (const uint32_t seed : {113430423u, 113430443u}) {
+        const Case c = MakeCase("walls", seed);
+        const std::vector<P2> samples = Samples(c);
+        const Product local = Place(c, kOffsets[0], samples);
+        ASSERT_TRUE(local.earthworks[0].built) << seed << ": " << local.earthworks[0].refusal;
+        EXPECT_EQ(local.walls, std::vector<std::string>{""}) << seed;
+        const Product p = Place(c, kOffsets[1], samples);
+        EXPECT_EQ(p.walls, std::vector<std::string>{""}) << seed;
+        Judge judge(c, nullptr, nullptr);
+        judge.Offsets(p, local, kOffsets[1]);
+        for (const Finding& f : judge.Out().findings) ADD_FAILURE() << seed << ": " << f.text;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures

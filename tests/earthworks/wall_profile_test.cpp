@@ -261,4 +261,41 @@ TEST(WallProfile, AClosedPathStartsAgainMidwayAlongItsFirstStraightSide) {
     EXPECT_EQ(circle[0].isLine, 0);
 }
 
+TEST(WallProfile, AClosedPathTurnsToStartNearestThePointGivenWhereverItLies) {
+    std::mt19937 rng(1215);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double origins[][2] = {{0, 0}, {500000, 6600000}, {900000, 7900000}};
+    for (int run = 0; run < 300; ++run) {
+        const int n = 3 + int(unit(rng) * 8);
+        const double cx = origins[run % 3][0] + 150, cy = origins[run % 3][1] + 150, r = 5.0 + unit(rng) * 50.0;
+        std::vector<API_Coord> corners;
+        for (int k = 0; k < n; ++k) {
+            const double a = 6.283185307179586 * (k + 0.1 + 0.8 * unit(rng)) / n;
+            corners.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+        QV_List<PrimPoly> path;
+        for (int k = 0; k < n; ++k)
+            path.Insert(Line(corners[k].x, corners[k].y, corners[(k + 1) % n].x, corners[(k + 1) % n].y));
+        // The ends a rounding apart, as an offset leaves them.
+        path[n - 1].end.x += 1e-9;
+        const int want = int(unit(rng) * n);
+        const API_Coord near{corners[want].x + 0.001 * (unit(rng) - 0.5), corners[want].y + 0.001 * (unit(rng) - 0.5)};
+        ASSERT_TRUE(StartClosedPathNear(path, near)) << run;
+        ASSERT_EQ(path.GetCount(), n) << run;
+        EXPECT_EQ(path[0].begin.x, corners[want].x) << run;
+        EXPECT_EQ(path[0].begin.y, corners[want].y) << run;
+        // One ring: each segment ends where the next begins, the last where the first does.
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(path[k].end.x, path[(k + 1) % n].begin.x) << run << " " << k;
+            EXPECT_EQ(path[k].end.y, path[(k + 1) % n].begin.y) << run << " " << k;
+            EXPECT_EQ(path[k].begin.x, corners[(want + k) % n].x) << run << " " << k;
+        }
+        // An open path is left as it is.
+        path.Remove(n - 1);
+        const QV_List<PrimPoly> open = path;
+        EXPECT_FALSE(StartClosedPathNear(path, corners[(want + 1) % n])) << run;
+        EXPECT_EQ(path[0].begin.x, open[0].begin.x) << run;
+    }
+}
+
 }  // namespace wall_profile_test

@@ -3,6 +3,8 @@
 #include "model3d/SpatialOrder.hpp"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Constrained_triangulation_plus_2.h>
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
@@ -426,15 +428,26 @@ bool TriangulateRegion(const std::vector<PlanRing>& rings, const std::vector<std
 
 void TriangulateSegments(const std::vector<std::pair<ModelPoint, ModelPoint>>& segments,
                          std::vector<std::array<ModelPoint, 3>>* triangles) {
+    // Crossings constructed exactly: a crossing rounded as it is made can land on a corner a hair away (a wall's
+    // sample square beside a terrain edge far from the origin) and leave the constraint it crosses out of the
+    // triangulation. Only the corners given back are rounded; one that rounds onto another leaves its sliver out.
+    using EK = CGAL::Exact_predicates_exact_constructions_kernel;
+    using ExactCDT = CGAL::Constrained_triangulation_plus_2<
+        CGAL::Constrained_Delaunay_triangulation_2<EK, CGAL::Default, CGAL::Exact_intersections_tag>>;
     triangles->clear();
-    CDT cdt;
+    ExactCDT cdt;
     for (const auto& s : segments) {
-        const Point a(s.first.x, s.first.y), b(s.second.x, s.second.y);
+        const EK::Point_2 a(s.first.x, s.first.y), b(s.second.x, s.second.y);
         if (a != b) cdt.insert_constraint(a, b);
     }
-    for (CDT::Face_handle f : cdt.finite_face_handles()) {
+    for (ExactCDT::Face_handle f : cdt.finite_face_handles()) {
         std::array<ModelPoint, 3> t;
-        for (int i = 0; i < 3; ++i) t[size_t(i)] = {f->vertex(i)->point().x(), f->vertex(i)->point().y(), 0.0};
+        for (int i = 0; i < 3; ++i) {
+            const EK::Point_2& p = f->vertex(i)->point();
+            t[size_t(i)] = {CGAL::to_double(p.x()), CGAL::to_double(p.y()), 0.0};
+        }
+        const auto same = [](const ModelPoint& p, const ModelPoint& q) { return p.x == q.x && p.y == q.y; };
+        if (same(t[0], t[1]) || same(t[1], t[2]) || same(t[2], t[0])) continue;
         triangles->push_back(t);
     }
 }
