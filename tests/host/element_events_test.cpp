@@ -4,11 +4,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -477,6 +479,109 @@ TEST_F(ElementEventsTest, AnEarlyCreationAmongManyStillMergesItsChangeAndItsDele
             EXPECT_EQ(s.now.hotspot.pen, 5);
         }
     }
+}
+
+// What a run of creations must tell: each element made, in creation order, less those deleted before the series;
+// a change of an older observed element where it came. Many seeds: points deleted at a run's start, inside it and
+// at its end, lines among the points, changes of points made in the same call.
+TEST_F(ElementEventsTest, RunsOfCreationsTellEachElementMadeAndKeptInOrder) {
+    CatchAll();
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        const API_Guid kept = ObservedLine("K" + std::to_string(seed), 500000.0);
+        std::vector<API_Guid> expected, made;
+        bool keptChanged = false;
+        Ev().BeginModuleCall();
+        ASSERT_EQ(Command([&] {
+                      const int count = 1 + int(random() % 300);
+                      for (int i = 0; i < count; ++i) {
+                          const double x = 500000.0 + 0.5 * i, y = 6600000.0 + 0.25 * double(random() % 100);
+                          API_Element n = {};
+                          n.header.typeID = random() % 10 == 0 ? API_LineID : API_HotspotID;
+                          ACAPI_Element_GetDefaults(&n, nullptr);
+                          if (n.header.typeID == API_LineID) {
+                              n.line.begC = {x, y};
+                              n.line.endC = {x + 1, y};
+                          } else {
+                              n.hotspot.pos = {x, y};
+                          }
+                          if (ACAPI_Element_Create(&n, nullptr) != NoError) return APIERR_GENERAL;
+                          made.push_back(n.header.guid);
+                          expected.push_back(n.header.guid);
+                          const uint32_t roll = random() % 20;
+                          if (roll == 0 && !keptChanged) {
+                              API_Element k = Record(kept), mask = {};
+                              k.line.pen = 6;
+                              mask.line.pen = -1;
+                              if (ACAPI_Element_Change(&k, &mask, nullptr, 0) != NoError) return APIERR_GENERAL;
+                              expected.push_back(kept);
+                              keptChanged = true;
+                          } else if (roll <= 3) {
+                              // One made before: the first, the last or any.
+                              const size_t at = roll == 1 ? 0 : roll == 2 ? made.size() - 1 : random() % made.size();
+                              const API_Guid gone = made[at];
+                              made.erase(made.begin() + std::ptrdiff_t(at));
+                              expected.erase(std::find(expected.begin(), expected.end(), gone));
+                              GS::Array<API_Guid> del;
+                              del.Push(gone);
+                              if (ACAPI_Element_Delete(del) != NoError) return APIERR_GENERAL;
+                          } else if (roll == 4 && !made.empty()) {
+                              // A change of one made in this call stays its creation.
+                              API_Element e = Record(made[random() % made.size()]), mask = {};
+                              e.header.layer = 1;
+                              mask.header.layer = -1;
+                              if (ACAPI_Element_Change(&e, &mask, nullptr, 0) != NoError) return APIERR_GENERAL;
+                          }
+                      }
+                      return NoError;
+                  }),
+                  NoError);
+        EXPECT_EQ(Ev().PendingCount(), expected.size()) << "seed " << seed;
+        Ev().EndModuleCall();
+        std::vector<API_Guid> told;
+        for (const Seen& s : g_seen)
+            if (s.code > 0) {
+                told.push_back(s.guid);
+                EXPECT_EQ(s.code, s.guid == kept ? 3 : 1) << "seed " << seed;
+                EXPECT_EQ(s.head.guid, s.guid);
+                if (s.guid != kept) {
+                    const API_Element& e = s.now;  // read back where it was made
+                    EXPECT_GE(e.header.typeID == API_HotspotID ? e.hotspot.pos.y : e.line.begC.y, 6600000.0);
+                }
+            }
+        EXPECT_EQ(told, expected) << "seed " << seed;
+        EXPECT_EQ(Ev().PendingCount(), 0u);
+        g_seen.clear();
+    }
+}
+
+// The points of a call taken back are no news; those of the next call are told from their own first serial.
+TEST_F(ElementEventsTest, ARunOfCreationsTakenBackIsNoNews) {
+    CatchAll();
+    Ev().BeginModuleCall();
+    std::vector<API_Guid> made;
+    const auto place = [&](int count, GSErrCode end) {
+        return Command([&] {
+            for (int i = 0; i < count; ++i) {
+                API_Element n = {};
+                n.header.typeID = API_HotspotID;
+                ACAPI_Element_GetDefaults(&n, nullptr);
+                n.hotspot.pos = {500000.0 + i, 6600000.0};
+                if (ACAPI_Element_Create(&n, nullptr) != NoError) return APIERR_GENERAL;
+                if (end == NoError) made.push_back(n.header.guid);
+            }
+            return end;
+        });
+    };
+    EXPECT_EQ(place(50, NoError), NoError);
+    EXPECT_NE(place(70, APIERR_GENERAL), NoError);
+    EXPECT_EQ(place(30, NoError), NoError);
+    EXPECT_EQ(Ev().PendingCount(), 80u);
+    Ev().EndModuleCall();
+    std::vector<API_Guid> told;
+    for (const Seen& s : g_seen)
+        if (s.code > 0) told.push_back(s.guid);
+    EXPECT_EQ(told, made);
 }
 
 // The bytes of the free blocks below a kilobyte that the heap holds between those in use: holes that only small

@@ -98,9 +98,11 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
     // millions of points looks for none of them.
     auto waiting = pending_.end();
     if (kind != ProjectDatabase::ChangeKind::Created) waiting = WaitingEvent(head.guid, after.serial);
-    const bool creation = waiting != pending_.end() && (waiting->code == 1 || waiting->code == 2);
+    const bool creation = waiting != pending_.end() && waiting->IsCreation();
     if (creation && code == 5) {
-        pending_.erase(waiting);  // came and went before anyone was told
+        DropCreation(waiting, uint32_t(after.serial));  // came and went before anyone was told
+    } else if (waiting == pending_.end() && code <= 2 && Receives(code, head)) {
+        AddCreation(code, head.guid, uint32_t(after.serial));
     } else if (waiting != pending_.end() && !creation) {
         // A change is made anew, not changed in place: the copies of the list share it.
         auto change = std::make_shared<Change>(waiting->change ? *waiting->change : Change());
@@ -118,16 +120,14 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
         Pending p;
         p.code = code;
         p.guid = head.guid;
-        p.order = code <= 2 ? uint32_t(after.serial) : pending_.empty() ? 0 : pending_.back().order;
-        if (code >= 3) {
-            auto change = std::make_shared<Change>();
-            change->head = head;
-            if (code == 3 || code == 4) change->parent = std::make_shared<const StoredElement>(before);
-            if (code == 4) change->tranPars = userTranPars_;
-            p.change = std::move(change);
-        }
+        p.order = pending_.empty() ? 0 : pending_.back().LastOrder();
+        auto change = std::make_shared<Change>();
+        change->head = head;
+        if (code == 3 || code == 4) change->parent = std::make_shared<const StoredElement>(before);
+        if (code == 4) change->tranPars = userTranPars_;
+        p.change = std::move(change);
         pending_.push_back(std::move(p));
-        if (code >= 3) waiting_.insert(head.guid);
+        waiting_.insert(head.guid);
     }
     if (code == 5 && observed_.erase(head.guid) != 0) {
         ++observerChanges_;
@@ -148,24 +148,70 @@ ElementEvents::PendingList::iterator ElementEvents::WaitingEvent(const API_Guid&
             std::find_if(pending_.rbegin(), pending_.rend(), [&](const Pending& p) { return p.guid == guid; });
         return last != pending_.rend() ? std::prev(last.base()) : pending_.end();
     }
-    const auto isCreation = [&](const Pending& p) { return (p.code == 1 || p.code == 2) && p.guid == guid; };
-    if (!pending_.empty() && isCreation(pending_.back())) return std::prev(pending_.end());
-    // A creation is the first event of its serial's order.
+    // A creation is the first event of its serial's order: the entry whose last order first reaches the serial
+    // holds it, if any does.
     const uint32_t order = uint32_t(serial);
+    const auto holds = [&](const Pending& p) {
+        return p.IsCreation() && p.order <= order && order <= p.LastOrder() && p.GuidAt(order - p.order) == guid;
+    };
+    if (!pending_.empty() && holds(pending_.back())) return std::prev(pending_.end());
     const auto at = std::lower_bound(pending_.begin(), pending_.end(), order,
-                                     [](const Pending& p, uint32_t o) { return p.order < o; });
-    return at != pending_.end() && at->order == order && isCreation(*at) ? at : pending_.end();
+                                     [](const Pending& p, uint32_t o) { return p.LastOrder() < o; });
+    return at != pending_.end() && holds(*at) ? at : pending_.end();
 }
 
-API_Elem_Head ElementEvents::HeadOf(const Pending& event) const {
-    const auto atStart = seriesHeads_.find(event.guid);
+void ElementEvents::AddCreation(int32_t code, const API_Guid& guid, uint32_t serial) {
+    if (!pending_.empty()) {
+        Pending& last = pending_.back();
+        const bool next = last.code == code && last.count < UINT32_MAX && serial == last.LastOrder() + 1;
+        if (next && last.GuidAt(last.count) == guid) {
+            ++last.count;
+            return;
+        }
+    }
+    Pending p;
+    p.code = code;
+    p.guid = guid;
+    p.order = serial;
+    pending_.push_back(std::move(p));
+}
+
+void ElementEvents::DropCreation(PendingList::iterator at, uint32_t serial) {
+    const uint32_t n = serial - at->order;
+    if (at->count == 1) {
+        pending_.erase(at);
+    } else if (n == 0) {
+        at->guid = at->GuidAt(1);
+        ++at->order;
+        --at->count;
+    } else if (n == at->count - 1) {
+        --at->count;
+    } else {
+        // The events after it become a run of their own.
+        Pending after = *at;
+        after.guid = at->GuidAt(n + 1);
+        after.order = serial + 1;
+        after.count = at->count - n - 1;
+        at->count = n;
+        pending_.insert(std::next(at), std::move(after));
+    }
+}
+
+size_t ElementEvents::PendingCount() const {
+    size_t count = 0;
+    for (const Pending& p : pending_) count += p.count;
+    return count;
+}
+
+API_Elem_Head ElementEvents::HeadOf(const API_Guid& guid, const Change* change) const {
+    const auto atStart = seriesHeads_.find(guid);
     if (atStart != seriesHeads_.end()) return atStart->second;
-    if (const StoredElement* e = database_.Find(event.guid)) return e->record.header;
-    const auto gone = goneHeads_.find(event.guid);
+    if (const StoredElement* e = database_.Find(guid)) return e->record.header;
+    const auto gone = goneHeads_.find(guid);
     if (gone != goneHeads_.end()) return gone->second;
-    if (event.change) return event.change->head;
+    if (change != nullptr) return change->head;
     API_Elem_Head head = {};
-    head.guid = event.guid;
+    head.guid = guid;
     return head;
 }
 
@@ -189,7 +235,7 @@ int ElementEvents::Deliver() {
         if (rounds == MaxSeries) {
             ++cascadeCuts_;
             host_.ReportHostError("element events: the module's own changes kept causing events; " +
-                                  Counted(int64_t(pending_.size()), "event") + " dropped after " +
+                                  Counted(int64_t(PendingCount()), "event") + " dropped after " +
                                   Counted(MaxSeries, "series", "series"));
             pending_ = PendingList();
             waiting_.clear();
@@ -210,7 +256,7 @@ int ElementEvents::Deliver() {
             ++seriesNow;
             continue;
         }
-        const auto isCreation = [](const Pending& p) { return p.code == 1 || p.code == 2; };
+        const auto isCreation = [](const Pending& p) { return p.IsCreation(); };
         PendingList created, others;
         if (std::all_of(batch.begin(), batch.end(), isCreation))
             created.swap(batch);  // an import's million creations are not copied
@@ -265,7 +311,8 @@ void ElementEvents::DeliverSeries(API_ElementEventHandlerProc* handler, PendingL
     send(-1, none);
     for (size_t i = 0; i < events.size(); ++i) {
         current_ = &events[i];
-        send(events[i].code, HeadOf(events[i]));
+        for (uint32_t n = 0; n < events[i].count; ++n)
+            send(events[i].code, HeadOf(events[i].GuidAt(n), events[i].change.get()));
         current_ = nullptr;
         events[i].change.reset();  // a change's element as it was is not held once told
     }

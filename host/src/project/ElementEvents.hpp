@@ -71,7 +71,8 @@ public:
     // Delivers the waiting events now; answers the number of series delivered. Nothing happens while a delivery
     // runs (the events wait for its next series).
     int Deliver();
-    size_t PendingCount() const { return pending_.size(); }
+    // The events waiting (a run of creations counts each).
+    size_t PendingCount() const;
     // While muted, waiting events are dropped instead of delivered: the project as the user's edits leave it,
     // without the module's answer to them.
     void Mute(bool muted) { muted_ = muted; }
@@ -109,13 +110,26 @@ private:
     // creation is its code, GUID and the element's serial alone (an import's million of them would cost 112 bytes
     // more each). `order` is a creation's serial, and for any other event the order of the event before it: the
     // serials only go up, so the list runs in order of it and a creation is found by its element's serial. It is
-    // kept in four bytes, as the GUIDs keep the serial, so that a waiting creation is forty bytes.
+    // kept in four bytes, as the GUIDs keep the serial.
+    // Creations of one code made one after another are one entry, a run of `count`: the n-th has the serial
+    // `order` + n and the GUID `guid` with its first field n up (this host's GUIDs carry the serial there). An
+    // import's million creations were forty bytes each, a list of 40 MB copied as it grew.
     struct Pending {
         int32_t code = 0;
         uint32_t order = 0;
         API_Guid guid = {};
+        uint32_t count = 1;  // events in the entry: above one only for a run of creations
         // Codes 3, 4 and 5, shared by the copies a delivery makes; null for creations and copies.
         std::shared_ptr<const Change> change;
+        bool IsCreation() const { return code == 1 || code == 2; }
+        // The order of the entry's last event.
+        uint32_t LastOrder() const { return order + count - 1; }
+        // The GUID of the entry's n-th event.
+        API_Guid GuidAt(uint32_t n) const {
+            API_Guid g = guid;
+            g.time_low += n;
+            return g;
+        }
     };
     // A vector: the list is freed as one block once delivered, which a later command fills. A deque's small blocks,
     // taken between an import's million elements, left as many holes of half a kilobyte, that only small blocks fill
@@ -128,10 +142,14 @@ private:
     void Note(ProjectDatabase::ChangeKind kind, const StoredElement& before, const StoredElement& after);
     // An element leaves the project without a deletion of its own: its head is kept for its waiting event.
     void NoteGone(const StoredElement& element);
-    // The head an event tells of: as the series started, or as last noted for an element gone.
-    API_Elem_Head HeadOf(const Pending& event) const;
-    // The waiting event of the element (its GUID and serial), or pending_.end().
+    // The head the event of the element tells of: as the series started, or as last noted for an element gone.
+    API_Elem_Head HeadOf(const API_Guid& guid, const Change* change) const;
+    // The entry with the waiting event of the element (its GUID and serial), or pending_.end().
     PendingList::iterator WaitingEvent(const API_Guid& guid, uint64_t serial);
+    // Adds a creation (code 1 or 2) of the element with the serial: to the run it continues, or as an entry.
+    void AddCreation(int32_t code, const API_Guid& guid, uint32_t serial);
+    // Takes the creation of the serial out of the run `at` holds (splitting it where it is inside).
+    void DropCreation(PendingList::iterator at, uint32_t serial);
     bool Receives(int32_t code, const API_Elem_Head& head) const;
     // Each event is dropped once delivered: when the series' end reaches the module, the host no longer holds it.
     void DeliverSeries(API_ElementEventHandlerProc* handler, PendingList&& events);
