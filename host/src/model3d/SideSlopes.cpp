@@ -177,6 +177,8 @@ bool ChordsOf(const SlopeSide& side, double sign, std::vector<Chord>* out, std::
         c.plane.a = c.grade * c.ux + sign * c.across * c.nx;
         c.plane.b = c.grade * c.uy + sign * c.across * c.ny;
         c.plane.c = c.from.z - c.plane.a * c.from.x - c.plane.b * c.from.y;
+        c.plane.sourced = true;
+        c.plane.from = {c.from.x, c.from.y}, c.plane.to = {c.to.x, c.to.y};
         // Outward along the steepest line: up for a cut, down for a fill.
         c.wx = (sign * c.grade * c.ux + c.across * c.nx) / t;
         c.wy = (sign * c.grade * c.uy + c.across * c.ny) / t;
@@ -390,6 +392,8 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
             for (size_t j = 0; j + 1 < rim.size(); ++j) {
                 PlanePiece facet;
                 if (!PlaneThrough(corner[k], rim[j], rim[j + 1], &facet)) continue;
+                facet.sourced = true;
+                facet.from = facet.to = {corner[k].x, corner[k].y};
                 std::vector<XY> triangle = {
                     {corner[k].x, corner[k].y}, {rim[j].x, rim[j].y}, {rim[j + 1].x, rim[j + 1].y}};
                 if (TwiceSignedArea(triangle) < 0.0) std::reverse(triangle.begin(), triangle.end());

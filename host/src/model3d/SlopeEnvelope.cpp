@@ -553,12 +553,32 @@ Meets MeetsAt(const EnvelopeGround& ground, const PlanePiece& surface, const XY&
     return under > tolerance ? Meets::Wet : Meets::On;
 }
 
-// Whether the earth over a face is joined to the earthwork along its piece's steepest line: walked back towards the
-// slope's edge (down a cut's slope, up a fill's), the line meets no dry ground until it leaves the piece (where it
-// crosses into another slope, the ground is dry against that slope's surface). A slope runs straight from its edge:
-// a part it reaches only round ground that stands in its way (an earlier earthwork's) lies past its first daylight.
-// Ground within a millimetre of the slope does not stop it: where the two run alike, the rounding of where the site
-// lies would decide.
+// Where the steepest line through `at` starts: its foot on the piece's chord, or the chord's end it falls past (a
+// mitre's points are reached straight from its corner, a cone's from its apex); `corner` tells which. A piece of
+// no chord: `at`.
+XY SteepestOrigin(const PlanePiece& piece, bool cut, const XY& at, bool* corner) {
+    *corner = false;
+    if (!piece.sourced) return at;
+    // Outward, up a cut's slope (down a fill's).
+    const double gx = cut ? piece.a : -piece.a, gy = cut ? piece.b : -piece.b;
+    const double ex = piece.to.first - piece.from.first, ey = piece.to.second - piece.from.second;
+    const double den = ex * gy - ey * gx;
+    *corner = true;
+    if (den == 0.0) return piece.from;
+    // at = from + s e + r g
+    const double s = ((at.first - piece.from.first) * gy - (at.second - piece.from.second) * gx) / den;
+    if (s <= 0.0) return piece.from;
+    if (s >= 1.0) return piece.to;
+    *corner = false;
+    return {piece.from.first + s * ex, piece.from.second + s * ey};
+}
+
+// Whether the earth over a face is joined to the earthwork along its piece's steepest line: walked back to where
+// that line starts (down a cut's slope, up a fill's), the piece's plane meets no dry ground, whichever piece holds
+// the plan there (a neighbour's plane a rounding apart, a slope lower (higher) than its own). A slope runs straight
+// from its edge, or from its corner in a mitre: a part it reaches only round ground that stands in its way (an
+// earlier earthwork's, or a knoll past its daylight) lies past its first daylight. Ground within a millimetre of
+// the slope does not stop it: where the two run alike, the rounding of where the site lies would decide.
 bool SteepestLineJoins(const CDT& probe, CDT::Face_handle f, const std::vector<PlanePiece>& pieces,
                        const EnvelopeGround& ground, bool cut) {
     const PlanePiece& piece = pieces[size_t(f->info().piece)];
@@ -566,29 +586,37 @@ bool SteepestLineJoins(const CDT& probe, CDT::Face_handle f, const std::vector<P
     if (!(g > 0.0)) return true;
     const K::Point_2 from = Centroid(f);
     const XY at = Plan(from);
-    double far = 1.0;
-    for (const XY& q : piece.region) far = std::max(far, 2.0 * std::hypot(q.first - at.first, q.second - at.second));
-    const XY d = {far * gx / g, far * gy / g};
+    XY d;
+    if (piece.sourced) {
+        bool corner = false;
+        const XY origin = SteepestOrigin(piece, cut, at, &corner);
+        d = {origin.first - at.first, origin.second - at.second};
+        if (d.first == 0.0 && d.second == 0.0) return true;
+    } else {
+        double far = 1.0;
+        for (const XY& q : piece.region)
+            far = std::max(far, 2.0 * std::hypot(q.first - at.first, q.second - at.second));
+        d = {far * gx / g, far * gy / g};
+    }
     const K::Point_2 to(at.first + d.first, at.second + d.second);
     CDT::Line_face_circulator walk = probe.line_walk(from, to, f), start = walk;
     if (walk == nullptr) return true;
     do {
         const CDT::Face_handle n = walk;
         // Past every piece the line says nothing: the earth stays as its side joins it.
-        if (probe.is_infinite(n) || n->info().piece < 0) return true;
-        const PlanePiece& crossed = pieces[size_t(n->info().piece)];
-        if (crossed.base) return true;
+        if (probe.is_infinite(n) || n->info().piece < 0 || pieces[size_t(n->info().piece)].base) return true;
         // The ground where the line crosses the face, halfway across it: a face's centroid may lie off the line.
         std::vector<XY> corners = {Plan(n->vertex(0)->point()), Plan(n->vertex(1)->point()),
                                    Plan(n->vertex(2)->point())};
         if (TwiceSignedArea(corners) < 0.0) std::reverse(corners.begin(), corners.end());
-        double s0 = 0.0, s1 = 1.0;
+        double s0 = 0.0, s1 = std::numeric_limits<double>::infinity();
         if (!ClipLine(corners, at, d, &s0, &s1)) continue;
+        // Past where the line starts: joined.
+        if (s0 >= 1.0) return true;
+        const double s = (s0 + std::min(s1, 1.0)) / 2;
         bool dry = false;
-        const double s = (s0 + s1) / 2;
-        MeetsAt(ground, crossed, {at.first + s * d.first, at.second + s * d.second}, cut, 0.0, &dry);
+        MeetsAt(ground, piece, {at.first + s * d.first, at.second + s * d.second}, cut, 0.0, &dry);
         if (dry) return false;
-        if (n->info().piece != f->info().piece) return true;
     } while (++walk != start);
     return true;
 }
@@ -649,17 +677,22 @@ std::vector<CDT::Face_handle> ShadowCasters(const CDT& probe, const std::vector<
 }
 
 // The sides of the shadows the `casters` cast on their slopes: from each of their corners, along the slope's
-// steepest line away from its edge, to where the slope ends.
+// steepest line away from its edge (from its corner, in a mitre), to where the slope ends.
 bool InsertShadows(const std::vector<PlanePiece>& pieces, bool cut, const std::vector<CDT::Face_handle>& casters,
                    CDT* probe) {
     std::vector<std::array<K::Point_2, 2>> sides;
     std::set<std::pair<CDT::Vertex_handle, int32_t>> cast;
     for (CDT::Face_handle f : casters) {
         const PlanePiece& piece = pieces[size_t(f->info().piece)];
-        const XY away = {cut ? piece.a : -piece.a, cut ? piece.b : -piece.b};
+        const XY steepest = {cut ? piece.a : -piece.a, cut ? piece.b : -piece.b};
         for (int i = 0; i < 3; ++i) {
             if (!cast.insert({f->vertex(i), f->info().piece}).second) continue;
             const XY from = Plan(f->vertex(i)->point());
+            // In a mitre the lines run out from its corner.
+            bool corner = false;
+            const XY origin = SteepestOrigin(piece, cut, from, &corner);
+            XY away = steepest;
+            if (corner && from != origin) away = {from.first - origin.first, from.second - origin.second};
             double s0 = 0.0, s1 = std::numeric_limits<double>::infinity();
             if (!ClipLine(piece.region, from, away, &s0, &s1) || !std::isfinite(s1) || s1 <= 0.0) continue;
             const K::Point_2 to(from.first + s1 * away.first, from.second + s1 * away.second);

@@ -20,6 +20,11 @@ struct PlanePiece {
     std::vector<std::pair<double, double>> region;  // convex, counter-clockwise, the first corner not repeated
     double a = 0.0, b = 0.0, c = 0.0;               // z = a x + b y + c
     bool base = false;                              // the deck or platform, which the slopes join
+    // A slope's steepest lines start on its chord, from `from` to `to` (a facet of an end's cone: at its apex, both
+    // one point); a point whose line falls past an end of the chord lies in the mitre there, reached from that
+    // corner. None for the deck or platform.
+    bool sourced = false;
+    std::pair<double, double> from, to;
     double At(double x, double y) const { return a * x + b * y + c; }
 };
 

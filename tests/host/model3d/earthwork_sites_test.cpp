@@ -633,6 +633,55 @@ TEST_F(EarthworkSitesTest, ASlopeReachesNoGroundRoundWhatStandsInItsWay) {
     }
 }
 
+TEST_F(EarthworkSitesTest, InAMitreASlopeRunsStraightFromItsCornerAndEndsAtItsFirstDaylight) {
+    // A square plateau cut d deep into flat ground, slopes of tangent t meeting it r = d / t out; a ridge H high
+    // along x, its south foot inside the north slope's daylight, so that its earth joins the cut there. Beyond the
+    // north-east corner, east of the mitre, the surface is the east slope's plane, and the slope runs straight out
+    // from the corner: a point p on the ridge's flank there whose line from the corner first crosses the flat
+    // ground past r (where the slope stands over it) keeps its height, though the east plane's own steepest line
+    // back to the mitre stays in the ridge's earth. Over the north slope the ridge is cut; in the corner, short of
+    // r, the slope holds.
+    std::mt19937 rng(20261216);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double step = 2, corner = 100;
+    for (int round = 0; round < 4; ++round) {
+        const double d = 3 + 2 * u(rng), t = 0.4 + 0.2 * u(rng), r = d / t;
+        // The ridge's foot (a grid line) inside r, its crest 4 to 8 m past the foot.
+        const double foot = step * std::floor((r - 1) / step), crest = foot + step * (2 + std::floor(3 * u(rng)));
+        const double h = 12 + 6 * u(rng);
+        PlanarCells ground;
+        ground.step = step;
+        for (int i = 0; i <= 100; ++i) {
+            const double y = step * i - corner;
+            ground.f.push_back(0);
+            ground.g.push_back(100 + h * std::max(0.0, 1 - std::abs(y - crest) / (crest - foot)));
+        }
+        // p on the ridge's south flank, a quarter of the way up from its crest, east of the mitre: its line from
+        // the corner lies on flat ground while its y is under the foot, above it past r.
+        const double py = crest - 0.25 * (crest - foot), groundAtP = 100 + 0.75 * h;
+        const double lo = std::max(py + 1, 1.25 * r * py / foot), hi = (groundAtP - 100 + d) / t - 1;
+        ASSERT_LT(lo, hi) << "round " << round;
+        const double px = lo + (hi - lo) * (0.25 + 0.5 * u(rng));
+        const XY site = kSites[size_t(round) % std::size(kSites)];
+        SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(site.first));
+        const API_Guid mesh = Terrain(ground, site);
+        const double b = 40;
+        const Rows square = {{0, 0, 0, 0}, {b, 0, 0, 0}, {b, b, 0, 0}, {0, b, 0, 0}};
+        const API_Guid plateau =
+            Earthwork("VY_PLATEAU", u"cut", {site.first + corner - b, site.second + corner - b},
+                      {{"livello", 100 - d}, {"slope_angle_cut", std::atan(t)}, {"slope_angle_fill", std::atan(t)}},
+                      {{"perimetro_base", square}});
+        ASSERT_EQ(Link(mesh, plateau, APISolid_SubtractUpwards), NoError);
+        EXPECT_NEAR(HeightAt(mesh, site.first + corner + px, site.second + corner + py), groundAtP, 1e-6)
+            << "p (" << px << ", " << py << ") past the corner, its slope " << 100 - d + t * px;
+        // The ridge over the north slope, the same way up its flank: cut to the slope.
+        EXPECT_NEAR(HeightAt(mesh, site.first + corner - b / 2, site.second + corner + py), 100 - d + t * py, 1e-6);
+        // In the corner, east of the mitre and short of r: the east slope.
+        EXPECT_NEAR(HeightAt(mesh, site.first + corner + 0.6 * r, site.second + corner + 0.3 * r), 100 - d + 0.6 * d,
+                    1e-6);
+    }
+}
+
 TEST_F(EarthworkSitesTest, ARetainingWallsFootprintStaysPartOfTheGround) {
     // A retaining wall on a road's edge, which the terrain subtracts downwards from: the ground under it is found
     // (no hole down to the floor), at its underside, and the volume the calculation takes from the final ground
