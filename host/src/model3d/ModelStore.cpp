@@ -317,7 +317,7 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
         return nullptr;
     }
     // The element's state and that of every operator linked to it; a mesh's floor follows the operators' bottom.
-    std::vector<uint64_t> state = StateOf(guid);
+    std::vector<uint64_t> state = StateOf(guid), others;
     for (const StoredSolidLink& l : db_.SolidLinks())
         if (l.target == guid) {
             const std::vector<uint64_t> op = StateOf(l.operatorGuid);
@@ -336,14 +336,23 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
         for (const StoredSolidLink& l : db_.SolidLinks())
             if (l.target == ground && l.operatorGuid != guid && ShapesGround(l)) {
                 const std::vector<uint64_t> other = StateOf(l.operatorGuid);
-                state.push_back(Bytes(&l, sizeof l));
-                state.insert(state.end(), other.begin(), other.end());
+                others.push_back(Bytes(&l, sizeof l));
+                others.insert(others.end(), other.begin(), other.end());
             }
     }
     if (e->record.header.typeID == API_MeshID) state.push_back(Word(OperatorsBottom()));
-    if (models_[guid].state != state) {
+    // Bodies that read none of what changed among the others stay: the next earthwork costs its own bodies alone.
+    {
+        ModelEntry& kept = models_[guid];
+        if (kept.model && kept.state == state && kept.othersState != others && kept.reads) {
+            const std::shared_ptr<const GroundReads> reads = kept.reads;
+            if (KeptBodiesHold(guid, *reads)) models_[guid].othersState = others;
+        }
+    }
+    if (models_[guid].state != state || models_[guid].othersState != others) {
         auto before = previous_.find(guid);
-        if (before != previous_.end() && before->second.model && before->second.state == state) {
+        if (before != previous_.end() && before->second.model && before->second.state == state &&
+            before->second.othersState == others) {
             std::swap(models_[guid], before->second);
         } else {
             // Models kept for elements that are gone free their memory.
@@ -351,8 +360,9 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
                 it = db_.Find(it->first) == nullptr ? previous_.erase(it) : std::next(it);
             auto model = std::make_shared<Model3D>();
             std::shared_ptr<const SurfaceSolid> meshSolid;
+            std::shared_ptr<const GroundReads> reads;
             building_ = MeshWork();
-            if (!Build(guid, model.get(), &meshSolid, why)) {
+            if (!Build(guid, model.get(), &meshSolid, why, &reads)) {
                 models_.erase(guid);
                 return nullptr;
             }
@@ -361,6 +371,8 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
             if (fresh.model) previous_[guid] = std::move(fresh);
             fresh = ModelEntry();
             fresh.state = std::move(state);
+            fresh.othersState = std::move(others);
+            fresh.reads = std::move(reads);
             fresh.model = model;
             fresh.meshSolid = std::move(meshSolid);
             fresh.work = std::move(building_);
@@ -475,7 +487,7 @@ bool ModelStore::VolumeOf(const API_Guid& mesh, double* volume, bool* partial, s
 }
 
 bool ModelStore::Build(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid,
-                       std::string* why) {
+                       std::string* why, std::shared_ptr<const GroundReads>* reads) {
     const StoredElement* e = db_.Find(guid);
     const API_ElemTypeID type = e->record.header.typeID;
     const double storyLevel = StoryLevel(db_, e->record.header.floorInd);
@@ -491,7 +503,7 @@ bool ModelStore::Build(const API_Guid& guid, Model3D* model, std::shared_ptr<con
         if (!e->bodies.empty() || type != API_ObjectID)
             PlaceGivenBodies(*e, storyLevel, model);
         else
-            BuildOwnBodies(guid, *e, storyLevel, model);
+            BuildOwnBodies(guid, *e, storyLevel, model, reads);
     } else {
         *why = "a " + ElementTypeName(type) + " has no 3D model here";
         return false;
@@ -576,7 +588,8 @@ void ModelStore::AddOtherEarthworks(const API_Guid& mesh, const StoredElement& o
     }
 }
 
-void ModelStore::BuildOwnBodies(const API_Guid& guid, const StoredElement& object, double storyLevel, Model3D* model) {
+void ModelStore::BuildOwnBodies(const API_Guid& guid, const StoredElement& object, double storyLevel, Model3D* model,
+                                std::shared_ptr<const GroundReads>* reads) {
     const LibPartDef* part = libraries_ != nullptr ? libraries_->Part(object.record.Get().object.libInd) : nullptr;
     if (part == nullptr || part->body.empty()) return;
     // The ground: the surface of the mesh the object operates on (as the earlier links leave it, see
@@ -592,14 +605,32 @@ void ModelStore::BuildOwnBodies(const API_Guid& guid, const StoredElement& objec
         return;
     }
     std::vector<ModelBody> bodies;
-    if (!(DescribesStandingBody(part->body)
+    const bool standing = DescribesStandingBody(part->body);
+    auto read = std::make_shared<GroundReads>();
+    if (!(standing
               ? BuildStandingBodies(object, storyLevel, part->body, ground, &bodies, &why)
-              : BuildEarthworkBodies(GroundGuid(guid), object, *part, &ground, &bodies, &why))) {
+              : BuildEarthworkBodies(GroundGuid(guid), object, *part, &ground, &bodies, &why, nullptr, read.get()))) {
         model->noBody = why;
         notes_.push_back("the 3D model of " + GuidText(guid) + " has no body from its parameters: " + why);
         return;
     }
     for (ModelBody& b : bodies) model->bodies.push_back(std::move(b));
+    if (mesh && !standing) *reads = std::move(read);
+}
+
+bool ModelStore::KeptBodiesHold(const API_Guid& guid, const GroundReads& reads) {
+    const StoredElement* object = db_.Find(guid);
+    const LibPartDef* part =
+        libraries_ != nullptr && object != nullptr ? libraries_->Part(object->record.Get().object.libInd) : nullptr;
+    if (part == nullptr || part->body.empty()) return false;
+    EarthworkGround ground;
+    std::string why;
+    const std::shared_ptr<const MeshSurfaceModel> mesh = GroundOf(guid, false, &ground.outline, &why);
+    if (!mesh) return false;
+    ground.mesh = mesh.get();
+    const API_Guid meshGuid = GroundGuid(guid);
+    AddOtherEarthworks(meshGuid, *object, *part, &ground);
+    return ReadsHold(reads, ground, EarlierLinks(meshGuid, *object, *part));
 }
 
 std::shared_ptr<const MeshSurfaceModel> ModelStore::GroundBefore(const API_Guid& mesh, const API_Guid& object,
@@ -629,11 +660,9 @@ std::shared_ptr<const MeshSurfaceModel> ModelStore::GroundBefore(const API_Guid&
     return TopGround(body, top);
 }
 
-bool ModelStore::EarlierGround(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
-                               const std::vector<ModelBody>& bodies, std::shared_ptr<const MeshSurfaceModel>* met,
-                               std::string* why) {
-    met->reset();
-    std::vector<std::pair<uint32_t, std::shared_ptr<const Model3D>>> links;
+std::vector<EarlierLink> ModelStore::EarlierLinks(const API_Guid& mesh, const StoredElement& object,
+                                                  const LibPartDef& part) {
+    std::vector<EarlierLink> links;
     for (const StoredSolidLink& l : db_.SolidLinks()) {
         if (l.target != mesh) continue;
         const StoredElement* op = db_.Find(l.operatorGuid);
@@ -644,15 +673,29 @@ bool ModelStore::EarlierGround(const API_Guid& mesh, const StoredElement& object
         if (!ShapesGround(l)) continue;
         std::string ignored;
         std::shared_ptr<const Model3D> model = ModelOf(l.operatorGuid, &ignored);
-        if (model && !model->bodies.empty()) links.emplace_back(l.operation, std::move(model));
+        if (model && !model->bodies.empty()) links.push_back({l.operatorGuid, l.operation, std::move(model)});
     }
+    return links;
+}
+
+bool ModelStore::EarlierGround(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
+                               const std::vector<ModelBody>& bodies, std::shared_ptr<const MeshSurfaceModel>* met,
+                               std::string* why, GroundReads* reads) {
+    met->reset();
+    std::vector<EarlierLink> earlier = EarlierLinks(mesh, object, part);
+    std::vector<std::pair<uint32_t, std::shared_ptr<const Model3D>>> links;
+    links.reserve(earlier.size());
+    for (const EarlierLink& l : earlier) links.emplace_back(l.operation, l.model);
     // A link changes nothing outside its bodies' plan: one apart from these bodies leaves the ground they meet.
-    bool near = false;
-    for (const ModelBody& own : bodies)
-        for (const auto& link : links)
-            for (const ModelBody& b : link.second->bodies)
-                near = near ||
-                    (!own.vertices.empty() && !b.vertices.empty() && BoxOf(b.vertices).Meets(BoxOf(own.vertices)));
+    std::vector<PlanBox> own;
+    for (const ModelBody& b : bodies)
+        if (!b.vertices.empty()) own.push_back(BoxOf(b.vertices));
+    const bool near = LinksNear(own, earlier);
+    if (reads != nullptr) {
+        reads->ownBoxes = std::move(own);
+        reads->earlier = std::move(earlier);
+        reads->near = near;
+    }
     if (!near) return true;
     const std::shared_ptr<const MeshSurfaceModel> surface = MeshSurfaceOf(mesh, why);
     if (!surface) return false;
@@ -693,17 +736,26 @@ bool ModelStore::EarlierGround(const API_Guid& mesh, const StoredElement& object
 
 bool ModelStore::BuildEarthworkBodies(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
                                       EarthworkGround* ground, std::vector<ModelBody>* bodies, std::string* why,
-                                      const std::u16string* role) {
+                                      const std::u16string* role, GroundReads* reads) {
     const double storyLevel = StoryLevel(db_, object.record.header.floorInd);
-    if (!BuildObjectBodies(object, storyLevel, part.body, *ground, bodies, why, role)) return false;
+    ground->othersRead = reads != nullptr ? &reads->othersRead : nullptr;
+    const auto done = [&](bool built) {
+        if (reads != nullptr && ground->mesh != nullptr) NoteOthers(*ground, reads);
+        ground->met = nullptr;
+        ground->othersRead = ground->metRead = nullptr;
+        return built;
+    };
+    if (!BuildObjectBodies(object, storyLevel, part.body, *ground, bodies, why, role)) return done(false);
     std::shared_ptr<const MeshSurfaceModel> met;
-    if (ground->mesh == nullptr || bodies->empty() || !EarlierGround(mesh, object, part, *bodies, &met, why))
-        return ground->mesh == nullptr || bodies->empty();
-    if (!met) return true;
+    if (ground->mesh == nullptr || bodies->empty() || !EarlierGround(mesh, object, part, *bodies, &met, why, reads))
+        return done(ground->mesh == nullptr || bodies->empty());
+    if (!met) return done(true);
     ground->met = met.get();
-    const bool built = BuildObjectBodies(object, storyLevel, part.body, *ground, bodies, why, role);
-    ground->met = nullptr;
-    return built;
+    if (reads != nullptr) {
+        ground->metRead = &reads->metRead;
+        reads->spread = TriangleSpread(ground->mesh->surface);
+    }
+    return done(BuildObjectBodies(object, storyLevel, part.body, *ground, bodies, why, role));
 }
 
 bool ModelStore::DaylightOf(const API_Guid& guid, std::vector<std::vector<ModelPoint>>* lines, std::string* why) {

@@ -8,6 +8,7 @@
 #include "model3d/EarthworkChain.hpp"
 #include "model3d/ObjectBodies.hpp"
 #include "model3d/ElementModels.hpp"
+#include "model3d/GroundReads.hpp"
 #include "model3d/LinkedSurfaceBox.hpp"
 #include "model3d/SurfaceSolid.hpp"
 #include "project/Guids.hpp"
@@ -91,15 +92,20 @@ private:
                                                          const std::vector<LibBodyItem>& items, std::string* why);
     // An earthwork object's bodies (of `role`, when given) over `ground`: built on the mesh's own surface, and built
     // again on the surface as the earthworks linked to it before the object leave it where one of them comes near.
+    // What the build read of the ground besides the mesh goes into `reads`, when given.
     bool BuildEarthworkBodies(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
                               EarthworkGround* ground, std::vector<ModelBody>* bodies, std::string* why,
-                              const std::u16string* role = nullptr);
+                              const std::u16string* role = nullptr, GroundReads* reads = nullptr);
     // That surface: of the mesh's solid after the links that shape its ground and come before the object's own (or
     // its partner's in another role; all of them when it has none); null when none of those links has a body whose
     // box meets that of `bodies`, so that the mesh's own surface serves. False with `why` when it cannot be computed.
     bool EarlierGround(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
                        const std::vector<ModelBody>& bodies, std::shared_ptr<const MeshSurfaceModel>* met,
-                       std::string* why);
+                       std::string* why, GroundReads* reads);
+    // Those links, in link order, the operators' models with bodies.
+    std::vector<EarlierLink> EarlierLinks(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part);
+    // Whether an object's bodies built with `reads` are those it would build with the other earthworks as they are.
+    bool KeptBodiesHold(const API_Guid& guid, const GroundReads& reads);
     // The other earthworks linked to the mesh, but the object's partners in other roles, into its ground.
     void AddOtherEarthworks(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
                             EarthworkGround* ground);
@@ -120,7 +126,9 @@ private:
     bool LinkFailure(const API_Guid& guid, std::string* why);
     // Whether a link may change the bodies of the other earthworks on its target (see AddOtherEarthworks).
     bool ShapesGround(const StoredSolidLink& l) const;
-    bool Build(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid, std::string* why);
+    // `reads` takes what an earthwork object's bodies read of the other earthworks (null when they are not kept so).
+    bool Build(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid, std::string* why,
+               std::shared_ptr<const GroundReads>* reads);
     // An object's bodies from its parameters over the terrain it operates on, as its library part's `body` lines
     // say; what keeps it from having them goes to the notes.
     // The ground an object's bodies meet: the mesh it operates on through a solid link, else (`under`) the first
@@ -131,7 +139,8 @@ private:
     // `found` (optional) takes the mesh's guid.
     std::shared_ptr<const MeshSurfaceModel> GroundOf(const API_Guid& guid, bool under, std::vector<PlanRing>* outline,
                                                      std::string* why, API_Guid* found = nullptr);
-    void BuildOwnBodies(const API_Guid& guid, const StoredElement& object, double storyLevel, Model3D* model);
+    void BuildOwnBodies(const API_Guid& guid, const StoredElement& object, double storyLevel, Model3D* model,
+                        std::shared_ptr<const GroundReads>* reads);
     // A retaining wall that subtracts downwards from a terrain stands on the ground it retains: the terrain gives
     // way to it from its underside up, so its footprint stays part of the ground (not a hole down to the floor).
     bool RetainsGround(const StoredElement& op, uint32_t operation) const;
@@ -184,6 +193,10 @@ private:
         std::shared_ptr<const SurfaceSolid> meshSolid;  // the solid a mesh's model starts with
         MeshWork work;
         int32_t firstBody = 0;  // where its bodies are numbered (0: not yet)
+        // An earthwork object's: the state of the other earthworks on its terrain, and what its bodies read of them
+        // (null: the model follows every change of theirs).
+        std::vector<uint64_t> othersState;
+        std::shared_ptr<const GroundReads> reads;
     };
     std::map<API_Guid, SurfaceEntry, GuidLess> surfaces_;
     std::map<API_Guid, ModelEntry, GuidLess> models_;

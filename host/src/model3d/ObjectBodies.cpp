@@ -50,17 +50,6 @@ struct Earthwork {
     std::vector<std::vector<ModelPoint>> obstacles;
 };
 
-// The height a cut's slopes reach up to, or a fill's down to: a metre past every ground they may meet, the terrain's
-// and what the other earthworks on it leave.
-double ReachHeight(const EarthworkGround& ground, bool cut) {
-    double zMin = ground.mesh->zMin, zMax = ground.mesh->zMax;
-    for (const EarthworkReach& o : ground.others) {
-        if (cut && o.adds) zMax = std::max(zMax, o.high);
-        if (!cut && !o.adds) zMin = std::min(zMin, o.low);
-    }
-    return cut ? zMax + 1.0 : zMin - 1.0;
-}
-
 // The ground's extreme over a region (in the frame's coordinates): the terrain's, past what another earthwork whose
 // reach meets it may leave.
 GroundExtreme ExtremeOf(const EarthworkGround& ground, const Frame& frame) {
@@ -71,6 +60,7 @@ GroundExtreme ExtremeOf(const EarthworkGround& ground, const Frame& frame) {
         for (const auto& p : region)
             box = {std::min(box.xMin, p.first), std::min(box.yMin, p.second), std::max(box.xMax, p.first),
                    std::max(box.yMax, p.second)};
+        if (ground.othersRead != nullptr) ground.othersRead->Add(box);
         for (const EarthworkReach& o : ground.others)
             if (o.box.Meets(box) && o.adds == highest) *z = highest ? std::max(*z, o.high) : std::min(*z, o.low);
         return true;
@@ -90,9 +80,12 @@ EnvelopeGround TrianglesOf(const EarthworkGround& ground, const Earthwork& e) {
         for (const ModelPoint& p : r.points)
             g.origin = std::max({g.origin, std::abs(p.x + frame.x), std::abs(p.y + frame.y)});
     const MeshSurfaceModel& met = ground.met != nullptr ? *ground.met : *ground.mesh;
-    g.near = [&met, &frame](double x0, double y0, double x1, double y1, const EnvelopeGround::Visit& visit) {
+    ReadRegion* read = ground.met != nullptr ? ground.metRead : nullptr;
+    g.near = [&met, &frame, read](double x0, double y0, double x1, double y1, const EnvelopeGround::Visit& visit) {
         const Surface& s = met.surface;
-        met.index->ForTrianglesNear({x0 + frame.x, y0 + frame.y, x1 + frame.x, y1 + frame.y}, [&](size_t t) {
+        const PlanBox box = {x0 + frame.x, y0 + frame.y, x1 + frame.x, y1 + frame.y};
+        if (read != nullptr) read->Add(box);
+        met.index->ForTrianglesNear(box, [&](size_t t) {
             std::array<ModelPoint, 3> corners;
             for (size_t k = 0; k < 3; ++k) {
                 corners[k] = s.points[size_t(s.triangles[t][k])];
@@ -176,7 +169,7 @@ bool PlatformBodies(const Earthwork& e, const LibBodyItem& item, std::vector<Mod
         return false;
     }
     const bool cut = e.role == Role::Cut;
-    const double reach = ReachHeight(ground, cut);
+    const double reach = EarthworkReachHeight(ground, cut);
     if (cut ? low >= reach - 1.0 : high <= reach + 1.0) return true;  // nothing to cut or fill
     ModelBody body;
     const EnvelopeGround meets = TrianglesOf(ground, e);
@@ -246,8 +239,8 @@ bool StripBodies(const Earthwork& e, const LibBodyItem& item, std::vector<ModelB
             }
     ModelBody body;
     const EnvelopeGround meets = TrianglesOf(ground, e);
-    if (!BuildStripBody(sides, ReachHeight(ground, cut), ExtremeOf(ground, e.frame), &meets, cut, e.obstacles, &body,
-                        why))
+    if (!BuildStripBody(sides, EarthworkReachHeight(ground, cut), ExtremeOf(ground, e.frame), &meets, cut, e.obstacles,
+                        &body, why))
         return false;
     if (!body.vertices.empty()) bodies->push_back(std::move(body));
     return true;
@@ -287,6 +280,15 @@ using EarthworkBuilder = bool (*)(const Earthwork&, const LibBodyItem&, std::vec
 // A strip and a walk share their builder: their two cases are alike by design.
 LODRAVIX_BODY_BUILDERS(Earthwork, EarthworkBuilder)  // NOLINT(bugprone-branch-clone)
 }  // namespace
+
+double EarthworkReachHeight(const EarthworkGround& ground, bool cut) {
+    double zMin = ground.mesh->zMin, zMax = ground.mesh->zMax;
+    for (const EarthworkReach& o : ground.others) {
+        if (cut && o.adds) zMax = std::max(zMax, o.high);
+        if (!cut && !o.adds) zMin = std::min(zMin, o.low);
+    }
+    return cut ? zMax + 1.0 : zMin - 1.0;
+}
 
 bool EarthworkReachOf(const StoredElement& object, double storyLevel, const std::vector<LibBodyItem>& items,
                       const EarthworkGround& ground, bool adds, EarthworkReach* reach) {

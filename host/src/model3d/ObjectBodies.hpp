@@ -6,6 +6,7 @@
 #include "library/LibraryBody.hpp"
 #include "model3d/ElementModels.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,23 @@ struct EarthworkReach {
     PlanBox box = {0, 0, 0, 0};
     double low = 0.0, high = 0.0;
     bool adds = false;
+    bool operator==(const EarthworkReach& o) const {
+        return box.xMin == o.box.xMin && box.yMin == o.box.yMin && box.xMax == o.box.xMax && box.yMax == o.box.yMax &&
+            low == o.low && high == o.high && adds == o.adds;
+    }
+};
+
+// The plan region a build read, grown box by box (none while nothing is read).
+struct ReadRegion {
+    bool any = false;
+    PlanBox box = {0, 0, 0, 0};
+    void Add(const PlanBox& b) {
+        box = any ? PlanBox{std::min(box.xMin, b.xMin), std::min(box.yMin, b.yMin), std::max(box.xMax, b.xMax),
+                            std::max(box.yMax, b.yMax)}
+                  : b;
+        any = true;
+    }
+    bool Meets(const PlanBox& b) const { return any && box.Meets(b); }
 };
 
 // The terrain an earthwork meets: its surface before any link, its outline in plan, and the other earthworks linked
@@ -25,7 +43,15 @@ struct EarthworkGround {
     const MeshSurfaceModel* met = nullptr;
     std::vector<PlanRing> outline;
     std::vector<EarthworkReach> others;
+    // Where a build read `others` (the regions whose extremes it asked) and `met` (the plan boxes whose triangles it
+    // visited), when given: what changes elsewhere leaves its bodies as they are.
+    ReadRegion* othersRead = nullptr;
+    ReadRegion* metRead = nullptr;
 };
+
+// The height a cut's slopes reach up to (`cut`), or a fill's down to: a metre past every ground they may meet, the
+// terrain's and what the other earthworks on it leave.
+double EarthworkReachHeight(const EarthworkGround& ground, bool cut);
 
 // How far an earthwork object's cut (`adds` false) or fill may move the ground of `ground` (itself not among its
 // others); false when its parameters build no platform or strip.

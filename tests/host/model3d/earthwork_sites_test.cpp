@@ -2,11 +2,13 @@
 // 10^7 m), corridors on creased ground that build or say why, slopes that end at their first daylight (against an
 // integration written here, on terrains whose every grid cell is planar, so that the test reads their height by
 // interpolation), walls on an earthwork's edge that stop its slopes, a retaining wall's footprint kept in the
-// ground, and a deck lying on the ground that draws no daylight.
+// ground, a deck lying on the ground that draws no daylight, and a new earthwork that rebuilds only the bodies
+// near it.
 #include "AddOnParts.hpp"
 #include "assembly/HostProject.hpp"
 #include "model3d/EarthworkLinks.hpp"
 #include "model3d/ExactSolid.hpp"
+#include "model3d/ModelStore.hpp"
 #include "model3d/SolidBooleans.hpp"
 
 #include <algorithm>
@@ -705,6 +707,88 @@ TEST_F(EarthworkSitesTest, ARetainingWallsFootprintStaysPartOfTheGround) {
     ASSERT_TRUE(host->Project().models.ChangesOf(mesh, &removed, &added, &why)) << why;
     EXPECT_NEAR(removed, length * thickness * d, 1e-6);
     EXPECT_NEAR(added, 0.0, 1e-9);
+}
+
+// Whether two models are the same to the bit: their bodies, or the reason they have none.
+bool SameModel(const Model3D& a, const Model3D& b) {
+    if (a.noBody != b.noBody || a.bodies.size() != b.bodies.size()) return false;
+    for (size_t k = 0; k < a.bodies.size(); ++k)
+        if (!SameBody(a.bodies[k], b.bodies[k])) return false;
+    return true;
+}
+
+TEST_F(EarthworkSitesTest, ANewEarthworkRebuildsOnlyTheBodiesNearItAndTheTerrainMeasuresAsAnew) {
+    // On rough hills 600 m across at projected sites, short roads and plateaus placed one after another, each a cut
+    // and a fill linked to the terrain: after each, every earthwork's bodies and the terrain's volume are those a
+    // store that keeps nothing builds from scratch, and earthworks placed before, apart from the new one, keep the
+    // models they had.
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    ModelStore& models = host->Project().models;
+    int kept = 0, compared = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        PlanarCells hills;
+        for (int i = 0; i <= 60; ++i) {
+            hills.f.push_back(hills.f.empty() ? 0.0 : hills.f.back() + (u(rng) - 0.5) * 2);
+            hills.g.push_back(100 + (u(rng) - 0.5) * 1.5);
+        }
+        const XY site = kSites[size_t(1 + round)];
+        const API_Guid mesh = Terrain(hills, site);
+        std::vector<API_Guid> placed;
+        for (int k = 0; k < 7; ++k) {
+            const double cx = 80 + 440 * u(rng), cy = 80 + 440 * u(rng), t = 0.6 + u(rng);
+            std::map<std::string, Rows> arrays;
+            std::map<std::string, double> numbers;
+            XY origin;
+            std::string part = "VY_ROAD";
+            if (k % 3 == 2) {
+                part = "VY_PLATEAU";
+                const double b = 20 + 20 * u(rng), c = 20 + 20 * u(rng);
+                origin = {cx - b / 2, cy - c / 2};
+                arrays["perimetro_base"] = {{0, 0, 0, 0}, {b, 0, 0, 0}, {b, c, 0, 0}, {0, c, 0, 0}};
+                numbers = {{"livello", hills.At(cx, cy) + (u(rng) - 0.5) * 6},
+                           {"slope_angle_cut", std::atan(t)},
+                           {"slope_angle_fill", std::atan(t)}};
+            } else {
+                const double heading = 2 * std::acos(-1.0) * u(rng), half = 20 + 20 * u(rng);
+                const std::vector<XY> centre = {{cx - half * std::cos(heading), cy - half * std::sin(heading)},
+                                                {cx + half * std::cos(heading), cy + half * std::sin(heading)}};
+                const double level = hills.At(cx, cy) + (u(rng) - 0.5) * 4;
+                arrays = Edges(
+                    centre, 8, [&](double, double) { return level; }, &origin);
+                for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"})
+                    numbers[name] = std::atan(t);
+            }
+            const XY at = {site.first + origin.first, site.second + origin.second};
+            const API_Guid cut = Earthwork(part, u"cut", at, numbers, arrays);
+            const API_Guid fill = Earthwork(part, u"fill", at, numbers, arrays);
+            std::string why;
+            std::vector<std::shared_ptr<const Model3D>> before;
+            for (const API_Guid& op : placed) before.push_back(models.ModelOf(op, &why));
+            ASSERT_EQ(Link(mesh, cut, APISolid_SubtractUpwards), NoError);
+            ASSERT_EQ(Link(mesh, fill, APISolid_Add), NoError);
+            placed.push_back(cut);
+            placed.push_back(fill);
+            ModelStore anew(Db(), &host->Project().libraries);
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const std::shared_ptr<const Model3D> model = models.ModelOf(placed[i], &why);
+                ASSERT_TRUE(model) << why;
+                const std::shared_ptr<const Model3D> fresh = anew.ModelOf(placed[i], &why);
+                ASSERT_TRUE(fresh) << why;
+                EXPECT_TRUE(SameModel(*model, *fresh)) << "earthwork " << i / 2 << " of " << k;
+                kept += i < before.size() && model == before[i] ? 1 : 0;
+                compared += i < before.size() ? 1 : 0;
+            }
+            double volume = 0, fresh = 0;
+            bool partial = false;
+            ASSERT_TRUE(models.VolumeOf(mesh, &volume, &partial, &why)) << why;
+            ASSERT_TRUE(anew.VolumeOf(mesh, &fresh, &partial, &why)) << why;
+            EXPECT_EQ(volume, fresh) << "after earthwork " << k;
+        }
+    }
+    // Most earthworks lie apart from the next: their models stay.
+    EXPECT_GT(kept, compared / 3);
 }
 
 }  // namespace earthwork_sites_test
