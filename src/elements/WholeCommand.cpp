@@ -115,7 +115,7 @@ int KeptCommandCount() { return keptCommands; }
 
 void NoteWorkKept() { ++keptWork; }
 
-void RunUserAction(const std::function<void()>& action) {
+bool RunUserAction(const std::function<void()>& action) {
     UserView view;
     const int failedBefore = failedCommands;
     const int keptBefore = keptCommands;
@@ -130,7 +130,8 @@ void RunUserAction(const std::function<void()>& action) {
     // other work (a file it wrote) is no take-back: what the action made stays, and the selection its tool left
     // with it.
     const bool failed = failedCommands != failedBefore || WarningsShown() != warningsBefore;
-    if (failed && keptCommands == keptBefore && keptWork == keptWorkBefore) lostSelection = view.GiveBack();
+    const bool takenBack = failed && keptCommands == keptBefore && keptWork == keptWorkBefore;
+    if (takenBack) lostSelection = view.GiveBack();
     const int32_t lost = lostSelection;
     lostSelection = lostBefore;
     // An action inside another leaves the telling to the outer one.
@@ -138,4 +139,5 @@ void RunUserAction(const std::function<void()>& action) {
         lostSelection = lost;
     else if (lost != NoErrorCode)
         ShowAlert(alerts::ResultError(lost));
+    return !takenBack;
 }

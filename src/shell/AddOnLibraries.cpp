@@ -9,12 +9,15 @@
 int32_t GISSubtypeParamCount = 0;
 
 GSErrCode CountGISSubtypeParams() {
-    GISSubtypeParamCount = 0;
     int32_t libIndex = -1;
-    // A search the host refused is its error, not a missing part.
+    // A search the host refused is its error, not a missing part: that, or a count it refused, leaves the count made
+    // before (the command that asked is not run, and the next one counts again).
     const LibPartLookup lookup = LookUpLibPart(QV_String("GIS_SUBTYPE"), 4, libIndex);
     if (lookup == LibPartLookup::Refused) return APIERR_GENERAL;
-    if (lookup == LibPartLookup::Missing || libIndex < 1) return APIERR_BADNAME;
+    if (lookup == LibPartLookup::Missing || libIndex < 1) {
+        GISSubtypeParamCount = 0;
+        return APIERR_BADNAME;
+    }
     double a = 0.0;
     double b = 0.0;
     int32_t count = 0;

@@ -9,5 +9,6 @@
 extern int32_t GISSubtypeParamCount;
 
 // Counts the parameters of the library part "GIS_SUBTYPE" into GISSubtypeParamCount; 0 on success,
-// APIERR_BADNAME when the part is not loaded, else the host's error (a refused search: APIERR_GENERAL).
+// APIERR_BADNAME when the part is not loaded (the count 0), else the host's error (a refused search:
+// APIERR_GENERAL), the count left as it was.
 GSErrCode CountGISSubtypeParams();

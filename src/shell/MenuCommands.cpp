@@ -116,7 +116,8 @@ void MenuCommandHandler(const API_MenuParams* menuParams, int16_t ownMenuResID) 
         }
     }
     const int16_t item = menuParams->menuItemRef.itemIndex;
-    RunUserAction([item] {
+    // A command taken back (a palette that could not open) leaves the set-up to the next one as well.
+    const bool kept = RunUserAction([item] {
         switch (item) {
             case ItemPalette: OpenToolsPalette(); break;
             case ItemLanguage:
@@ -130,5 +131,5 @@ void MenuCommandHandler(const API_MenuParams* menuParams, int16_t ownMenuResID) 
             default: break;
         }
     });
-    FirstMenuCommand = 0;
+    if (kept) FirstMenuCommand = 0;
 }

@@ -6,6 +6,7 @@
 #include "TestSupport.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "elements/KindName.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 
@@ -18,7 +19,9 @@
 #include <cctype>
 #include <cstring>
 #include <cstddef>
+#include <fstream>
 #include <functional>
+#include <istream>
 #include <map>
 #include <optional>
 #include <set>
@@ -989,6 +992,211 @@ inline std::string UnfittingWords(const RunCase& c) {
     return "";
 }
 
+// --- what the module keeps in memory
+
+// A line of the module's memory as the sweep dumps it (ModuleMemoryLines, then the host's switches the module
+// flips): "<part> <name> <value>". Its part and name are its key.
+inline std::string MemoryKey(const std::string& line) {
+    const size_t part = line.find(' ');
+    return line.substr(0, part == std::string::npos ? part : line.find(' ', part + 1));
+}
+// What the module read from the host and reads again when it finds it missing.
+inline bool IsCacheLine(const std::string& line) { return line.rfind("cache ", 0) == 0; }
+
+// How `run` differs from `expected`, a line each ("+" the run's, "-" one it lacks). A cache may stand as in `other`
+// too: a run whose failure came before a read leaves it unread, and one the clean run filled is read again.
+inline Signature MemoryChanges(const Signature& run, const Signature& expected, const Signature& other) {
+    std::map<std::string, const std::string*> want, alt;
+    for (const std::string& line : expected) want[MemoryKey(line)] = &line;
+    for (const std::string& line : other) alt[MemoryKey(line)] = &line;
+    Signature out;
+    std::set<std::string> met;
+    for (const std::string& line : run) {
+        const std::string key = MemoryKey(line);
+        met.insert(key);
+        const auto w = want.find(key);
+        if (w != want.end() && *w->second == line) continue;
+        const auto a = alt.find(key);
+        if (IsCacheLine(line) && a != alt.end() && *a->second == line) continue;
+        out.push_back("+" + line + (w == want.end() ? std::string() : " (not " + *w->second + ")"));
+    }
+    for (const auto& [key, line] : want)
+        if (met.count(key) == 0) out.push_back("-" + *line);
+    return out;
+}
+
+// What the module keeps in memory after a run, as its outcome promises, right as the action ends: after a run
+// done, as after the clean run; after one taken back, as before the action (or as the user's own edit left it), or
+// as after the action with its answers taken and its work left out (`answersKept`: a dialog's answers are the
+// user's settings). An action whose clean run leaves the project as before (a refusal) may have failed after it
+// took the answers, as the clean run did. The other outcomes tell the user of a state of their own, kept in memory
+// too (a setting whose read failed, told): their memory is shown by the next action. "" as promised.
+inline std::string MemoryFault(const std::string& outcome, const std::string& cleanHash, const std::string& beforeHash,
+                               const Signature& run, const Signature& clean, const Signature& before,
+                               const std::optional<Signature>& answersKept = std::nullopt) {
+    const bool asClean = outcome == "done", asBefore = outcome == "taken back";
+    if (!asClean && !asBefore) return "";
+    const Signature changes = MemoryChanges(run, asClean ? clean : before, asClean ? before : clean);
+    if (changes.empty()) return "";
+    if (asBefore && cleanHash == beforeHash && MemoryChanges(run, clean, before).empty()) return "";
+    if (asBefore && answersKept && MemoryChanges(run, *answersKept, before).empty()) return "";
+    std::string text = std::string("the module's memory is not as ") +
+        (asClean           ? "after the clean run"
+             : answersKept ? "before the action, or after its answers alone"
+                           : "before the action") +
+        " (" + outcome + "):";
+    constexpr size_t Shown = 8;
+    const auto show = [&text](const Signature& lines) {
+        for (size_t i = 0; i < lines.size() && i < Shown; ++i) text += "\n  " + lines[i];
+        if (lines.size() > Shown) text += "\n  " + std::to_string(lines.size() - Shown) + " more";
+    };
+    show(changes);
+    if (asBefore && answersKept) {
+        text += "\nagainst its answers alone:";
+        show(MemoryChanges(run, *answersKept, before));
+    }
+    return text;
+}
+
+// --- words held against their cause (tests/data/alert_causes.tsv)
+
+// A row of the table: an alert by the words that name it (its message, and its small text when it has one, each
+// up to its first slot) and the host calls whose failure it tells.
+struct AlertCause {
+    std::string name;
+    std::string message, detail;
+    // "Element_Get" a function, "LibPart_*" those its name begins with, "Database" a family (each of its selectors),
+    // "Database 'GWIN'" one selector, "reads" any call that only reads or asks; none: no host call's failure.
+    std::vector<std::string> calls;
+};
+
+// An alert's words in English, up to the first slot ("" none).
+inline std::string EnglishWords(const AlertText& text) {
+    if (!text.Given()) return "";
+    const std::string words =
+        text.english != nullptr ? std::string(text.english) : ModuleText(text.group + LanguageEnglish, text.entry);
+    return words.substr(0, words.find('{'));
+}
+
+// The codes a row may name for the alerts that show their message alone (a step's code the call gives).
+inline const std::map<std::string, int32_t>& CodesByName() {
+    static const std::map<std::string, int32_t> codes = {{"ErrFindingData", ErrFindingData},
+                                                         {"ErrCreatingFile", ErrCreatingFile},
+                                                         {"ErrReadingFile", ErrReadingFile},
+                                                         {"ErrModifying", ErrModifying},
+                                                         {"ErrDatabase", ErrDatabase}};
+    return codes;
+}
+
+// The table's rows from `in`: "<alert or code>\t<calls, comma-separated, or ->\t<why>", "#" comments. A row that
+// names no declared alert or known code, gives no calls or no reason, is named in `error` and left out.
+inline std::vector<AlertCause> ReadAlertCauses(std::istream& in, std::string* error) {
+    std::vector<AlertCause> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        for (size_t at = 0;;) {
+            const size_t tab = line.find('\t', at);
+            cells.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        AlertCause row;
+        row.name = cells[0];
+        if (const auto code = CodesByName().find(row.name); code != CodesByName().end()) {
+            row.message = ModuleErrorText(code->second);
+        } else {
+            for (const AlertDeclaration& d : DeclaredAlerts())
+                if (row.name == d.name) {
+                    row.message = EnglishWords(d.message.Given() ? d.message : CodeMessage(d.code));
+                    row.detail = EnglishWords(d.detail);
+                }
+        }
+        if (cells.size() != 3 || row.message.empty() || cells[1].empty() || cells[2].empty()) {
+            if (error != nullptr)
+                *error += "alert_causes.tsv: a row without an alert, its calls or a reason: " + line + "\n";
+            continue;
+        }
+        for (size_t at = 0; cells[1] != "-";) {
+            const size_t comma = cells[1].find(',', at);
+            std::string call = cells[1].substr(at, comma == std::string::npos ? comma : comma - at);
+            call.erase(0, call.find_first_not_of(' '));
+            call.erase(call.find_last_not_of(' ') + 1);
+            if (!call.empty()) row.calls.push_back(call);
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+inline const std::vector<AlertCause>& AlertCauses() {
+    static const std::vector<AlertCause> rows = [] {
+        std::ifstream in(std::string(LODRAVIX_TEST_DATA_DIR) + "/alert_causes.tsv");
+        return ReadAlertCauses(in, nullptr);
+    }();
+    return rows;
+}
+
+// The rows that name `alert`: those whose words it shows, the ones with a small text of their own before those
+// without (an alert that says what could not be found is held to that).
+inline std::vector<const AlertCause*> CausesOf(const std::string& alert, const std::vector<AlertCause>& table) {
+    std::vector<const AlertCause*> detailed, plain;
+    for (const AlertCause& row : table) {
+        if (alert.find(row.message) == std::string::npos) continue;
+        if (row.detail.empty())
+            plain.push_back(&row);
+        else if (alert.find(row.detail) != std::string::npos)
+            detailed.push_back(&row);
+    }
+    return detailed.empty() ? plain : detailed;
+}
+
+// A host call that only reads or asks: by its name (ReadsOnly), one of these, or a selector that asks (a family
+// failing whole fails its questions too; a part's parameters are opened and closed to be read).
+inline bool OnlyAsks(const std::string& function) {
+    static const std::set<std::string> asking = {"GetOwnResModule", "Get3DComponent", "Element_ShapePrims",
+                                                 "Command_Test"};
+    static const std::set<std::string> askingSelectors = {
+        "GDAT", "GDBI", "GDOP", "GEIS", "GLIB", "GP3D", "GPAR", "GPRF", "GSTO", "GTBX", "GWDI", "GWIN", "GZOM",
+        "OWNL", "ISSG", "APPL", "ADEF", "DSCL", "OGID", "NTOE", "COMP", "CABO", "CANC", "OPAR", "CPAR"};
+    if (ReadsOnly(function) || asking.count(function) != 0) return true;
+    const size_t quote = function.find(" '");
+    if (quote == std::string::npos)
+        return function == "Environment" || function == "Interface" || function == "Database" ||
+            function == "Automate" || function == "Goodies";
+    return askingSelectors.count(function.substr(quote + 2, 4)) != 0;
+}
+// Whether a row's call takes the failed one: a family failing whole fails each of its selectors.
+inline bool CallFits(const std::string& call, const std::string& failed) {
+    if (call == "reads") return OnlyAsks(failed);
+    if (call.size() > 1 && call.back() == '*') return failed.rfind(call.substr(0, call.size() - 1), 0) == 0;
+    if (call == failed) return true;
+    const std::string family = failed.substr(0, failed.find(" '")), callFamily = call.substr(0, call.find(" '"));
+    return (family == failed && callFamily == failed) || (call == callFamily && family == call);
+}
+
+// Words that do not fit the cause: an outcome that tells the user passes only with an alert that fits the host
+// call that failed. An alert the table does not name is not held to a cause. "" when one fits.
+inline std::string UnfittingCause(const RunCase& c, const std::vector<AlertCause>& table = AlertCauses()) {
+    if (c.failedFunction.empty()) return "";
+    const std::vector<std::string> added = NewAlerts(c.run.alerts, c.clean.alerts);
+    if (added.empty()) return "";
+    std::string told;
+    for (const std::string& a : added) {
+        const std::vector<const AlertCause*> rows = CausesOf(a, table);
+        if (rows.empty()) return "";
+        for (const AlertCause* row : rows) {
+            if (std::any_of(row->calls.begin(), row->calls.end(),
+                            [&c](const std::string& call) { return CallFits(call, c.failedFunction); }))
+                return "";
+            told += (told.empty() ? "" : ", ") + row->name;
+        }
+    }
+    return "no alert fits the failed call (" + c.failedFunction + "; tests/data/alert_causes.tsv): told " + told +
+        ": " + added.front();
+}
+
 // --- what surrounds the model, judged part by part
 
 // The lines of one part of what surrounds the model ("files", "selection" ...), in the dump's order.
@@ -1336,6 +1544,7 @@ inline Verdict Judge(const RunCase& c) {
     if (v.fault.empty() && !AlertsInCleanOrder(c))
         v.fault = std::string(met->name) + ", but the clean run's alerts come in another order";
     if (v.fault.empty()) v.fault = UnfittingWords(c);
+    if (v.fault.empty()) v.fault = UnfittingCause(c);
     if (!v.fault.empty()) v.outcome.clear();
     return v;
 }

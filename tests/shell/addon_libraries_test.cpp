@@ -60,13 +60,13 @@ TEST_F(AddOnLibrariesTest, LoadedOnceAndCounted) {
     ASSERT_EQ(Folders(), std::vector<std::string>{own});
     EXPECT_EQ(CountGISSubtypeParams(), NoError);
     EXPECT_EQ(GISSubtypeParamCount, 5);
-    // A search the host refused is no missing part.
+    // A search the host refused is no missing part: the count made before stays.
     ASSERT_TRUE(host->FailCall("LibPart_Search", -1, APIERR_GENERAL));
     const GSErrCode refused = CountGISSubtypeParams();
     host->ClearFailures();
     EXPECT_NE(refused, NoError);
     EXPECT_NE(refused, APIERR_BADNAME);
-    EXPECT_EQ(GISSubtypeParamCount, 0);
+    EXPECT_EQ(GISSubtypeParamCount, 5);
 }
 
 TEST_F(AddOnLibrariesTest, SameFolderNameElsewhereGivesWayAtTheEnd) {

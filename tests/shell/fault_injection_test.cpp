@@ -18,6 +18,7 @@
 #include "SweepDump.hpp"
 #include "SweepHostDump.hpp"
 #include "SweepJudge.hpp"
+#include "SweepMemory.hpp"
 #include "TestSupport.hpp"
 #include "APIInteraction.hpp"
 #include "foundation/ACAPI.hpp"
@@ -259,6 +260,8 @@ struct SweepState {
     Signature beforeDump;
     std::string beforeHash;
     Signature cleanDump, editedDump;  // read once from the clean and edited runs' saved projects
+    // What the module keeps in memory before the action, and after the clean run and the user's own edit.
+    Signature beforeMemory, cleanMemory, editedMemory;
     std::string cleanHash;
     std::string editedHash;                         // "" when the line is no edit of the user's that the module answers
     std::set<std::string> stepHashes;               // the project after each undo step of the clean run before its last
@@ -721,6 +724,10 @@ void FinishChild(StandinHost& host, bool actionDone) {
     const Signature afterDump = Dumper.Dump(host);
     dumping.reset();
     out["hash"] = DumpHash(afterDump);
+    if (s.role != Role::Failing) {
+        Timed t("memory dump");
+        out["memory"] = MemoryDump(host);
+    }
     if (s.role == Role::Clean) {
         out["starts"] = s.starts;
         out["known"] = s.known;
@@ -746,8 +753,24 @@ void FinishChild(StandinHost& host, bool actionDone) {
         if (s.failed) out["failedFrom"] = s.failedFromHashes;
         out["alertPlaces"] = AlertPlaces(host);
         out["alertsAfterInput"] = AlertsAfterInput();
-        Timed t("judge");
-        JudgeFailingRun(host, afterDump, out);
+        {
+            Timed t("judge");
+            JudgeFailingRun(host, afterDump, out);
+        }
+        // The memory of a run done or taken back is judged (MemoryFault); most often it is the clean run's or the
+        // one before, named so, not sent whole.
+        const std::string verdict = out["verdict"];
+        if (verdict == "done" || verdict == "taken back") {
+            Timed t("memory dump");
+            const Signature memory = MemoryDump(host);
+            const Signature& before = s.editedHash.empty() ? s.beforeMemory : s.editedMemory;
+            if (memory == s.cleanMemory)
+                out["memoryAs"] = "clean";
+            else if (memory == before)
+                out["memoryAs"] = "before";
+            else
+                out["memory"] = memory;
+        }
     }
     if (GoesOnToTheNextAction(out)) {
         GoOnToTheNextAction(host, std::move(out));
@@ -874,6 +897,17 @@ std::optional<NextEnd> NextOf(const json& run) {
     return NextEnd{run["next"]["hash"], run["next"]["alerts"].get<std::vector<std::string>>()};
 }
 
+// The unrun run's end, when first needed (s.unrunNext). True in the child started here, which goes on with the line.
+bool RunUnrun(ScriptContext& r, const FolderSnapshot& userFolder) {
+    SweepState& s = *State;
+    if (s.unrunNext) return false;
+    ChildEnd end;
+    if (StartChild(r.Host(), Role::Unrun, "", {}, &end)) return true;
+    userFolder.Restore();
+    s.unrunNext = Parsed(end);
+    return false;
+}
+
 // What the module kept in memory, judged in the parent: the run's next action as its outcome promises (a fault put
 // in `fault`). True in the child started here to run the next action with the line left out, which goes on with
 // the script.
@@ -900,18 +934,35 @@ bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const j
     // A run taken back once its work began may keep what the module took before (a dialog's answers): its next
     // action may go on as after the line with its work left out, when that leaves the project as before.
     if (!next.empty() && asBefore && s.cleanCalled.count("CallUndoableCommand") != 0) {
-        if (!s.unrunNext) {
-            ChildEnd end;
-            if (StartChild(r.Host(), Role::Unrun, "", {}, &end)) return true;
-            userFolder.Restore();
-            s.unrunNext = Parsed(end);
-        }
+        if (RunUnrun(r, userFolder)) return true;
         const std::optional<NextEnd> unrun =
             s.unrunNext->value("hash", "") == beforeHash ? NextOf(*s.unrunNext) : std::nullopt;
         next = NextActionFault(verdict, run.value("hash", ""), s.cleanHash, beforeHash, NextOf(run),
                                NextOf(s.cleanNext), NextOf(without), unrun);
     }
     if (!next.empty()) *fault = "after the failure " + next;
+    return false;
+}
+
+// What the module kept in memory as the action ended, judged in the parent as the outcome promises (MemoryFault):
+// a fault put in `fault`. True in the child started here to run the line with its work left out.
+bool JudgeMemory(ScriptContext& r, const FolderSnapshot& userFolder, const json& run, const std::string& verdict,
+                 std::string* fault) {
+    SweepState& s = *State;
+    if (!run.contains("memory") && !run.contains("memoryAs")) return false;
+    const std::string& beforeHash = s.editedHash.empty() ? s.beforeHash : s.editedHash;
+    const Signature& before = s.editedHash.empty() ? s.beforeMemory : s.editedMemory;
+    const std::string as = run.value("memoryAs", "");
+    const Signature memory = as == "clean" ? s.cleanMemory : as == "before" ? before : run["memory"].get<Signature>();
+    std::string found = MemoryFault(verdict, s.cleanHash, beforeHash, memory, s.cleanMemory, before);
+    // The answers a dialog gave are the user's settings: kept when the work is taken back (the unrun run).
+    if (!found.empty() && s.cleanCalled.count("CallUndoableCommand") != 0) {
+        if (RunUnrun(r, userFolder)) return true;
+        if (s.unrunNext->value("hash", "") == beforeHash && s.unrunNext->contains("memory"))
+            found = MemoryFault(verdict, s.cleanHash, beforeHash, memory, s.cleanMemory, before,
+                                (*s.unrunNext)["memory"].get<Signature>());
+    }
+    if (!found.empty()) *fault = "after the failure " + found;
     return false;
 }
 
@@ -939,6 +990,7 @@ bool SweepLine(ScriptContext& r, int line) {
         s.before = SweptProject(host);
         s.beforeDump = Dumper.Dump(host);
         s.beforeHash = DumpHash(s.beforeDump);
+        s.beforeMemory = MemoryDump(host);
         // The kept element texts against the project dumped whole, at every action of every example.
         if (s.beforeDump != ProjectDump(s.before))
             s.faults.push_back(flow + " [" + text + "]: the project's dump from kept element texts differs:" +
@@ -957,6 +1009,7 @@ bool SweepLine(ScriptContext& r, int line) {
         for (const json& change : clean["changes"])
             s.cleanChanges[change[0].get<int>()] = {change[1].get<Signature>(), change[2].get<Signature>()};
         s.cleanAlerts = clean["alerts"].get<std::vector<std::string>>();
+        s.cleanMemory = clean.value("memory", Signature());
         s.cleanNext = clean;
         s.skippedNext.reset();
         s.unrunNext.reset();
@@ -972,6 +1025,7 @@ bool SweepLine(ScriptContext& r, int line) {
                 s.editedHash = edited["hash"];
                 s.editedDump = SavedDump("edited");
                 s.editedNext = edited;
+                s.editedMemory = edited.value("memory", Signature());
             }
         }
     }
@@ -1053,6 +1107,7 @@ bool SweepLine(ScriptContext& r, int line) {
         if (fault.empty() && !verdict.empty() && run.contains("next") &&
             JudgeNextAction(r, userFolder, run, verdict, &fault))
             return true;
+        if (fault.empty() && !verdict.empty() && JudgeMemory(r, userFolder, run, verdict, &fault)) return true;
         if (!open.empty()) {
             s.openFaults[open] += fault.empty() ? 0 : 1;
             if (!fault.empty() && std::getenv("LODRAVIX_SWEEP_SHOW_OPEN") != nullptr)
@@ -1430,6 +1485,7 @@ TEST_P(FaultSweep, EveryActionEndsDoneTakenBackOrInANamedOutcome) {
     // each run, as what it makes is lost with it.
     (void)JudgedTexts();
     (void)BlamingTexts();
+    (void)AlertCauses();
     // So is the host's list of its functions, which every failing run looks its function up in.
     (void)StandinHost::FunctionNames();
 

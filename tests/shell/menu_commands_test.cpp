@@ -14,6 +14,7 @@
 #include "settings/Settings.hpp"
 #include "shell/AddOnLibraries.hpp"
 #include "shell/MenuCommands.hpp"
+#include "shell/ModuleMemoryView.hpp"
 #include "shell/ToolsPalette.hpp"
 
 #include <algorithm>
@@ -195,6 +196,41 @@ TEST_F(MenuCommandsTest, AnUncountedGISSubtypePartStopsTheFirstCommandWithAnErro
     EXPECT_NE(alerts[0].texts[1].find("could not be counted"), std::string::npos) << alerts[0].texts[1];
     EXPECT_EQ(alerts[0].id, int32_t(AlertKind::Error));
     EXPECT_EQ(AboutBoxes(), 0u);
+    // Counted, then a set-up again whose count or search the host refuses: the count made before stays.
+    ASSERT_TRUE(host->ChooseMenu(32501, 3));
+    ASSERT_EQ(GISSubtypeParamCount, 7);
+    for (const auto& [function, selector] : {std::pair<const char*, int32_t>{"Goodies", -1},
+                                             {"Goodies", int32_t(APIAny_CloseParametersID.code)},
+                                             {"LibPart_GetParams", -1}}) {
+        FirstMenuCommand = 1;
+        ASSERT_TRUE(host->FailCall(function, selector, APIERR_GENERAL));
+        ASSERT_TRUE(host->ChooseMenu(32501, 3));
+        host->ClearFailures();
+        EXPECT_EQ(GISSubtypeParamCount, 7) << function;
+        EXPECT_EQ(FirstMenuCommand, 1) << function;
+    }
+}
+
+// A first command taken back (the palette's window refused) leaves the module's set-up to the next command, as one
+// whose set-up failed does: the module keeps in memory that it is still to be set up, and the next command does so.
+TEST_F(MenuCommandsTest, AFirstCommandTakenBackLeavesTheSetUpToTheNext) {
+    LoadShippedLibrary();
+    const auto toSetUp = [] {
+        const std::vector<std::string> memory = ModuleMemoryLines();
+        return std::find(memory.begin(), memory.end(), "session FirstMenuCommand 1") != memory.end();
+    };
+    for (const char* refused : {"RegisterModelessWindow", "GetOwnResModule"}) {
+        FirstMenuCommand = 1;
+        ToolsPalette().Close();
+        ASSERT_TRUE(host->FailCall(refused, -1, APIERR_GENERAL));
+        ASSERT_TRUE(host->ChooseMenu(32501, 1));
+        host->ClearFailures();
+        EXPECT_FALSE(DGIsDialogOpen(32400)) << refused;
+        EXPECT_TRUE(toSetUp()) << refused;
+        ASSERT_TRUE(host->ChooseMenu(32501, 1));
+        EXPECT_TRUE(DGIsModelessDialogVisible(32400)) << refused;
+        EXPECT_FALSE(toSetUp()) << refused;
+    }
 }
 
 TEST_F(MenuCommandsTest, CancelledLanguageChoiceChangesNothing) {

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1193,6 +1197,150 @@ TEST(SweepJudge, ARefusedRestartKeepsWhatItsReleaseDid) {
     ordered_json shown = gone;
     shown["dialogs"] = ordered_json::array({{32402, "shown"}});
     EXPECT_EQ(judged(shown, released, {freed, check, menuRefused}), "") << "a palette left open";
+}
+
+// What the module keeps in memory, right as the action ends, is held to what the outcome promises: after a run done
+// it is the clean run's, after one taken back the one before the action (or the one its answers alone leave); a
+// cache may stand as either. Drawn memories, each with a line planted where it must not be.
+TEST(SweepJudgePlantedFaults, MemoryOtherThanTheOutcomePromisesIsCaught) {
+    std::mt19937 random(20261215);
+    const std::string beforeHash = "before";
+    for (int round = 0; round < 300; ++round) {
+        Signature before;
+        const int lines = 8 + int(random() % 40);
+        for (int i = 0; i < lines; ++i) {
+            const char* part = i % 4 == 3 ? "cache" : i % 2 == 1 ? "session" : "settings";
+            before.push_back(std::string(part) + " v" + std::to_string(i) + " " + std::to_string(random() % 1000));
+        }
+        // The clean run changes a setting (a dialog's answer) and fills a cache.
+        const size_t setting = 2 * (random() % size_t(lines / 2)), cache = 3 + 4 * (random() % size_t(lines / 4));
+        Signature clean = before;
+        clean[setting] += "1";
+        clean[cache] += "7";
+        Signature plantedDone = clean, plantedBack = before;
+        const size_t planted = random() % size_t(lines);
+        plantedDone[planted] += planted == cache ? "9" : "5";
+        plantedBack[planted] += planted == setting || planted == cache ? "9" : "5";
+        Signature cacheUnfilled = clean, cacheFilled = before, answersKept = before;
+        cacheUnfilled[cache] = before[cache];
+        cacheFilled[cache] = clean[cache];
+        answersKept[setting] = clean[setting];
+        const auto fault = [&](const std::string& outcome, const Signature& run,
+                               const std::optional<Signature>& answers = std::nullopt,
+                               const std::string& cleanEnd = "clean") {
+            return MemoryFault(outcome, cleanEnd, beforeHash, run, clean, before, answers);
+        };
+        EXPECT_EQ(fault("done", clean), "");
+        EXPECT_EQ(fault("done", cacheUnfilled), "");
+        EXPECT_NE(fault("done", plantedDone), "") << plantedDone[planted];
+        EXPECT_NE(fault("done", before), "");  // the clean run's setting lost
+        EXPECT_EQ(fault("taken back", before), "");
+        EXPECT_EQ(fault("taken back", cacheFilled), "");
+        EXPECT_NE(fault("taken back", plantedBack), "") << plantedBack[planted];
+        EXPECT_NE(fault("taken back", clean), "");  // the failed run's setting kept
+        // Its answers kept, as the run with its work left out keeps them; a refusal's clean run keeps them too.
+        EXPECT_EQ(fault("taken back", answersKept, answersKept), "");
+        EXPECT_EQ(fault("taken back", clean, std::nullopt, beforeHash), "");
+        EXPECT_NE(fault("taken back", plantedBack, answersKept), "") << plantedBack[planted];
+        // The other outcomes tell of a state of their own.
+        EXPECT_EQ(fault("done, a failed read told", plantedDone), "");
+        EXPECT_EQ(fault("refused at an entry point", plantedBack), "");
+        // A line lost is a fault as one changed.
+        Signature lost = clean;
+        lost.erase(lost.begin() + std::ptrdiff_t(planted));
+        EXPECT_NE(fault("done", lost), "");
+    }
+}
+
+// An alert's words as the host shows it, from the module's table: "<title> | <message> | <small text>".
+std::string Shown(const std::string& name, const std::string& kind = "-1") {
+    for (const AlertDeclaration& d : DeclaredAlerts())
+        if (name == d.name) {
+            const std::string detail = EnglishWords(d.detail);
+            return "Error | " + EnglishWords(d.message.Given() ? d.message : CodeMessage(d.code)) +
+                (detail.empty() ? "" : " | " + detail) + " [OK] {kind " + kind + "}";
+        }
+    return "";
+}
+
+// The table of causes names alerts the module declares, each with its calls and a reason.
+TEST(SweepJudge, TheAlertCausesNameDeclaredAlertsWithTheirCallsAndAReason) {
+    std::ifstream in(std::string(LODRAVIX_TEST_DATA_DIR) + "/alert_causes.tsv");
+    std::string error;
+    const std::vector<AlertCause> rows = ReadAlertCauses(in, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(rows.size(), AlertCauses().size());
+    std::istringstream planted("NoSuchAlert\treads\tnone\nLayerUnread\t\tno calls\nLayerUnread\tAttribute_Get\n");
+    EXPECT_TRUE(ReadAlertCauses(planted, &error).empty());
+    EXPECT_NE(error, "");
+}
+
+// A host call fits a row's call by its name, its family or its selector; "reads" takes the calls that only ask.
+TEST(SweepJudge, ACallFitsByNameFamilyOrSelector) {
+    const struct {
+        const char* call;
+        const char* failed;
+        bool fits;
+    } cases[] = {
+        {"Element_Get", "Element_Get", true},
+        {"Element_Get", "Element_GetMemo", false},
+        {"Element_*", "Element_GetMemo", true},
+        {"LibPart_*", "Element_Get", false},
+        {"Database", "Database 'GWIN'", true},
+        {"Database 'GWIN'", "Database", true},
+        {"Database 'GWIN'", "Database 'GDAT'", false},
+        {"Database", "Environment 'GWIN'", false},
+        {"reads", "Element_Get", true},
+        {"reads", "Element_Create", false},
+        {"reads", "Environment 'GPRF'", true},
+        {"reads", "Environment 'OWLP'", false},
+        {"reads", "GetOwnResModule", true},
+        {"reads", "Interface", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CallFits(c.call, c.failed), c.fits) << c.call << " / " << c.failed;
+}
+
+// An outcome that tells the user passes only with an alert that fits the call that failed: a window unread told as
+// the sub-palette's resources, a preference unread as a file not written, a write refused as data not found, are
+// faults; the alert of the failed call, or words the table holds to no cause, pass.
+TEST(SweepJudgePlantedFaults, AnAlertThatDoesNotFitTheFailedCallIsCaught) {
+    const ordered_json before = Surrounded({Wall(1)}, {"Place"});
+    const ordered_json clean = Surrounded({Wall(1), Wall(2)}, {"Place", "External command"}, {G(2)});
+    const auto judged = [&](const std::string& function, const std::string& alert) {
+        Judged j = Runs(before, clean, before, {}, {alert});
+        RunCase c = j.Case();
+        c.failedFunction = function;
+        return Judge(c);
+    };
+    const std::string notCreated = "Error | " + ModuleErrorText(ErrCreatingFile) + " [OK] {kind -1}";
+    const std::string notFound = "Error | " + ModuleErrorText(ErrFindingData) + " [OK] {kind -1}";
+    const std::string notModified = "Error | " + ModuleErrorText(ErrDatabase) + " [OK] {kind -1}";
+    const struct {
+        std::string function, alert;
+        bool fits;
+    } cases[] = {
+        {"Database 'GWIN'", Shown("FrontWindowUnknownWarning", "2"), true},
+        {"Database", Shown("FrontWindowUnknown"), true},
+        {"Database 'GWIN'", Shown("SubPaletteUnread"), false},
+        {"GetOwnResModule", Shown("SubPaletteUnread"), true},
+        {"Environment 'GPRF'", notCreated, false},
+        {"Environment 'GPRF'", notFound, true},
+        {"Element_Create", notFound, false},
+        {"Element_Create", notModified, true},
+        {"Element_Get", Shown("LayerUnread"), false},
+        {"Attribute_Get", Shown("LayerUnread"), true},
+    };
+    for (const auto& t : cases) {
+        ASSERT_NE(t.alert.find(" | "), std::string::npos);
+        const Verdict v = judged(t.function, t.alert);
+        EXPECT_EQ(v.outcome, t.fits ? "taken back" : "") << t.function << ": " << t.alert << "\n" << v.fault;
+        EXPECT_EQ(v.fault.empty(), t.fits) << t.function << ": " << t.alert;
+    }
+    // One alert that fits among others that do not is enough: the user learns what failed.
+    Judged j = Runs(before, clean, before, {}, {Shown("SubPaletteUnread"), Shown("FrontWindowUnknown")});
+    RunCase c = j.Case();
+    c.failedFunction = "Database 'GWIN'";
+    EXPECT_EQ(Judge(c).outcome, "taken back");
 }
 
 }  // namespace sweep_judge_test
