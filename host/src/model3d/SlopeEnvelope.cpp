@@ -174,11 +174,18 @@ std::vector<XY> ClipRegion(const std::vector<XY>& region, double A, double B, do
             out.push_back({p.first + (q.first - p.first) * t, p.second + (q.second - p.second) * t});
         }
     }
-    // Corners that came out twice where the line passes a corner.
+    // Corners that came out twice where the line passes a corner, the crossing a rounding off the corner: a side
+    // that short points any way, and a point tested against it (a right turn off it) fell out of the whole region.
+    double scale = 1.0;
+    for (const XY& p : region) scale = std::max({scale, std::abs(p.first), std::abs(p.second)});
+    const double hair = 1e-12 * scale;
+    const auto same = [&](const XY& p, const XY& q) {
+        return std::abs(p.first - q.first) <= hair && std::abs(p.second - q.second) <= hair;
+    };
     std::vector<XY> unique;
     for (const XY& p : out)
-        if (unique.empty() || p != unique.back()) unique.push_back(p);
-    while (unique.size() > 1 && unique.front() == unique.back()) unique.pop_back();
+        if (unique.empty() || !same(p, unique.back())) unique.push_back(p);
+    while (unique.size() > 1 && same(unique.front(), unique.back())) unique.pop_back();
     return unique.size() >= 3 ? unique : std::vector<XY>();
 }
 
