@@ -19,8 +19,7 @@ double Area(const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) {
 double KeptArea(const Surface& kept, double x0, double y0, double side, const std::string& what) {
     double sum = 0.0;
     for (const auto& t : kept.triangles) {
-        const ModelPoint &a = kept.points[size_t(t[0])], &b = kept.points[size_t(t[1])],
-                         &c = kept.points[size_t(t[2])];
+        const ModelPoint &a = kept.points[size_t(t[0])], &b = kept.points[size_t(t[1])], &c = kept.points[size_t(t[2])];
         EXPECT_GE(Area(a, b, c), 0.0) << what;
         for (const ModelPoint* p : {&a, &b, &c}) {
             EXPECT_GE(p->x, x0 - 1e-9) << what;
