@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <vector>
@@ -87,6 +88,100 @@ TEST(ElementStore, FindsWalksAndListsWhatAnOrderedMapHolds) {
                 ASSERT_TRUE(store.InCreationOrder() == inOrder);
             }
         }
+    }
+}
+
+// A survey point as an import places it: a hotspot at projected coordinates with its height.
+StoredElement SurveyPoint(const API_Guid& guid, uint32_t serial, double x, double y, double z) {
+    API_Element record = {};
+    record.header.typeID = API_HotspotID;
+    record.header.guid = guid;
+    record.header.layer = 1;
+    record.hotspot.pos = {x, y};
+    record.hotspot.height = z;
+    StoredElement e;
+    e.record = record;
+    e.serial = serial;
+    return e;
+}
+
+TEST(ElementStore, AnImportsPointsPutUndoneAndPutAgainReadBackAsPlaced) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> offset(0.0, 5000.0);
+        ElementStore store;
+        // A few elements before the import, one named, one of another form of GUID.
+        uint32_t serial = 1;
+        for (; serial <= 40; ++serial)
+            store.Put(HostGuid(serial, kElementGuidKind), Element(HostGuid(serial, kElementGuidKind), serial, 3));
+        API_Guid foreign = HostGuid(7, kElementGuidKind);
+        foreign.node[0] ^= 0x5a;
+        store.Put(foreign, Element(foreign, serial++, 4));
+        ASSERT_TRUE(store.SetName(HostGuid(5, kElementGuidKind), "benchmark"));
+        const size_t sizeBefore = store.size(), capacityBefore = store.capacity();
+        const std::vector<API_Guid> orderBefore = store.InCreationOrder();
+
+        // The import: tens of thousands of points, over many of the store's blocks.
+        const uint32_t first = serial, count = 20000 + random() % 20000;
+        std::map<API_Guid, API_Coord3D, GuidLess> placed;
+        for (uint32_t k = 0; k < count; ++k, ++serial) {
+            const API_Guid g = HostGuid(serial, kElementGuidKind);
+            const API_Coord3D at{500000.0 + offset(random), 6600000.0 + offset(random), 80.0 + offset(random) / 50};
+            store.Put(g, SurveyPoint(g, serial, at.x, at.y, at.z));
+            placed[g] = at;
+        }
+        const auto readBack = [&] {
+            ASSERT_EQ(store.size(), sizeBefore + placed.size());
+            for (const auto& [g, at] : placed) {
+                const auto it = store.find(g);
+                ASSERT_TRUE(it != store.end()) << GuidText(g);
+                const API_Element r = it->second.record.Get();
+                ASSERT_EQ(r.hotspot.pos.x, at.x);
+                ASSERT_EQ(r.hotspot.pos.y, at.y);
+                ASSERT_EQ(r.hotspot.height, at.z);
+            }
+            size_t walked = 0;
+            store.ForEachReadingAhead([&](const API_Guid& g, const StoredElement& e) {
+                walked += placed.count(g) != 0 && e.record.header.typeID == API_HotspotID ? 1 : 0;
+            });
+            ASSERT_EQ(walked, placed.size());
+        };
+        readBack();
+        ASSERT_EQ(store.WithSerials(first, serial).size(), count);
+
+        // Some deleted and given back (an undo of the deletion), at a block's start, middle and end.
+        std::vector<StoredElement> taken;
+        std::vector<API_Guid> takenGuids;
+        for (uint32_t k = 0; k < count; k += 1 + random() % 700) {
+            const API_Guid g = HostGuid(first + k, kElementGuidKind);
+            takenGuids.push_back(g);
+            taken.push_back(store.Take(store.find(g)));
+        }
+        ASSERT_EQ(store.size(), sizeBefore + placed.size() - taken.size());
+        for (size_t i = 0; i < taken.size(); ++i) store.Put(takenGuids[i], std::move(taken[i]));
+        readBack();
+
+        // The import undone, newest first, as the undo takes it back: the store as it was, its blocks given back.
+        const std::vector<API_Guid> made = store.WithSerials(first, serial);
+        for (auto it = made.rbegin(); it != made.rend(); ++it) store.Erase(*it);
+        ASSERT_EQ(store.size(), sizeBefore);
+        ASSERT_EQ(store.capacity(), capacityBefore);
+        ASSERT_TRUE(store.InCreationOrder() == orderBefore);
+        ASSERT_EQ(store.Names().at("benchmark").size(), 1u);
+        ASSERT_EQ(store.find(foreign)->second.record.header.layer, 4);
+
+        // Put again in another order (a redo by GUID) and read back.
+        std::vector<std::pair<API_Guid, API_Coord3D>> again(placed.begin(), placed.end());
+        std::shuffle(again.begin(), again.end(), random);
+        for (const auto& [g, at] : again) {
+            uint32_t s = 0;
+            ASSERT_TRUE(ElementGuidSerial(g, &s));
+            store.Put(g, SurveyPoint(g, s, at.x, at.y, at.z));
+        }
+        readBack();
+        std::vector<API_Guid> inOrder = orderBefore;
+        for (uint32_t k = 0; k < count; ++k) inOrder.push_back(HostGuid(first + k, kElementGuidKind));
+        ASSERT_TRUE(store.InCreationOrder() == inOrder);
     }
 }
 

@@ -14,30 +14,35 @@ StoredElement* ElementStore::FindMutable(const API_Guid& guid) {
 }
 
 StoredElement& ElementStore::Put(const API_Guid& guid, StoredElement&& element) {
-    // One stored in the table before the array reached its serial stays there.
+    // One stored in the table before the blocks reached its serial stays there.
     const size_t inTable = table_.empty() ? table_.capacity() : TableSlotOf(guid);
     uint32_t serial;
-    std::unique_ptr<value_type>* node;
+    value_type* stored = nullptr;
     if (inTable < table_.capacity()) {
-        node = table_.ValueAt(inTable);
+        stored = table_.ValueAt(inTable)->get();
     } else if (ElementGuidSerial(guid, &serial) && SerialsMayReach(serial)) {
-        if (serial >= bySerial_.size()) bySerial_.resize(size_t(serial) + 1);
-        node = &bySerial_[serial];
-        if (!*node) ++bySerialCount_;
+        stored = bySerial_.At(serial);
+        if (stored == nullptr) {
+            value_type& made = bySerial_.Make(serial, guid, std::move(element));
+            Index(guid, made.second);
+            return made.second;
+        }
     } else {
         const size_t slot = table_.InsertSlot(guid).first;
         // The element made is the one the next calls ask for (its observer, its user data).
         last_.Set(slot);
-        node = table_.ValueAt(slot);
+        std::unique_ptr<value_type>& node = *table_.ValueAt(slot);
+        if (!node) {
+            node = std::make_unique<value_type>(guid, std::move(element));
+            Index(guid, node->second);
+            return node->second;
+        }
+        stored = node.get();
     }
-    if (*node) {
-        Unindex(guid, (*node)->second);
-        (*node)->second = std::move(element);
-    } else {
-        *node = std::make_unique<value_type>(guid, std::move(element));
-    }
-    Index(guid, (*node)->second);
-    return (*node)->second;
+    Unindex(guid, stored->second);
+    stored->second = std::move(element);
+    Index(guid, stored->second);
+    return stored->second;
 }
 
 void ElementStore::Erase(const API_Guid& guid) {
@@ -54,12 +59,49 @@ StoredElement ElementStore::Take(const_iterator it) {
     Unindex(guid, it->second);
     StoredElement taken = std::move(const_cast<value_type*>(NodeAt(position))->second);
     if (position < bySerial_.size()) {
-        bySerial_[position].reset();
-        --bySerialCount_;
+        bySerial_.Drop(position);
     } else {
         table_.Erase(guid);
     }
     return taken;
+}
+
+ElementStore::value_type& ElementStore::SerialSlots::Make(size_t serial, const API_Guid& guid,
+                                                          StoredElement&& element) {
+    const size_t b = serial / kBlock;
+    if (b >= blocks_.size()) blocks_.resize(b + 1);
+    // Not make_unique, which would zero the block's 112 KiB first: a slot is written when its element is made.
+    if (!blocks_[b]) blocks_[b] = std::unique_ptr<Block>(new Block);
+    ++count_;
+    return blocks_[b]->Make(serial % kBlock, guid, std::move(element));
+}
+
+void ElementStore::SerialSlots::Drop(size_t serial) {
+    std::unique_ptr<Block>& block = blocks_[serial / kBlock];
+    --count_;
+    if (!block->Drop(serial % kBlock)) return;
+    block.reset();
+    // The blocks reach no further than the last element: an import undone leaves the store as it was.
+    while (!blocks_.empty() && !blocks_.back()) blocks_.pop_back();
+}
+
+ElementStore::SerialSlots::Block::~Block() {
+    for (size_t i = 0; i < kBlock && count_ > 0; ++i)
+        if (At(i) != nullptr) Drop(i);
+}
+
+ElementStore::value_type& ElementStore::SerialSlots::Block::Make(size_t i, const API_Guid& guid,
+                                                                 StoredElement&& element) {
+    value_type* made = new (bytes_ + i * sizeof(value_type)) value_type(guid, std::move(element));
+    used_[i / 64] |= uint64_t(1) << (i % 64);
+    ++count_;
+    return *made;
+}
+
+bool ElementStore::SerialSlots::Block::Drop(size_t i) {
+    Slot(i)->~value_type();
+    used_[i / 64] &= ~(uint64_t(1) << (i % 64));
+    return --count_ == 0;
 }
 
 void ElementStore::Index(const API_Guid& guid, const StoredElement& e) {

@@ -1,7 +1,7 @@
 #pragma once
-// The project's elements by GUID: this host's own elements by the serial their GUID carries, in an array (a lookup
-// reads one entry; an import's million points cost eight bytes each there, where a hash table's slots cost forty
-// and more), any other in a hash table (a lookup costs the same at any project size). Walking them meets them in
+// The project's elements by GUID: this host's own elements by the serial their GUID carries, in blocks of slots
+// side by side (a lookup reads one slot; an import's million points take two thousand blocks, not a million), any
+// other in a hash table (a lookup costs the same at any project size). Walking them meets them in
 // no particular order, with their creation order kept per database and per type as they come and
 // go, so that listing them (all, or one type in the current database) walks only what it lists and sorts nothing.
 // An element's type, database and creation serial never change once it is stored; its name (the one a script or
@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -88,8 +89,8 @@ public:
             if (const value_type* v = NodeAt(i)) f(v->first, v->second);
         }
     }
-    size_t size() const { return bySerialCount_ + table_.size(); }
-    // The positions an element may stand at: the serials the array reaches, then the table's slots.
+    size_t size() const { return bySerial_.count() + table_.size(); }
+    // The positions an element may stand at: the serials the blocks reach, then the table's slots.
     size_t capacity() const { return bySerial_.size() + table_.capacity(); }
     bool empty() const { return size() == 0; }
     size_t count(const API_Guid& guid) const { return PositionOf(guid) < capacity() ? 1 : 0; }
@@ -129,6 +130,63 @@ public:
     uint64_t TypeStamp(API_ElemTypeID type) const { return stamps_.Of(type); }
 
 private:
+    // This host's elements by serial, in blocks of kBlock slots: a block is made when an element first lands in it
+    // and given back when its last one goes (an import undone leaves none). An element stays where it is while the
+    // store grows. Each element in a block of its own cost the allocator a call, sixteen bytes of its bookkeeping
+    // and eight of a pointer to it, and an import's million points were spread as the heap had room.
+    class SerialSlots {
+    public:
+        static constexpr size_t kBlock = 512;  // 112 KiB blocks: taken from the heap, below the size mapped apart
+
+        SerialSlots() = default;
+        SerialSlots(SerialSlots&& other) noexcept
+            : blocks_(std::move(other.blocks_)), count_(std::exchange(other.count_, 0)) {}
+        SerialSlots& operator=(SerialSlots&& other) noexcept {
+            blocks_ = std::move(other.blocks_);
+            count_ = std::exchange(other.count_, 0);
+            return *this;
+        }
+        ~SerialSlots() = default;
+
+        // The serials the blocks reach, and the elements in them.
+        size_t size() const { return blocks_.size() * kBlock; }
+        size_t count() const { return count_; }
+        // The element of the serial, or null.
+        value_type* At(size_t serial) const {
+            const size_t b = serial / kBlock;
+            return b < blocks_.size() && blocks_[b] ? blocks_[b]->At(serial % kBlock) : nullptr;
+        }
+        // Stores the element in the serial's slot, which is empty.
+        value_type& Make(size_t serial, const API_Guid& guid, StoredElement&& element);
+        // Destroys the element of the serial's slot, which holds one.
+        void Drop(size_t serial);
+
+    private:
+        class Block {
+        public:
+            Block() = default;
+            Block(const Block&) = delete;
+            Block& operator=(const Block&) = delete;
+            ~Block();
+            value_type* At(size_t i) const { return (used_[i / 64] >> (i % 64) & 1) != 0 ? Slot(i) : nullptr; }
+            value_type& Make(size_t i, const API_Guid& guid, StoredElement&& element);
+            // Whether the block is left empty.
+            bool Drop(size_t i);
+
+        private:
+            value_type* Slot(size_t i) const {
+                return std::launder(
+                    reinterpret_cast<value_type*>(const_cast<unsigned char*>(bytes_) + i * sizeof(value_type)));
+            }
+            uint64_t used_[kBlock / 64] = {};
+            size_t count_ = 0;
+            // Left as the heap gives it: a slot is written when its element is made.
+            alignas(value_type) unsigned char bytes_[kBlock * sizeof(value_type)];
+        };
+        std::vector<std::unique_ptr<Block>> blocks_;
+        size_t count_ = 0;
+    };
+
     class TypeStamps {
     public:
         TypeStamps() { Fresh(); }
@@ -185,17 +243,17 @@ private:
     // The element's position, or capacity() when there is none.
     size_t PositionOf(const API_Guid& guid) const {
         uint32_t serial;
-        if (ElementGuidSerial(guid, &serial) && serial < bySerial_.size() && bySerial_[serial]) return serial;
+        if (ElementGuidSerial(guid, &serial) && bySerial_.At(serial) != nullptr) return serial;
         if (table_.empty()) return capacity();
         const size_t slot = TableSlotOf(guid);
         return slot < table_.capacity() ? bySerial_.size() + slot : capacity();
     }
     const value_type* NodeAt(size_t position) const {
-        return position < bySerial_.size() ? bySerial_[position].get()
+        return position < bySerial_.size() ? bySerial_.At(position)
                                            : table_.SlotAt(position - bySerial_.size()).value.get();
     }
-    // Whether the array may grow to the serial: to no more than two entries a stored element, beside a few
-    // thousand for any store (serials far beyond those stored go to the table).
+    // Whether the blocks may reach the serial: no more than two slots a stored element, beside a few thousand
+    // for any store (serials far beyond those stored go to the table).
     bool SerialsMayReach(uint32_t serial) const {
         return serial < bySerial_.size() || serial < 4096 || serial < 2 * (size() + 1);
     }
@@ -209,10 +267,9 @@ private:
     // The lists of the database's types.
     std::vector<const CreationOrder*> ListsOf(const API_Guid& database) const;
 
-    // Each element in a block of its own, so that it stays where it is while the array or the table grows. An
-    // element of this host is in the table only when the array did not reach its serial as it was stored.
-    std::vector<std::unique_ptr<value_type>> bySerial_;
-    size_t bySerialCount_ = 0;
+    // An element of this host is in the table only when the blocks did not reach its serial as it was stored.
+    SerialSlots bySerial_;
+    // Each element there in a block of its own, so that it stays where it is while the table grows.
     GuidTable<std::unique_ptr<value_type>> table_;
     // By database, then type: a database's elements are its types' lists merged (a list of every element beside
     // them would cost an import's million points 24 bytes more each).
