@@ -260,6 +260,52 @@ TEST_F(EarthworkBodiesTest, APlateauTakesTheGroundItStandsOnWhereverItsSlopesFin
         }
 }
 
+TEST_F(EarthworkBodiesTest, AFillSlopeEndsWhereItRunsIntoTheUprightEndOfAnEarlierRoadsFill) {
+    // An earlier road fills flat ground to its deck, which ends upright across it at both ends. A later plateau north
+    // of it fills at a level under the deck, its slope falling gently south along the road: it meets the road's near
+    // end, its first daylight, and past the far end the ground stays as it was, though the slope would still stand
+    // over it there. Off the road's way the slope fills on; where the site lies changes nothing.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int round = 0; round < 4; ++round) {
+        const double level = 104.5 + u(rng), deck = level + 0.5 + u(rng), t = 0.06 + 0.04 * u(rng);
+        const double rx = 85 + 10 * u(rng), w = 12 + 8 * u(rng), ry = 100, length = 25 + 10 * u(rng), py = 140;
+        const double reach = py - (level - 100) / t;  // where the slope would meet the ground past the road
+        double added[2] = {0, 0};
+        int k = 0;
+        for (const auto& [ox, oy] : {std::pair<double, double>{0, 0}, {500000, 6600000}}) {
+            SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(ox));
+            const API_Guid mesh = Terrain(ox, ox + 200, oy, oy + 200, 20, [](double, double) { return 100.0; });
+            const std::map<std::string, std::vector<std::vector<double>>> edges = {
+                {"road_SX", {{0, 0, deck}, {0, length, deck}}}, {"road_DX", {{w, 0, deck}, {w, length, deck}}}};
+            const API_Guid road = Earthwork("VY_ROAD", u"fill", ox + rx, oy + ry, {}, edges);
+            const API_Guid plateau = Earthwork("VY_PLATEAU", u"fill", ox + 70, oy + py,
+                                               {{"livello", level}, {"slope_angle_fill", std::atan(t)}},
+                                               {{"perimetro_base", EwRectangle(60, 20)}});
+            ASSERT_EQ(Link(mesh, road, APISolid_Add), NoError);
+            const double before = Volume(mesh);
+            ASSERT_EQ(Link(mesh, plateau, APISolid_Add), NoError);
+            added[k++] = Volume(mesh) - before;
+            std::string why;
+            double z = 0;
+            // Past the road's far end, in its way: as it was.
+            for (double x = rx + 1; x < rx + w - 1; x += 1.5)
+                for (double y = reach + 1; y < ry - 1; y += 1.5) {
+                    ASSERT_TRUE(host->Project().models.HeightAt(mesh, ox + x, oy + y, &z, &why)) << why;
+                    EXPECT_NEAR(z, 100.0, 1e-6) << x << ", " << y;
+                }
+            // Between the plateau and the road's near end, and off the road's way past its far end: the slope.
+            for (const auto& [x, y] : {std::pair<double, double>{rx + w / 2, py - 4}, {150, 110}}) {
+                ASSERT_TRUE(host->Project().models.HeightAt(mesh, ox + x, oy + y, &z, &why)) << why;
+                EXPECT_NEAR(z, level - t * EwMitredDistance({{70, py}, {130, py}, {130, py + 20}, {70, py + 20}}, x, y),
+                            1e-6)
+                    << x << ", " << y;
+            }
+        }
+        EXPECT_NEAR(added[0], added[1], 1e-6 * added[0]);
+    }
+}
+
 TEST_F(EarthworkBodiesTest, ParametersThatGiveNoSoundBodyGiveNoneAndSayWhy) {
     const API_Guid mesh = Terrain(0, 200, 0, 200, 50, [](double, double) { return 100.0; });
     const double before = Volume(mesh);
