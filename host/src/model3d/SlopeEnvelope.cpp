@@ -487,6 +487,98 @@ private:
     std::map<std::pair<long long, long long>, std::vector<K::Point_2>> ends_;
 };
 
+// The part of [0, 1] where v0 + (v1 - v0) s exceeds c, as [*lo, *hi]; false when none.
+bool Exceeds(double v0, double v1, double c, double* lo, double* hi) {
+    const bool a = v0 > c, b = v1 > c;
+    if (!a && !b) return false;
+    const double s = a == b ? 0.0 : (c - v0) / (v1 - v0);
+    *lo = a ? 0.0 : s, *hi = b ? 1.0 : s;
+    return *lo < *hi;
+}
+
+// Where the ground steps: an earlier earthwork's end, its top and the ground below meeting on one line in plan at
+// heights apart, with no upright face between. No triangle of the ground holds a meeting with the surface there, so
+// a face across the step would be judged by its centroid alone: where one side lies over the surface and the other
+// under it, the step's line is where they meet. Only such a step: sides of two triangles along one line in plan at
+// one height are the ground running on.
+void StepMeetings(const std::array<K::Point_2, 3>& exact, const PlanePiece& surface,
+                  const std::vector<std::array<ModelPoint, 2>>& edges, bool cut, double tolerance, double near,
+                  MeetingEnds* ends, std::vector<std::array<K::Point_2, 2>>* lines) {
+    std::vector<XY> face = {Plan(exact[0]), Plan(exact[1]), Plan(exact[2])};
+    if (TwiceSignedArea(face) < 0.0) std::reverse(face.begin(), face.end());
+    const double sign = cut ? 1.0 : -1.0;
+    const auto compare = [&](const std::array<ModelPoint, 2>& e, const std::array<ModelPoint, 2>& f) {
+        const double length = std::hypot(e[1].x - e[0].x, e[1].y - e[0].y);
+        const double ux = (e[1].x - e[0].x) / length, uy = (e[1].y - e[0].y) / length;
+        const auto off = [&](const ModelPoint& q) { return ux * (q.y - e[0].y) - uy * (q.x - e[0].x); };
+        if (std::abs(off(f[0])) >= near || std::abs(off(f[1])) >= near) return;
+        const double fa = ux * (f[0].x - e[0].x) + uy * (f[0].y - e[0].y);
+        const double fb = ux * (f[1].x - e[0].x) + uy * (f[1].y - e[0].y);
+        const double t0 = std::max(0.0, std::min(fa, fb)), t1 = std::min(length, std::max(fa, fb));
+        if (!(t1 - t0 > near)) return;
+        // Along the common part: each side's height over the surface's (under it for a fill).
+        const auto over = [&](const std::array<ModelPoint, 2>& side, double from, double to, double t) {
+            const double z = side[0].z + (side[1].z - side[0].z) * (t - from) / (to - from);
+            return sign * (z - surface.At(e[0].x + ux * t, e[0].y + uy * t));
+        };
+        const double e0 = over(e, 0.0, length, t0), e1 = over(e, 0.0, length, t1);
+        const double f0 = over(f, fa, fb, t0), f1 = over(f, fa, fb, t1);
+        for (const double way : {1.0, -1.0}) {
+            double lo = 0.0, hi = 1.0, lo2 = 0.0, hi2 = 1.0;
+            if (!Exceeds(way * e0, way * e1, tolerance, &lo, &hi) ||
+                !Exceeds(-way * f0, -way * f1, tolerance, &lo2, &hi2))
+                continue;
+            lo = std::max(lo, lo2), hi = std::min(hi, hi2);
+            if (!(hi > lo)) continue;
+            const XY p = {e[0].x + ux * (t0 + (t1 - t0) * lo), e[0].y + uy * (t0 + (t1 - t0) * lo)};
+            const XY d = {ux * (t1 - t0) * (hi - lo), uy * (t1 - t0) * (hi - lo)};
+            double s0 = 0.0, s1 = 1.0;
+            if (!ClipLine(face, p, d, &s0, &s1)) continue;
+            const std::array<K::Point_2, 2> line = {
+                ends->Settle(exact, K::Point_2(p.first + s0 * d.first, p.second + s0 * d.second)),
+                ends->Settle(exact, K::Point_2(p.first + s1 * d.first, p.second + s1 * d.second))};
+            if (line[0] != line[1]) lines->push_back(line);
+        }
+    };
+    // Only sides along one line are compared, and of those only the ones that overlap: the sides by direction (those
+    // a rounding short of a half turn beside the first), then each run of one direction by its line and along it. A
+    // grid's many parallel sides cost their number, not its square.
+    constexpr double kHalfTurn = 3.14159265358979323846, kTurn = 1e-6;
+    std::vector<std::pair<double, size_t>> order;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const double dx = edges[i][1].x - edges[i][0].x, dy = edges[i][1].y - edges[i][0].y;
+        if (!(std::hypot(dx, dy) > near)) continue;
+        double angle = std::atan2(dy, dx);
+        if (angle < 0.0) angle += kHalfTurn;
+        if (angle > kHalfTurn - kTurn) angle -= kHalfTurn;
+        order.push_back({angle, i});
+    }
+    std::sort(order.begin(), order.end());
+    struct Placed {
+        double offset, from, to;
+        size_t edge;
+    };
+    for (size_t start = 0, end = 0; start < order.size(); start = end) {
+        for (end = start + 1; end < order.size() && order[end].first - order[end - 1].first <= kTurn;) ++end;
+        const double ux = std::cos(order[start].first), uy = std::sin(order[start].first);
+        std::vector<Placed> run;
+        for (size_t k = start; k < end; ++k) {
+            const std::array<ModelPoint, 2>& e = edges[order[k].second];
+            const double a = ux * e[0].x + uy * e[0].y, b = ux * e[1].x + uy * e[1].y;
+            run.push_back({ux * e[0].y - uy * e[0].x, std::min(a, b), std::max(a, b), order[k].second});
+        }
+        std::sort(run.begin(), run.end(), [](const Placed& l, const Placed& r) { return l.offset < r.offset; });
+        for (size_t line = 0, next = 0; line < run.size(); line = next) {
+            for (next = line + 1; next < run.size() && run[next].offset - run[next - 1].offset < near;) ++next;
+            std::sort(run.begin() + std::ptrdiff_t(line), run.begin() + std::ptrdiff_t(next),
+                      [](const Placed& l, const Placed& r) { return l.from < r.from; });
+            for (size_t i = line; i < next; ++i)
+                for (size_t j = i + 1; j < next && run[j].from < run[i].to - near; ++j)
+                    compare(edges[run[i].edge], edges[run[j].edge]);
+        }
+    }
+}
+
 // The lines where the ground meets the surface: over each face the surface is one plane and over each of the
 // ground's triangles the ground is another, so over their common part the two meet along a segment, where their
 // difference passes from beyond `tolerance` one way to beyond it the other (found in doubles, then made exact).
@@ -501,6 +593,7 @@ std::vector<std::array<K::Point_2, 2>> MeetingLines(const CDT& cdt, const std::v
         const std::array<K::Point_2, 3> exact = {f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point()};
         const std::array<XY, 3> corner = {Plan(exact[0]), Plan(exact[1]), Plan(exact[2])};
         const Box box = BoxOf({corner[0], corner[1], corner[2]});
+        std::vector<std::array<ModelPoint, 2>> edges;  // of the ground's triangles over the face
         ground.near(box.x0, box.y0, box.x1, box.y1, [&](const std::array<ModelPoint, 3>& t) {
             PlanePiece plane;
             if (!PlaneThrough(t[0], t[1], t[2], &plane)) return;
@@ -513,6 +606,7 @@ std::vector<std::array<K::Point_2, 2>> MeetingLines(const CDT& cdt, const std::v
                     ClipRegion(part, a.second - b.second, b.first - a.first, a.first * b.second - b.first * a.second);
             }
             if (part.empty()) return;
+            for (size_t i = 0; i < 3; ++i) edges.push_back({t[i], t[(i + 1) % 3]});
             bool above = false, below = false;
             for (const XY& p : part) {
                 const double v = Under(surface, plane, p, cut);
@@ -523,6 +617,7 @@ std::vector<std::array<K::Point_2, 2>> MeetingLines(const CDT& cdt, const std::v
             line = {ends.Settle(exact, line[0]), ends.Settle(exact, line[1])};
             if (line[0] != line[1]) lines.push_back(line);
         });
+        StepMeetings(exact, surface, edges, cut, tolerance, near, &ends, &lines);
     }
     return lines;
 }

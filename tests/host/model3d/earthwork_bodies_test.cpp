@@ -187,6 +187,7 @@ bool EwReachedBeforeDaylight(const std::vector<std::pair<double, double>>& poly,
 }
 
 TEST_F(EarthworkBodiesTest, RandomPlateausOnRandomTerrainsCutAndFillWhatTheirSurfacesLeaveAgainstTheGround) {
+    // Each round near the origin and at projected coordinates: where the site lies changes no figure.
     std::mt19937 rng(51);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (int round = 0; round < 6; ++round) {
@@ -196,7 +197,6 @@ TEST_F(EarthworkBodiesTest, RandomPlateausOnRandomTerrainsCutAndFillWhatTheirSur
             t.f.push_back(fz += (u(rng) - 0.5) * 4);
             t.g.push_back(100 + (gz += (u(rng) - 0.5) * 4));
         }
-        const API_Guid mesh = Terrain(0, 200, 0, 200, 10, [&](double x, double y) { return t.At(x, y); });
         // A convex outline round (100, 100), its points relative to its first one.
         std::vector<double> turns;
         for (int k = 0, n = 3 + int(u(rng) * 5); k < n; ++k) turns.push_back(u(rng) * 2 * std::acos(-1.0));
@@ -210,42 +210,99 @@ TEST_F(EarthworkBodiesTest, RandomPlateausOnRandomTerrainsCutAndFillWhatTheirSur
         const double cutTan = std::tan(0.4 + u(rng)), fillTan = std::tan(0.4 + u(rng));
         const std::map<std::string, double> numbers = {
             {"livello", level}, {"slope_angle_cut", std::atan(cutTan)}, {"slope_angle_fill", std::atan(fillTan)}};
-        const API_Guid cut =
-            Earthwork("VY_PLATEAU", u"cut", poly[0].first, poly[0].second, numbers, {{"perimetro_base", rows}});
-        const API_Guid fill =
-            Earthwork("VY_PLATEAU", u"fill", poly[0].first, poly[0].second, numbers, {{"perimetro_base", rows}});
-        // The integrals over the terrain, by the midpoint rule, each slope cut at its first daylight.
-        // Beside them the slopes' whole reach, daylight or none.
-        double wantCut = 0, wantFill = 0, wholeCut = 0, wholeFill = 0;
+        // The integrals over the terrain, by the midpoint rule, each slope cut at its first daylight. The plateau
+        // itself (no distance out) holds its level wherever it stands: the daylight ends slopes, not the plateau.
+        double wantCut = 0, wantFill = 0;
         const double h = 0.25;
         for (double x = h / 2; x < 200; x += h)
             for (double y = h / 2; y < 200; y += h) {
                 const double ground = t.At(x, y), d = EwMitredDistance(poly, x, y);
                 const double c = ground - (level + cutTan * d), f = level - fillTan * d - ground;
-                wholeCut += std::max(0.0, c) * h * h;
-                wholeFill += std::max(0.0, f) * h * h;
-                if (c > 0 && EwReachedBeforeDaylight(poly, x, y, cutTan * d, [&](double qx, double qy, double rise) {
-                        return t.At(qx, qy) >= level + rise;
-                    }))
+                const auto underCut = [&](double qx, double qy, double rise) { return t.At(qx, qy) >= level + rise; };
+                const auto overFill = [&](double qx, double qy, double fall) { return t.At(qx, qy) <= level - fall; };
+                if (c > 0 && (d <= 0 || EwReachedBeforeDaylight(poly, x, y, cutTan * d, underCut)))
                     wantCut += c * h * h;
-                if (f > 0 && EwReachedBeforeDaylight(poly, x, y, fillTan * d, [&](double qx, double qy, double fall) {
-                        return t.At(qx, qy) <= level - fall;
-                    }))
+                if (f > 0 && (d <= 0 || EwReachedBeforeDaylight(poly, x, y, fillTan * d, overFill)))
                     wantFill += f * h * h;
             }
-        SCOPED_TRACE("round " + std::to_string(round));
-        const double cutVolume = Measured(mesh, cut, true), fillVolume = Measured(mesh, fill, false);
-        // Rounds 2 and 5 are known to cut (and in 2 to fill) past a side's first daylight still, up to what the whole
-        // reach gives: they are held between the two until that is mended, so that nothing worse goes unseen.
-        if (round == 2 || round == 5) {
-            EXPECT_GE(cutVolume, wantCut - 1e-3 * wantCut - 1.0);
-            EXPECT_LE(cutVolume, wholeCut + 1e-3 * wholeCut + 1.0);
-            EXPECT_GE(fillVolume, wantFill - 1e-3 * wantFill - 1.0);
-            EXPECT_LE(fillVolume, wholeFill + 1e-3 * wholeFill + 1.0);
-            continue;
+        for (const auto& [ox, oy] : {std::pair<double, double>{0, 0}, {500000, 6600000}}) {
+            SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(ox));
+            const API_Guid mesh =
+                Terrain(ox, ox + 200, oy, oy + 200, 10, [&](double x, double y) { return t.At(x - ox, y - oy); });
+            const API_Guid cut = Earthwork("VY_PLATEAU", u"cut", ox + poly[0].first, oy + poly[0].second, numbers,
+                                           {{"perimetro_base", rows}});
+            const API_Guid fill = Earthwork("VY_PLATEAU", u"fill", ox + poly[0].first, oy + poly[0].second, numbers,
+                                            {{"perimetro_base", rows}});
+            EXPECT_NEAR(Measured(mesh, cut, true), wantCut, 1e-3 * wantCut + 1.0);
+            EXPECT_NEAR(Measured(mesh, fill, false), wantFill, 1e-3 * wantFill + 1.0);
         }
-        EXPECT_NEAR(cutVolume, wantCut, 1e-3 * wantCut + 1.0);
-        EXPECT_NEAR(fillVolume, wantFill, 1e-3 * wantFill + 1.0);
+    }
+}
+
+TEST_F(EarthworkBodiesTest, APlateauTakesTheGroundItStandsOnWhereverItsSlopesFindNone) {
+    // A square pyramid of ground (a crossing of two ridges, each grid cell planar) inside a plateau, the ground at
+    // the plateau's edges and beyond lying clear of the level: the slopes take nothing, while the plateau takes the
+    // pyramid's top above its level, 2 m high over a square of 10 m from its centre to each corner (area 200 m2):
+    // 200 * 2 / 3 m3. Likewise a pit filled up to a level under which its rim lies. Every step from an edge into the
+    // plateau starts where the ground lies clear of the level, so no line from the edge reaches the earth inside.
+    const double want = 400.0 / 3.0;
+    for (const auto& [ox, oy] : {std::pair<double, double>{0, 0}, {500000, 6600000}})
+        for (const double sign : {1.0, -1.0}) {
+            SCOPED_TRACE(std::to_string(ox) + (sign > 0 ? " hill" : " pit"));
+            const API_Guid mesh = Terrain(ox, ox + 200, oy, oy + 200, 10, [&](double x, double y) {
+                return 100 + sign * (4 - 0.2 * (std::abs(x - ox - 100) + std::abs(y - oy - 100)));
+            });
+            const std::map<std::string, double> numbers = {
+                {"livello", 100 + sign * 2}, {"slope_angle_cut", 0.6}, {"slope_angle_fill", 0.6}};
+            const API_Guid plateau = Earthwork("VY_PLATEAU", sign > 0 ? u"cut" : u"fill", ox + 80, oy + 80, numbers,
+                                               {{"perimetro_base", EwRectangle(40, 40)}});
+            EXPECT_NEAR(Measured(mesh, plateau, sign > 0), want, 1e-6 * want);
+        }
+}
+
+TEST_F(EarthworkBodiesTest, AFillSlopeEndsWhereItRunsIntoTheUprightEndOfAnEarlierRoadsFill) {
+    // An earlier road fills flat ground to its deck, which ends upright across it at both ends. A later plateau north
+    // of it fills at a level under the deck, its slope falling gently south along the road: it meets the road's near
+    // end, its first daylight, and past the far end the ground stays as it was, though the slope would still stand
+    // over it there. Off the road's way the slope fills on; where the site lies changes nothing.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int round = 0; round < 4; ++round) {
+        const double level = 104.5 + u(rng), deck = level + 0.5 + u(rng), t = 0.06 + 0.04 * u(rng);
+        const double rx = 85 + 10 * u(rng), w = 12 + 8 * u(rng), ry = 100, length = 25 + 10 * u(rng), py = 140;
+        const double reach = py - (level - 100) / t;  // where the slope would meet the ground past the road
+        double added[2] = {0, 0};
+        int k = 0;
+        for (const auto& [ox, oy] : {std::pair<double, double>{0, 0}, {500000, 6600000}}) {
+            SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(ox));
+            const API_Guid mesh = Terrain(ox, ox + 200, oy, oy + 200, 20, [](double, double) { return 100.0; });
+            const std::map<std::string, std::vector<std::vector<double>>> edges = {
+                {"road_SX", {{0, 0, deck}, {0, length, deck}}}, {"road_DX", {{w, 0, deck}, {w, length, deck}}}};
+            const API_Guid road = Earthwork("VY_ROAD", u"fill", ox + rx, oy + ry, {}, edges);
+            const API_Guid plateau = Earthwork("VY_PLATEAU", u"fill", ox + 70, oy + py,
+                                               {{"livello", level}, {"slope_angle_fill", std::atan(t)}},
+                                               {{"perimetro_base", EwRectangle(60, 20)}});
+            ASSERT_EQ(Link(mesh, road, APISolid_Add), NoError);
+            const double before = Volume(mesh);
+            ASSERT_EQ(Link(mesh, plateau, APISolid_Add), NoError);
+            added[k++] = Volume(mesh) - before;
+            std::string why;
+            double z = 0;
+            // Past the road's far end, in its way: as it was.
+            for (double x = rx + 1; x < rx + w - 1; x += 1.5)
+                for (double y = reach + 1; y < ry - 1; y += 1.5) {
+                    ASSERT_TRUE(host->Project().models.HeightAt(mesh, ox + x, oy + y, &z, &why)) << why;
+                    EXPECT_NEAR(z, 100.0, 1e-6) << x << ", " << y;
+                }
+            // Between the plateau and the road's near end, and off the road's way past its far end: the slope.
+            for (const auto& [x, y] : {std::pair<double, double>{rx + w / 2, py - 4}, {150, 110}}) {
+                ASSERT_TRUE(host->Project().models.HeightAt(mesh, ox + x, oy + y, &z, &why)) << why;
+                EXPECT_NEAR(z, level - t * EwMitredDistance({{70, py}, {130, py}, {130, py + 20}, {70, py + 20}}, x, y),
+                            1e-6)
+                    << x << ", " << y;
+            }
+        }
+        EXPECT_NEAR(added[0], added[1], 1e-6 * added[0]);
     }
 }
 
