@@ -1376,6 +1376,24 @@ TEST_F(EarthworkSuiteCase, AWallClosedRoundAPlateauIsMadeWhereverTheSiteLies) {
     }
 }
 
+TEST_F(EarthworkSuiteCase, AWallStoppedPlateauBuildsFarFromTheOrigin) {
+    // Plateaus whose slopes a wall stops, refused at 900000/7900000 alone ("cannot be built"): the body's rim kept
+    // two corners a few nanometres apart, which the solid made of it welded into a fold.
+    for (const uint32_t seed : {113430435u, 113430440u, 113430450u}) {
+        const Case c = MakeCase("walls", seed);
+        const std::vector<P2> samples = Samples(c);
+        const Product local = Place(c, kOffsets[0], samples);
+        ASSERT_TRUE(local.earthworks[0].built) << seed << ": " << local.earthworks[0].refusal;
+        const Product far = Place(c, kOffsets[2], samples);
+        EXPECT_EQ(far.walls, std::vector<std::string>{""}) << seed;
+        ASSERT_TRUE(far.earthworks[0].built) << seed << ": " << far.earthworks[0].refusal;
+        Judge judge(c, nullptr, nullptr);
+        judge.Offsets(far, local, kOffsets[2]);
+        for (const Finding& f : judge.Out().findings)
+            if (f.text.find("cut") != std::string::npos) ADD_FAILURE() << seed << ": " << f.text;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures

@@ -136,6 +136,9 @@ private:
     std::vector<std::vector<int32_t>> cells_;
 };
 
+// How many of the grid's steps apart the body's points are made one.
+constexpr double kWeldSteps = 8.0;
+
 // The grid the body's plan points are rounded to: multiples of a power of two so coarse that adding the origin of the
 // pieces' coordinates back (a whole number of metres, up to `magnitude` with them) leaves them exact, and that
 // points the planes' roundings put apart (where lines meet at one point, each computed on its own) are one: a few
@@ -1027,6 +1030,46 @@ bool SnappedMesh(const CDT& cdt, const PlanGrid& grid, PlanMesh* mesh, std::stri
     return true;
 }
 
+// Places nearer each other than `hair` made one, each taking the first of them along x: two corners the roundings
+// of lines that meet at one point left a step or two of the grid apart, a side that short of the body's rim, are
+// welded by the solid made of the body far from the origin (ExactSolid's SolidFromBody), which folds the rim over
+// itself. Faces it shrinks go, and those beyond the body it turns over or flattens; the mesh is kept as it was when
+// a face of the body would.
+void MergeNearPlaces(PlanMesh* mesh, double hair) {
+    const size_t n = mesh->places.size();
+    std::vector<size_t> order(n), same(n);
+    for (size_t i = 0; i < n; ++i) order[i] = same[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return mesh->places[a].first < mesh->places[b].first; });
+    bool any = false;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = order[k];
+        if (same[i] != i) continue;
+        const XY& p = mesh->places[i];
+        for (size_t m = k + 1; m < n && mesh->places[order[m]].first - p.first <= hair; ++m) {
+            const size_t j = order[m];
+            if (same[j] == j && std::abs(mesh->places[j].second - p.second) <= hair) same[j] = i, any = true;
+        }
+    }
+    if (!any) return;
+    std::vector<std::array<int32_t, 3>> faces;
+    std::vector<int32_t> piece;
+    for (size_t f = 0; f < mesh->faces.size(); ++f) {
+        std::array<int32_t, 3> t = mesh->faces[f];
+        for (int32_t& v : t) v = int32_t(same[size_t(v)]);
+        if (t[0] == t[1] || t[1] == t[2] || t[2] == t[0]) continue;
+        if (!Counterclockwise(mesh->places[size_t(t[0])], mesh->places[size_t(t[1])], mesh->places[size_t(t[2])])) {
+            // One beyond the body is left out; one of it would turn the body's faces over.
+            if (mesh->piece[f] < 0) continue;
+            return;
+        }
+        faces.push_back(t);
+        piece.push_back(mesh->piece[f]);
+    }
+    mesh->faces = std::move(faces);
+    mesh->piece = std::move(piece);
+}
+
 // Where the body's top would meet itself at a point (two fans of its faces round one point, which no solid has):
 // all but the widest fan there are left out, until every point has one. Only slivers of a rounding and parts that
 // touch at a corner do so.
@@ -1111,6 +1154,8 @@ bool BuildEnvelopeBody(const std::vector<PlanePiece>& input, bool cut, double cl
         mesh = PlanMesh();
         if (!SnappedMesh(cdt, planGrid, &mesh, why)) return false;
     }
+    // A few of the grid's steps, nanometres: what is made one moves the body by no more, wherever the site lies.
+    MergeNearPlaces(&mesh, kWeldSteps * planGrid.step);
     OneFanEach(&mesh);
     // A point's height: on the deck or platform, its first piece that holds it, so that a cut's underside and a fill's
     // top are one surface there to the bit (the slopes' planes pass its edges only to a rounding); elsewhere the
