@@ -6,7 +6,9 @@
 #include "model3d/ExactSolid.hpp"
 #include "model3d/PlanRings.hpp"
 #include "model3d/PlanStrips.hpp"
+#include "model3d/PolygonHeight.hpp"
 #include "model3d/SolidBooleans.hpp"
+#include "model3d/Surface.hpp"
 #include "model3d/SurfaceSolid.hpp"
 #include "model3d/TerrainColumns.hpp"
 #include "ParallelRanges.hpp"
@@ -905,6 +907,16 @@ struct IslandVertex {
     bool exact;
 };
 
+// Whether `p` comes before `q` in the order of VerticesInOrder.
+bool VertexBefore(const std::vector<const ExactSolid*>& solids, const IslandVertex& p, const IslandVertex& q) {
+    if (p.exact && q.exact && p.key != q.key) return p.key < q.key;
+    if (!(p.exact && q.exact)) {
+        const CGAL::Comparison_result c = CGAL::compare_xyz(solids[p.island]->point(p.v), solids[q.island]->point(q.v));
+        if (c != CGAL::EQUAL) return c == CGAL::SMALLER;
+    }
+    return p.island != q.island ? p.island < q.island : p.v < q.v;
+}
+
 // The islands' vertices in the order one solid holding them all would have them (see SolidBooleans: by their
 // points, equal ones by their numbers): a part whose faces are the islands' together reads back alike however
 // its links fell into islands.
@@ -917,15 +929,8 @@ std::vector<IslandVertex> VerticesInOrder(const std::vector<const ExactSolid*>& 
             all.push_back(x);
         }
     if (solids.size() <= 1) return all;
-    std::sort(all.begin(), all.end(), [&](const IslandVertex& p, const IslandVertex& q) {
-        if (p.exact && q.exact && p.key != q.key) return p.key < q.key;
-        if (!(p.exact && q.exact)) {
-            const CGAL::Comparison_result c =
-                CGAL::compare_xyz(solids[p.island]->point(p.v), solids[q.island]->point(q.v));
-            if (c != CGAL::EQUAL) return c == CGAL::SMALLER;
-        }
-        return p.island != q.island ? p.island < q.island : p.v < q.v;
-    });
+    std::sort(all.begin(), all.end(),
+              [&](const IslandVertex& p, const IslandVertex& q) { return VertexBefore(solids, p, q); });
     return all;
 }
 
@@ -967,6 +972,47 @@ int FaceUpSignOf(const std::vector<const ExactSolid*>& solids, const std::vector
         z += (p.x() - q.x()) * (p.y() + q.y());
     }
     return z > 0 ? 1 : z < 0 ? -1 : 0;
+}
+
+// Whether a face of the parts (its corners read) is a wall between them and the columns left out (`held` flags the
+// parts' columns), which the body leaves out: upright over a side between a held column and one left out.
+bool WallBetween(const Surface& surface, const SurfaceIndex& index, const std::vector<char>& held,
+                 const std::vector<IslandVertex>& ring, const std::vector<const ExactSolid*>& solids, double floorZ) {
+    std::vector<uint32_t> indexes(ring.size());
+    std::iota(indexes.begin(), indexes.end(), 0u);
+    if (FaceUpSignOf(solids, ring, indexes) != 0) return false;
+    // A corner the columns left out share: a point of the surface at a corner of both held columns and others,
+    // or the floor's point under it.
+    std::set<int32_t> over;
+    for (const IslandVertex& c : ring) {
+        int32_t shared = -1;
+        if (c.exact)
+            index.ForTrianglesNear({c.key[0], c.key[1], c.key[0], c.key[1]}, [&](size_t t) {
+                for (int32_t v : surface.triangles[t]) {
+                    const ModelPoint& p = surface.points[size_t(v)];
+                    if (p.x != c.key[0] || p.y != c.key[1] || (p.z != c.key[2] && floorZ != c.key[2])) continue;
+                    bool heldBeside = false, restBeside = false;
+                    index.ForTrianglesNear({p.x, p.y, p.x, p.y}, [&](size_t u) {
+                        const std::array<int32_t, 3>& tri = surface.triangles[u];
+                        if (tri[0] != v && tri[1] != v && tri[2] != v) return;
+                        (held[u] != 0 ? heldBeside : restBeside) = true;
+                    });
+                    if (heldBeside && restBeside) shared = v;
+                }
+            });
+        over.insert(shared);
+    }
+    if (over.size() != 2 || *over.begin() < 0) return false;
+    // Over a side between a held column and one left out.
+    const int32_t a = *over.begin(), b = *over.rbegin();
+    bool heldSide = false, restSide = false;
+    const ModelPoint& p = surface.points[size_t(a)];
+    index.ForTrianglesNear({p.x, p.y, p.x, p.y}, [&](size_t u) {
+        const std::array<int32_t, 3>& tri = surface.triangles[u];
+        const bool hasA = tri[0] == a || tri[1] == a || tri[2] == a, hasB = tri[0] == b || tri[1] == b || tri[2] == b;
+        if (hasA && hasB) (held[u] != 0 ? heldSide : restSide) = true;
+    });
+    return heldSide && restSide;
 }
 }  // namespace
 
@@ -1080,6 +1126,66 @@ bool EarthworkChain::Body(ModelBody* out, int32_t* surfaceVertices, std::string*
     }
     *out = *body_;
     *surfaceVertices = bodySurfaceVertices_;
+    return true;
+}
+
+bool EarthworkChain::HeightAt(const Surface& surface, const SurfaceIndex& index, double x, double y, double* z,
+                              bool* found) const {
+    *found = false;
+    if (!chain_ || !chain_->partial || !columns_ || columns_->TopTriangles().get() != &surface.triangles) return false;
+    const Chain& chain = *chain_;
+    const double floorZ = chain.floorZ;
+    const auto take = [&](double h) {
+        *z = *found ? std::max(*z, h) : h;
+        *found = true;
+    };
+    // The columns left out: their top triangles as the body has them (their skirt stands upright, their floor lies
+    // under them).
+    const PlanBox at = {x, y, x, y};
+    index.ForTrianglesNear(at, [&](size_t t) {
+        if (chain.held[t] != 0) return;
+        const std::array<int32_t, 3>& tri = surface.triangles[t];
+        double h = 0.0;
+        if (PolygonHeightAt(
+                3, [&](size_t k) -> const ModelPoint& { return surface.points[size_t(tri[k])]; }, x, y, &h))
+            take(h);
+    });
+    // The parts: each face whose corners' plan may hold the point, its ring as the body reads it back.
+    const std::vector<size_t> upTo = chain.UpTo(chain.active);
+    std::vector<const ExactSolid*> solids;
+    for (size_t i = 0; i < chain.islands.size(); ++i) solids.push_back(chain.islands[i].solids[upTo[i]].get());
+    std::vector<std::vector<IslandVertex>> rings;
+    for (size_t i = 0; i < solids.size(); ++i)
+        for (ExactSolid::Face_index f : solids[i]->faces()) {
+            bool left = true, right = true, below = true, above = true;
+            std::vector<IslandVertex> ring;
+            for (ExactSolid::Vertex_index v : CGAL::vertices_around_face(solids[i]->halfedge(f), *solids[i])) {
+                const auto approx = CGAL::approx(solids[i]->point(v));
+                left = left && approx[0].sup() < x, right = right && approx[0].inf() > x;
+                below = below && approx[1].sup() < y, above = above && approx[1].inf() > y;
+                ring.push_back({uint32_t(i), v, {}, false});
+            }
+            if (!(left || right || below || above)) rings.push_back(std::move(ring));
+        }
+    // Every corner read as the body reads them, before any exact test refines a point.
+    for (std::vector<IslandVertex>& ring : rings)
+        for (IslandVertex& c : ring) c.exact = AsDoubles(solids[c.island]->point(c.v), &c.key);
+    for (std::vector<IslandVertex>& ring : rings) {
+        if (solids.size() > 1)
+            std::rotate(ring.begin(),
+                        std::min_element(
+                            ring.begin(), ring.end(),
+                            [&](const IslandVertex& p, const IslandVertex& q) { return VertexBefore(solids, p, q); }),
+                        ring.end());
+        std::vector<ModelPoint> corners;
+        corners.reserve(ring.size());
+        for (const IslandVertex& c : ring) corners.push_back({c.key[0], c.key[1], c.key[2]});
+        double h = 0.0;
+        if (!PolygonHeightAt(
+                corners.size(), [&](size_t k) -> const ModelPoint& { return corners[k]; }, x, y, &h))
+            continue;
+        if (!WallBetween(surface, index, chain.held, ring, solids, floorZ)) take(h);
+    }
     return true;
 }
 

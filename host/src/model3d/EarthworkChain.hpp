@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class Surface;
+class SurfaceIndex;
 class SurfaceSolid;
 class TerrainColumns;
 
@@ -80,6 +82,11 @@ public:
     std::vector<Failure> Failures() const;
     // The base of the latest run, the body or the surface's solid (null before the first).
     const void* Base() const;
+    // The height of the latest run's solid over a plan point as Body's polygons give it (the highest face over it,
+    // faces seen edge-on left out; `found` false when none is), from the columns round the point and the parts'
+    // faces alone: `surface` is the base's (`index` its own). False when the run did not take parts of the columns
+    // of that surface (Body must be read then).
+    bool HeightAt(const Surface& surface, const SurfaceIndex& index, double x, double y, double* z, bool* found) const;
     // The latest run's solid as one model body, its surface's vertices first (their count in `surfaceVertices`):
     // the columns left out as they were, joined to the computed part along their common walls.
     bool Body(ModelBody* out, int32_t* surfaceVertices, std::string* why) const;

@@ -10,6 +10,7 @@
 #include "model3d/GroundCut.hpp"
 #include "model3d/LinkedSurfaceBox.hpp"
 #include "model3d/ObjectBodies.hpp"
+#include "model3d/PolygonHeight.hpp"
 #include "model3d/StandingBodies.hpp"
 #include "project/ElementTypes.hpp"
 #include "project/ProjectDatabase.hpp"
@@ -393,6 +394,7 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
             if (chain == nullptr || !chain->Body(&solid, &surfaceVertices, why)) return nullptr;
         }
         entry.model->bodies.insert(entry.model->bodies.begin(), std::move(solid));
+        ++bodyReads_;
         entry.model->surfaceVertices = surfaceVertices;
         w.bodyPending = false;
     }
@@ -1062,45 +1064,34 @@ bool ModelStore::Bounds(const API_Guid& guid, API_Box3D* box) {
 }
 
 bool ModelStore::HeightAt(const API_Guid& guid, double x, double y, double* z, std::string* why) {
+    // A terrain whose links have not been read back: its columns round the point and the parts the links computed
+    // answer, as its body would, without reading back the whole terrain.
+    if (Current(guid, false, why)) {
+        MeshWork& w = models_[guid].work;
+        const std::shared_ptr<const MeshSurfaceModel> mesh = w.bodyPending && w.solid && !w.clipped &&
+                !w.steps.empty() && db_.Find(guid)->record.header.typeID == API_MeshID
+            ? MeshSurfaceOf(guid, why)
+            : nullptr;
+        EarthworkChain* chain = mesh && &w.solid->Top() == &mesh->surface ? RunWork(guid, w, why) : nullptr;
+        bool found = false;
+        if (chain != nullptr && chain->HeightAt(mesh->surface, *mesh->index, x, y, z, &found)) {
+            if (!found) *why = "no face of the model lies over that point";
+            return found;
+        }
+    }
     std::shared_ptr<const Model3D> model = ModelOf(guid, why);
     if (!model) return false;
     bool found = false;
     for (const ModelBody& b : model->bodies)
         for (int32_t p = 1; p <= int32_t(b.pgons.size()); ++p) {
-            // A terrain's body has a polygon per triangle: most lie off the point, told from their corners' plan
-            // box alone.
-            const auto [first, last] = b.pgons[size_t(p - 1)];
-            bool left = true, right = true, below = true, above = true;
-            for (int32_t k = first; k <= last && (left || right || below || above); ++k) {
-                const int32_t e = b.pedges[size_t(k - 1)];
+            const int32_t first = b.pgons[size_t(p - 1)].first, last = b.pgons[size_t(p - 1)].second;
+            const auto corner = [&](size_t k) -> const ModelPoint& {
+                const int32_t e = b.pedges[size_t(first - 1) + k];
                 const auto& ends = b.edges[size_t(std::abs(e) - 1)];
-                const ModelPoint& c = b.vertices[size_t((e > 0 ? ends.first : ends.second) - 1)];
-                left = left && c.x < x, right = right && c.x > x, below = below && c.y < y, above = above && c.y > y;
-            }
-            if (left || right || below || above) continue;
-            const std::vector<int32_t> ring = b.PolygonVertices(p);
-            if (ring.size() < 3) continue;
-            // In the polygon's plan (even-odd, edges included), then on the plane of its first three corners.
-            bool inside = false, onEdge = false;
-            for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-                const ModelPoint& a = b.vertices[size_t(ring[i] - 1)];
-                const ModelPoint& c = b.vertices[size_t(ring[j] - 1)];
-                const double cross = (c.x - a.x) * (y - a.y) - (c.y - a.y) * (x - a.x);
-                if (std::abs(cross) <= 1e-12 * (1.0 + std::abs(c.x - a.x) + std::abs(c.y - a.y)) &&
-                    x >= std::min(a.x, c.x) && x <= std::max(a.x, c.x) && y >= std::min(a.y, c.y) &&
-                    y <= std::max(a.y, c.y))
-                    onEdge = true;
-                if ((a.y > y) != (c.y > y) && x < (c.x - a.x) * (y - a.y) / (c.y - a.y) + a.x) inside = !inside;
-            }
-            if (!inside && !onEdge) continue;
-            const ModelPoint& p0 = b.vertices[size_t(ring[0] - 1)];
-            const ModelPoint& p1 = b.vertices[size_t(ring[1] - 1)];
-            const ModelPoint& p2 = b.vertices[size_t(ring[2] - 1)];
-            const double nx = (p1.y - p0.y) * (p2.z - p0.z) - (p1.z - p0.z) * (p2.y - p0.y);
-            const double ny = (p1.z - p0.z) * (p2.x - p0.x) - (p1.x - p0.x) * (p2.z - p0.z);
-            const double nz = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
-            if (std::abs(nz) <= 1e-12 * (std::abs(nx) + std::abs(ny) + std::abs(nz))) continue;
-            const double h = p0.z - (nx * (x - p0.x) + ny * (y - p0.y)) / nz;
+                return b.vertices[size_t((e > 0 ? ends.first : ends.second) - 1)];
+            };
+            double h = 0.0;
+            if (last < first || !PolygonHeightAt(size_t(last) - size_t(first) + 1, corner, x, y, &h)) continue;
             *z = found ? std::max(*z, h) : h;
             found = true;
         }

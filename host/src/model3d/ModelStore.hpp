@@ -68,6 +68,8 @@ public:
 
     // The height of the model's highest face over the plan point (faces seen edge-on left out); false when no
     // face lies over it.
+    // A terrain whose links have not been read back answers from the columns round the point and what the links
+    // computed.
     bool HeightAt(const API_Guid& guid, double x, double y, double* z, std::string* why);
 
     // Where the cut and the fill an object's parameters build would meet the ground (model3d/Daylight.hpp): the mesh
@@ -75,9 +77,11 @@ public:
     // it; else the mesh under its position. False with `why` when it has neither or builds no body.
     bool DaylightOf(const API_Guid& guid, std::vector<std::vector<ModelPoint>>* lines, std::string* why);
 
-    // How often a mesh surface and a model were built (tests see that queries reuse them).
+    // How often a mesh surface and a model were built, and a mesh's body read back from its solid operations (tests
+    // see that queries reuse them, or need no body).
     int SurfaceBuilds() const { return surfaceBuilds_; }
     int ModelBuilds() const { return modelBuilds_; }
+    int BodyReads() const { return bodyReads_; }
     // What the host left out of models it built (links it does not compute), oldest first; taken once.
     std::vector<std::string> TakeNotes() {
         std::vector<std::string> n;
@@ -233,4 +237,5 @@ private:
     std::vector<std::string> notes_;
     int surfaceBuilds_ = 0;
     int modelBuilds_ = 0;
+    int bodyReads_ = 0;
 };

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -789,6 +790,97 @@ TEST_F(EarthworkSitesTest, ANewEarthworkRebuildsOnlyTheBodiesNearItAndTheTerrain
     }
     // Most earthworks lie apart from the next: their models stay.
     EXPECT_GT(kept, compared / 3);
+}
+
+TEST_F(EarthworkSitesTest, AHeightOverTheTerrainAnsweredNearThePointIsTheOneItsWholeBodyGives) {
+    // On rough hills at projected sites, roads and plateaus that overlap, each a cut and a fill linked to the
+    // terrain: the height a question finds over points anywhere (inside the earthworks, on the grid's corners and
+    // sides, where the cuts' walls meet the columns left out, off the terrain) without reading the terrain's body
+    // back is the one the body read back whole gives, to the bit.
+    std::mt19937 rng(9176);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    ModelStore& models = host->Project().models;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        PlanarCells hills;
+        for (int i = 0; i <= 40; ++i) {
+            hills.f.push_back(hills.f.empty() ? 0.0 : hills.f.back() + (u(rng) - 0.5) * 2);
+            hills.g.push_back(100 + (u(rng) - 0.5) * 1.5);
+        }
+        const XY site = kSites[size_t(1 + round)];
+        const API_Guid mesh = Terrain(hills, site);
+        std::vector<XY> centres;
+        for (int k = 0; k < 5; ++k) {
+            // The first three each near the one before, so that their columns join; the others anywhere.
+            const bool apart = k == 0 || k >= 3;
+            const double cx =
+                apart ? 80 + 240 * u(rng) : std::clamp(centres.back().first + (u(rng) - 0.5) * 80, 80.0, 320.0);
+            const double cy =
+                apart ? 80 + 240 * u(rng) : std::clamp(centres.back().second + (u(rng) - 0.5) * 80, 80.0, 320.0);
+            centres.push_back({cx, cy});
+            std::map<std::string, Rows> arrays;
+            std::map<std::string, double> numbers;
+            XY origin;
+            std::string part = "VY_ROAD";
+            const double t = 0.6 + u(rng);
+            if (k % 2 == 1) {
+                part = "VY_PLATEAU";
+                const double b = 20 + 20 * u(rng), c = 20 + 20 * u(rng);
+                origin = {cx - b / 2, cy - c / 2};
+                arrays["perimetro_base"] = {{0, 0, 0, 0}, {b, 0, 0, 0}, {b, c, 0, 0}, {0, c, 0, 0}};
+                numbers = {{"livello", hills.At(cx, cy) + (u(rng) - 0.5) * 6},
+                           {"slope_angle_cut", std::atan(t)},
+                           {"slope_angle_fill", std::atan(t)}};
+            } else {
+                const double heading = 2 * std::acos(-1.0) * u(rng), half = 30 + 20 * u(rng);
+                const std::vector<XY> centre = {{cx - half * std::cos(heading), cy - half * std::sin(heading)},
+                                                {cx + half * std::cos(heading), cy + half * std::sin(heading)}};
+                const double level = hills.At(cx, cy) + (u(rng) - 0.5) * 4;
+                arrays = Edges(
+                    centre, 8, [&](double, double) { return level; }, &origin);
+                for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"})
+                    numbers[name] = std::atan(t);
+            }
+            const XY at = {site.first + origin.first, site.second + origin.second};
+            ASSERT_EQ(Link(mesh, Earthwork(part, u"cut", at, numbers, arrays), APISolid_SubtractUpwards), NoError);
+            ASSERT_EQ(Link(mesh, Earthwork(part, u"fill", at, numbers, arrays), APISolid_Add), NoError);
+        }
+        // Random points, the grid's corners and the middles of its sides near the earthworks, and points off it.
+        std::vector<XY> points;
+        for (int i = 0; i < 300; ++i) points.push_back({-5 + 410 * u(rng), -5 + 410 * u(rng)});
+        for (const XY& c : centres)
+            for (int i = 0; i < 60; ++i) {
+                const double x = 10 * std::round((c.first + (u(rng) - 0.5) * 100) / 10),
+                             y = 10 * std::round((c.second + (u(rng) - 0.5) * 100) / 10);
+                points.push_back({x, y});
+                points.push_back({x + 5, y});
+                points.push_back({x + 5, y + 5});
+                points.push_back({x + (u(rng) - 0.5) * 20, y + (u(rng) - 0.5) * 20});
+            }
+        const int reads = models.BodyReads();
+        std::vector<std::pair<bool, double>> near;
+        std::string why;
+        for (const XY& p : points) {
+            double z = 0.0;
+            const bool found = models.HeightAt(mesh, site.first + p.first, site.second + p.second, &z, &why);
+            near.push_back({found, found ? z : 0.0});
+        }
+        EXPECT_EQ(models.BodyReads(), reads) << "a height question read the terrain's body back";
+        ModelStore whole(Db(), &host->Project().libraries);
+        ASSERT_TRUE(whole.ModelOf(mesh, &why)) << why;
+        int found = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            double z = 0.0;
+            const bool at =
+                whole.HeightAt(mesh, site.first + points[i].first, site.second + points[i].second, &z, &why);
+            ASSERT_EQ(near[i].first, at) << "at " << points[i].first << ", " << points[i].second;
+            if (at) {
+                EXPECT_EQ(std::memcmp(&near[i].second, &z, sizeof z), 0) << near[i].second << " against " << z;
+            }
+            found += at ? 1 : 0;
+        }
+        EXPECT_GT(found, int(points.size()) * 9 / 10);
+    }
 }
 
 }  // namespace earthwork_sites_test
