@@ -1064,7 +1064,7 @@ inline std::string HashWithDefaultsOf(const ordered_json& run, const ordered_jso
 // What the module keeps in memory after a run, as its outcome promises, right as the action ends: after a run
 // done, as after the clean run; after one taken back, as before the action (or as the user's own edit left it), or
 // as after the action with its answers taken and its work left out (`answersKept`: a dialog's answers are the
-// user's settings). An action whose clean run leaves the project as before (a refusal) may have failed after it
+// user's settings), each answer kept or not. An action whose clean run leaves the project as before (a refusal) may have failed after it
 // took the answers, as the clean run did. A run taken back is told: a host switch the failed call sets
 // (`failedFunction`) may stand as the host left it, its put-back refused; so may it after a run done that tells so. The other outcomes tell the user of a state
 // of their own, kept in memory too (a setting whose read failed, told): their memory is shown by the next action.
@@ -1086,7 +1086,18 @@ inline std::string MemoryFault(const std::string& outcome, const std::string& cl
     const Signature changes = MemoryChanges(run, asClean ? clean : before, asClean ? before : clean);
     if (changes.empty()) return "";
     if (asBefore && cleanHash == beforeHash && MemoryChanges(run, clean, before).empty()) return "";
-    if (asBefore && answersKept && MemoryChanges(run, *answersKept, before).empty()) return "";
+    // A run that failed between two questions keeps the answers given before its failure, not those after: each
+    // line as before or as the answers left it.
+    if (asBefore && answersKept) {
+        std::map<std::string, const std::string*> was, now;
+        for (const std::string& line : before) was[MemoryKey(line)] = &line;
+        for (const std::string& line : run) now[MemoryKey(line)] = &line;
+        for (std::string& line : *answersKept) {
+            const auto b = was.find(MemoryKey(line)), r = now.find(MemoryKey(line));
+            if (b != was.end() && r != now.end() && *b->second == *r->second) line = *b->second;
+        }
+        if (MemoryChanges(run, *answersKept, before).empty()) return "";
+    }
     std::string text = std::string("the module's memory is not as ") +
         (asClean           ? "after the clean run"
              : answersKept ? "before the action, or after its answers alone"

@@ -1425,4 +1425,39 @@ TEST(SweepJudge, AnswersLeftInTheToolsDefaultsStillStandForATakeBack) {
     }
 }
 
+// A run taken back that failed between two of the action's questions keeps the answers given before its failure:
+// each line as before or as the answers left it passes; a line as neither left it is a fault.
+TEST(SweepJudgePlantedFaults, AnswersGivenBeforeTheFailureMayStayTheOthersNot) {
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 200; ++round) {
+        Signature before;
+        const int lines = 4 + int(random() % 30);
+        for (int i = 0; i < lines; ++i)
+            before.push_back("session v" + std::to_string(i) + " " + std::to_string(random() % 1000));
+        Signature answers = before;
+        std::vector<size_t> answered;
+        for (size_t i = 0; i < before.size(); ++i)
+            if (random() % 3 == 0) {
+                answers[i] += "1";
+                answered.push_back(i);
+            }
+        Signature clean = answers;
+        clean.push_back("project work 1");
+        Signature some = before;
+        for (const size_t i : answered)
+            if (random() % 2 == 0) some[i] = answers[i];
+        const auto fault = [&](const Signature& run) {
+            return MemoryFault("taken back", "clean", "before", run, clean, before, answers);
+        };
+        EXPECT_EQ(fault(some), "");
+        EXPECT_EQ(fault(answers), "");
+        Signature planted = some;
+        planted[random() % planted.size()] += "5";
+        EXPECT_NE(fault(planted), "");
+        Signature withWork = some;
+        withWork.push_back("project work 1");
+        EXPECT_NE(fault(withWork), "");
+    }
+}
+
 }  // namespace sweep_judge_test
