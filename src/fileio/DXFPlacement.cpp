@@ -12,6 +12,8 @@
 #include "elements/ModelUpdate.hpp"
 #include "fileio/PlacedElements.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/Alert.hpp"
+#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "settings/ProjectOffset.hpp"
 
@@ -251,7 +253,9 @@ bool DXFFileCls::CreateElements(ImportOptionsRec& points, ConstraintSettings& co
     // The numbers of points taken back are given out again.
     if (!result) options.codeNumber = firstNumber;
 
-    if (suspendSwitched) ACAPI_Database(APIDb_ToolSuspendGroupID);
+    // The import stands without grouping: a put-back the host refuses leaves it suspended, which the user is told.
+    if (suspendSwitched && ACAPI_Database(APIDb_ToolSuspendGroupID) != NoError)
+        ShowAlert(alerts::GroupsLeftSuspended());
 
     points.pen = options.pen;
     if (points.code.Compare(options.code) != 0) points.code = options.code;

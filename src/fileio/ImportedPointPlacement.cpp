@@ -121,9 +121,11 @@ bool PlacePoints(ColumnFileCls& reader, ImportOptionsRec& stored) {
         if (made.empty()) writing.NoneMade();
         return failed ? CommandEnd::Failed : CommandEnd::Done;
     });
-    // A command the host did not run placed nothing: the user must hear of it.
+    // A command the host did not run placed nothing: the user must hear of it. The numbers of points taken back
+    // are given out again.
     if (!done || !ran) {
         failed = true;
+        reader.options.codeNumber = firstCodeNumber;
         if (!ran) writing.NoneMade();
     }
 

@@ -38,6 +38,7 @@ CODE_ALERT(TxtExtensionError, Error, ErrTxtExtension, NoText, ())
 CODE_ALERT(TwoOutlinesError, Error, ErrTwoOutlines, NoText, ())
 CODE_ALERT(NoConditionsError, Error, ErrNoConditions, NoText, ())
 CODE_ALERT(FloorPlanRefused, Error, ErrDatabase, ErrorEntry(220, "The floor plan could not be brought to front."), ())
+CODE_ALERT(GroupsLeftSuspended, Warning, ErrDatabase, ErrorEntry(250, "Grouping could not be turned back on: it stays suspended."), ())
 
 // "Error while finding data.", with what could not be found beneath.
 CODE_ALERT(SelectionUnread, Error, ErrFindingData, ErrorEntry(ErrSelectionUnread, "The selected elements could not be read."), ())

@@ -29,6 +29,7 @@ GS::UniString ToUni(const QV_String& text) {
 
 bool FindOrAsk(const QV_String& name, int32_t& libIndex, bool alertWhenMissing, const QV_String& message, int32_t kind,
                bool checkLoaded, LibPartLookup* outcome) {
+    const int32_t known = libIndex;
     libIndex = -1;
     LibPartLookup found = LookUpLibPart(name, kind, libIndex);
     // The add-on's own libraries the host refused to load may hold the part: that is no missing part either.
@@ -44,7 +45,8 @@ bool FindOrAsk(const QV_String& name, int32_t& libIndex, bool alertWhenMissing, 
     }
     if (outcome != nullptr) *outcome = found;
     if (found == LibPartLookup::Found) return true;
-    libIndex = -1;
+    // A refused search says nothing of the part: the index a caller kept from an earlier search stays.
+    libIndex = found == LibPartLookup::Refused ? known : -1;
     if (!alertWhenMissing) return false;
     // A refused search says nothing of the libraries: the user is told the search failed, not to load them. A load
     // the host refused is told as the library not loaded.

@@ -19,8 +19,8 @@ int32_t SearchLibPartByName(const QV_String& name, int32_t kind);
 // folder and search again. Found: `libIndex` = its index, true. Not found: `libIndex` = -1, false, and with
 // `alertWhenMissing` an alert without title shows `message` (or, when it is empty, "library not loaded"). A
 // search the host refused, or its refusal to load the add-on's libraries, ends the lookup there (nothing more is
-// loaded or asked), and with `alertWhenMissing` the error alert says so ("Error while finding data."). `outcome`,
-// when given, tells the three apart.
+// loaded or asked), leaves `libIndex` as it was, and with `alertWhenMissing` the error alert says so ("Error while
+// finding data."). `outcome`, when given, tells the three apart.
 bool FindLibPartOrAsk(const QV_String& name, int32_t& libIndex, bool alertWhenMissing, const QV_String& message,
                       int32_t kind, LibPartLookup* outcome = nullptr);
 // The same, loading the add-on's libraries without looking first whether they are loaded already.

@@ -21,7 +21,6 @@
 #include "shell/AttributeCache.hpp"
 #include "shell/MenuCommands.hpp"
 #include "shell/ShellState.hpp"
-#include "shell/commands/ToolCommand.hpp"
 #include "siteobjects/Trees.hpp"
 #include "sosi/SOSICurveSegmentation.hpp"
 #include "sosi/SOSIOutput.hpp"
@@ -35,7 +34,6 @@ void ForgetProjectMemory() {
     GlobalSettings.treeFromPart = 1;
     GISParamTable.Clear();
     GISSubtypeParamCount = 0;
-    SelectionCheckResult = 0;
 }
 
 void ResetModuleMemory() {

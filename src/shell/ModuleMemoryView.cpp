@@ -16,7 +16,6 @@
 #include "shell/AttributeCache.hpp"
 #include "shell/MenuCommands.hpp"
 #include "shell/ShellState.hpp"
-#include "shell/commands/ToolCommand.hpp"
 #include "sosi/SOSICurveSegmentation.hpp"
 #include "sosi/SOSIObjectSettings.hpp"
 #include "sosi/SOSITypeRowList.hpp"
@@ -133,7 +132,6 @@ void AddProject(Lines& lines) {
     lines.Add("project", "PendingUpdate.skirtForced", PendingUpdate.skirtForced);
     lines.Add("project", "PendingUpdate.editUnread", PendingUpdate.editUnread);
     lines.Add("project", "AddOnWroteElements", AddOnWroteElements() ? 1 : 0);
-    lines.Add("project", "SelectionCheckResult", SelectionCheckResult);
     lines.Add("project", "GISParamTable.count", GISParamTable.GetCount());
     for (int32_t i = 0; i < GISParamTable.GetCount(); ++i)
         lines.Add("project", "GISParamTable[" + std::to_string(i) + "].name", GISParamTable[i].name);

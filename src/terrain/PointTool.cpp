@@ -71,8 +71,12 @@ bool DeleteOne(const API_Guid& guid) {
 }
 
 // A copied or pasted point: deleted when it lands on another point, else it becomes a new point of the tool.
+// The next code number advances with the points adopted, and goes back with them when the host takes the
+// update back.
 bool AdoptCopiedPoints(PointSettings& defaults, const ElementHeads& heads) {
     const int32_t count = heads.GetCount();
+    const int32_t firstNumber = defaults.codeNumber;
+    UndoOnTakeBack([&defaults, firstNumber] { defaults.codeNumber = firstNumber; });
     return InFloorPlanDatabase([&] {
         bool ok = true;
         // The points are read once, not once per copy (a paste of many points into a large survey); a copy
@@ -273,17 +277,22 @@ int32_t PointTool::PlaceByClicks() {
     const ElementWriting writing;
     int32_t created = 0;
     int32_t code = 0;
+    bool refused = false;  // a click that made no point
     for (;;) {
         bool given = false;
         code = AskPosition(given);
         if (code != 0 || !given) break;
         dialogs_.StorePointPalette(settings);
-        if (!CheckToolLayer(settings.layer)) continue;
+        if (!CheckToolLayer(settings.layer)) {
+            refused = true;
+            continue;
+        }
         // A point whose record cannot be written is no terrain point: the host takes the hotspot back.
         if (RunWholeCommand([this] { return CreatePoint(); })) {
             ++created;
             dialogs_.InitPointPalette(settings);
         } else {
+            refused = true;
             ShowAlert(alerts::ModifyingError());
         }
     }
@@ -291,9 +300,9 @@ int32_t PointTool::PlaceByClicks() {
     // palette goes and the flag only stays for points made, so that the user's next element is not taken for one
     // of ours.
     dialogs_.StorePointPalette(settings);
-    // An input that failed before its first point leaves the tool as it found it: what was typed for points never
-    // made is not the next point's.
-    if (code != 0 && created == 0) {
+    // An input that failed before its first point, or whose clicks made none, leaves the tool as it found it: what
+    // was typed for points never made is not the next point's.
+    if ((code != 0 || refused) && created == 0) {
         settings = found;
         dialogs_.InitPointPalette(settings);
     }

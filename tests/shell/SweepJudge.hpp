@@ -348,6 +348,26 @@ inline bool ContourLinesKept(const RunCase& c) {
 // show (an error shown for work that was done anyway misleads the user).
 inline bool Done(const RunCase& c) { return EndedAsClean(c) && NewAlerts(c.run.alerts, c.clean.alerts).empty(); }
 
+// The host's switches the module turns for its work and turns back, as the sweep dumps them with its memory
+// (SweepMemory.hpp), each with the call that turns it.
+inline const std::map<std::string, std::string>& SwitchSetters() {
+    static const std::map<std::string, std::string> setters = {{"host overwriteLibParts", "Environment 'OWLP'"},
+                                                               {"host projection", "Environment 'CP3D'"},
+                                                               {"host cameraDisplay", "Environment 'CDOP'"},
+                                                               {"host groupsSuspended", "Database 'SUSP'"}};
+    return setters;
+}
+inline bool CallFits(const std::string& call, const std::string& failed);  // with the alerts' causes, below
+
+// Done, a switch left told: the project as the clean run leaves it, each alert of the clean run shown, the failed
+// call one that turns a host switch, and the user told: the work was done, and the switch the module turned for it
+// stays as the host left it when it would not turn it back. Its words are held to the cause as every outcome's.
+inline bool DoneASwitchLeftTold(const RunCase& c) {
+    return EndedAsClean(c) && Told(c) &&
+        std::any_of(SwitchSetters().begin(), SwitchSetters().end(),
+                    [&c](const auto& setter) { return CallFits(setter.second, c.failedFunction); });
+}
+
 // Done, a failed read told: the project as the clean run leaves it, each alert of the clean run shown, and each
 // new alert says that a read failed ("Error while finding data.") or that the menu's texts could not be set (they
 // then may differ; so may the palettes, as they were, when the window in front could not be read), no more: not
@@ -1025,21 +1045,59 @@ inline Signature MemoryChanges(const Signature& run, const Signature& expected, 
     return out;
 }
 
+// Whether a line of the host's switches is one the failed call sets: a switch the module turned for its work and
+// could not turn back stays as the host keeps it.
+inline bool SetByFailedCall(const std::string& line, const std::string& failedFunction) {
+    const auto setter = SwitchSetters().find(MemoryKey(line));
+    return !failedFunction.empty() && setter != SwitchSetters().end() && CallFits(setter->second, failedFunction);
+}
+
+// The hash of `run`'s project with the tools' defaults as `before` holds them. The run with its answers taken and its
+// work left out stands for a run taken back when this is the project before: a settings dialog the host runs leaves
+// its answers in the tool's defaults, as the module's own dialogs leave theirs in its memory.
+inline std::string HashWithDefaultsOf(const ordered_json& run, const ordered_json& before) {
+    ordered_json project = run;
+    project["defaults"] = before.value("defaults", ordered_json::array());
+    return RunEnd::Of(project).hash;
+}
+
 // What the module keeps in memory after a run, as its outcome promises, right as the action ends: after a run
 // done, as after the clean run; after one taken back, as before the action (or as the user's own edit left it), or
 // as after the action with its answers taken and its work left out (`answersKept`: a dialog's answers are the
-// user's settings). An action whose clean run leaves the project as before (a refusal) may have failed after it
-// took the answers, as the clean run did. The other outcomes tell the user of a state of their own, kept in memory
-// too (a setting whose read failed, told): their memory is shown by the next action. "" as promised.
+// user's settings), each answer kept or not. An action whose clean run leaves the project as before (a refusal) may have failed after it
+// took the answers, as the clean run did. A run taken back is told: a host switch the failed call sets
+// (`failedFunction`) may stand as the host left it, its put-back refused; so may it after a run done that tells so. The other outcomes tell the user of a state
+// of their own, kept in memory too (a setting whose read failed, told): their memory is shown by the next action.
+// "" as promised.
 inline std::string MemoryFault(const std::string& outcome, const std::string& cleanHash, const std::string& beforeHash,
-                               const Signature& run, const Signature& clean, const Signature& before,
-                               const std::optional<Signature>& answersKept = std::nullopt) {
-    const bool asClean = outcome == "done", asBefore = outcome == "taken back";
+                               Signature run, Signature clean, Signature before,
+                               std::optional<Signature> answersKept = std::nullopt,
+                               const std::string& failedFunction = "") {
+    const bool switchLeft = outcome == "done, a switch left told";
+    const bool asClean = outcome == "done" || switchLeft, asBefore = outcome == "taken back";
     if (!asClean && !asBefore) return "";
+    if (asBefore || switchLeft) {
+        const auto stranded = [&failedFunction](const std::string& line) {
+            return SetByFailedCall(line, failedFunction);
+        };
+        for (Signature* lines : {&run, &clean, &before, answersKept ? &*answersKept : nullptr})
+            if (lines != nullptr) lines->erase(std::remove_if(lines->begin(), lines->end(), stranded), lines->end());
+    }
     const Signature changes = MemoryChanges(run, asClean ? clean : before, asClean ? before : clean);
     if (changes.empty()) return "";
     if (asBefore && cleanHash == beforeHash && MemoryChanges(run, clean, before).empty()) return "";
-    if (asBefore && answersKept && MemoryChanges(run, *answersKept, before).empty()) return "";
+    // A run that failed between two questions keeps the answers given before its failure, not those after: each
+    // line as before or as the answers left it.
+    if (asBefore && answersKept) {
+        std::map<std::string, const std::string*> was, now;
+        for (const std::string& line : before) was[MemoryKey(line)] = &line;
+        for (const std::string& line : run) now[MemoryKey(line)] = &line;
+        for (std::string& line : *answersKept) {
+            const auto b = was.find(MemoryKey(line)), r = now.find(MemoryKey(line));
+            if (b != was.end() && r != now.end() && *b->second == *r->second) line = *b->second;
+        }
+        if (MemoryChanges(run, *answersKept, before).empty()) return "";
+    }
     std::string text = std::string("the module's memory is not as ") +
         (asClean           ? "after the clean run"
              : answersKept ? "before the action, or after its answers alone"
@@ -1353,6 +1411,9 @@ inline const std::vector<Outcome>& Outcomes() {
         {"done", Done, false, "the failure did not matter: the project as the clean run leaves it, nothing more told"},
         {"done, a failed read told", DoneAReadTold, false,
          "the work was done; the user learns that a read was refused on the way, and not that the work was not done"},
+        {"done, a switch left told", DoneASwitchLeftTold, false,
+         "the work was done; a host switch the module turned for it, which the host would not turn back, stays so, "
+         "and the user is told"},
         {"taken back", TakenBack, false, "the project as before the action, and the user told"},
         {"warned in the dialog", WarnedInDialog, false,
          "the user learns of the failure while the dialog is open and goes on from there"},

@@ -308,7 +308,6 @@ TEST_F(EntryPointsTest, ReleaseBringsTheModulesMemoryBackToItsStart) {
     GlobalSettings.road.cutExtension = 12.5;
     LanguageIndex = 3;
     XYZButtonState = 0;
-    SelectionCheckResult = 5;
     ASSERT_TRUE(host->Release());
     EXPECT_FALSE(AddOnWroteElements());
     EXPECT_EQ(PendingUpdate.mode, PendingModelUpdate().mode);
@@ -317,7 +316,6 @@ TEST_F(EntryPointsTest, ReleaseBringsTheModulesMemoryBackToItsStart) {
     EXPECT_EQ(GlobalSettings.road.cutExtension, fresh.road.cutExtension);
     EXPECT_EQ(LanguageIndex, LanguageEnglish);
     EXPECT_EQ(XYZButtonState, 1);
-    EXPECT_EQ(SelectionCheckResult, 0);
 }
 
 }  // namespace entry_points_test

@@ -728,6 +728,7 @@ void FinishChild(StandinHost& host, bool actionDone) {
         Timed t("memory dump");
         out["memory"] = MemoryDump(host);
     }
+    if (s.role == Role::Unrun) out["hashWithDefaultsBefore"] = HashWithDefaultsOf(SweptProject(host), s.before);
     if (s.role == Role::Clean) {
         out["starts"] = s.starts;
         out["known"] = s.known;
@@ -944,52 +945,27 @@ bool JudgeNextAction(ScriptContext& r, const FolderSnapshot& userFolder, const j
     return false;
 }
 
-// The examples whose memory is judged: those swept whole with that judge, every finding mended or open-listed.
-// The others join as they are (LODRAVIX_SWEEP_MEMORY_ALL=1 judges every example): in CI's slices they showed faults
-// not yet mended (terrain_input's point code number and typed height kept after a take-back; plateau_walls' put-back
-// of a host switch refused, which leaves the switch as the host keeps it).
-bool MemoryJudged(const std::string& script) {
-    static const std::set<std::string> swept = {"coordinate_locator",
-                                                "export_xyz",
-                                                "settings_cancel",
-                                                "library_cancelled",
-                                                "user_edits",
-                                                "startup",
-                                                "language_choice",
-                                                "dialog_picture",
-                                                "failures",
-                                                "prefs_fallback",
-                                                "constraint_crossing",
-                                                "export_story",
-                                                "settings_roundtrip",
-                                                "terrain_core",
-                                                "sosi_objects",
-                                                "palette",
-                                                "periphery",
-                                                "terrain_contour_object",
-                                                "legacy_project"};
-    const char* all = std::getenv("LODRAVIX_SWEEP_MEMORY_ALL");
-    return (all != nullptr && std::string(all) == "1") || swept.count(script) != 0;
-}
-
 // What the module kept in memory as the action ended, judged in the parent as the outcome promises (MemoryFault):
 // a fault put in `fault`. True in the child started here to run the line with its work left out.
 bool JudgeMemory(ScriptContext& r, const FolderSnapshot& userFolder, const json& run, const std::string& verdict,
-                 std::string* fault) {
+                 const std::string& function, std::string* fault) {
     SweepState& s = *State;
-    if (!MemoryJudged(s.script)) return false;
     if (!run.contains("memory") && !run.contains("memoryAs")) return false;
     const std::string& beforeHash = s.editedHash.empty() ? s.beforeHash : s.editedHash;
     const Signature& before = s.editedHash.empty() ? s.beforeMemory : s.editedMemory;
     const std::string as = run.value("memoryAs", "");
     const Signature memory = as == "clean" ? s.cleanMemory : as == "before" ? before : run["memory"].get<Signature>();
-    std::string found = MemoryFault(verdict, s.cleanHash, beforeHash, memory, s.cleanMemory, before);
-    // The answers a dialog gave are the user's settings: kept when the work is taken back (the unrun run).
+    std::string found =
+        MemoryFault(verdict, s.cleanHash, beforeHash, memory, s.cleanMemory, before, std::nullopt, function);
+    // The answers a dialog gave are the user's settings: kept when the work is taken back (the unrun run), in the
+    // module's memory or in the host's tool defaults.
     if (!found.empty() && s.cleanCalled.count("CallUndoableCommand") != 0) {
         if (RunUnrun(r, userFolder)) return true;
-        if (s.unrunNext->value("hash", "") == beforeHash && s.unrunNext->contains("memory"))
+        const bool answersAlone = s.unrunNext->value("hash", "") == beforeHash ||
+            s.unrunNext->value("hashWithDefaultsBefore", "") == beforeHash;
+        if (answersAlone && s.unrunNext->contains("memory"))
             found = MemoryFault(verdict, s.cleanHash, beforeHash, memory, s.cleanMemory, before,
-                                (*s.unrunNext)["memory"].get<Signature>());
+                                (*s.unrunNext)["memory"].get<Signature>(), function);
     }
     if (!found.empty()) *fault = "after the failure " + found;
     return false;
@@ -1136,7 +1112,8 @@ bool SweepLine(ScriptContext& r, int line) {
         if (fault.empty() && !verdict.empty() && run.contains("next") &&
             JudgeNextAction(r, userFolder, run, verdict, &fault))
             return true;
-        if (fault.empty() && !verdict.empty() && JudgeMemory(r, userFolder, run, verdict, &fault)) return true;
+        if (fault.empty() && !verdict.empty() && JudgeMemory(r, userFolder, run, verdict, function, &fault))
+            return true;
         if (!open.empty()) {
             s.openFaults[open] += fault.empty() ? 0 : 1;
             if (!fault.empty() && std::getenv("LODRAVIX_SWEEP_SHOW_OPEN") != nullptr)

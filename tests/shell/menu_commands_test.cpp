@@ -131,12 +131,14 @@ TEST_F(MenuCommandsTest, ARefusedSearchIsNoMissingPartAtAnyStepOfTheLookup) {
         EXPECT_EQ(FindLibPartWithoutAsking(name, index, 4, true), LibPartLookup::Refused) << passes;
         EXPECT_EQ(index, -1);
         host->ClearFailures();
+        // The index kept from an earlier search stays: the refusal says nothing of the part.
         ASSERT_TRUE(host->FailCallAfter("LibPart_Search", -1, APIERR_GENERAL, passes));
         LibPartLookup outcome = LibPartLookup::Found;
+        index = 26;
         EXPECT_FALSE(FindLibPartOrAsk(name, index, true, QV_String("No part"), 4, &outcome)) << passes;
         host->ClearFailures();
         EXPECT_EQ(outcome, LibPartLookup::Refused);
-        EXPECT_EQ(index, -1);
+        EXPECT_EQ(index, 26);
         EXPECT_EQ(Records("folder").size(), folders);
         ASSERT_EQ(Records("alert").size(), alerts + 1);
         EXPECT_EQ(Records("alert").back().texts[0], "Error while finding data.");

@@ -425,16 +425,21 @@ TEST_F(SosiImportCommandsTest, ValuesNoSurveyHoldsAreToldAndNeverPlacedOrTakenAs
     EXPECT_EQ(Db().FindAttribute(API_LayerID, "Grense"), 0);
     EXPECT_NE(Db().FindAttribute(API_LayerID, "Vei"), 0);
 
-    // The host refuses to delete a layer left empty: the whole build is taken back, and told.
+    // The host refuses to delete a layer left empty: the whole build is taken back, and told; the offset its
+    // results set goes with it.
     DGDriver::ClearQueueAndLog();
     OpenWorksheet(sheet++);
+    ProjectOffset.x = 11.0;
+    ProjectOffset.y = 22.0;
     const size_t before = Db().AllElements().size();
     DGDriver::QueueFileAnswer({Sosi("bad/area_one_vertex.sos")});
+    DGDriver::QueueSetDouble(32540, 20, 0.0);
+    DGDriver::QueueSetDouble(32540, 21, 0.0);
     ASSERT_TRUE(host->FailCallAfter("Attribute_Delete", -1, APIERR_GENERAL, 0));
     RunSOSIWorksheetImport(GlobalSettings, asks);
     host->ClearFailures();
     EXPECT_EQ(AlertTexts(), std::vector<std::string>{"Error while modifying/creating the object."});
-    EXPECT_EQ(Db().AllElements().size(), before);
+    ExpectProjectUnchanged(before);
     EXPECT_EQ(Db().FindAttribute(API_LayerID, "Omrade"), 0);
     EXPECT_EQ(Db().FindAttribute(API_LayerID, "Grense"), 0);
 }

@@ -1252,6 +1252,46 @@ TEST(SweepJudgePlantedFaults, MemoryOtherThanTheOutcomePromisesIsCaught) {
     }
 }
 
+// A host switch the module turned for its work and could not turn back: a run taken back, told, may leave it as the
+// host keeps it when the failed call is the one that sets it; any other switch, or one left by another call's
+// failure, or a run done, is still held to the outcome.
+TEST(SweepJudgePlantedFaults, ASwitchWhosePutBackFailedStandsOnlyWhenItsOwnCallFailed) {
+    std::mt19937 random(20261216);
+    const std::vector<std::pair<std::string, std::string>> switches = {{"host overwriteLibParts", "Environment 'OWLP'"},
+                                                                       {"host projection", "Environment 'CP3D'"},
+                                                                       {"host cameraDisplay", "Environment 'CDOP'"},
+                                                                       {"host groupsSuspended", "Database 'SUSP'"}};
+    for (int round = 0; round < 200; ++round) {
+        Signature before;
+        const int lines = 4 + int(random() % 20);
+        for (int i = 0; i < lines; ++i)
+            before.push_back("settings v" + std::to_string(i) + " " + std::to_string(random() % 1000));
+        for (const auto& [name, setter] : switches) before.push_back(name + " 0");
+        const Signature clean = before;
+        const size_t turned = random() % switches.size(), other = (turned + 1) % switches.size();
+        Signature left = before;
+        left[size_t(lines) + turned] = switches[turned].first + " 1";
+        const std::string own = switches[turned].second, family = own.substr(0, own.find(" '"));
+        const std::string another = switches[other].second;
+        const auto fault = [&](const std::string& outcome, const std::string& failed) {
+            return MemoryFault(outcome, "clean", "before", left, clean, before, std::nullopt, failed);
+        };
+        EXPECT_EQ(fault("taken back", own), "") << own;
+        EXPECT_EQ(fault("taken back", family), "") << family;  // the family failing whole fails its selector
+        EXPECT_NE(fault("taken back", another), "") << another;
+        EXPECT_NE(fault("taken back", "Element_Create"), "");
+        EXPECT_NE(fault("taken back", ""), "");
+        EXPECT_NE(fault("done", own), "") << "a run done is not told";
+        // Done and told: the clean run's memory with the switch as the host left it.
+        EXPECT_EQ(fault("done, a switch left told", own), "") << own;
+        EXPECT_NE(fault("done, a switch left told", another), "") << another;
+        // A setting changed beside the switch is held to the outcome still.
+        Signature settingToo = left;
+        settingToo[random() % size_t(lines)] += "5";
+        EXPECT_NE(MemoryFault("taken back", "clean", "before", settingToo, clean, before, std::nullopt, own), "");
+    }
+}
+
 // An alert's words as the host shows it, from the module's table: "<title> | <message> | <small text>".
 std::string Shown(const std::string& name, const std::string& kind = "-1") {
     for (const AlertDeclaration& d : DeclaredAlerts())
@@ -1341,6 +1381,83 @@ TEST(SweepJudgePlantedFaults, AnAlertThatDoesNotFitTheFailedCallIsCaught) {
     RunCase c = j.Case();
     c.failedFunction = "Database 'GWIN'";
     EXPECT_EQ(Judge(c).outcome, "taken back");
+}
+
+// A run that ends as the clean run and tells that a host switch the module turned stays so is its own outcome only
+// when the failed call is the one that turns a switch; then its words must fit that call.
+TEST(SweepJudge, ASwitchLeftAfterWorkDoneIsToldForItsOwnCall) {
+    const ordered_json before = Surrounded({Wall(1)}, {"Place"});
+    const ordered_json clean = Surrounded({Wall(1), Wall(2)}, {"Place", "External command"}, {G(2)});
+    const std::string left = Shown("GroupsLeftSuspended", "2");
+    ASSERT_NE(left, "");
+    const auto judged = [&](const std::string& function, const std::vector<std::string>& alerts) {
+        Judged j = Runs(before, clean, clean, {}, alerts);
+        RunCase c = j.Case();
+        c.failedFunction = function;
+        return Judge(c).outcome;
+    };
+    EXPECT_EQ(judged("Database 'SUSP'", {left}), "done, a switch left told");
+    EXPECT_EQ(judged("Database", {left}), "done, a switch left told");
+    EXPECT_EQ(judged("Database 'SUSP'", {}), "done") << "untold: the memory judge holds the switch";
+    EXPECT_EQ(judged("Element_Create", {left}), "") << "no switch's call failed";
+    EXPECT_EQ(judged("Environment 'OWLP'", {left}), "") << "told as another switch";
+}
+
+// The run with its answers taken and its work left out stands for a run taken back when it leaves the project as
+// before but for the tools' defaults, where a settings dialog the host runs leaves its answers: any other part
+// changed, or work made, and it does not.
+TEST(SweepJudge, AnswersLeftInTheToolsDefaultsStillStandForATakeBack) {
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 50; ++round) {
+        ordered_json before = Surrounded({Wall(1)}, {"Place"});
+        before["defaults"] = ordered_json::array({{1, 0, std::to_string(random() % 1000)}});
+        ordered_json answered = before, made = before, noted = before;
+        answered["defaults"][0][2] = std::to_string(1000 + random() % 1000);
+        made["defaults"] = answered["defaults"];
+        made["elements"].push_back(Wall(2 + int(random() % 9)));
+        noted["moduleData"] = ordered_json::array({{"offset", 1, 0, 16, std::to_string(random())}});
+        const std::string beforeHash = RunEnd::Of(before).hash;
+        EXPECT_NE(RunEnd::Of(answered).hash, beforeHash);
+        EXPECT_EQ(HashWithDefaultsOf(answered, before), beforeHash);
+        EXPECT_EQ(HashWithDefaultsOf(before, before), beforeHash);
+        EXPECT_NE(HashWithDefaultsOf(made, before), beforeHash);
+        EXPECT_NE(HashWithDefaultsOf(noted, before), beforeHash);
+    }
+}
+
+// A run taken back that failed between two of the action's questions keeps the answers given before its failure:
+// each line as before or as the answers left it passes; a line as neither left it is a fault.
+TEST(SweepJudgePlantedFaults, AnswersGivenBeforeTheFailureMayStayTheOthersNot) {
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 200; ++round) {
+        Signature before;
+        const int lines = 4 + int(random() % 30);
+        for (int i = 0; i < lines; ++i)
+            before.push_back("session v" + std::to_string(i) + " " + std::to_string(random() % 1000));
+        Signature answers = before;
+        std::vector<size_t> answered;
+        for (size_t i = 0; i < before.size(); ++i)
+            if (random() % 3 == 0) {
+                answers[i] += "1";
+                answered.push_back(i);
+            }
+        Signature clean = answers;
+        clean.push_back("project work 1");
+        Signature some = before;
+        for (const size_t i : answered)
+            if (random() % 2 == 0) some[i] = answers[i];
+        const auto fault = [&](const Signature& run) {
+            return MemoryFault("taken back", "clean", "before", run, clean, before, answers);
+        };
+        EXPECT_EQ(fault(some), "");
+        EXPECT_EQ(fault(answers), "");
+        Signature planted = some;
+        planted[random() % planted.size()] += "5";
+        EXPECT_NE(fault(planted), "");
+        Signature withWork = some;
+        withWork.push_back("project work 1");
+        EXPECT_NE(fault(withWork), "");
+    }
 }
 
 }  // namespace sweep_judge_test

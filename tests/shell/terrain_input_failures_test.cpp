@@ -210,6 +210,25 @@ TEST_F(TerrainInputFailuresTest, ARefusedSearchForTheContourPartLeavesTheTerrain
     EXPECT_EQ(Objects(ElemKind_Contour).size(), 1u);
 }
 
+// The contour-line tool suspends grouping for its work and turns it back on: a put-back the host refuses leaves
+// grouping suspended, and the user is told so.
+TEST_F(TerrainInputFailuresTest, GroupingTheHostWillNotTurnBackOnIsTold) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "put-back refused" : "put back");
+        DGDriver::Reset();
+        host->Records().groupsSuspended = false;
+        if (refused) {
+            ASSERT_TRUE(host->FailCallAfter("Database", APIDb_ToolSuspendGroupID.code, APIERR_GENERAL, 1));
+        }
+        DGDriver::QueueClick(32549, 1);
+        RunContourLineTool(GlobalSettings, Ports().terrainDialogs);
+        host->ClearFailures();
+        EXPECT_EQ(host->Records().groupsSuspended, refused);
+        EXPECT_EQ(AlertTextsSince(),
+                  refused ? std::vector<std::string>{"Error while modifying database."} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(TerrainInputFailuresTest, SlopeAnalysisIsPlacedOrEditedWholeAndNeverTwice) {
     const API_Element terrain = PlaceTerrain({{0, 0, 100},
                                               {20, 0, 104},

@@ -155,7 +155,6 @@ TEST_F(ToolCommandsTest, AFailedQueryIsReportedOnceByEveryCommand) {
         DGDriver::Reset();
         GlobalSettings.firstCount = 5;
         GlobalSettings.editedCount = 5;
-        SelectionCheckResult = 9;
         DGDriver::QueueAlertAnswer(1);
         run(GlobalSettings);
         const auto alerts = Alerts();
@@ -164,7 +163,6 @@ TEST_F(ToolCommandsTest, AFailedQueryIsReportedOnceByEveryCommand) {
         EXPECT_NE(alerts[0].texts.size() > 1 ? alerts[0].texts[1] : std::string(), "") << name;
         EXPECT_EQ(GlobalSettings.firstCount, 0) << name;
         EXPECT_EQ(GlobalSettings.editedCount, 0) << name;
-        EXPECT_EQ(SelectionCheckResult, 0) << name;
     }
 }
 
@@ -224,7 +222,6 @@ TEST_F(ToolCommandsTest, EditXYZTwiceRestoresEveryObjectAndTheButtonAndFlipsOnly
     EXPECT_EQ(XYZButtonState, 1);
     for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(ChangeLevel(objects[i]), first[i]) << i;
     EXPECT_TRUE(Alerts().empty());
-    EXPECT_EQ(SelectionCheckResult, 0);
 
     // An object that cannot be written: the button keeps its state, and the command says so.
     ASSERT_TRUE(host->FailCall("Element_ChangeParameters", -1, APIERR_GENERAL));

@@ -58,7 +58,9 @@ protected:
 
     // The edit once without the module's answer, once with it, then once per host function the answer calls,
     // that function failing: each run ends as the edit alone left it with one alert, or as the clean run.
-    void ExpectEveryFailureEndsTakenBackOrDone(const std::function<GSErrCode()>& edit) {
+    // `ended` sees each run's end (true: taken back) before the project is set back.
+    void ExpectEveryFailureEndsTakenBackOrDone(const std::function<GSErrCode()>& edit,
+                                               const std::function<void(bool takenBack)>& ended = nullptr) {
         ElementWriting{};  // what the test placed counts as the add-on's own, no copies of the user's
         host->Events().Deliver();
         const Sweep::Signature start = Model();
@@ -76,6 +78,7 @@ protected:
         const Sweep::Signature clean = Model();
         ASSERT_NE(clean, edited) << "the answer changes nothing";
         ASSERT_EQ(AlertsSince(), 0u) << (AlertTextsSince().empty() ? "" : AlertTextsSince().back());
+        if (ended) ended(false);
         Undo(2);
         ASSERT_EQ(Model(), start);
 
@@ -87,6 +90,7 @@ protected:
             ASSERT_EQ(edit(), NoError);
             host->ClearFailures();
             const Sweep::Signature after = Model();
+            if (ended) ended(after != clean);
             if (after == clean) {
                 Undo(2);
             } else {
@@ -147,14 +151,24 @@ TEST_F(UserEditReactionsTest, ADraggedTerrainsObjectsFollowOrTheAnswerIsTakenBac
     EXPECT_EQ(Db().Find(road)->record.Get().object.pos.x, x + 3.0);
 }
 
-// A copied terrain point gets the next code; one copied onto another point goes again.
+// A copied terrain point gets the next code; one copied onto another point goes again. The next code number
+// advances only with a copy that stays: a copy whose answer is taken back leaves it for the next point.
 TEST_F(UserEditReactionsTest, ACopiedPointIsAdoptedOrTheAnswerIsTakenBack) {
-    const API_Guid original = Point(0, 0);
-    ExpectEveryFailureEndsTakenBackOrDone([&] {
-        // The code the copy gets comes from the tool's defaults, which an undo does not take back.
-        GlobalSettings.points.codeNumber = 7;
-        return host->Events().UserCopy(original, {5, 5, 0}, "copy", nullptr);
-    });
+    const API_Guid original = Point(500000, 6600000);
+    const int32_t first = 7;
+    GlobalSettings.points.codeNumber = first;
+    int kept = 0;
+    ExpectEveryFailureEndsTakenBackOrDone(
+        [&] {
+            return host->Events().UserCopy(original, {5, 5, 0}, "copy", nullptr);
+        },
+        [&](bool takenBack) {
+            EXPECT_EQ(GlobalSettings.points.codeNumber, takenBack ? first : first + 1);
+            kept += takenBack ? 0 : 1;
+            // An undo does not take the tool's defaults back: the next run starts from the same number.
+            GlobalSettings.points.codeNumber = first;
+        });
+    EXPECT_GT(kept, 0);
 }
 
 }  // namespace user_edit_reactions_test

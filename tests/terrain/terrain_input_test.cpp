@@ -2,6 +2,7 @@
 // point is refused, every way out of the click input closes the point-input palette and lowers the
 // element-written flag when nothing was made; the chain input, selected-point edits and the upkeep passes after
 // the user's copies, drags and deletions.
+#include "AlertLog.hpp"
 #include "ProjectHost.hpp"
 #include "DGDriver.hpp"
 #include "elements/AddOnObjects.hpp"
@@ -166,6 +167,33 @@ TEST_F(TerrainInputTest, AnInputThatFailsBeforeItsFirstPointKeepsTheToolsValues)
     EXPECT_EQ(paletteOpen, 0);
     EXPECT_EQ(GlobalSettings.points.value, 102.0);
     EXPECT_EQ(shown, 102.0);
+}
+
+// Clicks whose points the host refuses, each told, and a cancel after them: the input made nothing, so what was
+// typed for those points is no one's either. One point made keeps the typed height for the next.
+TEST_F(TerrainInputTest, AnInputWhosePointsWereAllRefusedKeepsTheToolsValues) {
+    for (const char* function : {"Element_Create", "Element_SetUserData", "Element_AttachObserver"}) {
+        for (const bool oneMade : {false, true}) {
+            SCOPED_TRACE(std::string(function) + (oneMade ? ", one made" : ""));
+            GlobalSettings.points.value = 102.0;
+            inputDialogs.storePointPalette = [](PointSettings& into) { into.value = 101.2; };
+            double shown = 0.0;
+            inputDialogs.initPointPalette = [&shown](const PointSettings& s) { shown = s.value; };
+            const int32_t before = Points().GetCount();
+            DGDriver::Reset();
+            Click(512040, 7012040);
+            Click(512060, 7012040);
+            host->Input().QueueCancel();
+            ASSERT_TRUE(host->FailCallAfter(function, -1, APIERR_GENERAL, 0, oneMade ? 1 : -1));
+            PointTool tool(GlobalSettings, inputDialogs);
+            EXPECT_EQ(tool.PlaceByClicks(), 0);
+            host->ClearFailures();
+            EXPECT_EQ(Points().GetCount(), before + (oneMade ? 1 : 0));
+            EXPECT_EQ(AlertTextsSince().size(), oneMade ? 1u : 2u);
+            EXPECT_EQ(GlobalSettings.points.value, oneMade ? 101.2 : 102.0);
+            EXPECT_EQ(shown, oneMade ? 101.2 : 102.0);
+        }
+    }
 }
 
 TEST_F(TerrainInputTest, EditingOnlyTheCommentOfSelectedPointsKeepsEverythingElse) {

@@ -4,6 +4,7 @@
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "foundation/ACAPI.hpp"
+#include "foundation/Alert.hpp"
 #include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
@@ -15,7 +16,8 @@
 #include "terrain/SlopeRangeCls.hpp"
 
 namespace {
-// Groups are suspended for the command when they are not already, and put back afterwards.
+// Groups are suspended for the command when they are not already, and put back afterwards. The work stands
+// without grouping: a put-back the host refuses leaves it suspended, which the user is told.
 class GroupSuspension {
 public:
     GroupSuspension() {
@@ -24,7 +26,7 @@ public:
             toggled_ = ACAPI_Database(APIDb_ToolSuspendGroupID) == NoError;
     }
     ~GroupSuspension() {
-        if (toggled_) ACAPI_Database(APIDb_ToolSuspendGroupID);
+        if (toggled_ && ACAPI_Database(APIDb_ToolSuspendGroupID) != NoError) ShowAlert(alerts::GroupsLeftSuspended());
     }
     GroupSuspension(const GroupSuspension&) = delete;
     GroupSuspension& operator=(const GroupSuspension&) = delete;
@@ -51,10 +53,11 @@ int32_t ContourLineTool(Settings& settings, TerrainDialogs& dialogs) {
     QV_List<PlanSegment> segments;
     QV_List<API_Elem_Head> sources;
     // A failed gathering is reported at the end; the command goes on with what was gathered.
+    int32_t selectionCheck = 0;
     if (!PickElements(ElemKind_Point, API_HotspotID, false, Leave3D::Yes, points, true) ||
         !PickElements(ElemKind_Constraint, API_LineID, false, Leave3D::Yes, constraints, true) ||
         SegmentSelectedSplines(AskCurveSegmentation, 1, 1, segments, sources) == CurveDivision_Failed)
-        SelectionCheckResult = ErrSelectionUnread;
+        selectionCheck = ErrSelectionUnread;
     int32_t result = 0;
     const bool withPoints = points.GetCount() > 0;
     const bool withConstraints = constraints.GetCount() > 0;
@@ -66,7 +69,7 @@ int32_t ContourLineTool(Settings& settings, TerrainDialogs& dialogs) {
     } else {
         result = cls.EditSettings(settings, dialogs);
     }
-    return result != 0 ? result : SelectionCheckResult;
+    return result != 0 ? result : selectionCheck;
 }
 
 int32_t SlopeRange(Settings& settings, TerrainDialogs& dialogs) {

@@ -305,9 +305,6 @@ DataUpdateCase ChooseDataUpdateCase(const DataUpdateSelection& s) {
 
 void UpdateSelectedObjects(Settings& settings, EarthworkDialogs& earthworks, SiteObjectDialogs& siteObjects,
                            ContourLineRefresh& contours) {
-    SelectionCheckResult = 0;
     // The objects left as they were are named: which of several failed is what the user must know.
-    const Alert alert = DataUpdate(settings, DataUpdatePorts{earthworks, siteObjects, contours});
-    SelectionCheckResult = alert.code;
-    ShowAlert(alert);
+    ShowAlert(DataUpdate(settings, DataUpdatePorts{earthworks, siteObjects, contours}));
 }

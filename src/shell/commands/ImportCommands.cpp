@@ -71,6 +71,7 @@ void RunImport(Reader& reader, Settings& settings, bool (*ask)(Reader&), bool (*
         return ok;
     };
     if (!read()) return;
+    ImportOffsetHold offset;
     while (true) {
         if (!RunPointImportResults(reader)) return;
         KeepImportOffset(reader);
@@ -90,7 +91,10 @@ void RunImport(Reader& reader, Settings& settings, bool (*ask)(Reader&), bool (*
         reader.Clear();
         if (!read()) return;
     }
-    if (!place(reader, settings.points)) ReportToolResult(alerts::ModifyingError());
+    if (place(reader, settings.points))
+        offset.Kept();
+    else
+        ReportToolResult(alerts::ModifyingError());
 }
 
 template <typename Reader>
@@ -133,6 +137,7 @@ void ImportDXFFile(Settings& settings) {
     reader.constraintLineType = settings.constraint.lineType;
     reader.SetProgress(&progress);
     bool cancelled = false;
+    ImportOffsetHold offset;
     // Every failed read is told, whatever its cause; a stopped one ends the command quietly.
     if (!reader.ScanLayers(cancelled)) {
         if (!cancelled) ShowReadReport(reader.report);
@@ -153,5 +158,8 @@ void ImportDXFFile(Settings& settings) {
     // step, no layer.
     ShowReadReport(reader.report);
     if (reader.pointEntities.empty() && reader.vertices.empty()) return;
-    if (!reader.CreateElements(settings.points, settings.constraint)) ReportToolResult(alerts::ModifyingError());
+    if (reader.CreateElements(settings.points, settings.constraint))
+        offset.Kept();
+    else
+        ReportToolResult(alerts::ModifyingError());
 }

@@ -3,6 +3,7 @@
 // offset it set, every digit of it (the results dialog shows the offset rounded, and the project keeps it only
 // when saved).
 #include "fileio/BaseFileCls.hpp"
+#include "settings/ProjectOffset.hpp"
 
 #include <cstdint>
 #include <map>
@@ -20,6 +21,23 @@ void LogImportLine(ImportCounts kind, uint32_t first, uint32_t second, uint32_t 
 // The position a point read settles becomes the project's offset (a read that kept no point sets none), and the
 // import's line is logged with the points read, kept and skipped.
 void KeepImportOffset(const BaseFileCls& reader, ImportCounts kind = ImportCounts::Points);
+
+// The project offset as an import found it, given back as the hold ends unless the import's work stays (Kept): the
+// offset an import's results set goes with its work when that is taken back or never made.
+class ImportOffsetHold {
+public:
+    ImportOffsetHold() : found_(ProjectOffset) {}
+    ~ImportOffsetHold() {
+        if (!kept_) ProjectOffset = found_;
+    }
+    ImportOffsetHold(const ImportOffsetHold&) = delete;
+    ImportOffsetHold& operator=(const ImportOffsetHold&) = delete;
+    void Kept() { kept_ = true; }
+
+private:
+    ProjectOffsetData found_;
+    bool kept_ = false;
+};
 
 // `import: made 11712 points, 71 fills` from how many elements of each type (API_ElemTypeID) an import made; nothing
 // when it made none.

@@ -138,13 +138,13 @@ bool ReadAgain(SOSIFileCls& reader, Settings& settings, const SOSIImportAsks& as
 
 // A build the host refused is told as such; objects whose geometry made no element, and break lines that cross
 // earlier constraints (which the crossing upkeep takes away), are counted and told once, after the build; a user
-// break is no failure.
-void Build(SOSIFileCls& reader, const MiscSettings& misc) {
+// break is no failure. True when what it built stays.
+bool Build(SOSIFileCls& reader, const MiscSettings& misc) {
     uint8_t created = 0;
     const bool built = BuildSOSIOutput(reader, misc, &created);
     if (!built && reader.cancelled == 0) {
         ReportToolResult(alerts::ModifyingError());
-        return;
+        return false;
     }
     if (built) LogMadeElements(SOSIOutputState().madeOfType);
     if (reader.cancelled == 0) {
@@ -154,6 +154,7 @@ void Build(SOSIFileCls& reader, const MiscSettings& misc) {
         ShowReadReport(unbuilt);
     }
     ACAPI_Automate(APIDo_ZoomID);
+    return built && reader.cancelled == 0;
 }
 
 // Chooses and reads the files, then runs the results dialogs (32544 before 32540 in a terrain import) until the
@@ -194,6 +195,7 @@ void RunSOSIImport(Settings& settings, int32_t mode, const SOSIImportAsks& asks)
     HostReaderProgress progress;
     SOSIFileCls reader;
     reader.SetProgress(&progress);
+    ImportOffsetHold offset;
     if (mode == SOSIModeObjects && !FindPart(ObjectPartName, reader.output.objectLibPartIndex)) return;
     if (mode != SOSIModeWorksheet && !FindPart(CoordinateLocatorPartName, reader.output.locatorLibPartIndex)) return;
     reader.importMode = mode;
@@ -208,7 +210,7 @@ void RunSOSIImport(Settings& settings, int32_t mode, const SOSIImportAsks& asks)
         (!asks.curveSegmentation(reader) || !EditSOSIObjectSettings(reader.output.objectLibPartIndex)))
         return;
     if (mode == SOSIModeTerrain) reader.FilterContourHeights();
-    Build(reader, settings.misc);
+    if (Build(reader, settings.misc)) offset.Kept();
 }
 
 void RunSOSIWorksheetImport(Settings& settings, const SOSIImportAsks& asks) {
@@ -220,8 +222,9 @@ void RunSOSIWorksheetImport(Settings& settings, const SOSIImportAsks& asks) {
     reader.importMode = SOSIModeWorksheet;
     reader.output.namesFromSettings = 0;
     reader.output.addSwitch = 1;
+    ImportOffsetHold offset;
     if (!ReadAndConfirm(reader, settings, asks)) return;
-    Build(reader, settings.misc);
+    if (Build(reader, settings.misc)) offset.Kept();
 }
 
 void RunSOSIImport(Settings& settings, int32_t mode) { RunSOSIImport(settings, mode, SOSIImportAsks()); }

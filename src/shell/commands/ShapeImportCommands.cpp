@@ -143,6 +143,7 @@ void ImportShapesAsTerrain(const Settings& settings, ShapeImportData& data) {
     ComputeEntityBounds(data, true);
     SetImportSummary(data);
     if (!RunTerrainResultsDialogs(data)) return;
+    ImportOffsetHold offset;
     ProjectOffset.x = data.options.offsetX;
     ProjectOffset.y = data.options.offsetY;
     LogImportLine(ImportCounts::Shapes, uint32_t(data.options.identified), uint32_t(data.options.importable),
@@ -159,6 +160,7 @@ void ImportShapesAsTerrain(const Settings& settings, ShapeImportData& data) {
     if (!created) {
         ShowAlert(alerts::ModifyingWarning());
     } else {
+        offset.Kept();
         LogShapeCoordinates(data, "points");
         ReadReport merged;
         merged.Note(ReadIssue::MixedHeights, data.mixedHeights);

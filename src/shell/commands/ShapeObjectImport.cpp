@@ -75,6 +75,7 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     if (!RunImportResultsDialogs(data)) return true;
     // No shape to make an object of (point shapes only): no part is made, no default changed, nothing placed.
     if (data.entities.IsEmpty()) return true;
+    ImportOffsetHold offset;
     ProjectOffset.x = data.options.offsetX;
     ProjectOffset.y = data.options.offsetY;
     LogImportLine(ImportCounts::Shapes, uint32_t(data.options.identified), uint32_t(data.options.importable),
@@ -132,6 +133,7 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     if (!placed) ShowAlert(alerts::ModifyingWarning());
     MarkEntitiesToCorrect(data);
     if (placed) {
+        offset.Kept();
         LogShapeCoordinates(data, "vertices");
         TellHeightsLeftOut(data);
     }

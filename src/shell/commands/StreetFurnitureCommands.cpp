@@ -138,7 +138,7 @@ int32_t Tree(Settings& settings, SiteObjectDialogs& dialogs) {
 
 int32_t EditXYZ(Settings& settings) {
     BeginToolCommand(settings);
-    SelectionCheckResult = ErrModifying;
+    int32_t result = ErrModifying;
     QV_List<ElemEntry> buildings;
     QV_List<ElemEntry> joined;
     if (!CollectAddOnObjectsLayered(ElemKind_Building, API_ObjectID, Leave3D::Yes, buildings)) return ErrObjectsUnread;
@@ -149,7 +149,7 @@ int32_t EditXYZ(Settings& settings) {
     if (was3D) {
         API_DatabaseInfo db = {};
         db.typeID = APIWind_FloorPlanID;
-        if (ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &db) != NoError) return SelectionCheckResult;
+        if (ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &db) != NoError) return result;
     }
     QV_List<LayerState> states;
     bool ok = CollectPartnersByKind(joined);
@@ -174,12 +174,12 @@ int32_t EditXYZ(Settings& settings) {
         });
         if (changed) {
             XYZButtonState = next;
-            SelectionCheckResult = 0;
+            result = 0;
         }
     }
     RestoreLayerStates(VY_Operators, states);
     RebuildCurrentWindow(was3D, true, 0);
-    return SelectionCheckResult;
+    return result;
 }
 
 }  // namespace

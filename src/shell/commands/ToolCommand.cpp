@@ -9,10 +9,7 @@
 #include "foundation/Language.hpp"
 #include "foundation/SelectionHelpers.hpp"
 
-int32_t SelectionCheckResult = 0;
-
 void BeginToolCommand(Settings& settings) {
-    SelectionCheckResult = 0;
     settings.firstCount = 0;
     settings.editedCount = 0;
 }

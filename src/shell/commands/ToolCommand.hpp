@@ -1,6 +1,5 @@
 #pragma once
-// What every tool command shares: the selection-check result, the start of a command, the floor-plan
-// requirement, the picks most commands begin with and the one report at its end.
+// What every tool command shares: the start of a command, the floor-plan requirement, the picks most commands begin with and the one report at its end.
 //
 // A command has the form `void Run<Tool>(Settings&)`; it starts with BeginToolCommand, asks the element class
 // for one operation and hands what came of it to ReportToolResult as a declared alert: the one that says what went
@@ -15,13 +14,8 @@
 
 #include <cstdint>
 
-// The result code of the last command's selection check; some operations write theirs here and
-// "Data update" shows it. 0 at load and at the start of every command.
-extern int32_t SelectionCheckResult;
-
-// The first step of every command: the selection-check result and both counts of `settings` (the
-// selected-element count `firstCount` and the edited-entity count `editedCount`) back to 0, so that a
-// dialog never sees the count of an earlier command.
+// The first step of every command: both counts of `settings` (the selected-element count `firstCount` and the
+// edited-entity count `editedCount`) back to 0, so that a dialog never sees the count of an earlier command.
 void BeginToolCommand(Settings& settings);
 
 // Before a command modifies selected objects: their number becomes the edited-entity count, which the
