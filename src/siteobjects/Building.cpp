@@ -127,7 +127,8 @@ int32_t BuildingCls::CreateFromSelection(Settings& store, SiteObjectDialogs& dia
         if (RunSettingsDialog(dialogs, SettingsMode::NewElement, &lowestLevel, &levelDifference, false, false, false,
                               false) == DialogAnswer::Cancelled)
             return CommandEnd::Cancelled;
-        store.building = settings;
+        // The answers become the tool's settings with the buildings they made: a failed command keeps neither.
+        const BuildingSettings answered = settings;
         if (!PlaceObject()) return CommandEnd::Failed;
         const double height = settings.height;
         for (int32_t i = 1; i < fills.GetCount(); ++i) {
@@ -140,6 +141,7 @@ int32_t BuildingCls::CreateFromSelection(Settings& store, SiteObjectDialogs& dia
             settings.topLevel = lowestLevel + height + TopMargin;
             if (!PlaceObject()) return CommandEnd::Failed;
         }
+        store.building = answered;
         return CommandEnd::Done;
     });
     return ok ? 0 : ErrModifying;

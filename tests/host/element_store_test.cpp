@@ -93,15 +93,9 @@ TEST(ElementStore, FindsWalksAndListsWhatAnOrderedMapHolds) {
 
 // A survey point as an import places it: a hotspot at projected coordinates with its height.
 StoredElement SurveyPoint(const API_Guid& guid, uint32_t serial, double x, double y, double z) {
-    API_Element record = {};
-    record.header.typeID = API_HotspotID;
-    record.header.guid = guid;
-    record.header.layer = 1;
-    record.hotspot.pos = {x, y};
-    record.hotspot.height = z;
-    StoredElement e;
-    e.record = record;
-    e.serial = serial;
+    StoredElement e = Element(guid, serial, 1);
+    e.record.hotspot.pos = {x, y};
+    e.record.hotspot.height = z;
     return e;
 }
 

@@ -718,6 +718,39 @@ bool SameModel(const Model3D& a, const Model3D& b) {
     return true;
 }
 
+// A random earthwork centred at (cx, cy) on `hills`: a plateau 20 to 40 m a side, or a level road of two vertices
+// 2 x (halfBase .. halfBase + 20) m long, its slopes at atan(t) and its level within a few metres of the ground.
+struct RandomEarthwork {
+    std::string part = "VY_ROAD";
+    std::map<std::string, Rows> arrays;
+    std::map<std::string, double> numbers;
+    XY origin;
+};
+
+RandomEarthwork MakeRandomEarthwork(const PlanarCells& hills, double cx, double cy, double t, bool plateau,
+                                    double halfBase, std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    RandomEarthwork e;
+    if (plateau) {
+        e.part = "VY_PLATEAU";
+        const double b = 20 + 20 * u(rng), c = 20 + 20 * u(rng);
+        e.origin = {cx - b / 2, cy - c / 2};
+        e.arrays["perimetro_base"] = {{0, 0, 0, 0}, {b, 0, 0, 0}, {b, c, 0, 0}, {0, c, 0, 0}};
+        e.numbers = {{"livello", hills.At(cx, cy) + (u(rng) - 0.5) * 6},
+                     {"slope_angle_cut", std::atan(t)},
+                     {"slope_angle_fill", std::atan(t)}};
+        return e;
+    }
+    const double heading = 2 * std::acos(-1.0) * u(rng), half = halfBase + 20 * u(rng);
+    const std::vector<XY> centre = {{cx - half * std::cos(heading), cy - half * std::sin(heading)},
+                                    {cx + half * std::cos(heading), cy + half * std::sin(heading)}};
+    const double level = hills.At(cx, cy) + (u(rng) - 0.5) * 4;
+    e.arrays = Edges(
+        centre, 8, [&](double, double) { return level; }, &e.origin);
+    for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"}) e.numbers[name] = std::atan(t);
+    return e;
+}
+
 TEST_F(EarthworkSitesTest, ANewEarthworkRebuildsOnlyTheBodiesNearItAndTheTerrainMeasuresAsAnew) {
     // On rough hills 600 m across at projected sites, short roads and plateaus placed one after another, each a cut
     // and a fill linked to the terrain: after each, every earthwork's bodies and the terrain's volume are those a
@@ -739,31 +772,10 @@ TEST_F(EarthworkSitesTest, ANewEarthworkRebuildsOnlyTheBodiesNearItAndTheTerrain
         std::vector<API_Guid> placed;
         for (int k = 0; k < 7; ++k) {
             const double cx = 80 + 440 * u(rng), cy = 80 + 440 * u(rng), t = 0.6 + u(rng);
-            std::map<std::string, Rows> arrays;
-            std::map<std::string, double> numbers;
-            XY origin;
-            std::string part = "VY_ROAD";
-            if (k % 3 == 2) {
-                part = "VY_PLATEAU";
-                const double b = 20 + 20 * u(rng), c = 20 + 20 * u(rng);
-                origin = {cx - b / 2, cy - c / 2};
-                arrays["perimetro_base"] = {{0, 0, 0, 0}, {b, 0, 0, 0}, {b, c, 0, 0}, {0, c, 0, 0}};
-                numbers = {{"livello", hills.At(cx, cy) + (u(rng) - 0.5) * 6},
-                           {"slope_angle_cut", std::atan(t)},
-                           {"slope_angle_fill", std::atan(t)}};
-            } else {
-                const double heading = 2 * std::acos(-1.0) * u(rng), half = 20 + 20 * u(rng);
-                const std::vector<XY> centre = {{cx - half * std::cos(heading), cy - half * std::sin(heading)},
-                                                {cx + half * std::cos(heading), cy + half * std::sin(heading)}};
-                const double level = hills.At(cx, cy) + (u(rng) - 0.5) * 4;
-                arrays = Edges(
-                    centre, 8, [&](double, double) { return level; }, &origin);
-                for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"})
-                    numbers[name] = std::atan(t);
-            }
-            const XY at = {site.first + origin.first, site.second + origin.second};
-            const API_Guid cut = Earthwork(part, u"cut", at, numbers, arrays);
-            const API_Guid fill = Earthwork(part, u"fill", at, numbers, arrays);
+            const RandomEarthwork e = MakeRandomEarthwork(hills, cx, cy, t, k % 3 == 2, 20, rng);
+            const XY at = {site.first + e.origin.first, site.second + e.origin.second};
+            const API_Guid cut = Earthwork(e.part, u"cut", at, e.numbers, e.arrays);
+            const API_Guid fill = Earthwork(e.part, u"fill", at, e.numbers, e.arrays);
             std::string why;
             std::vector<std::shared_ptr<const Model3D>> before;
             for (const API_Guid& op : placed) before.push_back(models.ModelOf(op, &why));
@@ -818,32 +830,12 @@ TEST_F(EarthworkSitesTest, AHeightOverTheTerrainAnsweredNearThePointIsTheOneItsW
             const double cy =
                 apart ? 80 + 240 * u(rng) : std::clamp(centres.back().second + (u(rng) - 0.5) * 80, 80.0, 320.0);
             centres.push_back({cx, cy});
-            std::map<std::string, Rows> arrays;
-            std::map<std::string, double> numbers;
-            XY origin;
-            std::string part = "VY_ROAD";
             const double t = 0.6 + u(rng);
-            if (k % 2 == 1) {
-                part = "VY_PLATEAU";
-                const double b = 20 + 20 * u(rng), c = 20 + 20 * u(rng);
-                origin = {cx - b / 2, cy - c / 2};
-                arrays["perimetro_base"] = {{0, 0, 0, 0}, {b, 0, 0, 0}, {b, c, 0, 0}, {0, c, 0, 0}};
-                numbers = {{"livello", hills.At(cx, cy) + (u(rng) - 0.5) * 6},
-                           {"slope_angle_cut", std::atan(t)},
-                           {"slope_angle_fill", std::atan(t)}};
-            } else {
-                const double heading = 2 * std::acos(-1.0) * u(rng), half = 30 + 20 * u(rng);
-                const std::vector<XY> centre = {{cx - half * std::cos(heading), cy - half * std::sin(heading)},
-                                                {cx + half * std::cos(heading), cy + half * std::sin(heading)}};
-                const double level = hills.At(cx, cy) + (u(rng) - 0.5) * 4;
-                arrays = Edges(
-                    centre, 8, [&](double, double) { return level; }, &origin);
-                for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"})
-                    numbers[name] = std::atan(t);
-            }
-            const XY at = {site.first + origin.first, site.second + origin.second};
-            ASSERT_EQ(Link(mesh, Earthwork(part, u"cut", at, numbers, arrays), APISolid_SubtractUpwards), NoError);
-            ASSERT_EQ(Link(mesh, Earthwork(part, u"fill", at, numbers, arrays), APISolid_Add), NoError);
+            const RandomEarthwork e = MakeRandomEarthwork(hills, cx, cy, t, k % 2 == 1, 30, rng);
+            const XY at = {site.first + e.origin.first, site.second + e.origin.second};
+            ASSERT_EQ(Link(mesh, Earthwork(e.part, u"cut", at, e.numbers, e.arrays), APISolid_SubtractUpwards),
+                      NoError);
+            ASSERT_EQ(Link(mesh, Earthwork(e.part, u"fill", at, e.numbers, e.arrays), APISolid_Add), NoError);
         }
         // Random points, the grid's corners and the middles of its sides near the earthworks, and points off it.
         std::vector<XY> points;
