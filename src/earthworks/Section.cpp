@@ -81,7 +81,6 @@ int32_t SectionCls::CreateFromRoad(Settings& store, EarthworkDialogs& dialogs, c
     if (!EnsureFloorPlanWindow(true)) return ErrDatabase;
     settings = store.section;
     if (RunSettingsDialog(dialogs, SettingsMode::NewElement) == DialogAnswer::Cancelled) return 0;
-    store.section = settings;
 
     // A road whose record names no result object would tag its sections with nothing, and the next data update
     // would delete them: refuse before anything is prepared.
@@ -110,6 +109,8 @@ int32_t SectionCls::CreateFromRoad(Settings& store, EarthworkDialogs& dialogs, c
     if (SelectToolWithDefaults(road.object.libInd, reinterpret_cast<GSHandle>(memo.memo.params), &copy, nullptr,
                                API_ObjectID, 0) != NoError)
         return ErrModifying;
+    // The answers become the tool's settings with the section they prepare: a refused step keeps neither.
+    store.section = settings;
     PreparedRoad = source;
     return 0;
 }

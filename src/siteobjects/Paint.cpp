@@ -252,7 +252,10 @@ int32_t PaintCls::Create(Settings& store, SiteObjectDialogs& dialogs, ContourLin
     const int32_t earlierCount = earlierAreas.GetCount();
     if (RunSettingsDialog(store, dialogs, SettingsMode::NewElement, true, &earlierCount) == DialogAnswer::Cancelled)
         return 0;
+    // An earlier object's name the host would not tell showed empty: the tool keeps its own unless one was typed.
+    const QV_String ownName = store.paint.name;
     store.paint = settings;
+    if (EditedName(settings.name, nameRead, changed[PaintField::name] != 0) == nullptr) store.paint.name = ownName;
     store.misc.paintMaterial = int16_t(lastMaterial);
     store.misc.paintValue = lastValue;
     if (earlierObject.IsEmpty()) {

@@ -12,6 +12,7 @@
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
+#include "foundation/MemoryHold.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "foundation/PointInput.hpp"
 #include "foundation/ToolLayerCheck.hpp"
@@ -95,6 +96,9 @@ int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Elemen
     int32_t failure = 0;
     BaseLP view;
     view.Attach(params, true);
+    // The part's values and the answers stay with the trees the command makes: a cancel or a failure gives both back.
+    MemoryHold<TreeSettings> kept(store.tree);
+    MemoryHold<decltype(store.treeFromPart)> fromPart(store.treeFromPart);
     if (store.treeFromPart != 0) {
         ReadTreeSettings(view, store.tree, defaults);
         store.treeFromPart = 0;
@@ -140,6 +144,10 @@ int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Elemen
     }
     view.Detach();
     ReleaseParamRecords(&params);
+    if (confirmed && failure == 0 && TreeCountsUsable(store.tree.branches, store.tree.levels)) {
+        kept.Kept();
+        fromPart.Kept();
+    }
     return failure;
 }
 

@@ -94,8 +94,10 @@ TEST(ElementStore, FindsWalksAndListsWhatAnOrderedMapHolds) {
 // A survey point as an import places it: a hotspot at projected coordinates with its height.
 StoredElement SurveyPoint(const API_Guid& guid, uint32_t serial, double x, double y, double z) {
     StoredElement e = Element(guid, serial, 1);
-    e.record.hotspot.pos = {x, y};
-    e.record.hotspot.height = z;
+    API_Element record = e.record;
+    record.hotspot.pos = {x, y};
+    record.hotspot.height = z;
+    e.record = record;
     return e;
 }
 

@@ -3,6 +3,7 @@
 // offset it set, every digit of it (the results dialog shows the offset rounded, and the project keeps it only
 // when saved).
 #include "fileio/BaseFileCls.hpp"
+#include "foundation/MemoryHold.hpp"
 #include "settings/ProjectOffset.hpp"
 
 #include <cstdint>
@@ -24,19 +25,9 @@ void KeepImportOffset(const BaseFileCls& reader, ImportCounts kind = ImportCount
 
 // The project offset as an import found it, given back as the hold ends unless the import's work stays (Kept): the
 // offset an import's results set goes with its work when that is taken back or never made.
-class ImportOffsetHold {
+class ImportOffsetHold : public MemoryHold<ProjectOffsetData> {
 public:
-    ImportOffsetHold() : found_(ProjectOffset) {}
-    ~ImportOffsetHold() {
-        if (!kept_) ProjectOffset = found_;
-    }
-    ImportOffsetHold(const ImportOffsetHold&) = delete;
-    ImportOffsetHold& operator=(const ImportOffsetHold&) = delete;
-    void Kept() { kept_ = true; }
-
-private:
-    ProjectOffsetData found_;
-    bool kept_ = false;
+    ImportOffsetHold() : MemoryHold(ProjectOffset) {}
 };
 
 // `import: made 11712 points, 71 fills` from how many elements of each type (API_ElemTypeID) an import made; nothing

@@ -14,6 +14,7 @@
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
+#include "foundation/MemoryHold.hpp"
 #include "settings/ProjectOffset.hpp"
 #include "shell/commands/ImportLogLine.hpp"
 #include "foundation/AddOnLibraryFolder.hpp"
@@ -76,6 +77,8 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     // No shape to make an object of (point shapes only): no part is made, no default changed, nothing placed.
     if (data.entities.IsEmpty()) return true;
     ImportOffsetHold offset;
+    // The new object's rows, or the chosen object's, go with the objects placed from them.
+    MemoryHold<decltype(GISParamTable)> table(GISParamTable);
     ProjectOffset.x = data.options.offsetX;
     ProjectOffset.y = data.options.offsetY;
     LogImportLine(ImportCounts::Shapes, uint32_t(data.options.identified), uint32_t(data.options.importable),
@@ -134,6 +137,7 @@ bool ImportGISObjectsCommand(ShapeImportData& data, int32_t prototypeIndex) {
     MarkEntitiesToCorrect(data);
     if (placed) {
         offset.Kept();
+        table.Kept();
         LogShapeCoordinates(data, "vertices");
         TellHeightsLeftOut(data);
     }

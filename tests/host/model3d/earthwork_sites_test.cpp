@@ -747,7 +747,8 @@ RandomEarthwork MakeRandomEarthwork(const PlanarCells& hills, double cx, double 
     const double level = hills.At(cx, cy) + (u(rng) - 0.5) * 4;
     e.arrays = Edges(
         centre, 8, [&](double, double) { return level; }, &e.origin);
-    for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"}) e.numbers[name] = std::atan(t);
+    for (const char* name : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"})
+        e.numbers[name] = std::atan(t);
     return e;
 }
 
