@@ -5,6 +5,7 @@
 #include "elements/ElementHelpers.hpp"
 #include "elements/FloorPlanDatabase.hpp"
 #include "elements/LevelOnStory.hpp"
+#include "elements/MemoryHold.hpp"
 #include "elements/LibPartViews.hpp"
 #include "elements/NewLibPartObject.hpp"
 #include "elements/MeshHeightSampling.hpp"
@@ -128,7 +129,8 @@ int32_t BuildingCls::CreateFromSelection(Settings& store, SiteObjectDialogs& dia
                               false) == DialogAnswer::Cancelled)
             return CommandEnd::Cancelled;
         // The answers become the tool's settings with the buildings they made: a failed command keeps neither.
-        const BuildingSettings answered = settings;
+        MemoryHold<BuildingSettings> answers(store.building);
+        store.building = settings;
         if (!PlaceObject()) return CommandEnd::Failed;
         const double height = settings.height;
         for (int32_t i = 1; i < fills.GetCount(); ++i) {
@@ -141,7 +143,7 @@ int32_t BuildingCls::CreateFromSelection(Settings& store, SiteObjectDialogs& dia
             settings.topLevel = lowestLevel + height + TopMargin;
             if (!PlaceObject()) return CommandEnd::Failed;
         }
-        store.building = answered;
+        answers.Kept();
         return CommandEnd::Done;
     });
     return ok ? 0 : ErrModifying;

@@ -12,7 +12,7 @@
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
-#include "foundation/MemoryHold.hpp"
+#include "elements/MemoryHold.hpp"
 #include "foundation/ModalDialog.hpp"
 #include "foundation/PointInput.hpp"
 #include "foundation/ToolLayerCheck.hpp"
@@ -36,8 +36,8 @@ void Rebuild() {
 }
 
 // One tree at `point`: its branches, parameters and placement; the parameter list is the caller's and serves
-// every tree of the command (each creation copies it).
-void PlaceOneTree(const TreeSettings& s, const API_Element& defaults, int32_t libIndex, BaseLP& view,
+// every tree of the command (each creation copies it). False, after telling, when the host refused the tree.
+bool PlaceOneTree(const TreeSettings& s, const API_Element& defaults, int32_t libIndex, BaseLP& view,
                   const API_Coord& point, int16_t story, bool onTerrain, double elevation) {
     API_Element tree = defaults;
     tree.header.typeID = API_ObjectID;
@@ -54,9 +54,10 @@ void PlaceOneTree(const TreeSettings& s, const API_Element& defaults, int32_t li
     memo.params = reinterpret_cast<API_AddParType**>(view.params);  // still the view's: not disposed here
     if (CreateElementWithMemo(&tree, &memo, false) != NoError) {
         ShowAlert(alerts::CreatingObjectError());
-        return;
+        return false;
     }
     Rebuild();
+    return true;
 }
 
 }  // namespace
@@ -94,6 +95,8 @@ int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Elemen
         return ErrInitial;
     }
     int32_t failure = 0;
+    int32_t made = 0;
+    bool refused = false;  // a point or a tree the host refused, told
     BaseLP view;
     view.Attach(params, true);
     // The part's values and the answers stay with the trees the command makes: a cancel or a failure gives both back.
@@ -118,6 +121,7 @@ int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Elemen
             if (err == APIERR_CANCEL) break;
             if (err != NoError) {
                 ShowAlert(alerts::SpecifyingPointError());
+                refused = true;
                 break;
             }
             const API_Coord point = {click.x, click.y};
@@ -139,12 +143,17 @@ int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Elemen
                 failure = ErrDatabase;
                 break;
             }
-            PlaceOneTree(store.tree, defaults, libIndex, view, point, story, onTerrain, height - storyLevel);
+            if (PlaceOneTree(store.tree, defaults, libIndex, view, point, story, onTerrain, height - storyLevel))
+                ++made;
+            else
+                refused = true;
         }
     }
     view.Detach();
     ReleaseParamRecords(&params);
-    if (confirmed && failure == 0 && TreeCountsUsable(store.tree.branches, store.tree.levels)) {
+    // Answers that made no tree, the host refusing each, go back with the empty command.
+    if (confirmed && failure == 0 && TreeCountsUsable(store.tree.branches, store.tree.levels) &&
+        (made > 0 || !refused)) {
         kept.Kept();
         fromPart.Kept();
     }
@@ -153,6 +162,8 @@ int32_t CreateTree(Settings& store, SiteObjectDialogs& dialogs, const API_Elemen
 
 bool RegenerateTrees(Settings& store, SiteObjectDialogs& dialogs, const QV_List<API_Element>& trees) {
     TreeChangeFlags changed;
+    // The answers stay with the trees they changed: a failed edit gives them back with the trees.
+    MemoryHold<TreeSettings> kept(store.tree);
     if (trees.GetCount() == 0 ||
         EditTreeSettings(store.tree, dialogs, SettingsMode::Editing(trees.GetCount()), changed) ==
             DialogAnswer::Cancelled)
@@ -181,5 +192,6 @@ bool RegenerateTrees(Settings& store, SiteObjectDialogs& dialogs, const QV_List<
         allGrown = allGrown && write;
     }
     if (!allGrown) ShowAlert(alerts::ModifyingError());
+    kept.Kept();
     return true;
 }

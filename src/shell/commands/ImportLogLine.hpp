@@ -3,7 +3,7 @@
 // offset it set, every digit of it (the results dialog shows the offset rounded, and the project keeps it only
 // when saved).
 #include "fileio/BaseFileCls.hpp"
-#include "foundation/MemoryHold.hpp"
+#include "elements/MemoryHold.hpp"
 #include "settings/ProjectOffset.hpp"
 
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
 #include "foundation/LibPart.hpp"
-#include "foundation/MemoryHold.hpp"
+#include "elements/MemoryHold.hpp"
 #include "settings/ProjectOffset.hpp"
 #include "shell/commands/ImportLogLine.hpp"
 #include "foundation/AddOnLibraryFolder.hpp"
