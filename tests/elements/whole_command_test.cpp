@@ -5,6 +5,7 @@
 #include "ProjectHost.hpp"
 
 #include "elements/LeftoverElements.hpp"
+#include "elements/MemoryHold.hpp"
 #include "elements/ModelUpdate.hpp"
 #include "elements/WholeCommand.hpp"
 
@@ -202,6 +203,56 @@ TEST_F(WholeCommandTest, AStrandedLeftoverTakesItsWholeCommandBackAloneOrInsideT
         EXPECT_NE(err, NoError) << callerFirst;
         EXPECT_EQ(Alive(), 0u) << callerFirst;
     }
+}
+
+TEST_F(WholeCommandTest, HeldMemoryStaysOnlyWithAWorkTheHostKeeps) {
+    // Each way a command may end, the hold kept or not, nested or not: the value is the work's only when the hold
+    // was kept and the outermost command stayed; a kept hold outside any command keeps its value.
+    struct Case {
+        CommandEnd end;
+        bool kept, nested, stays;
+    };
+    const Case cases[] = {
+        {CommandEnd::Done, true, false, true},      {CommandEnd::Done, false, false, false},
+        {CommandEnd::Failed, true, false, false},   {CommandEnd::Cancelled, true, false, false},
+        {CommandEnd::KeepSoFar, true, false, true}, {CommandEnd::Done, true, true, true},
+        {CommandEnd::Failed, true, true, false},
+    };
+    for (const Case& c : cases) {
+        int value = 1;
+        const auto work = [&] {
+            MemoryHold<int> hold(value);
+            value = 2;
+            if (c.kept) hold.Kept();
+            return c.end;
+        };
+        if (c.nested)
+            RunCommand(ExternalCommandUndoText(), [&] {
+                const bool inner = RunCommand(ExternalCommandUndoText(), work);
+                return inner ? CommandEnd::Done : CommandEnd::Failed;
+            });
+        else
+            RunCommand(ExternalCommandUndoText(), work);
+        EXPECT_EQ(value, c.stays ? 2 : 1) << int(c.end) << " kept " << c.kept << " nested " << c.nested;
+    }
+    int outside = 1;
+    {
+        MemoryHold<int> hold(outside);
+        outside = 3;
+        hold.Kept();
+    }
+    EXPECT_EQ(outside, 3);
+    // The host refusing to run the command: nothing held is changed.
+    int refused = 1;
+    ASSERT_TRUE(host->FailCall("CallUndoableCommand", -1, APIERR_GENERAL));
+    EXPECT_FALSE(RunCommand(ExternalCommandUndoText(), [&] {
+        MemoryHold<int> hold(refused);
+        refused = 2;
+        hold.Kept();
+        return CommandEnd::Done;
+    }));
+    host->ClearFailures();
+    EXPECT_EQ(refused, 1);
 }
 
 }  // namespace whole_command_test
