@@ -347,6 +347,19 @@ TEST_F(TerrainMeshTest, OneWalkOverTheHotspotsReadsWhatTheSeparateReadsRead) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(refusedAlone, 0);
+
+    // One refused user-data read, at each hotspot in turn: whether or not that hotspot holds a point's record, the
+    // walk fails rather than build the terrain without it. Past the last hotspot nothing is refused.
+    for (int32_t pass = 0; pass <= 80; ++pass) {
+        ASSERT_TRUE(host->FailCallAfter("Element_GetUserData", -1, APIERR_GENERAL, pass, 1));
+        QV_List<API_Coord3D> s, a;
+        const bool read = ReadTerrainPointSets(s, a);
+        host->ClearFailures();
+        EXPECT_EQ(read, pass == 80) << pass;
+        if (read) {
+            EXPECT_EQ(a.GetCount(), anywhere.GetCount());
+        }
+    }
 }
 
 TEST_F(TerrainMeshTest, CreatedMeshCarriesTheRingLevelLinesSkirtAndRecord) {
