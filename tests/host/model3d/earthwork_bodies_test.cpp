@@ -49,21 +49,36 @@ std::vector<std::vector<double>> EwRectangle(double a, double b) {
 }
 
 TEST_F(EarthworkBodiesTest, ARectangularPlateauOnFlatGroundCutsAndFillsItsClosedForm) {
-    const API_Guid mesh = Terrain(0, 200, 0, 200, 50, [](double, double) { return 100.0; });
-    const double a = 40, b = 20;
-    for (double angleDegrees : {30.0, 45.0, 60.0})
-        for (double d : {2.0, 7.5}) {
-            const double angle = angleDegrees * std::acos(-1.0) / 180.0, r = d / std::tan(angle);
-            const double expected = d * (a * b + (a + b) * r + 4 * r * r / 3);
-            const std::map<std::string, double> below = {{"livello", 100 - d}, {"slope_angle_cut", angle}};
-            const std::map<std::string, double> above = {{"livello", 100 + d}, {"slope_angle_fill", angle}};
-            const API_Guid cut =
-                Earthwork("VY_PLATEAU", u"cut", 80, 90, below, {{"perimetro_base", EwRectangle(a, b)}});
-            const API_Guid fill =
-                Earthwork("VY_PLATEAU", u"fill", 80, 90, above, {{"perimetro_base", EwRectangle(a, b)}});
-            EXPECT_NEAR(Measured(mesh, cut, true), expected, 1e-6 * expected) << angleDegrees << " " << d;
-            EXPECT_NEAR(Measured(mesh, fill, false), expected, 1e-6 * expected) << angleDegrees << " " << d;
+    // Near the origin, and at a projected position on a terrain that already carries another plateau's cut and fill.
+    for (const auto& [x0, y0] : {std::pair<double, double>{0, 0}, {500000, 6600000}}) {
+        const API_Guid mesh = Terrain(x0, x0 + 200, y0, y0 + 200, 50, [](double, double) { return 100.0; });
+        if (x0 != 0) {
+            const std::map<std::string, double> other = {{"livello", 97}, {"slope_angle_fill", 0.6}};
+            const auto outline =
+                std::map<std::string, std::vector<std::vector<double>>>{{"perimetro_base", EwRectangle(30, 25)}};
+            ASSERT_EQ(Link(mesh, Earthwork("VY_PLATEAU", u"cut", x0 + 15, y0 + 150, other, outline),
+                           APISolid_SubtractUpwards),
+                      NoError);
+            ASSERT_EQ(Link(mesh, Earthwork("VY_PLATEAU", u"fill", x0 + 15, y0 + 150, other, outline), APISolid_Add),
+                      NoError);
         }
+        const double a = 40, b = 20;
+        for (double angleDegrees : {30.0, 45.0, 60.0})
+            for (double d : {2.0, 7.5}) {
+                const double angle = angleDegrees * std::acos(-1.0) / 180.0, r = d / std::tan(angle);
+                const double expected = d * (a * b + (a + b) * r + 4 * r * r / 3);
+                const std::map<std::string, double> below = {{"livello", 100 - d}, {"slope_angle_cut", angle}};
+                const std::map<std::string, double> above = {{"livello", 100 + d}, {"slope_angle_fill", angle}};
+                const API_Guid cut =
+                    Earthwork("VY_PLATEAU", u"cut", x0 + 80, y0 + 90, below, {{"perimetro_base", EwRectangle(a, b)}});
+                const API_Guid fill =
+                    Earthwork("VY_PLATEAU", u"fill", x0 + 80, y0 + 90, above, {{"perimetro_base", EwRectangle(a, b)}});
+                EXPECT_NEAR(Measured(mesh, cut, true), expected, 1e-6 * expected)
+                    << x0 << " " << angleDegrees << " " << d;
+                EXPECT_NEAR(Measured(mesh, fill, false), expected, 1e-6 * expected)
+                    << x0 << " " << angleDegrees << " " << d;
+            }
+    }
 }
 
 TEST_F(EarthworkBodiesTest, AnotherTerrainLinkedToAPlateauLeavesItsBodiesAsTheyWere) {
