@@ -1394,6 +1394,22 @@ TEST_F(EarthworkSuiteCase, AWallStoppedPlateauBuildsFarFromTheOrigin) {
     }
 }
 
+TEST_F(EarthworkSuiteCase, AWallPastAPlateauCornerLeavesTheCornersSlopeWholeWhereverTheSiteLies) {
+    // A wall along a plateau's side that runs on past its corner: the side of the shadow it casts on the corner's
+    // slope parts that one slope's pieces, a hair apart or not at all as the rounding of the site's position falls.
+    // At (0, 0) the hair split the fill's top at the corner into two fans, and the smaller, a whole face of the
+    // slope, was left out: 18,911 m3 of fill there, 18,914 m3 at the projected positions.
+    const Case c = MakeCase("walls", 113430434u);
+    const std::vector<P2> samples = Samples(c);
+    const Product local = Place(c, kOffsets[0], samples);
+    ASSERT_TRUE(local.earthworks[0].built) << local.earthworks[0].refusal;
+    ASSERT_EQ(local.walls, std::vector<std::string>{""});
+    const Product p = Place(c, kOffsets[1], samples);
+    Judge judge(c, nullptr, nullptr);
+    judge.Offsets(p, local, kOffsets[1]);
+    for (const Finding& f : judge.Out().findings) ADD_FAILURE() << f.text;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures

@@ -293,13 +293,29 @@ bool Thin(const CDT::Face_handle& f, double thin) {
     return std::abs(TwiceSignedArea({p[0], p[1], p[2]})) < thin * longest;
 }
 
+// Whether the pieces of the face's neighbours (those in one) all lie on one plane.
+bool OfOnePlane(const CDT& cdt, const CDT::Face_handle& f, const std::vector<PlanePiece>& pieces) {
+    const PlanePiece* first = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        const CDT::Face_handle n = f->neighbor(i);
+        if (cdt.is_infinite(n) || n->info().piece < 0) continue;
+        const PlanePiece& p = pieces[size_t(n->info().piece)];
+        if (first == nullptr) first = &p;
+        if (p.a != first->a || p.b != first->b || p.c != first->c) return false;
+    }
+    return true;
+}
+
 // Each face takes the lowest (highest) plane of the pieces it lies in: no side of a piece and no line where two
 // planes meet runs through a face, so that plane holds over the whole face. Pieces that meet along a side, each
 // clipped in doubles, leave slivers between them that no piece holds (where a corner of one is a rounding off the
 // other's side): a face in no piece thinner than `thin` takes the piece beside it, across its longest side first, so
-// that what lies on either side is seen joined wherever the site lies (the body's own faces keep such slivers out,
-// so that no face spans two planes). False when no face lies in a piece.
-bool AssignPieces(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, bool cut, double thin, CDT* cdt) {
+// that what lies on either side is seen joined wherever the site lies. With `onePlane` (the body's own faces) only a
+// sliver whose neighbours in pieces are all of one plane is filled, so that no face spans two planes: pieces of one
+// slope that a shadow's side parts leave such slivers, a hair wide or none as the rounding of the site's position
+// falls, and the top must not come apart along them. False when no face lies in a piece.
+bool AssignPieces(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, bool cut, double thin, CDT* cdt,
+                  bool onePlane = false) {
     bool any = false;
     std::vector<CDT::Face_handle> gaps;
     for (CDT::Face_handle f : cdt->finite_face_handles()) {
@@ -320,7 +336,7 @@ bool AssignPieces(const std::vector<PlanePiece>& pieces, const BoxGrid& grid, bo
     for (bool filled = any; filled;) {
         filled = false;
         for (CDT::Face_handle f : gaps) {
-            if (f->info().piece >= 0) continue;
+            if (f->info().piece >= 0 || (onePlane && !OfOnePlane(*cdt, f, pieces))) continue;
             std::array<std::pair<double, int>, 3> sides;
             for (int i = 0; i < 3; ++i)
                 sides[size_t(i)] = {CGAL::to_double(CGAL::squared_distance(f->vertex(CDT::cw(i))->point(),
@@ -882,7 +898,7 @@ bool LeaveOutPastDaylight(const std::vector<PlanePiece>& pieces, const BoxGrid& 
         *why = "the lines where the slopes meet the ground cannot be triangulated";
         return false;
     }
-    AssignPieces(pieces, grid, cut, 0.0, cdt);
+    AssignPieces(pieces, grid, cut, thin, cdt, true);
     for (CDT::Face_handle f : cdt->finite_face_handles())
         if (f->info().piece >= 0 && past(probe.locate(Centroid(f)))) f->info().piece = -1;
     return true;
@@ -1143,7 +1159,7 @@ bool BuildEnvelopeBody(const std::vector<PlanePiece>& input, bool cut, double cl
     CDT cdt;
     if (!TriangulatePieces(pieces, boxes, sides, 1e-9 * span, &cdt, why)) return false;
     const BoxGrid grid(boxes);
-    if (!AssignPieces(pieces, grid, cut, 0.0, &cdt)) return true;
+    if (!AssignPieces(pieces, grid, cut, 1e-9 * span, &cdt, true)) return true;
     if (ground != nullptr) {
         if (!LeaveOutPastDaylight(pieces, grid, *ground, cut, 1e-9 * span, &cdt, why)) return false;
         EndAtOutline(ground->outline, sides, &cdt);
