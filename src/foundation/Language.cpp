@@ -1,6 +1,7 @@
 #include "foundation/Language.hpp"
 
 #include "foundation/ACAPI.hpp"
+#include "foundation/BuiltInTexts.hpp"
 #include "foundation/Config.hpp"
 
 #include "Resources.hpp"
@@ -33,7 +34,13 @@ QV_String& GetResStringForLanguage(QV_String& out, int32_t id, int32_t index, in
     // The English table of the group; for the common tables it is the same table when English is current.
     if (!found && !(id >= CommonTableBase && language == LanguageEnglish))
         found = RSGetIndString(&text, id - language + LanguageEnglish, index, module);
-    out = found ? FromUni(text) : QV_String(MissingText);
+    if (found) {
+        out = FromUni(text);
+        return out;
+    }
+    // The error table is built in: an alert keeps its words when the host refuses the module its resources.
+    const char* builtIn = id - language == ErrorTableBase ? BuiltInErrorWords(index) : nullptr;
+    out = builtIn != nullptr ? QV_String(builtIn, Encoding_UTF8) : QV_String(MissingText);
     return out;
 }
 

@@ -32,7 +32,8 @@ extern const QV_String LanguageCodes[LanguageCount];
 
 // Entry `index` of table `id` (the caller adds the language index to the group base). A missing entry is
 // taken from the English table of the group (id - LanguageIndex + 1), except for ids from 32710 on while
-// the language is English; failing that the text is "_ERR_NO_".
+// the language is English; failing that the error table's built-in English words (BuiltInTexts.hpp), and for
+// other tables the text "_ERR_NO_".
 QV_String& GetResString(QV_String& out, int32_t id, int32_t index);
 // Whether a text GetResString gave is one of the module's own, not the stand-in for a text it could not read.
 bool IsResText(const QV_String& text);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -58,6 +59,8 @@ TEST(Layering, EveryIncludeOfTheModuleIsInsideTheMap) {
     const std::set<std::string> hostHeaders = PublicHostHeaders();
     const fs::path src = fs::path(LODRAVIX_SOURCE_DIR) / "src";
     const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::ifstream rules(src / "CMakeLists.txt");
+    const std::string buildRules{std::istreambuf_iterator<char>(rules), std::istreambuf_iterator<char>()};
     std::ostringstream faults;
     int files = 0;
     for (const auto& e : fs::recursive_directory_iterator(src)) {
@@ -78,6 +81,12 @@ TEST(Layering, EveryIncludeOfTheModuleIsInsideTheMap) {
             if (!std::regex_search(line, m, include)) continue;
             const std::string target = m[1];
             if (target.find('/') == std::string::npos) {
+                // A table the build makes from the resources (".inc") is named where src/CMakeLists.txt makes it.
+                if (fs::path(target).extension() == ".inc") {
+                    if (buildRules.find("/" + target) == std::string::npos)
+                        faults << relative << ":" << lineNo << ": \"" << target << "\" is not made by the build\n";
+                    continue;
+                }
                 if (hostHeaders.count(target) == 0 && !fs::exists(e.path().parent_path() / target))
                     faults << relative << ":" << lineNo << ": \"" << target
                            << "\" is neither beside it nor a host header\n";

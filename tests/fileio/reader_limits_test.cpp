@@ -346,28 +346,28 @@ TEST_F(ReaderLimitsTest, LongLinesAndManyLayersAreReadWhole) {
     EXPECT_EQ(dxf.pointEntities.size(), 40000u);
 }
 
-// A read's notes whose words the resources cannot give, at any of their reads: the alert says that a read failed or
-// shows what it could read, and never the marker of a missing text with a count beside it.
-TEST_F(ReaderLimitsTest, NotesWhoseWordsCannotBeReadAreToldAsUnreadNeverAsTheMarker) {
+// A read's notes with the resources refused at any of their reads: their words are built in, so the alert shows the
+// notes as it does with the resources, and never the marker of a missing text with a count beside it.
+TEST_F(ReaderLimitsTest, NotesAreToldWithTheirWordsWhenTheResourcesAreRefused) {
     for (const int16_t error : {int16_t(0), int16_t(ErrReadingFile)}) {
         ReadReport report;
         report.error = error;
         report.Note(ReadIssue::CrossingBreakLines, 3);
         report.Note(ReadIssue::EmptyParts, 1);
-        bool toldUnread = false;
+        DGDriver::ClearQueueAndLog();
+        ShowReadReport(report);
+        const std::vector<DGDriver::LogRecord> clean = DGDriver::Log();
         for (int32_t passes = 0; passes < 8; ++passes) {
             DGDriver::ClearQueueAndLog();
             ASSERT_TRUE(host->FailCallAfter("GetOwnResModule", -1, APIERR_GENERAL, passes, -1));
             ShowReadReport(report);
             host->ClearFailures();
-            for (const DGDriver::LogRecord& r : DGDriver::Log()) {
-                if (r.kind != "alert") continue;
-                for (const std::string& text : r.texts)
-                    EXPECT_EQ(text.find("_ERR_NO_"), std::string::npos) << error << ", " << passes << ": " << text;
-                toldUnread = toldUnread || (!r.texts.empty() && r.texts[0] == "Error while finding data.");
+            ASSERT_EQ(DGDriver::Log().size(), clean.size()) << error << ", " << passes;
+            for (size_t i = 0; i < clean.size(); ++i) {
+                EXPECT_EQ(DGDriver::Log()[i].title, clean[i].title) << error << ", " << passes;
+                EXPECT_EQ(DGDriver::Log()[i].texts, clean[i].texts) << error << ", " << passes;
             }
         }
-        EXPECT_TRUE(toldUnread) << error;
     }
 }
 

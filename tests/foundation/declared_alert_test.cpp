@@ -106,19 +106,25 @@ TEST_F(DeclaredAlertTest, TheArgumentsFillExactlyTheSlotsOfTheWords) {
     }
 }
 
+// The declared alert with sample arguments: "East bridge" for a name, 7 for a count, ErrCalculation for a code.
+Alert Sample(const AlertDeclaration& alert) {
+    Alert shown(alert.kind, alert.title, alert.message, alert.detail);
+    shown.code = alert.code;
+    for (AlertArgument a : alert.arguments) {
+        if (a == AlertArgument::Code) {
+            shown.code = ErrCalculation;
+            shown.message = CodeMessage(ErrCalculation);
+        } else {
+            shown.With(a == AlertArgument::Count ? QV_String("7") : QV_String("East bridge"));
+        }
+    }
+    return shown;
+}
+
 // Shown with its arguments, each alert has its kind and its title, and words with no slot left and no marker.
 TEST_F(DeclaredAlertTest, EachAlertShowsItsKindAndFilledWords) {
     for (const AlertDeclaration& alert : DeclaredAlerts()) {
-        Alert shown(alert.kind, alert.title, alert.message, alert.detail);
-        shown.code = alert.code;
-        for (AlertArgument a : alert.arguments) {
-            if (a == AlertArgument::Code) {
-                shown.code = ErrCalculation;
-                shown.message = CodeMessage(ErrCalculation);
-            } else {
-                shown.With(a == AlertArgument::Count ? QV_String("7") : QV_String("East bridge"));
-            }
-        }
+        const Alert shown = Sample(alert);
         DGDriver::ClearQueueAndLog();
         ShowAlert(shown);
         ASSERT_EQ(DGDriver::Log().size(), 1u) << alert.name;
@@ -136,6 +142,33 @@ TEST_F(DeclaredAlertTest, EachAlertShowsItsKindAndFilledWords) {
             EXPECT_NE(record.texts.at(1).find(named ? "East bridge" : "7"), std::string::npos) << alert.name;
         }
     }
+}
+
+// The error table is built into the module: with the host refusing the module its resources, an alert worded from
+// that table alone shows the words, title and kind it shows with them, in every language (a finished command's
+// notes, such as the earthworks left out of the results, are still told).
+TEST_F(DeclaredAlertTest, AnAlertOfTheErrorTableKeepsItsWordsWithoutTheResources) {
+    const auto ofErrorTable = [](AlertText text) { return !text.Given() || text.group == ErrorTableBase; };
+    int checked = 0;
+    for (int16_t language : {LanguageEnglish, int16_t(0), int16_t(3)}) {
+        LanguageIndex = language;
+        for (const AlertDeclaration& alert : DeclaredAlerts()) {
+            const Alert shown = Sample(alert);
+            if (!ofErrorTable(shown.title) || !ofErrorTable(shown.message) || !ofErrorTable(shown.detail)) continue;
+            DGDriver::ClearQueueAndLog();
+            ShowAlert(shown);
+            ASSERT_TRUE(host->FailCall("GetOwnResModule", -1, APIERR_GENERAL));
+            ShowAlert(shown);
+            host->ClearFailures();
+            ASSERT_EQ(DGDriver::Log().size(), 2u) << alert.name;
+            EXPECT_EQ(DGDriver::Log()[1].id, DGDriver::Log()[0].id) << alert.name << ", language " << language;
+            EXPECT_EQ(DGDriver::Log()[1].title, DGDriver::Log()[0].title) << alert.name << ", language " << language;
+            EXPECT_EQ(DGDriver::Log()[1].texts, DGDriver::Log()[0].texts) << alert.name << ", language " << language;
+            ++checked;
+        }
+    }
+    LanguageIndex = LanguageEnglish;
+    EXPECT_GE(checked, 150);
 }
 
 // A declared result-code alert is the error alert of its code, as the code alone shows it.

@@ -81,7 +81,7 @@ TEST_F(ModalDialogTest, OtherDialogsMissingOrUnfitDataAndOtherMessagesAnswerZero
 }
 
 // A dialog that cannot be opened answers 0, which its owner takes for a cancel: the user is told, in the module's
-// texts, or in built-in English when the module's resources cannot be had.
+// texts, which are built in when the module's resources cannot be had.
 TEST_F(ModalDialogTest, ADialogThatCannotOpenTellsTheUser) {
     Probe probe;
     EXPECT_EQ(ModalDialog<Probe>::Run(32001, ProbeCallback, probe), 0);
@@ -93,7 +93,7 @@ TEST_F(ModalDialogTest, ADialogThatCannotOpenTellsTheUser) {
     const auto& log = DGDriver::Log();
     ASSERT_EQ(log.size(), 2u);
     const std::pair<const char*, const char*> told[] = {{"Error", "Error while managing the dialog"},
-                                                        {"Error", "Error while finding data."}};
+                                                        {"Error", "Error while managing the dialog"}};
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(log[i].kind, "alert");
         EXPECT_EQ(log[i].title, told[i].first);

@@ -157,7 +157,19 @@ int64_t CallsEachAloneBound() {
 }
 constexpr int64_t CallsDrawnAbove = 1;
 
+// Whether `function` is swept: LODRAVIX_SWEEP_FUNCTIONS=<name>[,<name>...] sweeps only the calls named (a change to
+// how one host call's failure is met, checked over every example); every call without it.
+bool Swept(const std::string& function) {
+    static const std::string named = [] {
+        const char* e = std::getenv("LODRAVIX_SWEEP_FUNCTIONS");
+        return e != nullptr && *e != '\0' ? "," + std::string(e) + "," : std::string();
+    }();
+    return named.empty() || named.find("," + function + ",") != std::string::npos ||
+        named.find("," + function.substr(0, function.find(' ')) + ",") != std::string::npos;
+}
+
 std::vector<Form> FormsFor(int64_t calls, const std::string& flow, const std::string& function) {
+    if (!Swept(function)) return {};
     static const std::string chosen = [] {
         const char* e = std::getenv("LODRAVIX_SWEEP_FORMS");
         return std::string(e != nullptr ? e : "");

@@ -280,7 +280,8 @@ TEST_F(MenuCommandsTest, ALanguageWhoseMenuTextsCannotBeSetSaysSo) {
     ASSERT_TRUE(host->ChooseMenu(32501, 2));
     host->ClearFailures();
     ASSERT_GT(Records("alert").size(), before + 1);
-    EXPECT_EQ(lastAlert(), "Error while finding data.");
+    // The language dialog's own layout cannot be had; the words of the alert are built into the module.
+    EXPECT_EQ(lastAlert(), "Error while managing the dialog");
 }
 
 TEST_F(MenuCommandsTest, PaletteItemCreatesThenToggles) {
@@ -322,9 +323,9 @@ TEST_F(MenuCommandsTest, APaletteThatCannotOpenOrReadItsDefaultsSaysWhy) {
     ASSERT_TRUE(host->ChooseMenu(32501, 1));
     host->ClearFailures();
     EXPECT_FALSE(DGIsDialogOpen(32400));
-    // Without its resource module the module cannot read its own words either: the alert says a read failed.
+    // Without its resource module the module still has its alerts' words (built in): the alert says why.
     ASSERT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(alerts()[0], "Error while finding data.");
+    EXPECT_EQ(alerts()[0], "The Lodravix palette could not be opened: its window could not be made.");
     ASSERT_TRUE(host->ChooseMenu(32501, 1));
     EXPECT_TRUE(DGIsModelessDialogVisible(32400));
     EXPECT_EQ(alerts().size(), 1u);

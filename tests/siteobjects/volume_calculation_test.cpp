@@ -221,9 +221,9 @@ TEST_F(VolumeCalculationTest, AFeatureWhoseBodyIsNotReadIsLeftOutAndToldWithItsR
     EXPECT_EQ(told.texts[1],
               "Not measured: Plateau cannot be built: its outline has no area, its points lie on one line.");
 
-    // One read of the resources refused, wherever it falls: the feature is named without the words the resources
-    // would not give, never with their marker.
-    int bare = 0;
+    // One read of the resources refused, wherever it falls: the feature is named with its reason all the same (the
+    // words are built in), never with the marker of a missing text.
+    int named = 0;
     for (int32_t passes = 0; passes < 12; ++passes) {
         ASSERT_TRUE(host->FailCallAfter("Element_Get3DInfo", -1, APIERR_GENERAL, 0, 1));
         ASSERT_TRUE(host->FailCallAfter("GetOwnResModule", -1, APIERR_GENERAL, passes, 1));
@@ -232,10 +232,12 @@ TEST_F(VolumeCalculationTest, AFeatureWhoseBodyIsNotReadIsLeftOutAndToldWithItsR
         host->ClearFailures();
         if (code != 0) continue;
         ASSERT_EQ(unworded.unmeasured.size(), 1u);
-        EXPECT_TRUE(IsResText(unworded.unmeasured[0]));
-        bare += unworded.unmeasured[0].ToStdString() == "Plateau" ? 1 : 0;
+        EXPECT_EQ(unworded.unmeasured[0].ToStdString(Encoding_UTF8),
+                  "Plateau cannot be built: its outline has no area, its points lie on one line.")
+            << passes;
+        ++named;
     }
-    EXPECT_GT(bare, 0);
+    EXPECT_GT(named, 0);
 }
 
 // Any one read of the calculation refused, whichever it is: the calculation answers its error, records nothing
