@@ -1410,6 +1410,23 @@ TEST_F(EarthworkSuiteCase, AWallPastAPlateauCornerLeavesTheCornersSlopeWholeWher
     for (const Finding& f : judge.Out().findings) ADD_FAILURE() << f.text;
 }
 
+TEST_F(EarthworkSuiteCase, AWallRoundAPlateauLeavesItsPlatformLevelWhereverTheSiteLies) {
+    // A wall drawn round a plateau a metre outside its edges has its corners on the corners' mitres. Seen from a
+    // corner, the side of such a corner's shadow ran along the mitre to the rounding of the points, and cut the
+    // mitre's slope a few micrometres off the corner at one position and not at another: the platform's face took
+    // that point, a few micrometres down the slope, and leant (#113430435 by 2.5e-6 m, #113430438 by 3.2e-6 m).
+    for (const uint32_t seed : {113430435u, 113430438u}) {
+        const Case c = MakeCase("walls", seed);
+        const std::vector<P2> samples = Samples(c);
+        const Product local = Place(c, kOffsets[0], samples);
+        ASSERT_TRUE(local.earthworks[0].built) << seed << ": " << local.earthworks[0].refusal;
+        const Product far = Place(c, kOffsets[2], samples);
+        Judge judge(c, nullptr, nullptr);
+        judge.Offsets(far, local, kOffsets[2]);
+        for (const Finding& f : judge.Out().findings) ADD_FAILURE() << seed << ": " << f.text;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures

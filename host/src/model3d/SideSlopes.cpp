@@ -33,7 +33,23 @@ struct Chord {
     double wx = 0, wy = 0;  // the slope's steepest line outward, unit
 };
 
-std::vector<XY> Clipped(const std::vector<XY>& region, const Half& h) { return ClipRegion(region, h.A, h.B, h.C); }
+// A line that runs along a side of the region passes that side's ends a rounding to either side of it: a shadow's
+// side seen from a corner's eye along its mitre, through a wall's corner that stands on that mitre. Where no corner
+// lies farther out than that rounding the region lies wholly on one side; cut there, it split at whatever point the
+// two roundings chose, a sliver micrometres long off the corner that tilted the platform's face beside it.
+std::vector<XY> Clipped(const std::vector<XY>& region, const Half& h) {
+    double scale = 1.0;
+    for (const XY& p : region) scale = std::max({scale, std::abs(p.first), std::abs(p.second)});
+    const double on = 1e-12 * scale * std::hypot(h.A, h.B);
+    bool inside = false, outside = false;
+    for (const XY& p : region) {
+        const double f = h.At(p.first, p.second);
+        inside = inside || f > on, outside = outside || f < -on;
+    }
+    if (!outside) return inside ? region : std::vector<XY>();
+    if (!inside) return {};
+    return ClipRegion(region, h.A, h.B, h.C);
+}
 
 // A wall drawn on an earthwork's edge stands on it give or take the rounding of its points: the slopes are seen
 // from this far inside the edge, so that such a wall stands in front of them.
@@ -84,10 +100,20 @@ bool Caster(const Chord& chord, const ModelPoint& a0, const ModelPoint& b0, Mode
     return true;
 }
 
+// A corner of the chord seen along its mitre: the ray outward from `corner` along `dir`, and the eye a hair inside
+// the corner on it.
+struct Mitre {
+    ModelPoint corner, dir, eye;
+};
+
+// A caster's end within this angle (its sine) of a mitre, seen from the eye, stands on it: the offset of an edge
+// puts its corners on the edge's mitres, to the rounding of their points.
+constexpr double kOnMitre = 1e-7;
+
 // What of `regions` (convex) is not behind the path segment a0-b0 as seen from the slope's source: from the chord
 // along the steepest line w (`point` null), or from one point of it (`point`: a chord's end, which the slope's
 // mitred corner beyond that end comes from).
-void LessShadow(const Chord& chord, const ModelPoint* point, const ModelPoint& a0, const ModelPoint& b0,
+void LessShadow(const Chord& chord, const Mitre* point, const ModelPoint& a0, const ModelPoint& b0,
                 std::vector<std::vector<XY>>* regions) {
     ModelPoint a, b;
     if (!Caster(chord, a0, b0, &a, &b)) return;
@@ -102,10 +128,20 @@ void LessShadow(const Chord& chord, const ModelPoint* point, const ModelPoint& a
         if (!LineThrough(a, chord.wx, chord.wy, b, &besideA) || !LineThrough(b, chord.wx, chord.wy, a, &besideB) ||
             !LineThrough(a, ex, ey, {a.x - chord.wx, a.y - chord.wy, 0.0}, &before))
             return;
-    } else if (!LineThrough(a, a.x - point->x, a.y - point->y, b, &besideA) ||
-               !LineThrough(b, b.x - point->x, b.y - point->y, a, &besideB) ||
-               !LineThrough(a, ex, ey, *point, &before)) {
-        return;  // a path through the point, or one seen edge-on from it
+    } else {
+        // A caster's end seen from the eye along the mitre (a wall's corner on the corner's mitre, where a wall
+        // drawn round the edge has its corners) casts its side along the mitre's own line: a line through the eye
+        // and that end meets the mitre only at the angle of their roundings, and would cut its region at whatever
+        // point that angle chose.
+        const auto side = [&](const ModelPoint& e, const ModelPoint& other, Half* h) {
+            const double dx = e.x - point->eye.x, dy = e.y - point->eye.y;
+            if (dx * point->dir.x + dy * point->dir.y > 0.0 &&
+                std::abs(dx * point->dir.y - dy * point->dir.x) <= kOnMitre * std::hypot(dx, dy))
+                return LineThrough(point->corner, point->dir.x, point->dir.y, other, h);
+            return LineThrough(e, dx, dy, other, h);
+        };
+        if (!side(a, b, &besideA) || !side(b, a, &besideB) || !LineThrough(a, ex, ey, point->eye, &before))
+            return;  // a path through the point, or one seen edge-on from it
     }
     std::vector<std::vector<XY>> kept;
     for (const std::vector<XY>& r : *regions) {
@@ -122,7 +158,7 @@ void LessShadow(const Chord& chord, const ModelPoint* point, const ModelPoint& a
 
 // A chord's slope region less what the obstacles hide: the part whose steepest lines come from inside the chord is
 // seen along them, the mitred corners beyond its ends from the ends (`fromEye`, `toEye`: a hair inside them).
-std::vector<std::vector<XY>> Unhidden(const Chord& c, const ModelPoint& fromEye, const ModelPoint& toEye,
+std::vector<std::vector<XY>> Unhidden(const Chord& c, const Mitre& fromEye, const Mitre& toEye,
                                       const std::vector<XY>& region,
                                       const std::vector<std::vector<ModelPoint>>& obstacles) {
     bool any = false;
@@ -136,7 +172,7 @@ std::vector<std::vector<XY>> Unhidden(const Chord& c, const ModelPoint& fromEye,
         middle = {Clipped(Clipped(region, afterFrom), beforeTo)};
     }
     std::vector<std::vector<XY>> all;
-    for (auto [parts, point] : {std::make_pair(&middle, (const ModelPoint*)nullptr), std::make_pair(&start, &fromEye),
+    for (auto [parts, point] : {std::make_pair(&middle, (const Mitre*)nullptr), std::make_pair(&start, &fromEye),
                                 std::make_pair(&end, &toEye)}) {
         parts->erase(std::remove_if(parts->begin(), parts->end(), [](const auto& r) { return r.empty(); }),
                      parts->end());
@@ -379,8 +415,10 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
         const Chord& c = chords[i];
         const std::vector<XY> region = regionOf(i, rayEnd[i], rayEnd[i + 1]);
         if (region.empty()) continue;
-        const ModelPoint fromEye = {c.from.x - kInside * dir[i].x, c.from.y - kInside * dir[i].y, c.from.z};
-        const ModelPoint toEye = {c.to.x - kInside * dir[i + 1].x, c.to.y - kInside * dir[i + 1].y, c.to.z};
+        const Mitre fromEye = {
+            c.from, dir[i], {c.from.x - kInside * dir[i].x, c.from.y - kInside * dir[i].y, c.from.z}};
+        const Mitre toEye = {
+            c.to, dir[i + 1], {c.to.x - kInside * dir[i + 1].x, c.to.y - kInside * dir[i + 1].y, c.to.z}};
         for (std::vector<XY>& r : Unhidden(c, fromEye, toEye, region, obstacles)) {
             PlanePiece piece = c.plane;
             piece.region = std::move(r);
