@@ -4,7 +4,8 @@
 #                   its plan
 #   setup.sh test   also the tests, the benchmarks and the formatting check (scripts/test.sh, sanitize.sh), lld,
 #                   the linker the build takes where it finds it, and GDAL's tools (tests/data/shp/make_shp.sh; the
-#                   readers' test data are compared with ogrinfo and gdalinfo)
+#                   readers' test data are compared with ogrinfo and gdalinfo), and rsync (scripts/mutants.py copies
+#                   the tree it plants faults in)
 #   setup.sh fuzz   also clang and its libFuzzer runtime (scripts/fuzz.sh)
 #   setup.sh coverage  also gcovr (scripts/coverage.sh)
 set -euo pipefail
@@ -14,7 +15,7 @@ case "${1:-}" in
   test | fuzz | coverage)
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev libstb-dev imagemagick libjpeg-turbo-progs
            libimage-exiftool-perl file zlib1g-dev libgdal-dev libshp-dev clang-format clang-tidy universal-ctags lld
-           gdal-bin python3-gdal)
+           gdal-bin python3-gdal rsync)
     [ "$1" = fuzz ] && pkgs+=(clang libclang-rt-14-dev)
     [ "$1" = coverage ] && pkgs+=(gcovr)
     ;;
