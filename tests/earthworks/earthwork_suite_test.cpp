@@ -1314,7 +1314,26 @@ TEST_P(EarthworkSuite, EachCaseAgreesWithTheReferenceWhereverItLies) {
 INSTANTIATE_TEST_SUITE_P(Families, EarthworkSuite, ::testing::ValuesIn(kFamilies), Family);
 
 // One case of a family that a deeper run met, kept: its site at each position against its site at (0, 0).
-class EarthworkSuiteCase : public EarthworkSuite {};
+class EarthworkSuiteCase : public EarthworkSuite {
+protected:
+    // A walls case placed at the origin, where it must build, and at kOffsets[at]: what the offsets check finds between
+    // the two, each finding prefixed with the seed. `far` receives the placement at kOffsets[at].
+    std::vector<std::string> WallsAgainstTheOrigin(uint32_t seed, size_t at, Product* far) {
+        const Case c = MakeCase("walls", seed);
+        const std::vector<P2> samples = Samples(c);
+        const Product local = Place(c, kOffsets[0], samples);
+        if (!local.earthworks[0].built)
+            return {std::to_string(seed) + " at the origin: " + local.earthworks[0].refusal};
+        if (local.walls != std::vector<std::string>{""})
+            return {std::to_string(seed) + ": a wall refused at the origin"};
+        *far = Place(c, kOffsets[at], samples);
+        Judge judge(c, nullptr, nullptr);
+        judge.Offsets(*far, local, kOffsets[at]);
+        std::vector<std::string> out;
+        for (const Finding& f : judge.Out().findings) out.push_back(std::to_string(seed) + ": " + f.text);
+        return out;
+    }
+};
 
 TEST_F(EarthworkSuiteCase, AWallBesideAGradedRoadLeavesOneFillWhereverTheSiteLies) {
     // A road on one straight grade with a wall beside its fill slope: the chords of that run lie on one plane, but
@@ -1363,16 +1382,9 @@ TEST_F(EarthworkSuiteCase, AWallClosedRoundAPlateauIsMadeWhereverTheSiteLies) {
     // as the triangulation made it, took the square's side out of the cut; #113430443, a near face whose offset
     // came back starting at a corner, so that its far face was offset as an open path and never closed.
     for (const uint32_t seed : {113430423u, 113430443u}) {
-        const Case c = MakeCase("walls", seed);
-        const std::vector<P2> samples = Samples(c);
-        const Product local = Place(c, kOffsets[0], samples);
-        ASSERT_TRUE(local.earthworks[0].built) << seed << ": " << local.earthworks[0].refusal;
-        EXPECT_EQ(local.walls, std::vector<std::string>{""}) << seed;
-        const Product p = Place(c, kOffsets[1], samples);
+        Product p;
+        for (const std::string& f : WallsAgainstTheOrigin(seed, 1, &p)) ADD_FAILURE() << f;
         EXPECT_EQ(p.walls, std::vector<std::string>{""}) << seed;
-        Judge judge(c, nullptr, nullptr);
-        judge.Offsets(p, local, kOffsets[1]);
-        for (const Finding& f : judge.Out().findings) ADD_FAILURE() << seed << ": " << f.text;
     }
 }
 
@@ -1380,17 +1392,12 @@ TEST_F(EarthworkSuiteCase, AWallStoppedPlateauBuildsFarFromTheOrigin) {
     // Plateaus whose slopes a wall stops, refused at 900000/7900000 alone ("cannot be built"): the body's rim kept
     // two corners a few nanometres apart, which the solid made of it welded into a fold.
     for (const uint32_t seed : {113430435u, 113430440u, 113430450u}) {
-        const Case c = MakeCase("walls", seed);
-        const std::vector<P2> samples = Samples(c);
-        const Product local = Place(c, kOffsets[0], samples);
-        ASSERT_TRUE(local.earthworks[0].built) << seed << ": " << local.earthworks[0].refusal;
-        const Product far = Place(c, kOffsets[2], samples);
+        Product far;
+        for (const std::string& f : WallsAgainstTheOrigin(seed, 2, &far))
+            if (f.find("cut") != std::string::npos || f.find("origin") != std::string::npos) ADD_FAILURE() << f;
         EXPECT_EQ(far.walls, std::vector<std::string>{""}) << seed;
-        ASSERT_TRUE(far.earthworks[0].built) << seed << ": " << far.earthworks[0].refusal;
-        Judge judge(c, nullptr, nullptr);
-        judge.Offsets(far, local, kOffsets[2]);
-        for (const Finding& f : judge.Out().findings)
-            if (f.text.find("cut") != std::string::npos) ADD_FAILURE() << seed << ": " << f.text;
+        ASSERT_FALSE(far.earthworks.empty()) << seed;
+        EXPECT_TRUE(far.earthworks[0].built) << seed << ": " << far.earthworks[0].refusal;
     }
 }
 
@@ -1399,15 +1406,8 @@ TEST_F(EarthworkSuiteCase, AWallPastAPlateauCornerLeavesTheCornersSlopeWholeWher
     // slope parts that one slope's pieces, a hair apart or not at all as the rounding of the site's position falls.
     // At (0, 0) the hair split the fill's top at the corner into two fans, and the smaller, a whole face of the
     // slope, was left out: 18,911 m3 of fill there, 18,914 m3 at the projected positions.
-    const Case c = MakeCase("walls", 113430434u);
-    const std::vector<P2> samples = Samples(c);
-    const Product local = Place(c, kOffsets[0], samples);
-    ASSERT_TRUE(local.earthworks[0].built) << local.earthworks[0].refusal;
-    ASSERT_EQ(local.walls, std::vector<std::string>{""});
-    const Product p = Place(c, kOffsets[1], samples);
-    Judge judge(c, nullptr, nullptr);
-    judge.Offsets(p, local, kOffsets[1]);
-    for (const Finding& f : judge.Out().findings) ADD_FAILURE() << f.text;
+    Product p;
+    for (const std::string& f : WallsAgainstTheOrigin(113430434u, 1, &p)) ADD_FAILURE() << f;
 }
 
 TEST_F(EarthworkSuiteCase, AWallRoundAPlateauLeavesItsPlatformLevelWhereverTheSiteLies) {
@@ -1416,14 +1416,8 @@ TEST_F(EarthworkSuiteCase, AWallRoundAPlateauLeavesItsPlatformLevelWhereverTheSi
     // mitre's slope a few micrometres off the corner at one position and not at another: the platform's face took
     // that point, a few micrometres down the slope, and leant (#113430435 by 2.5e-6 m, #113430438 by 3.2e-6 m).
     for (const uint32_t seed : {113430435u, 113430438u}) {
-        const Case c = MakeCase("walls", seed);
-        const std::vector<P2> samples = Samples(c);
-        const Product local = Place(c, kOffsets[0], samples);
-        ASSERT_TRUE(local.earthworks[0].built) << seed << ": " << local.earthworks[0].refusal;
-        const Product far = Place(c, kOffsets[2], samples);
-        Judge judge(c, nullptr, nullptr);
-        judge.Offsets(far, local, kOffsets[2]);
-        for (const Finding& f : judge.Out().findings) ADD_FAILURE() << seed << ": " << f.text;
+        Product far;
+        for (const std::string& f : WallsAgainstTheOrigin(seed, 2, &far)) ADD_FAILURE() << f;
     }
 }
 
