@@ -1,7 +1,7 @@
 #include "elements/LibPartFrom3D.hpp"
-#include "elements/LeftoverElements.hpp"
 
 #include "elements/ElementHelpers.hpp"
+#include "elements/HostSwitchHold.hpp"
 #include "elements/LibPartHelpers.hpp"
 #include "elements/LibPartSections.hpp"
 #include "elements/WholeCommand.hpp"
@@ -196,6 +196,11 @@ bool SaveViewAsTempLibPart(const BaseCls& cls, const QV_String& partName, QV_Str
     if (ACAPI_Environment(APIEnv_Get3DProjectionSetsID, &current) == NoError) {
         API_3DProjectionInfo parallel = SaveProjection();
         if (ACAPI_Environment(APIEnv_Change3DProjectionSetsID, &parallel) == NoError) {
+            // The user's 3D projection comes back however the save ends.
+            const HostSwitchHold projection(HostSwitch::Projection3D, [current] {
+                API_3DProjectionInfo back = current;
+                return ACAPI_Environment(APIEnv_Change3DProjectionSetsID, &back) == NoError;
+            });
             ACAPI_Automate(APIDo_RebuildID);
             IO::Location location(GS::UniString(outPath.GetBuffer(), outPath.GetLength()));
             API_FileSavePars file = {};
@@ -204,8 +209,6 @@ bool SaveViewAsTempLibPart(const BaseCls& cls, const QV_String& partName, QV_Str
             API_SavePars_Object options = {};
             options.format = APIObjectSave_ModelScript;
             saved = ACAPI_Automate(APIDo_SaveID, &file, &options) == NoError;
-            // The user's 3D projection not given back is a change the step could not undo.
-            if (ACAPI_Environment(APIEnv_Change3DProjectionSetsID, &current) != NoError) NoteStrandedChange();
         }
     }
     ACAPI_Automate(APIDo_ShowAllIn3DID);

@@ -1,8 +1,8 @@
 #include "elements/LibPartSections.hpp"
-#include "elements/LeftoverElements.hpp"
 
 #include "elements/BaseLP.hpp"
 #include "elements/ElementHelpers.hpp"
+#include "elements/HostSwitchHold.hpp"
 #include "foundation/FileUtils.hpp"
 #include "elements/LibPartHelpers.hpp"
 #include "foundation/ACAPI.hpp"
@@ -61,6 +61,18 @@ GSHandle MakeParamDef(const API_LibPart& libPart, GSHandle params, double a, dou
     if (details != nullptr && ACAPI_LibPart_SetDetails_ParamDef(&libPart, section, details) != NoError)
         BMKillHandle(&section);
     return section;
+}
+
+// Creates the part with the overwrite switch 'OWLP' set to `overwrite` for the creation alone: left on, the host
+// would let the next part of the same name replace this one unasked.
+GSErrCode CreateOverwriting(API_LibPart& part, bool overwrite) {
+    const GSErrCode turned = ACAPI_Environment(APIEnv_OverwriteLibPartID, &overwrite);
+    if (turned != NoError) return turned;
+    const HostSwitchHold overwriting(HostSwitch::OverwriteLibParts, [] {
+        bool off = false;
+        return ACAPI_Environment(APIEnv_OverwriteLibPartID, &off) == NoError;
+    });
+    return ACAPI_LibPart_Create(&part);
 }
 
 }  // namespace
@@ -313,13 +325,7 @@ bool LibPart_CreateFromPart(const QV_String& fileName, bool ownerFlag, GS::UniSt
     IO::Location folderLocation(GS::UniString(folder.GetBuffer(), folder.GetLength()));
     created.location = &folderLocation;
 
-    bool overwrite = ownerFlag;
-    if (ACAPI_Environment(APIEnv_OverwriteLibPartID, &overwrite) != NoError) return false;
-    const GSErrCode createErr = ACAPI_LibPart_Create(&created);
-    overwrite = false;
-    // Left on, the host would let the next part of the same name replace this one unasked.
-    if (ACAPI_Environment(APIEnv_OverwriteLibPartID, &overwrite) != NoError) NoteStrandedChange();
-    if (createErr != NoError) return false;
+    if (CreateOverwriting(created, ownerFlag) != NoError) return false;
 
     // A part left half written is never saved over the old one.
     if (LibPart_WriteSections(created, sections, nullptr, nullptr, nullptr, false, nullptr, text) != 1) return false;
@@ -366,11 +372,7 @@ bool LibPart_CreateFromSections(int32_t sourceIndex, const QV_String& folderPath
     IO::Location folderLocation(GS::UniString(folder.GetBuffer(), folder.GetLength()));
     created.location = &folderLocation;
 
-    bool overwrite = true;
-    if (ACAPI_Environment(APIEnv_OverwriteLibPartID, &overwrite) != NoError) return false;
-    const GSErrCode createErr = ACAPI_LibPart_Create(&created);
-    overwrite = false;
-    if (ACAPI_Environment(APIEnv_OverwriteLibPartID, &overwrite) != NoError) NoteStrandedChange();
+    const GSErrCode createErr = CreateOverwriting(created, true);
     created.location = nullptr;
     if (createErr != NoError) return false;
     if (LibPart_WriteSections(created, sections, paramsOverride, aOverride, bOverride, defaultDetails, details, text) !=

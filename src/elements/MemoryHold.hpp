@@ -1,25 +1,33 @@
 #pragma once
-// A value of the module's memory as an action found it, given back as the hold ends unless the work that changed it
-// stays (Kept): what the action noted goes with its work when that is taken back or never made. Kept inside a
-// command, it is still given back if the host takes that command back afterwards.
+// What an action changed for its work, given back as the hold ends unless the work that changed it stays (Kept):
+// what the action noted or turned goes with its work when that is taken back or never made. Kept inside a command,
+// it is still given back if the host takes that command back afterwards.
 #include "elements/WholeCommand.hpp"
 
-template <typename T>
-class MemoryHold {
+#include <functional>
+#include <utility>
+
+class ChangeHold {
 public:
-    explicit MemoryHold(T& value) : value_(value), found_(value) {}
-    ~MemoryHold() {
-        if (!kept_) value_ = found_;
+    explicit ChangeHold(std::function<void()> giveBack) : giveBack_(std::move(giveBack)) {}
+    ~ChangeHold() {
+        if (!kept_) giveBack_();
     }
-    MemoryHold(const MemoryHold&) = delete;
-    MemoryHold& operator=(const MemoryHold&) = delete;
+    ChangeHold(const ChangeHold&) = delete;
+    ChangeHold& operator=(const ChangeHold&) = delete;
     void Kept() {
         kept_ = true;
-        UndoOnTakeBack([&value = value_, found = found_] { value = found; });
+        UndoOnTakeBack(giveBack_);
     }
 
 private:
-    T& value_;
-    T found_;
+    std::function<void()> giveBack_;
     bool kept_ = false;
+};
+
+// A value of the module's memory as the action found it.
+template <typename T>
+class MemoryHold : public ChangeHold {
+public:
+    explicit MemoryHold(T& value) : ChangeHold([&value, found = value] { value = found; }) {}
 };

@@ -8,12 +8,11 @@
 #include "elements/ActiveStory.hpp"
 #include "elements/ElemDataRecord.hpp"
 #include "elements/ElementHelpers.hpp"
+#include "elements/HostSwitchHold.hpp"
 #include "elements/LayerHelpers.hpp"
 #include "elements/ModelUpdate.hpp"
 #include "fileio/PlacedElements.hpp"
 #include "foundation/ACAPI.hpp"
-#include "foundation/Alert.hpp"
-#include "foundation/DeclaredAlert.hpp"
 #include "foundation/Language.hpp"
 #include "settings/ProjectOffset.hpp"
 
@@ -22,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -204,13 +204,15 @@ bool DXFFileCls::CreateElements(ImportOptionsRec& points, ConstraintSettings& co
     run.line.line.pen = int16_t(constraintPen);
     run.line.line.ltypeInd = int16_t(constraintLineType);
 
-    bool suspendSwitched = false;
+    // The import stands without grouping, turned back on once it ends.
+    std::optional<HostSwitchHold> suspension;
     if (grouping != 0) {
         bool suspended = false;
         if (ACAPI_Environment(APIEnv_IsSuspendGroupOnID, &suspended) != NoError) return false;
         if (!suspended) {
             if (ACAPI_Database(APIDb_ToolSuspendGroupID) != NoError) return false;
-            suspendSwitched = true;
+            suspension.emplace(HostSwitch::GroupsSuspended,
+                               [] { return ACAPI_Database(APIDb_ToolSuspendGroupID) == NoError; });
         }
     }
 
@@ -253,9 +255,7 @@ bool DXFFileCls::CreateElements(ImportOptionsRec& points, ConstraintSettings& co
     // The numbers of points taken back are given out again.
     if (!result) options.codeNumber = firstNumber;
 
-    // The import stands without grouping: a put-back the host refuses leaves it suspended, which the user is told.
-    if (suspendSwitched && ACAPI_Database(APIDb_ToolSuspendGroupID) != NoError)
-        ShowAlert(alerts::GroupsLeftSuspended());
+    suspension.reset();
 
     points.pen = options.pen;
     if (points.code.Compare(options.code) != 0) points.code = options.code;

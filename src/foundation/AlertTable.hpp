@@ -39,6 +39,9 @@ CODE_ALERT(TwoOutlinesError, Error, ErrTwoOutlines, NoText, ())
 CODE_ALERT(NoConditionsError, Error, ErrNoConditions, NoText, ())
 CODE_ALERT(FloorPlanRefused, Error, ErrDatabase, ErrorEntry(220, "The floor plan could not be brought to front."), ())
 CODE_ALERT(GroupsLeftSuspended, Warning, ErrDatabase, ErrorEntry(250, "Grouping could not be turned back on: it stays suspended."), ())
+CODE_ALERT(OverwriteLeftOn, Warning, ErrDatabase, ErrorEntry(251, "Overwriting library parts could not be turned back off: a new part may replace one of the same name."), ())
+CODE_ALERT(ProjectionLeftChanged, Warning, ErrDatabase, ErrorEntry(252, "The 3D view's projection could not be given back: it stays as the add-on set it."), ())
+CODE_ALERT(CameraDisplayLeftChanged, Warning, ErrDatabase, ErrorEntry(253, "The display of cameras could not be given back: every camera of a path stays shown."), ())
 
 // "Error while finding data.", with what could not be found beneath.
 CODE_ALERT(SelectionUnread, Error, ErrFindingData, ErrorEntry(ErrSelectionUnread, "The selected elements could not be read."), ())

@@ -6,6 +6,7 @@
 #include "earthworks/Digging.hpp"
 #include "earthworks/Section.hpp"
 #include "elements/HostFonts.hpp"
+#include "elements/HostSwitchHold.hpp"
 #include "elements/LeftoverElements.hpp"
 #include "elements/ModelUpdate.hpp"
 #include "fileio/GISObjects.hpp"
@@ -40,6 +41,7 @@ void ResetModuleMemory() {
     ForgetProjectMemory();
     ObservedElements::Forget();
     ForgetStrandedChange();
+    ForgetSwitchesLeft();
     GlobalSettings = Settings();
     ProjectOffset.Reset();
     ResetConfigCaches();

@@ -1,6 +1,7 @@
 #include "siteobjects/Camera.hpp"
 
 #include "elements/ElementHelpers.hpp"
+#include "elements/HostSwitchHold.hpp"
 #include "foundation/ACAPI.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
@@ -68,8 +69,14 @@ int32_t CameraCls::Create(Settings& store, SiteObjectDialogs& dialogs, const API
 bool CameraCls::CreateCameras() {
     API_DisplayOptions options = {};
     if (ACAPI_Environment(APIEnv_GetDisplayOptionsID, &options) != NoError) return false;
+    const API_DisplayOptions found = options;
     options.cameraDisplay = ShowAllCameras;
     if (ACAPI_Environment(APIEnv_ChangeDisplayOptionsID, &options) != NoError) return false;
+    // Every camera is shown with the path made; a path not made leaves the display as the user had it.
+    HostSwitchHold display(HostSwitch::CameraDisplay, [found] {
+        API_DisplayOptions back = found;
+        return ACAPI_Environment(APIEnv_ChangeDisplayOptionsID, &back) == NoError;
+    });
     created.Clear();
     const int16_t story = element.header.floorInd;
 
@@ -114,5 +121,6 @@ bool CameraCls::CreateCameras() {
         created.Insert(c.header.guid);
         previous = c.header.guid;
     }
+    display.Kept();
     return true;
 }

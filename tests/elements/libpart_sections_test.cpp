@@ -1,5 +1,6 @@
 // Library-part sections on the stand-in host: reading a part's sections, loading one by type, writing scripts and
 // parameter sections back, rewriting a part with its own sections and making new parts from a section list.
+#include "AlertLog.hpp"
 #include "ProjectHost.hpp"
 
 #include "elements/BaseLP.hpp"
@@ -424,6 +425,39 @@ TEST_F(LibPartSectionsTest, APartWithASectionThatCannotBeReadIsNotRewritten) {
     EXPECT_FALSE(LibPart_CreateFromPart(QV_String("PART_A"), true));
     host->ClearFailures();
     EXPECT_EQ(Store().Part(libA)->params.size(), 3u);
+}
+
+// Overwriting is on for a creation alone: whichever of its calls the host refuses, it is off afterwards, unless the
+// host refused to turn it off; then it stays on, and the user is told once until it is turned off again.
+TEST_F(LibPartSectionsTest, OverwritingIsTurnedOffAfterEveryCreationOrTheUserIsTold) {
+    const uint32_t overwrite = API_Selector("OWLP");
+    for (const char* function : {"LibPart_Search", "LibPart_Get", "LibPart_GetSection", "LibPart_Create",
+                                 "LibPart_AddSection", "LibPart_Save"}) {
+        SCOPED_TRACE(function);
+        const size_t from = DGDriver::Log().size();
+        ASSERT_TRUE(host->FailCall(function, -1, APIERR_GENERAL));
+        EXPECT_FALSE(LibPart_CreateFromPart(QV_String("PART_A"), true));
+        host->ClearFailures();
+        EXPECT_FALSE(Store().Overwrite());
+        EXPECT_TRUE(AlertTextsSince(from).empty());
+    }
+    const auto refused = [&](bool putBackRefused) {
+        const size_t from = DGDriver::Log().size();
+        if (putBackRefused) {
+            EXPECT_TRUE(host->FailCallAfter("Environment", int32_t(overwrite), APIERR_GENERAL, 1, 1));
+        }
+        EXPECT_TRUE(LibPart_CreateFromPart(QV_String("PART_A"), true));
+        host->ClearFailures();
+        EXPECT_EQ(Store().Overwrite(), putBackRefused);
+        return AlertTextsSince(from);
+    };
+    const std::vector<std::string> told = {"Error while modifying database."};
+    EXPECT_TRUE(refused(false).empty());
+    EXPECT_EQ(refused(true), told);
+    EXPECT_TRUE(refused(true).empty());
+    EXPECT_TRUE(refused(false).empty());
+    EXPECT_EQ(refused(true), told);
+    EXPECT_TRUE(refused(false).empty());
 }
 
 }  // namespace libpart_sections_test

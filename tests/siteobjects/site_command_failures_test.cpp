@@ -1,6 +1,7 @@
 // Site objects when the host fails a call, on the in-process stand-in host over the terrain z = 100 + 0.05x +
 // 0.02y: an edit whose ID text the host cannot tell keeps each object's own; a command whose step fails leaves
 // the project as it was and answers its error.
+#include "AlertLog.hpp"
 #include "FakeContourLineRefresh.hpp"
 #include "FakeSiteObjectDialogs.hpp"
 #include "SlopedTerrainTest.hpp"
@@ -17,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -243,6 +246,75 @@ TEST_F(SiteCommandFailuresTest, CamerasOffTheTerrainStandAtZeroAsBefore) {
     EXPECT_NE(again.Create(GlobalSettings, dialogs, path, terrain), 0);
     host->ClearFailures();
     EXPECT_EQ(Db().AllElements().size(), elements);
+}
+
+// The path tool shows every camera with the path it makes. At each refusal point of a host call it makes (drawn from
+// a seed, the display found drawn too), a path not made leaves the project and the display as they were; a
+// put-back of the display the host refuses leaves it as the host keeps it, and the user is told once.
+TEST_F(SiteCommandFailuresTest, ACameraPathNotMadeLeavesTheCameraDisplayAsFound) {
+    const API_Element path = Drawn(API_PolyLineID, {{30, 20, 0}, {60, 60, 0}, {60, 90, 0}});
+    dialogs.cameraDistance = [](double& d, double) {
+        d = 10.0;
+        return DialogAnswer::Confirmed;
+    };
+    const auto create = [&] {
+        CameraCls cls;
+        return cls.Create(GlobalSettings, dialogs, path, terrain);
+    };
+    std::map<std::string, int64_t> calls;
+    host->RecordCalls(&calls);
+    ASSERT_EQ(create(), 0);
+    host->RecordCalls(nullptr);
+    EXPECT_EQ(host->Records().cameraDisplay, 2);
+
+    std::mt19937 draw(20261216);
+    int notMade = 0;
+    for (const auto& [function, count] : calls) {
+        for (int round = 0; round < 4; ++round) {
+            const int32_t passes = int32_t(draw() % uint64_t(count));
+            const uint8_t found = uint8_t(draw() % 2);
+            SCOPED_TRACE(function + " refused after " + std::to_string(passes) + " calls, display " +
+                         std::to_string(found));
+            host->Records().cameraDisplay = found;
+            const nlohmann::ordered_json before = Project();
+            ASSERT_TRUE(host->FailCallAfter(function, -1, APIERR_GENERAL, passes, 1));
+            const int32_t answer = create();
+            host->ClearFailures();
+            if (answer == 0) {
+                EXPECT_EQ(host->Records().cameraDisplay, 2);
+                continue;
+            }
+            ++notMade;
+            EXPECT_EQ(host->Records().cameraDisplay, found);
+            EXPECT_TRUE(Project() == before);
+        }
+    }
+    EXPECT_GE(notMade, 10);
+
+    // The put-back refused after a camera the host would not make (one of the last four, made after the probes):
+    // told once, however often it is refused, until a put-back is taken again.
+    const int64_t made = calls["Element_Create"];
+    const auto refusedPutBack = [&](bool refused) {
+        host->Records().cameraDisplay = 1;
+        const nlohmann::ordered_json before = Project();
+        const size_t from = DGDriver::Log().size();
+        EXPECT_TRUE(
+            host->FailCallAfter("Element_Create", -1, APIERR_GENERAL, int32_t(made - 1 - int64_t(draw() % 4)), 1));
+        if (refused) {
+            EXPECT_TRUE(host->FailCallAfter("Environment", int32_t(API_Selector("CDOP")), APIERR_GENERAL, 1, 1));
+        }
+        EXPECT_EQ(create(), ErrModifying);
+        host->ClearFailures();
+        EXPECT_TRUE(Project() == before);
+        EXPECT_EQ(host->Records().cameraDisplay, refused ? 2 : 1);
+        return AlertTextsSince(from);
+    };
+    EXPECT_TRUE(refusedPutBack(false).empty());
+    const std::vector<std::string> told = {"Error while modifying database."};
+    EXPECT_EQ(refusedPutBack(true), told);
+    EXPECT_TRUE(refusedPutBack(true).empty());
+    EXPECT_TRUE(refusedPutBack(false).empty());
+    EXPECT_EQ(refusedPutBack(true), told);
 }
 
 }  // namespace site_command_failures_test

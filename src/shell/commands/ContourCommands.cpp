@@ -3,8 +3,8 @@
 #include "dialogs/tools/CurveSegmentationDialog.hpp"
 #include "elements/AddOnObjects.hpp"
 #include "elements/ElemDataRecord.hpp"
+#include "elements/HostSwitchHold.hpp"
 #include "foundation/ACAPI.hpp"
-#include "foundation/Alert.hpp"
 #include "foundation/DeclaredAlert.hpp"
 #include "foundation/ErrorCode.hpp"
 #include "foundation/Language.hpp"
@@ -15,24 +15,22 @@
 #include "terrain/ContourLineCls.hpp"
 #include "terrain/SlopeRangeCls.hpp"
 
+#include <optional>
+
 namespace {
-// Groups are suspended for the command when they are not already, and put back afterwards. The work stands
-// without grouping: a put-back the host refuses leaves it suspended, which the user is told.
+// Groups are suspended for the command when they are not already, and turned back on afterwards.
 class GroupSuspension {
 public:
     GroupSuspension() {
         bool suspended = true;
-        if (ACAPI_Environment(APIEnv_IsSuspendGroupOnID, &suspended) == NoError && !suspended)
-            toggled_ = ACAPI_Database(APIDb_ToolSuspendGroupID) == NoError;
+        if (ACAPI_Environment(APIEnv_IsSuspendGroupOnID, &suspended) == NoError && !suspended &&
+            ACAPI_Database(APIDb_ToolSuspendGroupID) == NoError)
+            hold_.emplace(HostSwitch::GroupsSuspended,
+                          [] { return ACAPI_Database(APIDb_ToolSuspendGroupID) == NoError; });
     }
-    ~GroupSuspension() {
-        if (toggled_ && ACAPI_Database(APIDb_ToolSuspendGroupID) != NoError) ShowAlert(alerts::GroupsLeftSuspended());
-    }
-    GroupSuspension(const GroupSuspension&) = delete;
-    GroupSuspension& operator=(const GroupSuspension&) = delete;
 
 private:
-    bool toggled_ = false;
+    std::optional<HostSwitchHold> hold_;
 };
 
 int32_t ContourLineTool(Settings& settings, TerrainDialogs& dialogs) {
