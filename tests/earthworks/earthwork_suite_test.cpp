@@ -1787,6 +1787,25 @@ TEST(EarthworkReference, AShortStripStandsUprightAtBothItsEnds) {
     }
 }
 
+TEST(EarthworkReference, ASlopeOverAnEarlierTrenchEndsWhereItFirstMeetsItsSide) {
+    // A level road 8 deep in flat ground at 100, its north slope 92 + 0.5 (y - 104), ending upright at x = 100. A
+    // plateau beside it at 93.1 (x up to 98) cuts that slope, its east side rising 1 a metre: along y = 110 it meets
+    // the road's slope (95) at x = 99.9, runs 0.1 m in the air above it, and at the road's end the ground steps up to
+    // 100 over the plateau's slope. The ground beyond that sliver is past the first daylight and keeps its height.
+    const Ground flat = GridGround(200, 20, [](double, double) { return 100.0; });
+    const Feature road = StraightRoad({{50, 104, 92}, {100, 104, 92}}, {{50, 96, 92}, {100, 96, 92}}, 0.5);
+    const Feature plateau = LevelPlateau({{78, 100}, {98, 100}, {98, 120}, {78, 120}}, 93.1, 1.0, 1.0);
+    Site site(flat, {road, plateau});
+    site.Integrate(800);
+    double z = 0;
+    ASSERT_TRUE(site.Final(99.5, 110, &z));
+    EXPECT_NEAR(z, 94.6, 1e-9) << "before the meeting: the plateau's slope";
+    for (const double x : {100.05, 100.3, 101.0}) {
+        ASSERT_TRUE(site.Final(x, 110, &z));
+        EXPECT_NEAR(z, 100.0, 1e-9) << x << ": past the first daylight";
+    }
+}
+
 TEST(EarthworkReference, ALevelRoadAcrossAValleyFillsItsPrismAndSlopeWedges) {
     // A valley g |x - 100| above 50 along y; a level road w wide along x across it, h above the bottom. Over 2 h / g
     // it holds h - g |x - 100| of earth, and each side's slope a triangle (h - g |x - 100|)^2 / (2 t): w h^2 / g +

@@ -380,11 +380,23 @@ struct Raster {
         const auto at = [&](int p, int q) { return z[size_t(q) * size_t(nx) + size_t(p)]; };
         return (1 - a) * (1 - b) * at(i, j) + a * (1 - b) * at(i1, j) + (1 - a) * b * at(i, j1) + a * b * at(i1, j1);
     }
+    // Whether the cells At reads between at (x, y) differ by more than a gradient of 3 across them: an earthwork's
+    // upright end lies between, which the reading would make a ramp of.
+    bool Steps(double x, double y) const {
+        const double u = std::clamp((x - x0) / cx - 0.5, 0.0, nx - 1.0),
+                     v = std::clamp((y - y0) / cy - 0.5, 0.0, ny - 1.0);
+        const int i = std::min(int(u), nx - 2 < 0 ? 0 : nx - 2), j = std::min(int(v), ny - 2 < 0 ? 0 : ny - 2);
+        const int i1 = std::min(i + 1, nx - 1), j1 = std::min(j + 1, ny - 1);
+        const auto at = [&](int p, int q) { return z[size_t(q) * size_t(nx) + size_t(p)]; };
+        const auto [lo, hi] = std::minmax({at(i, j), at(i1, j), at(i, j1), at(i1, j1)});
+        return hi - lo > 3 * std::hypot(cx, cy);
+    }
 };
 
 // The earthworks of one terrain, in the order they were linked. Each one's slopes are joined to it as far as they
 // first meet the ground the earlier ones left: the terrain's own surface for the first, a raster of the ground after
-// the earlier ones (Integrate keeps the finest it made) for the others.
+// the earlier ones (Integrate keeps the finest it made) for the others, worked out point by point where the raster
+// straddles an earlier one's upright end.
 class Site {
 public:
     Site(const Ground& ground, std::vector<Feature> features) : ground_(ground), features_(std::move(features)) {
@@ -455,6 +467,8 @@ public:
             ground_.Height(p.x, p.y, &original[c]);
         }
         std::vector<Raster> kept;
+        // Read at a step, the grounds are those made here.
+        grounds_ = &kept;
         Raster current = grid;
         current.z = original;
         for (size_t k = 0; k < compiled_.size(); ++k) {
@@ -475,6 +489,7 @@ public:
             out.totalFill += std::max(0.0, current.z[c] - original[c]) * area;
         }
         if (keep) rasters_ = std::move(kept);
+        grounds_ = &rasters_;
         return out;
     }
 
@@ -753,17 +768,49 @@ private:
     // The ground before the k-th earthwork, as a raster (none: the terrain's own surface).
     const Raster* Before(size_t k) const { return k == 0 || rasters_.size() < k ? nullptr : &rasters_[k - 1]; }
 
+    // The ground at q that the earthworks before the one `before` was made for leave, worked out at q: where an
+    // earlier earthwork ends upright, the raster's cells straddle the step. NaN off the terrain.
+    double Left(const Raster* before, const P2& q) const {
+        double g = 0;
+        if (!ground_.Height(q.x, q.y, &g)) return std::nan("");
+        const size_t k = size_t(before - grounds_->data()) + 1;
+        for (size_t j = 0; j < k && j < compiled_.size(); ++j) {
+            const Raster* under = j == 0 ? nullptr : &(*grounds_)[j - 1];
+            double afterCut = g, after = g;
+            Apply(compiled_[j], q, under, &afterCut, &after);
+            g = Footed(j, q, under, after);
+        }
+        return g;
+    }
+
     // The ground's heights along the line from a to p, where g is its height at p: the terrain's own breaks, or
-    // samples of the raster half a cell apart.
+    // samples of the raster half a cell apart (worked out at the sample where the raster steps).
     bool Along(const P2& a, const P2& p, double g, const Raster* before,
                std::vector<std::pair<double, double>>* profile) const {
         if (before == nullptr) return ground_.Profile(a, p, profile);
         profile->clear();
         const double length = std::hypot(p.x - a.x, p.y - a.y);
         const int steps = std::max(1, int(std::ceil(2 * length / std::min(before->cx, before->cy))));
+        const bool mine =
+            !grounds_->empty() && before >= grounds_->data() && before < grounds_->data() + grounds_->size();
+        const auto at = [&](double t) { return P2{a.x + t * (p.x - a.x), a.y + t * (p.y - a.y)}; };
         for (int i = 0; i < steps; ++i) {
             const double t = double(i) / steps;
-            profile->push_back({t, before->At(a.x + t * (p.x - a.x), a.y + t * (p.y - a.y))});
+            const P2 q = at(t);
+            if (!mine || !before->Steps(q.x, q.y)) {
+                profile->push_back({t, before->At(q.x, q.y)});
+                continue;
+            }
+            // Across a step the ground may lie below the slope on a sliver only, between the step and where the
+            // slope meets it: worked out over the sample's half-steps on either side, at 128 points a step.
+            const int fine = 128;
+            for (int f = -fine / 2; f < fine / 2; ++f) {
+                const double u = t + double(f) / (double(fine) * steps);
+                if (u < 0) continue;
+                const P2 r = at(u);
+                const double exact = Left(before, r);
+                profile->push_back({u, std::isnan(exact) ? before->At(r.x, r.y) : exact});
+            }
         }
         profile->push_back({1.0, g});
         return true;
@@ -841,7 +888,8 @@ private:
     std::vector<Compiled> compiled_;
     std::vector<Feature> unstoppedFeatures_;
     std::vector<Compiled> unstopped_;
-    std::vector<Raster> rasters_;  // the ground after each earthwork but the last
+    std::vector<Raster> rasters_;                     // the ground after each earthwork but the last
+    const std::vector<Raster>* grounds_ = &rasters_;  // those Apply is given: rasters_, or Integrate's own
 };
 
 }  // namespace earthwork_reference
