@@ -11,6 +11,11 @@ examples that reach the changed line are swept (`shell_tests --gtest_filter=Exam
 the cheapest first, until one fails: the mutant is caught. Which examples reach a line comes from a coverage run of
 the clean examples (`--reach`), kept in tests/data/mutant_reach.tsv by the line's text, so it outlives moved lines.
 
+Before the first mutant, every example the run will sweep is swept once on the unmutated build (and, with
+--unit-tests, the unit tests run once). An example that fails there is named once ("fails unmutated: ...") and judges
+no mutant: its failure says nothing of the mutant. A mutant only such examples reach is "not judged", counted apart
+from caught and survived; a unit test that fails unmutated catches nothing either.
+
     python3 scripts/mutants.py --list                       the mutants, by kind and subsystem
     python3 scripts/mutants.py --reach                      measure which examples reach each mutant's line
     python3 scripts/mutants.py --sample 40 --seed 7         a seeded sample; --all for every mutant (hours)
@@ -37,6 +42,7 @@ REACH_TABLE = "tests/data/mutant_reach.tsv"
 MUST_CATCH = "tests/data/mutants_must_catch.tsv"
 COSTS = "tests/data/fault_sweep_costs.tsv"
 SWEEP_SEED = "20261209"
+NOT_JUDGED = "not judged"
 KINDS = ["branch-dropped", "return-dropped", "code-swapped", "alert-dropped", "alert-swapped", "putback-skipped"]
 
 # Calls that put back what a command changed (layers, toolbox, defaults, database, selection, dialog position).
@@ -548,8 +554,47 @@ def sweep(tree, example, timeout):
     return 1, " / ".join(reason)[:240]
 
 
-def judge(tree, mu, costs, args):
-    """Builds the mutant and sweeps its examples; sets its verdict."""
+def sweep_time(example, costs):
+    return max(600, 20 * costs.get(example, 30))
+
+
+def swept_examples(mu, costs, max_cost):
+    """The examples a mutant's sweep runs: those that reach it within max_cost, the cheapest first."""
+    return [e for e in sorted(mu.examples or [], key=lambda e: costs.get(e, 1e9)) if costs.get(e, 0) <= max_cost]
+
+
+def unit_test_failures(tree, jobs):
+    """The unit tests (all but the sweeps and the script checks) that fail on the tree as built."""
+    r = subprocess.run(["ctest", "--test-dir", tree.build, "-j", str(jobs), "-E",
+                        "FaultSweep|^example\\.|^scripts\\."], capture_output=True, text=True)
+    if r.returncode == 0:
+        return []
+    return re.findall(r"\d+ - (\S+) \(", r.stdout) or ["ctest"]
+
+
+class Baseline:
+    """What the unmutated build gives, found once a run: each example's sweep and the unit tests that fail."""
+
+    def __init__(self):
+        self.sweeps = {}  # example -> (sweep's status, its first error)
+        self.unit_failures = set()
+
+    def passes(self, example):
+        return self.sweeps[example][0] == 0
+
+    def sweep(self, tree, examples, costs, jobs):
+        """Sweeps the examples not yet swept unmutated, the costliest first so that the pool ends together."""
+        todo = sorted(set(e for e in examples if e not in self.sweeps), key=lambda e: (-costs.get(e, 0), e))
+        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+            for e, (rc, why) in zip(todo, pool.map(lambda e: sweep(tree, e, sweep_time(e, costs)), todo)):
+                self.sweeps[e] = (rc, why)
+                if rc != 0:
+                    print("fails unmutated: %s %s" % (e, why if rc == 1 else "ran past its time"), flush=True)
+        return todo
+
+
+def judge(tree, mu, costs, args, baseline):
+    """Builds the mutant and sweeps its examples that pass unmutated; sets its verdict."""
     original = open(os.path.join(tree.root, mu.path), encoding="utf-8").read()
     text = original[: mu.start] + mu.replacement + original[mu.end:]
     started = time.time()
@@ -559,15 +604,18 @@ def judge(tree, mu, costs, args):
             mu.verdict, mu.detail = "unbuilt", first_error(tree.last_log)
             return
         mu.built = time.time() - started
-        examples = sorted(mu.examples or [], key=lambda e: costs.get(e, 1e9))
-        cheap = [e for e in examples if costs.get(e, 0) <= args.max_cost]
+        cheap = swept_examples(mu, costs, args.max_cost)
+        # A failure an example shows unmutated too is not the mutant's.
+        usable = [e for e in cheap if baseline.passes(e)]
         if not cheap:
             mu.verdict = "unswept"
-            mu.detail = "no example reaches it" if not examples else "only costly examples reach it"
+            mu.detail = "no example reaches it" if not mu.examples else "only costly examples reach it"
+        elif not usable:
+            mu.verdict, mu.detail = NOT_JUDGED, "its examples fail unmutated: " + ",".join(cheap)
         else:
-            mu.verdict, mu.detail = "survived", "swept " + ",".join(cheap)
+            mu.verdict, mu.detail = "survived", "swept " + ",".join(usable)
             with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-                pending = {pool.submit(sweep, tree, e, max(600, 20 * costs.get(e, 30))): e for e in cheap}
+                pending = {pool.submit(sweep, tree, e, sweep_time(e, costs)): e for e in usable}
                 for done in concurrent.futures.as_completed(pending):
                     rc, why = done.result()
                     if rc == 2:
@@ -580,11 +628,9 @@ def judge(tree, mu, costs, args):
                             f.cancel()
                         stop_sweeps()
                         break
-        if mu.verdict in ("survived", "unswept") and args.unit_tests:
-            r = subprocess.run(["ctest", "--test-dir", tree.build, "-j", str(args.jobs), "-E",
-                                "FaultSweep|^example\\.|^scripts\\."], capture_output=True, text=True)
-            if r.returncode != 0:
-                failed = re.findall(r"\d+ - (\S+) \(", r.stdout)
+        if mu.verdict in ("survived", "unswept", NOT_JUDGED) and args.unit_tests:
+            failed = [t for t in unit_test_failures(tree, args.jobs) if t not in baseline.unit_failures]
+            if failed:
                 mu.verdict, mu.detail = "caught", "unit tests: " + ",".join(failed[:3])
     finally:
         tree.write(mu.path, original)
@@ -625,23 +671,26 @@ def planted_faults():
 
 def report(judged):
     counted = [m for m in judged if m.verdict in ("caught", "survived")]
-    print("\n%-16s %-12s %7s %7s %9s %8s %8s %8s" % ("kind", "subsystem", "mutants", "caught", "survived", "unbuilt",
-                                                     "unswept", "timeout"))
+    print("\n%-16s %-12s %7s %7s %9s %10s %8s %8s %8s" % ("kind", "subsystem", "mutants", "caught", "survived",
+                                                          NOT_JUDGED, "unbuilt", "unswept", "timeout"))
     rows = {}
     for m in judged:
         rows.setdefault((m.kind, m.subsystem), []).append(m)
     for (kind, sub), ms in sorted(rows.items()):
         count = lambda v: sum(1 for m in ms if m.verdict == v)
-        print("%-16s %-12s %7d %7d %9d %8d %8d %8d" % (kind, sub, len(ms), count("caught"), count("survived"),
-                                                       count("unbuilt"), count("unswept"), count("timeout")))
+        print("%-16s %-12s %7d %7d %9d %10d %8d %8d %8d" % (kind, sub, len(ms), count("caught"), count("survived"),
+                                                            count(NOT_JUDGED), count("unbuilt"), count("unswept"),
+                                                            count("timeout")))
     caught = sum(1 for m in counted if m.verdict == "caught")
     share = 100.0 * caught / len(counted) if counted else 0.0
-    print("caught %d of %d swept mutants (%.0f %%); %d unbuilt, %d unswept" %
-          (caught, len(counted), share, sum(1 for m in judged if m.verdict == "unbuilt"),
-           sum(1 for m in judged if m.verdict == "unswept")))
-    for m in judged:
-        if m.verdict in ("survived", "unswept"):
-            print("\n%s %s:%d %s (%s)\n%s" % (m.verdict.upper(), m.path, m.line, m.kind, m.detail, m.diff()))
+    count = lambda v: sum(1 for m in judged if m.verdict == v)
+    print("caught %d of %d swept mutants (%.0f %%); %d not judged (only examples that fail unmutated reach them), "
+          "%d unbuilt, %d unswept" % (caught, len(counted), share, count(NOT_JUDGED), count("unbuilt"),
+                                      count("unswept")))
+    for verdicts in (("survived", "unswept"), (NOT_JUDGED,)):
+        for m in judged:
+            if m.verdict in verdicts:
+                print("\n%s %s:%d %s (%s)\n%s" % (m.verdict.upper(), m.path, m.line, m.kind, m.detail, m.diff()))
 
 
 def main():
@@ -705,6 +754,18 @@ def main():
             if open(os.path.join(tree.root, m.path), encoding="utf-8").read() != open(
                     os.path.join(ROOT, m.path), encoding="utf-8").read():
                 sys.exit("mutants: %s changed while the copy was made" % m.path)
+    # The unmutated verdicts first: one sweep per example the run uses, whatever the number of mutants.
+    started = time.time()
+    used = [e for m in chosen for e in swept_examples(m, costs, args.max_cost)]
+    used += [e for _, f in faults if f for e in swept_examples(f, costs, 1e9)]
+    baseline = Baseline()
+    swept = baseline.sweep(tree, used, costs, args.jobs)
+    if args.unit_tests:
+        baseline.unit_failures = set(unit_test_failures(tree, args.jobs))
+        for t in sorted(baseline.unit_failures):
+            print("fails unmutated: unit test %s" % t, flush=True)
+    print("mutants: %d examples swept unmutated in %.0f s, %d fail" %
+          (len(swept), time.time() - started, sum(1 for e in swept if not baseline.passes(e))), flush=True)
     failed = False
     for name, fault in faults:
         if fault is None:
@@ -712,12 +773,12 @@ def main():
                   (name, MUST_CATCH))
             failed = True
             continue
-        judge(tree, fault, costs, argparse.Namespace(**dict(vars(args), max_cost=1e9)))
+        judge(tree, fault, costs, argparse.Namespace(**dict(vars(args), max_cost=1e9)), baseline)
         print("must-catch %-30s %-8s %.0f s (build %.0f s)  %s" % (name, fault.verdict, fault.seconds, fault.built,
                                                                     fault.detail), flush=True)
         failed |= fault.verdict != "caught"
     for i, m in enumerate(chosen):
-        judge(tree, m, costs, args)
+        judge(tree, m, costs, args, baseline)
         print("[%d/%d] %-8s %s:%d %s  %.0f s (build %.0f s)  %s" % (i + 1, len(chosen), m.verdict, m.path, m.line,
                                                                   m.kind, m.seconds, m.built, m.detail), flush=True)
         if args.out:
