@@ -1421,6 +1421,30 @@ TEST_F(EarthworkSuiteCase, AWallRoundAPlateauLeavesItsPlatformLevelWhereverTheSi
     }
 }
 
+TEST_F(EarthworkSuiteCase, AFillPlateausNotchKeepsTheSlopeAlongItsSideWhereTheMitresPartUnevenly) {
+    // A plateau whose outline has a notch 21 m wide, a pit beyond it: the mitre from the notch's inner corner runs
+    // far out (the slope beside it reaches down into the pit), the one from its other corner stops short, and the
+    // two crossed beyond that end. The slope between them was given an outline bent inwards there, which left out
+    // the fill along the notch's side (5,904 m3 against 6,187; 3.19 m low beside its edge).
+    const Case c = MakeCase("first-daylight", 67683416u);
+    const Product local = Place(c, kOffsets[0], Samples(c));
+    ASSERT_TRUE(local.earthworks[0].built) << local.earthworks[0].refusal;
+    const Ground ground(local.terrain);
+    Feature f;
+    std::string why;
+    ASSERT_TRUE(ReferenceFeature(c.earthworks[0], local.earthworks[0].cut, c.walls, 0, ground, kOffsets[0], &f, &why))
+        << why;
+    Site site(ground, {f});
+    Site::Figures figures, errors;
+    ReferenceFigures(site, &figures, &errors);
+    Judge judge(c, &figures, &errors);
+    judge.Against(&site);
+    judge.Volumes(local, {0});
+    judge.Heights(local, kOffsets[0]);
+    judge.Export(local, kOffsets[0]);
+    for (const Finding& x : judge.Out().findings) ADD_FAILURE() << x.check << ": " << x.text;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures
