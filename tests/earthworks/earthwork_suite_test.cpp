@@ -1445,6 +1445,18 @@ TEST_F(EarthworkSuiteCase, AFillPlateausNotchKeepsTheSlopeAlongItsSideWhereTheMi
     for (const Finding& x : judge.Out().findings) ADD_FAILURE() << x.check << ": " << x.text;
 }
 
+TEST_F(EarthworkSuiteCase, AnOpenWallEndingAtAPlateausCornersLeavesThemWhereverTheSiteLies) {
+    // An open wall ending at a plateau's corners leaves the corner and its slope's a micrometre apart. The solid
+    // links welded points as far apart as 1e-12 of the largest coordinate, micrometres far from the origin, and
+    // took those corners for one there alone: #113430433's cut 3.696834 m3 at (0, 0), 3.696824 m3 at the projected
+    // positions; #113430416's platform 1.4e-6 m lower at one point of it.
+    const std::pair<uint32_t, size_t> cases[] = {{113430433u, 1}, {113430433u, 2}, {113430416u, 1}};
+    for (const auto& [seed, at] : cases) {
+        Product far;
+        for (const std::string& f : WallsAgainstTheOrigin(seed, at, &far)) ADD_FAILURE() << f;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -20,6 +21,9 @@
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 namespace {
+// How many units in the last place of the largest coordinate two points may lie apart and be one.
+constexpr double kWeldUnits = 16.0;
+
 // A closed, outward-oriented, triangulated solid from a soup of polygons; false when the soup bounds no volume.
 bool SolidFromSoup(std::vector<ExactPoint> points, std::vector<std::vector<std::size_t>> polygons, ExactSolid* out) {
     PMP::repair_polygon_soup(points, polygons);
@@ -34,11 +38,13 @@ bool SolidFromSoup(std::vector<ExactPoint> points, std::vector<std::vector<std::
 
 // For each point, the first of those it is the same as: points a rounding apart (a body clipped and read back as
 // doubles meets itself a few units in the last place off) would leave slivers standing on no area, which no
-// solid operation can take.
+// solid operation can take. A few units in the last place, no more: far from the origin a wider tolerance reached
+// micrometres (1e-12 of 7.9e6 m) and welded a body's own corners, a plateau's corner and its slope's a micrometre
+// off, that stay apart near the origin.
 std::vector<size_t> Welded(const std::vector<ModelPoint>& points) {
     double extent = 1.0;
     for (const ModelPoint& p : points) extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-    const double tolerance = 1e-12 * extent;
+    const double tolerance = kWeldUnits * std::numeric_limits<double>::epsilon() * extent;
     std::vector<size_t> order(points.size()), same(points.size());
     for (size_t i = 0; i < points.size(); ++i) order[i] = same[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return points[a].x < points[b].x; });
