@@ -1457,6 +1457,33 @@ TEST_F(EarthworkSuiteCase, AnOpenWallEndingAtAPlateausCornersLeavesThemWhereverT
     }
 }
 
+TEST_F(EarthworkSuiteCase, ASlopeAgainstAnEarlierEarthworksUprightEndMeetsTheGroundFarFromTheOrigin) {
+    // RAIL4's fill runs against the upright side of ROAD2's fill, where its slope ends short of ROAD1. Far from the
+    // origin the rounding of that face's points tilts it a hair up, so the ground the later earthworks meet keeps it
+    // as a triangle: RAIL4's daylight was drawn up the face, 0.58 m under the ground beside it, at both projected
+    // positions and never at (0, 0).
+    const Case c = MakeCase("overlapping", 77668417u);
+    const Offset& far = kOffsets[2];
+    const Product p = Place(c, far, Samples(c));
+    const Ground ground(p.terrain);
+    std::vector<Feature> features;
+    std::vector<size_t> built;
+    for (size_t i = 0; i < c.earthworks.size(); ++i) {
+        Feature f;
+        std::string why;
+        ASSERT_TRUE(p.earthworks[i].built) << c.earthworks[i].name << ": " << p.earthworks[i].refusal;
+        ASSERT_TRUE(ReferenceFeature(c.earthworks[i], p.earthworks[i].cut, c.walls, i, ground, far, &f, &why)) << why;
+        features.push_back(std::move(f));
+        built.push_back(i);
+    }
+    Site site(ground, std::move(features));
+    site.Integrate(600);
+    Judge judge(c, nullptr, nullptr);
+    judge.Against(&site);
+    judge.Daylight(p, far, built);
+    for (const Finding& f : judge.Out().findings) ADD_FAILURE() << f.text;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The example of many earthworks on one terrain (examples/many_earthworks.script): roads, a railway and plateaus on
 // creased ground, its volumes the reference's. The example is made from this site: the test checks that its figures

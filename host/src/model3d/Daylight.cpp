@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -20,6 +21,18 @@ bool PlaneOf(const ModelPoint& p, const ModelPoint& q, const ModelPoint& r, Plan
     plane->a = -nx / *nz, plane->b = -ny / *nz;
     plane->c = p.z - plane->a * p.x - plane->b * p.y;
     return true;
+}
+
+// Whether a triangle of the ground stands upright (an earlier earthwork's end): no wider in plan than a few roundings
+// of its coordinates, and steeper than any slope. Far from the origin the rounding tilts such a face a hair up or down.
+bool Upright(const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) {
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, wx = c.x - a.x, wy = c.y - a.y, wz = c.z - a.z;
+    const double twiceArea = std::abs(ux * wy - uy * wx);
+    const double longest = std::max({std::hypot(ux, uy), std::hypot(wx, wy), std::hypot(c.x - b.x, c.y - b.y)});
+    const double magnitude =
+        std::max({1.0, std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y), std::abs(c.x), std::abs(c.y)});
+    return twiceArea <= 16.0 * std::numeric_limits<double>::epsilon() * magnitude * longest &&
+        std::hypot(uy * wz - uz * wy, uz * wx - ux * wz) > 1e3 * twiceArea;
 }
 
 using Ring = std::vector<std::pair<double, double>>;
@@ -135,6 +148,10 @@ std::vector<std::vector<ModelPoint>> DaylightLines(const ModelBody& body, bool c
                                  std::max({p.x, q.x, r.x}) + ox, std::max({p.y, q.y, r.y}) + oy};
             index.ForTrianglesNear(box, [&](size_t t) {
                 const auto& tri = ground.triangles[t];
+                // The slope meets an upright face only where the ground steps: no line is drawn up it.
+                if (Upright(ground.points[size_t(tri[0])], ground.points[size_t(tri[1])],
+                            ground.points[size_t(tri[2])]))
+                    return;
                 const ModelPoint a = local(ground.points[size_t(tri[0])]), b = local(ground.points[size_t(tri[1])]),
                                  c = local(ground.points[size_t(tri[2])]);
                 Plane terrain;
