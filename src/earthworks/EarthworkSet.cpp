@@ -2,6 +2,7 @@
 
 #include "earthworks/AlignmentGeometry.hpp"
 #include "earthworks/EarthworkRefusal.hpp"
+#include "earthworks/PlacedBodyFault.hpp"
 #include "elements/ElementHelpers.hpp"
 #include "elements/LayerHelpers.hpp"
 #include "elements/MeshHeightSampling.hpp"
@@ -155,10 +156,13 @@ CommandEnd PlaceEarthworkSet(BaseRSWCls& owner, const EarthworkSetSpec& spec, co
     linked = linked && LinkElements(owner, cut.header.guid, fill.header.guid);
     if (!linked) return CommandEnd::KeepSoFar;
     ACAPI_Automate(APIDo_RebuildID, nullptr, nullptr);
-    // A set the host builds no body for would reshape nothing: it is not placed.
-    if (!RefuseUnbuiltSet(cut.header.guid, fill.header.guid, EarthworkName(spec.name, spec.kind)))
-        return CommandEnd::Failed;
-    return CommandEnd::Done;
+    // A set the host builds no body for would reshape nothing: it is not placed, and the user hears the fault its
+    // parameters show where they show one (an edge draped up ground steeper than its slopes).
+    if (HostBuildsBody(cut.header.guid) && HostBuildsBody(fill.header.guid)) return CommandEnd::Done;
+    BodyFault fault = BodyFault::None;
+    if (!PlacedBodyFault(cut, spec.kind, owner.element, fault) || fault == BodyFault::None) fault = BodyFault::NoBody;
+    RefuseFault(EarthworkName(spec.name, spec.kind), fault);
+    return CommandEnd::Failed;
 }
 
 void TranslateEdgeSet(BaseRSWCls& owner, const API_Coord& origin) {

@@ -1333,6 +1333,27 @@ protected:
         for (const Finding& f : judge.Out().findings) out.push_back(std::to_string(seed) + ": " + f.text);
         return out;
     }
+    // A case of one earthwork placed at the origin against the reference: its volumes, heights and export.
+    std::vector<std::string> LocalAgainstTheReference(const Case& c, Product* local) {
+        *local = Place(c, kOffsets[0], Samples(c));
+        if (!local->earthworks[0].built) return {"refused: " + local->earthworks[0].refusal};
+        const Ground ground(local->terrain);
+        Feature f;
+        std::string why;
+        if (!ReferenceFeature(c.earthworks[0], local->earthworks[0].cut, c.walls, 0, ground, kOffsets[0], &f, &why))
+            return {"no reference: " + why};
+        Site site(ground, {f});
+        Site::Figures figures, errors;
+        ReferenceFigures(site, &figures, &errors);
+        Judge judge(c, &figures, &errors);
+        judge.Against(&site);
+        judge.Volumes(*local, {0});
+        judge.Heights(*local, kOffsets[0]);
+        judge.Export(*local, kOffsets[0]);
+        std::vector<std::string> out;
+        for (const Finding& x : judge.Out().findings) out.push_back(x.check + ": " + x.text);
+        return out;
+    }
 };
 
 TEST_F(EarthworkSuiteCase, AWallBesideAGradedRoadLeavesOneFillWhereverTheSiteLies) {
@@ -1357,23 +1378,9 @@ TEST_F(EarthworkSuiteCase, AWallRoundAPlateauStandsOnTheGroundAlongItsInnerFace)
     // terrain, so ran straight from corner to corner, below the ground where the cut slope meets the ground along
     // it, and the ground over the band gave way down to that chord (0.76 m; 7 m3 more cut than the reference's).
     const Case c = MakeCase("walls", 113430429u);
-    const Product local = Place(c, kOffsets[0], Samples(c));
-    ASSERT_TRUE(local.earthworks[0].built) << local.earthworks[0].refusal;
-    ASSERT_EQ(local.walls, std::vector<std::string>{""});
-    const Ground ground(local.terrain);
-    Feature f;
-    std::string why;
-    ASSERT_TRUE(ReferenceFeature(c.earthworks[0], local.earthworks[0].cut, c.walls, 0, ground, kOffsets[0], &f, &why))
-        << why;
-    Site site(ground, {f});
-    Site::Figures figures, errors;
-    ReferenceFigures(site, &figures, &errors);
-    Judge judge(c, &figures, &errors);
-    judge.Against(&site);
-    judge.Volumes(local, {0});
-    judge.Heights(local, kOffsets[0]);
-    judge.Export(local, kOffsets[0]);
-    for (const Finding& x : judge.Out().findings) ADD_FAILURE() << x.check << ": " << x.text;
+    Product local;
+    for (const std::string& f : LocalAgainstTheReference(c, &local)) ADD_FAILURE() << f;
+    EXPECT_EQ(local.walls, std::vector<std::string>{""});
 }
 
 TEST_F(EarthworkSuiteCase, AWallClosedRoundAPlateauIsMadeWhereverTheSiteLies) {
@@ -1427,22 +1434,8 @@ TEST_F(EarthworkSuiteCase, AFillPlateausNotchKeepsTheSlopeAlongItsSideWhereTheMi
     // two crossed beyond that end. The slope between them was given an outline bent inwards there, which left out
     // the fill along the notch's side (5,904 m3 against 6,187; 3.19 m low beside its edge).
     const Case c = MakeCase("first-daylight", 67683416u);
-    const Product local = Place(c, kOffsets[0], Samples(c));
-    ASSERT_TRUE(local.earthworks[0].built) << local.earthworks[0].refusal;
-    const Ground ground(local.terrain);
-    Feature f;
-    std::string why;
-    ASSERT_TRUE(ReferenceFeature(c.earthworks[0], local.earthworks[0].cut, c.walls, 0, ground, kOffsets[0], &f, &why))
-        << why;
-    Site site(ground, {f});
-    Site::Figures figures, errors;
-    ReferenceFigures(site, &figures, &errors);
-    Judge judge(c, &figures, &errors);
-    judge.Against(&site);
-    judge.Volumes(local, {0});
-    judge.Heights(local, kOffsets[0]);
-    judge.Export(local, kOffsets[0]);
-    for (const Finding& x : judge.Out().findings) ADD_FAILURE() << x.check << ": " << x.text;
+    Product local;
+    for (const std::string& f : LocalAgainstTheReference(c, &local)) ADD_FAILURE() << f;
 }
 
 TEST_F(EarthworkSuiteCase, AnOpenWallEndingAtAPlateausCornersLeavesThemWhereverTheSiteLies) {
@@ -1482,6 +1475,30 @@ TEST_F(EarthworkSuiteCase, ASlopeAgainstAnEarlierEarthworksUprightEndMeetsTheGro
     judge.Against(&site);
     judge.Daylight(p, far, built);
     for (const Finding& f : judge.Out().findings) ADD_FAILURE() << f.text;
+}
+
+TEST_F(EarthworkSuiteCase, ARoadsFillSlopeInsideASharpBendStandsBesideItsEdge) {
+    // A road on a high fill across a valley, turning 80 degrees: inside the bend the rays where the slopes part
+    // crossed a hair past the end of one and short of the other's, and the slope beside the next chord folded over
+    // itself and covered nothing of a wedge along its edge. The ground there kept its height, 11 m below the road
+    // (343 m3 of fill missing).
+    const Case c = MakeCase("road-profile-creased", 49620424u);
+    Product local;
+    for (const std::string& f : LocalAgainstTheReference(c, &local)) ADD_FAILURE() << f;
+}
+
+TEST_F(EarthworkSuiteCase, ARoadDrapedUpGroundSteeperThanItsSlopesIsRefusedForThatReason) {
+    // A road set on a valley's side, draped: its edges climb the ground at 25 degrees, its left fill slope is 24. No
+    // slope holds such an edge, the host builds no body, and the user heard only that its parameters give it none.
+    const Case c = MakeCase("road-profile-creased", 49620423u);
+    for (const Offset& o : kOffsets) {
+        const Product p = Place(c, o, Samples(c));
+        ASSERT_EQ(p.earthworks.size(), 1u);
+        if (p.earthworks[0].built) continue;
+        EXPECT_NE(p.earthworks[0].refusal.find("ROAD1 cannot be built: an edge rises as steeply as its slope"),
+                  std::string::npos)
+            << o.name << ": " << p.earthworks[0].refusal;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

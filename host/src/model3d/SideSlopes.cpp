@@ -324,8 +324,10 @@ bool SlopePieces(const SlopeSide& side, bool cut, double reach, const GroundExtr
         const double far = rest / c.across * 12.0 + c.length;
         return rate > 0.0 ? std::min(rest / rate, far) : far;
     };
-    // The region between chord i and its rays, out to a and b along them; rays that cross before either ends close
-    // it at their crossing (one that ends short of it would leave the region's outline bent inwards there).
+    // The region between chord i and its rays, out to a and b along them; rays that cross before either end close it
+    // at their crossing: one that runs on past it would fold the region's far side back over the other ray, a
+    // region no longer convex, whose points by that side fell out of it (at a sharp bend's inside, where the two
+    // ends lie about where the rays cross).
     const auto regionOf = [&](size_t i, double a, double b) {
         const Chord& c = chords[i];
         const double ex = dir[i].x * a, ey = dir[i].y * a, fx = dir[i + 1].x * b, fy = dir[i + 1].y * b;
