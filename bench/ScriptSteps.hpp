@@ -61,7 +61,7 @@ inline uint64_t HotspotDigest(const ElementStore& elements) {
     API_Element e{};
     for (const API_Guid& guid : elements.InCreationOrder()) {
         const auto it = elements.find(guid);
-        if (it == elements.end() || it->second.record.header.typeID != API_HotspotID) continue;
+        if (it == elements.end() || it->second.record.TypeID() != API_HotspotID) continue;
         it->second.record.CopyTo(&e);
         for (double v : {e.hotspot.pos.x, e.hotspot.pos.y, e.hotspot.height}) {
             uint64_t bits = 0;

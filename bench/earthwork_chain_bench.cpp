@@ -239,7 +239,7 @@ const ScriptLanguage& Language() {
                 baseKiB = StatusKiB("VmRSS:");
                 for (const API_Guid& g : r.Host().Database().AllElements()) {
                     const StoredElement* e = r.Host().Database().Find(g);
-                    if (e != nullptr && e->record.header.typeID == API_MeshID) terrain = g;
+                    if (e != nullptr && e->record.TypeID() == API_MeshID) terrain = g;
                 }
                 f.points = int(r.Host().Database().Model().elements.CountByType()[API_HotspotID]);
             } else if (f.marks <= kEarthworks) {

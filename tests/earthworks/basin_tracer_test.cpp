@@ -41,7 +41,7 @@ protected:
         StoredMemo memo;
         memo.params = params;
         ASSERT_EQ(Db().PlaceElement(&e, memo, "", "Place"), NoError) << Db().LastRefusal();
-        ASSERT_EQ(x.Run(Db().Find(e.header.guid)->record.header), NoError);
+        ASSERT_EQ(x.Run(Db().Find(e.header.guid)->record.Head()), NoError);
         Basin::KeepPolygonPrimitives(x);
     }
 

@@ -272,7 +272,7 @@ protected:
     std::vector<std::pair<API_Guid, Json>> Objects(const std::string& part) {
         std::vector<std::pair<API_Guid, Json>> out;
         for (const API_Guid& g : Database().AllElements()) {
-            if (Database().Find(g)->record.header.typeID != API_ObjectID) continue;
+            if (Database().Find(g)->record.TypeID() != API_ObjectID) continue;
             const Json j = Database().ElementJson(g);
             if (j.value("libPart", "") == part) out.push_back({g, j});
         }
@@ -280,7 +280,7 @@ protected:
     }
     bool Named(const std::string& name, API_Guid* g) {
         for (const API_Guid& e : Database().AllElements())
-            if (Database().Find(e)->name.str() == name) return (*g = e), true;
+            if (Database().Find(e)->Name() == name) return (*g = e), true;
         return false;
     }
     std::vector<Triangle> TerrainTriangles(const API_Guid& mesh, const Offset& o) {

@@ -123,7 +123,7 @@ protected:
     }
     size_t Count(API_ElemTypeID type) {
         size_t n = 0;
-        for (const API_Guid& g : Db().AllElements()) n += Db().Find(g)->record.header.typeID == type ? 1 : 0;
+        for (const API_Guid& g : Db().AllElements()) n += Db().Find(g)->record.TypeID() == type ? 1 : 0;
         return n;
     }
     FakeEarthworkDialogs dialogs;

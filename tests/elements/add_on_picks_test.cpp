@@ -33,7 +33,7 @@ protected:
         const API_Guid g = PlaceMesh(name);
         ElemDescriptor d;
         d.TerrainGuid = QV_String("t");
-        EXPECT_EQ(Command([&] { return ElemUserData_WriteRecord(d, 4, Db().Find(g)->record.header) ? NoError : -1; }),
+        EXPECT_EQ(Command([&] { return ElemUserData_WriteRecord(d, 4, Db().Find(g)->record.Head()) ? NoError : -1; }),
                   NoError);
         return g;
     }

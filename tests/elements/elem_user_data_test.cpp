@@ -20,7 +20,7 @@ protected:
         ProjectHostTest::TearDown();
     }
 
-    API_Elem_Head Head(const API_Guid& guid) { return Db().Find(guid)->record.header; }
+    API_Elem_Head Head(const API_Guid& guid) { return Db().Find(guid)->record.Head(); }
 
     // The stored user data as the host keeps it (empty when there is none).
     std::string Stored(const API_Guid& guid) {

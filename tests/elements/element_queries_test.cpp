@@ -66,9 +66,9 @@ TEST_F(ElementQueriesTest, FillFromPointsWithItsAttributes) {
     ASSERT_EQ(result, 1);
     const StoredElement* fill = Db().Find(made.header.guid);
     ASSERT_NE(fill, nullptr);
-    EXPECT_EQ(fill->record.header.typeID, API_HatchID);
-    EXPECT_EQ(fill->record.header.floorInd, 1);
-    EXPECT_EQ(fill->record.header.layer, layer);
+    EXPECT_EQ(fill->record.TypeID(), API_HatchID);
+    EXPECT_EQ(fill->record.FloorInd(), 1);
+    EXPECT_EQ(fill->record.Layer(), layer);
     EXPECT_EQ(fill->record.Get().hatch.contPen, 5);
     EXPECT_EQ(fill->record.Get().hatch.fillPen, 6);
     EXPECT_EQ(fill->record.Get().hatch.fillBGPen, 7);

@@ -66,7 +66,7 @@ TEST_F(KindObjectsTest, ObjectsOfAKindAreFoundByTheirLibraryPartOrTheirRecord) {
     PlaceMesh("plain");
     ElemDescriptor d;
     d.TerrainGuid = QV_String("x");
-    ASSERT_EQ(Command([&] { return ElemUserData_WriteRecord(d, 4, Db().Find(terrain)->record.header) ? NoError : -1; }),
+    ASSERT_EQ(Command([&] { return ElemUserData_WriteRecord(d, 4, Db().Find(terrain)->record.Head()) ? NoError : -1; }),
               NoError);
     ASSERT_EQ(CollectAddOnObjects(4, API_MeshID, 0, found), 1);
     EXPECT_EQ(Guids(found), (std::vector<API_Guid>{terrain}));

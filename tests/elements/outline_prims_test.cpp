@@ -16,7 +16,7 @@ protected:
         if (repeated) pts.insert(pts.begin() + 2, {10, 0, 0});
         API_Guid g = {};
         ASSERT_EQ(Db().PlacePolygonElement(API_HatchID, pts, true, 1, "outline", &g), NoError);
-        cls.pickHead = Db().Find(g)->record.header;
+        cls.pickHead = Db().Find(g)->record.Head();
         ASSERT_TRUE(cls.BuildPrimitives(BaseCls::PrimitiveOptions().FillPrims().CloseCodes()));
     }
 };

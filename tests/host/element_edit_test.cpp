@@ -8,7 +8,7 @@ class ElementEditTest : public ProjectHostTest {
 protected:
     API_Neig Neig(const API_Guid& g) {
         API_Neig n = {};
-        n.neigID = APINeigIDOfElemType(Db().Find(g)->record.header.typeID);
+        n.neigID = APINeigIDOfElemType(Db().Find(g)->record.TypeID());
         n.guid = g;
         return n;
     }

@@ -226,7 +226,8 @@ TEST_F(ElementEventsTest, CopyIsReportedAsCopyWithItsUserDataAndIsNotObserved) {
                   u.platformSign = APIUserData_PlatformSign;
                   u.dataHdl = BMAllocateHandle(3, 0, 0);
                   std::memcpy(*u.dataHdl, "abc", 3);
-                  const GSErrCode err = ACAPI_Element_SetUserData(&Db().Find(obj)->record.header, &u);
+                  const API_Elem_Head head = Db().Find(obj)->record.Head();
+                  const GSErrCode err = ACAPI_Element_SetUserData(&head, &u);
                   BMKillHandle(&u.dataHdl);
                   return err;
               }),

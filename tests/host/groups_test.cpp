@@ -19,7 +19,7 @@ TEST_F(GroupsTest, SuspensionTurnsAndAGroupTakesEveryListedElementOrNone) {
     const API_Guid refused[] = {a, missing};
     API_ElemGuidList list = {refused, 2};
     EXPECT_NE(Command([&] { return ACAPI_Database(APIDb_ToolGroupID, &list); }), NoError);
-    EXPECT_TRUE(Db().Find(a)->record.header.groupGuid == APINULLGuid);
+    EXPECT_TRUE(Db().Find(a)->record.Head().groupGuid == APINULLGuid);
     list = {refused, 1};  // one element is no group
     EXPECT_EQ(Command([&] { return ACAPI_Database(APIDb_ToolGroupID, &list); }), APIERR_BADPARS);
 
@@ -27,15 +27,15 @@ TEST_F(GroupsTest, SuspensionTurnsAndAGroupTakesEveryListedElementOrNone) {
     const API_Guid second[] = {c, a};
     list = {first, 2};
     ASSERT_EQ(Command([&] { return ACAPI_Database(APIDb_ToolGroupID, &list); }), NoError);
-    const API_Guid group = Db().Find(a)->record.header.groupGuid;
+    const API_Guid group = Db().Find(a)->record.Head().groupGuid;
     EXPECT_FALSE(group == APINULLGuid);
-    EXPECT_TRUE(Db().Find(b)->record.header.groupGuid == group);
+    EXPECT_TRUE(Db().Find(b)->record.Head().groupGuid == group);
     // A later group is a new one: its elements leave the one they were in.
     list = {second, 2};
     ASSERT_EQ(Command([&] { return ACAPI_Database(APIDb_ToolGroupID, &list); }), NoError);
-    EXPECT_TRUE(Db().Find(c)->record.header.groupGuid == Db().Find(a)->record.header.groupGuid);
-    EXPECT_FALSE(Db().Find(a)->record.header.groupGuid == group);
-    EXPECT_TRUE(Db().Find(b)->record.header.groupGuid == group);
+    EXPECT_TRUE(Db().Find(c)->record.Head().groupGuid == Db().Find(a)->record.Head().groupGuid);
+    EXPECT_FALSE(Db().Find(a)->record.Head().groupGuid == group);
+    EXPECT_TRUE(Db().Find(b)->record.Head().groupGuid == group);
 }
 
 }  // namespace groups_test

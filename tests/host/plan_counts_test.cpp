@@ -94,8 +94,8 @@ TEST_P(ExampleCounts, AgreeWithThePicture) {
     int shown = 0, hidden = 0;
     for (const API_Guid& g : Db().AllElements()) {
         const StoredElement& e = *Db().Find(g);
-        if (e.record.header.typeID != API_ObjectID && e.record.header.typeID != API_LampID) continue;
-        const API_Attribute* layer = Db().Attribute(API_LayerID, e.record.header.layer);
+        if (e.record.TypeID() != API_ObjectID && e.record.TypeID() != API_LampID) continue;
+        const API_Attribute* layer = Db().Attribute(API_LayerID, e.record.Layer());
         ++((layer != nullptr && (layer->header.flags & APILay_Hidden) != 0) ? hidden : shown);
     }
     EXPECT_GT(n.objects, 0);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -161,7 +162,7 @@ TEST_F(ProjectDatabaseTest, UndoRestoresChangesDeletionsUserDataAndLayers) {
                                     }),
               NoError);
     EXPECT_EQ(db.Find(g)->record.Get().hatch.fillPen, 7);
-    EXPECT_EQ(db.Find(g)->record.header.userDataVersion, 2);
+    EXPECT_EQ(db.Find(g)->record.Head().userDataVersion, 2);
     ASSERT_TRUE(db.RunUndoableCommand("delete", [&] { return db.DeleteElements(&g, 1); }) == NoError);
     EXPECT_EQ(db.Find(g), nullptr);
 
@@ -412,7 +413,7 @@ TEST_F(ProjectDatabaseTest, UserDataIsCopiedInAndHandedOutAnew) {
 
     ASSERT_EQ(db.RunUndoableCommand("del", [&] { return db.DeleteUserData(head); }), NoError);
     EXPECT_FALSE(db.Find(g)->userData.has_value());
-    EXPECT_EQ(db.Find(g)->record.header.userDataVersion, 0);
+    EXPECT_EQ(db.Find(g)->record.Head().userDataVersion, 0);
     head.guid.time_low = 0xBAD;
     EXPECT_EQ(db.GetUserData(head, &got), APIERR_BADID);
 }
@@ -441,14 +442,14 @@ TEST_F(ProjectDatabaseTest, ChangeMasksWriteWholeHeadFieldsAndNeverTheIdentity) 
     e = now;
     e.header.drwIndex = 0x0A0B;
     ASSERT_EQ(db.RunUndoableCommand("c", [&] { return db.ChangeElement(&e, &mask, nullptr, 0); }), NoError);
-    EXPECT_EQ(db.Find(g)->record.header.drwIndex, 0x0A0B);
+    EXPECT_EQ(db.Find(g)->record.Head().drwIndex, 0x0A0B);
 
     // A layer that does not exist is refused and nothing changes.
     e.header.layer = 99;
     std::memset(mask.bytes, 0, sizeof mask.bytes);
     mask.header.layer = -1;
     EXPECT_EQ(db.RunUndoableCommand("c", [&] { return db.ChangeElement(&e, &mask, nullptr, 0); }), APIERR_BADINDEX);
-    EXPECT_EQ(db.Find(g)->record.header.layer, layer);
+    EXPECT_EQ(db.Find(g)->record.Layer(), layer);
 }
 
 TEST_F(ProjectDatabaseTest, ChangeParametersChecksEveryElementBeforeChangingAny) {
@@ -832,7 +833,7 @@ TEST_F(ProjectDatabaseTest, ListsKeepCreationOrderThroughDeletionsAndUndo) {
     const auto expected = [&](API_ElemTypeID type) {
         std::vector<std::pair<uint64_t, API_Guid>> all;
         for (const auto& kv : db.Model().elements)
-            if (type == API_ZombieElemID || kv.second.record.header.typeID == type)
+            if (type == API_ZombieElemID || kv.second.record.TypeID() == type)
                 all.push_back({kv.second.serial, kv.first});
         std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<API_Guid> out;
@@ -903,19 +904,19 @@ TEST_F(ProjectDatabaseTest, NamesFollowEveryChangeOfTheElementsThatCarryThem) {
         SCOPED_TRACE(step);
         std::set<std::string> walked;
         for (const auto& kv : db.Model().elements)
-            if (!kv.second.name.empty()) walked.insert(kv.second.name);
+            if (!kv.second.Name().empty()) walked.insert(kv.second.Name());
         EXPECT_EQ(db.NamesNow(), walked);
         std::map<API_ElemTypeID, int64_t> counted;
-        for (const auto& kv : db.Model().elements) ++counted[kv.second.record.header.typeID];
+        for (const auto& kv : db.Model().elements) ++counted[kv.second.record.TypeID()];
         EXPECT_EQ(db.Model().elements.CountByType(), counted);
         for (const std::string& name : pool) {
-            const API_Guid* first = nullptr;
+            std::optional<API_Guid> first;
             for (const auto& kv : db.Model().elements)
-                if (!name.empty() && kv.second.name == name && (first == nullptr || GuidLess()(kv.first, *first)))
-                    first = &kv.first;
+                if (!name.empty() && kv.second.Name() == name && (!first || GuidLess()(kv.first, *first)))
+                    first = kv.first;
             API_Guid found = {};
-            ASSERT_EQ(db.FindByName(name, &found), first != nullptr) << name;
-            if (first != nullptr) {
+            ASSERT_EQ(db.FindByName(name, &found), first.has_value()) << name;
+            if (first) {
                 EXPECT_EQ(found, *first) << name;
             }
         }
@@ -966,9 +967,9 @@ TEST_F(ProjectDatabaseTest, TheNamesFoundAgreeWithAScanThroughCommandsUndosAndRe
     const auto scan = [&] {
         std::map<std::string, API_Guid> first;
         for (const auto& kv : db.Model().elements) {
-            if (kv.second.name.empty()) continue;
-            const auto it = first.find(kv.second.name);
-            if (it == first.end() || GuidLess()(kv.first, it->second)) first[kv.second.name] = kv.first;
+            if (kv.second.Name().empty()) continue;
+            const auto it = first.find(kv.second.Name());
+            if (it == first.end() || GuidLess()(kv.first, it->second)) first[kv.second.Name()] = kv.first;
         }
         return first;
     };

@@ -160,7 +160,7 @@ TEST_F(StoredCoverageTest, CountsTheSamePointsAsTheListOfTheOutlinesStoryAndData
         for (const API_Guid& g : Db().ElementsHere(API_HotspotID)) {
             const StoredElement& e = *Db().Find(g);
             std::optional<double> height;
-            if (e.record.header.floorInd == 0 && ReadAddOnPoint(e, &height))
+            if (e.record.FloorInd() == 0 && ReadAddOnPoint(e, &height))
                 counted.push_back({e.record.Get().hotspot.pos.x, e.record.Get().hotspot.pos.y, height});
         }
         ASSERT_EQ(counted.size(), size_t(90 * (round + 1)));

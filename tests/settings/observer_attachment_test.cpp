@@ -12,7 +12,7 @@ namespace observer_attachment_test {
 class ObserverAttachmentTest : public ProjectHostTest {
 protected:
     void Mark(const API_Guid& guid, int32_t kind) {
-        const API_Elem_Head head = Db().Find(guid)->record.header;
+        const API_Elem_Head head = Db().Find(guid)->record.Head();
         bool ok = false;
         Command([&] {
             ok = ElemUserData_WriteRecord(ElemDescriptor(), kind, head);

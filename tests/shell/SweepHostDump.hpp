@@ -233,7 +233,7 @@ inline uint64_t ElementStateKey(const API_Guid& guid, const StoredElement& e, co
         key.Add(e.userData->bytes.str());
     }
     key.Add(&e.database, sizeof e.database);
-    key.Add(e.name.str());
+    key.Add(e.Name());
     key.Add(libPart);
     key.Word(observed ? 1 : 0);
     return key.Value();
@@ -300,7 +300,7 @@ public:
         std::vector<const ElementText*> texts;
         for (const API_Guid& guid : db.AllElements()) {
             const StoredElement& e = *db.Find(guid);
-            const API_ElemTypeID type = e.record.header.typeID;
+            const API_ElemTypeID type = e.record.TypeID();
             const std::string libPart = (type == API_ObjectID || type == API_LampID) && db.libPartName
                 ? db.libPartName(e.record.Get().object.libInd)
                 : std::string();

@@ -851,7 +851,7 @@ bool StartChild(StandinHost& host, Role role, const std::string& failing, const 
         host.Database().changeListener = [heard](ProjectCore::ChangeKind kind, const StoredElement& was,
                                                  const StoredElement& now) {
             if (heard) heard(kind, was, now);
-            const std::string guid = GuidText(now.record.header.guid);
+            const std::string guid = GuidText(now.record.Guid());
             if (kind == ProjectCore::ChangeKind::Changed && State->rewrittenSeen.insert(guid).second)
                 State->rewritten.push_back(guid);
         };

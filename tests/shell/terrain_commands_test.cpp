@@ -78,7 +78,7 @@ protected:
     void Record(const API_Guid& g, int32_t kind, double value = 0.0) {
         ElemDescriptor d;
         d.Value = value;
-        const API_Elem_Head head = Db().Find(g)->record.header;
+        const API_Elem_Head head = Db().Find(g)->record.Head();
         ASSERT_EQ(Command([&] { return ElemUserData_WriteRecord(d, kind, head) ? NoError : APIERR_GENERAL; }), NoError);
     }
     // The example site: a 20 m grid, heights by column (x 0: 100, 10: 102, 20: 101), a constraint down the
@@ -127,8 +127,10 @@ TEST_F(TerrainCommandsTest, TerrainIsBuiltFromPointsConstraintAndOutline) {
     Record(hidden, ElemKind_Point, 150);
     ASSERT_EQ(Db().PlaceHotspot({5, 15}, 1, Name("point"), &locked), NoError);
     Record(locked, ElemKind_Point, 101);
-    Db().FindMutable(hidden)->record.header.layer = layer("Hidden points", APILay_Hidden);
-    Db().FindMutable(locked)->record.header.layer = layer("Locked points", APILay_Locked);
+    const int32_t hiddenLayer = layer("Hidden points", APILay_Hidden),
+                  lockedLayer = layer("Locked points", APILay_Locked);
+    Db().FindMutable(hidden)->record.EditHead([&](API_Elem_Head& h) { h.layer = hiddenLayer; });
+    Db().FindMutable(locked)->record.EditHead([&](API_Elem_Head& h) { h.layer = lockedLayer; });
     Db().SetStory(1, 7.0, "Upper");
     ASSERT_EQ(Db().GoToStory(1), NoError);
     Point(15, 15, 150);
@@ -188,7 +190,7 @@ TEST_F(TerrainCommandsTest, OutlineCornerWithoutPointIsDroppedAndTheOffsetLowers
     ASSERT_EQ(ACAPI_Element_GetElemList(API_HatchID, &fills), NoError);
     ASSERT_EQ(fills.GetSize(), 1u);
     ElemDescriptor d;
-    EXPECT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Outline, Db().Find(fills[0])->record.header, false));
+    EXPECT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Outline, Db().Find(fills[0])->record.Head(), false));
     EXPECT_EQ(Db().Find(fills[0])->record.Get().hatch.poly.nCoords, 5);
 }
 
@@ -357,7 +359,7 @@ TEST_F(TerrainCommandsTest, MeshConversionAndOrphanRemoval) {
     RunMeshConversion(GlobalSettings, Ports().terrainDialogs);
     EXPECT_EQ(DGDriver::PendingActionCount(), 0u);
     ElemDescriptor d;
-    EXPECT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Terrain, Db().Find(plain)->record.header, false));
+    EXPECT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Terrain, Db().Find(plain)->record.Head(), false));
     EXPECT_EQ(Db().Find(plain)->record.Get().mesh.skirtLevel, 0.0);
     RunMeshConversion(GlobalSettings, Ports().terrainDialogs);  // a terrain exists: nothing at all
     EXPECT_TRUE(AlertTexts().empty());
@@ -371,7 +373,7 @@ TEST_F(TerrainCommandsTest, MeshConversionAndOrphanRemoval) {
         const API_Guid g = PlaceObject(API_ObjectID, libRoad, Name("linked"));
         ElemDescriptor o;
         o.TerrainGuid = QV_String(terrainText.c_str());
-        const API_Elem_Head head = Db().Find(g)->record.header;
+        const API_Elem_Head head = Db().Find(g)->record.Head();
         EXPECT_EQ(Command([&] { return ElemUserData_WriteRecord(o, ElemKind_Road, head) ? NoError : APIERR_GENERAL; }),
                   NoError);
         return g;
@@ -395,12 +397,12 @@ TEST_F(TerrainCommandsTest, CopiedTerrainGetsItsOwnIdentifierAndAChangedOneItsSk
     API_Guid copy = {};
     ASSERT_EQ(host->Events().UserCopy(terrain, {100, 0, 0}, Name("copy"), &copy), NoError);
     QV_List<API_Elem_Head> heads;
-    heads.Insert(Db().Find(copy)->record.header);
+    heads.Insert(Db().Find(copy)->record.Head());
     ASSERT_EQ(
         Command([&] { return CollectTerrainElements(Ports().elementEditor, 2, heads, {}) ? NoError : APIERR_GENERAL; }),
         NoError);
     ElemDescriptor d;
-    ASSERT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Terrain, Db().Find(copy)->record.header, false));
+    ASSERT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Terrain, Db().Find(copy)->record.Head(), false));
     QV_String own;
     GuidToText(own, copy);
     EXPECT_EQ(d.TerrainId.ToStdString().rfind(own.ToStdString(), 0), 0u) << d.TerrainId.ToStdString();
@@ -412,7 +414,7 @@ TEST_F(TerrainCommandsTest, CopiedTerrainGetsItsOwnIdentifierAndAChangedOneItsSk
     Db().FindMutable(terrain)->record.Edit([&](API_Element& rec) { rec.mesh.skirtLevel = -5.0; });
     Db().FindMutable(terrain)->record.Edit([&](API_Element& rec) { rec.mesh.showPlanTriangles = 0; });
     heads.Clear();
-    heads.Insert(Db().Find(terrain)->record.header);
+    heads.Insert(Db().Find(terrain)->record.Head());
     ASSERT_EQ(Command([&] {
                   return CollectTerrainElements(Ports().elementEditor, 3, heads, parents) ? NoError : APIERR_GENERAL;
               }),
@@ -425,7 +427,7 @@ TEST_F(TerrainCommandsTest, CopyOnALockedLayerIsLeftAloneAndAFailedRebuildTakesI
     const API_Guid terrain = PlaceMesh(Name("terrain"));
     Record(terrain, ElemKind_Terrain);
     ElemDescriptor original;
-    ASSERT_TRUE(ElemUserData_ReadFromElement(original, ElemKind_Terrain, Db().Find(terrain)->record.header, false));
+    ASSERT_TRUE(ElemUserData_ReadFromElement(original, ElemKind_Terrain, Db().Find(terrain)->record.Head(), false));
 
     // A copy the user put on a locked layer cannot be written: the new-element update passes it by, and succeeds.
     const int32_t locked = Layer("Locked", APILay_Locked);
@@ -433,14 +435,14 @@ TEST_F(TerrainCommandsTest, CopyOnALockedLayerIsLeftAloneAndAFailedRebuildTakesI
     ASSERT_EQ(host->Events().UserCopy(terrain, {100, 0, 0}, Name("copy"), &copy), NoError);
     Db().FindMutable(copy)->record.Edit([&](API_Element& rec) { rec.header.layer = locked; });
     QV_List<API_Elem_Head> heads;
-    heads.Insert(Db().Find(copy)->record.header);
+    heads.Insert(Db().Find(copy)->record.Head());
     for (const int32_t mode : {1, 2}) {
         ASSERT_EQ(Command([&] {
                       return CollectTerrainElements(Ports().elementEditor, mode, heads, {}) ? NoError : APIERR_GENERAL;
                   }),
                   NoError);
         ElemDescriptor d;
-        ASSERT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Terrain, Db().Find(copy)->record.header, false));
+        ASSERT_TRUE(ElemUserData_ReadFromElement(d, ElemKind_Terrain, Db().Find(copy)->record.Head(), false));
         EXPECT_EQ(d.TerrainId.ToStdString(), original.TerrainId.ToStdString()) << mode;
     }
 
@@ -479,7 +481,7 @@ TEST_F(TerrainCommandsTest, LinkedObjectsFollowALiftedOrDraggedTerrainButResultO
             }
         ElemDescriptor o;
         GuidToText(o.TerrainGuid, on);
-        const API_Elem_Head head = Db().Find(g)->record.header;
+        const API_Elem_Head head = Db().Find(g)->record.Head();
         EXPECT_EQ(Command([&] { return ElemUserData_WriteRecord(o, ElemKind_Road, head) ? NoError : APIERR_GENERAL; }),
                   NoError);
         return g;
@@ -507,7 +509,7 @@ TEST_F(TerrainCommandsTest, LinkedObjectsFollowALiftedOrDraggedTerrainButResultO
     parents.Insert(Db().Find(terrain)->record);
     Db().FindMutable(terrain)->record.Edit([&](API_Element& rec) { rec.mesh.level += 0.5; });
     QV_List<API_Elem_Head> heads;
-    heads.Insert(Db().Find(terrain)->record.header);
+    heads.Insert(Db().Find(terrain)->record.Head());
     ASSERT_EQ(Command([&] { return CollectTerrainElements(recorder, 3, heads, parents) ? NoError : APIERR_GENERAL; }),
               NoError);
     ASSERT_EQ(edits.size(), 1u);

@@ -57,7 +57,7 @@ protected:
     API_Guid Marked(const API_Guid& g, int32_t kind) {
         ElemDescriptor d;
         EXPECT_EQ(
-            Command([&] { return ElemUserData_WriteRecord(d, kind, Db().Find(g)->record.header) ? NoError : -1; }),
+            Command([&] { return ElemUserData_WriteRecord(d, kind, Db().Find(g)->record.Head()) ? NoError : -1; }),
             NoError);
         return g;
     }

@@ -74,7 +74,7 @@ protected:
         const API_Guid g = PlaceMesh(name);
         ElemDescriptor d;
         d.TerrainGuid = QV_String("t");
-        EXPECT_EQ(Command([&] { return ElemUserData_WriteRecord(d, 4, Db().Find(g)->record.header) ? NoError : -1; }),
+        EXPECT_EQ(Command([&] { return ElemUserData_WriteRecord(d, 4, Db().Find(g)->record.Head()) ? NoError : -1; }),
                   NoError);
         return g;
     }
@@ -207,7 +207,7 @@ TEST_F(ToolCommandsTest, EditXYZTwiceRestoresEveryObjectAndTheButtonAndFlipsOnly
         ASSERT_GT(Part(part), 0) << part;
         objects.push_back(PlaceObject(API_ObjectID, Part(part), part));
         ElemDescriptor d;  // placed as the tools place them: with their record, here without partners
-        const API_Elem_Head head = Db().Find(objects.back())->record.header;
+        const API_Elem_Head head = Db().Find(objects.back())->record.Head();
         ASSERT_EQ(Command([&, kind = kind] { return ElemUserData_WriteRecord(d, kind, head) ? NoError : -1; }),
                   NoError);
     }

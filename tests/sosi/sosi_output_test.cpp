@@ -54,7 +54,7 @@ protected:
     }
     std::map<API_ElemTypeID, int> CountByType(const std::vector<const StoredElement*>& elements) {
         std::map<API_ElemTypeID, int> n;
-        for (const StoredElement* e : elements) ++n[e->record.header.typeID];
+        for (const StoredElement* e : elements) ++n[e->record.TypeID()];
         return n;
     }
     std::vector<API_Guid> Worksheets() { return host->Database().WorksheetDatabases(); }
@@ -102,9 +102,9 @@ TEST_F(SosiOutputTest, WorksheetBuildsOfTheRealFilesMakeOneElementPerRecordOnLay
         std::set<std::string> chosen = {"Default layer"}, used;
         for (const SOSIOType& row : reader.scan.types) chosen.insert(Str(row.name));
         for (const StoredElement* e : made) {
-            used.insert(LayerName(e->record.header.layer));
+            used.insert(LayerName(e->record.Layer()));
             // Fill 65 is a hatch here: surfaces take the first solid fill.
-            if (e->record.header.typeID == API_HatchID) {
+            if (e->record.TypeID() == API_HatchID) {
                 EXPECT_EQ(e->record.Get().hatch.fillInd, 2);
             }
         }
@@ -233,7 +233,7 @@ TEST_F(SosiOutputTest, ObjectModeOutlinesArcsWithTheSegmentationAskedFor) {
         const std::vector<const StoredElement*> objects = Elements();
         ASSERT_EQ(objects.size(), rowCounts.size() + 1);
         API_ElementMemo memo = {};
-        ASSERT_EQ(ACAPI_Element_GetMemo(objects.back()->record.header.guid, &memo, APIMemoMask_AddPars), NoError);
+        ASSERT_EQ(ACAPI_Element_GetMemo(objects.back()->record.Guid(), &memo, APIMemoMask_AddPars), NoError);
         BaseLP view;
         view.Attach(reinterpret_cast<GSHandle>(memo.params), true);
         QV_List<double> xyz;
@@ -268,7 +268,7 @@ TEST_F(SosiOutputTest, TextsTurnFromTheirThirdToSecondPointAndJoinTheirLines) {
     std::vector<API_Element> texts;
     std::vector<StoredMemo> memos;
     for (const StoredElement* e : Elements())
-        if (e->record.header.typeID == API_TextID) texts.push_back(e->record), memos.push_back(e->memo);
+        if (e->record.TypeID() == API_TextID) texts.push_back(e->record), memos.push_back(e->memo);
     ASSERT_EQ(texts.size(), 2u);
     // North first: (10 20) is x 20, y 10; from (10, 0) to (40, 30) is 45 degrees.
     EXPECT_NEAR(texts[0].text.angle, std::atan(1.0), 1e-12);

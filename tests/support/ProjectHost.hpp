@@ -101,7 +101,7 @@ protected:
         std::vector<API_Neig> neigs;
         for (const API_Guid& g : guids) {
             API_Neig n = {};
-            n.neigID = APINeigIDOfElemType(Db().Find(g)->record.header.typeID);
+            n.neigID = APINeigIDOfElemType(Db().Find(g)->record.TypeID());
             n.guid = g;
             neigs.push_back(n);
         }
@@ -127,7 +127,7 @@ protected:
     }
     // Makes `g` an element of the add-on: the data record `d` of `kind` as its user data, in a command of its own.
     void WriteRecord(const API_Guid& g, int32_t kind, const ElemDescriptor& d = ElemDescriptor()) {
-        const API_Elem_Head head = Db().Find(g)->record.header;
+        const API_Elem_Head head = Db().Find(g)->record.Head();
         ASSERT_EQ(Command([&] { return ElemUserData_WriteRecord(d, kind, head) ? NoError : APIERR_GENERAL; }), NoError);
     }
     // A terrain point as the point tool leaves it: a hotspot whose record holds its height.

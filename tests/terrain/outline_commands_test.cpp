@@ -43,7 +43,7 @@ protected:
     API_Elem_Head Head(const API_Guid& g) {
         API_Elem_Head h = {};
         h.guid = g;
-        h.typeID = Db().Find(g)->record.header.typeID;
+        h.typeID = Db().Find(g)->record.TypeID();
         return h;
     }
     API_Guid Point(double x, double y) {

@@ -47,7 +47,7 @@ protected:
     API_Elem_Head Head(const API_Guid& g) {
         API_Elem_Head h = {};
         h.guid = g;
-        h.typeID = Db().Find(g)->record.header.typeID;
+        h.typeID = Db().Find(g)->record.TypeID();
         return h;
     }
     // A terrain point as the tool leaves it.
@@ -212,7 +212,7 @@ TEST_F(TerrainInputTest, EditingOnlyTheCommentOfSelectedPointsKeepsEverythingEls
         EXPECT_EQ(d.Note.ToStdString(Encoding_UTF8), "checked");
         EXPECT_EQ(d.Value, 99.0 + n);
         EXPECT_EQ(d.Number, n++);
-        EXPECT_EQ(Db().Find(g)->record.header.layer, 1);
+        EXPECT_EQ(Db().Find(g)->record.Layer(), 1);
     }
 }
 

@@ -296,7 +296,7 @@ TEST_F(TerrainMeshTest, OneWalkOverTheHotspotsReadsWhatTheSeparateReadsRead) {
         if (record != 0) {
             ElemDescriptor d;
             d.Value = 100.0 + i;
-            const API_Elem_Head head = Db().Find(g)->record.header;
+            const API_Elem_Head head = Db().Find(g)->record.Head();
             const int32_t kind = record == 3 ? ElemKind_Constraint : ElemKind_Point;
             ASSERT_EQ(Command([&] { return ElemUserData_WriteRecord(d, kind, head) ? NoError : APIERR_GENERAL; }),
                       NoError);

@@ -29,6 +29,10 @@ API_Prim_Head Head(API_PrimTypeID type, const API_Elem_Head* element, int16_t pe
     if (element != nullptr) h.elemGuid = element->guid;
     return h;
 }
+API_Prim_Head Head(API_PrimTypeID type, const ElementRecord& element, int16_t pen) {
+    const API_Elem_Head head = element.Head();
+    return Head(type, &head, pen);
+}
 
 double AngleAbout(const API_Coord& c, const API_Coord& p) {
     double a = std::atan2(p.y - c.y, p.x - c.x);
@@ -95,9 +99,9 @@ void DrawContours(const StoredElement& e, const PolygonView& v, int16_t pen, std
             const API_Coord& b = (*v.coords)[size_t(k) + 1];
             const API_PolyArc* arc = ArcAt(v, k);
             if (arc != nullptr && std::fabs(arc->arcAngle) >= kArcTolerance)
-                out->push_back(ArcEdge(e.record.header, pen, a, b, arc->arcAngle));
+                out->push_back(ArcEdge(e.record.Head(), pen, a, b, arc->arcAngle));
             else
-                out->push_back(LineEdge(e.record.header, pen, a, b));
+                out->push_back(LineEdge(e.record.Head(), pen, a, b));
         }
     }
 }
@@ -158,7 +162,7 @@ void HatchLines(const StoredElement& e, const PolygonView& v, double spacing, do
             if (along[i + 1] - along[i] <= 0.0) continue;
             const API_Coord a = {o * n.x + along[i] * d.x, o * n.y + along[i] * d.y};
             const API_Coord b = {o * n.x + along[i + 1] * d.x, o * n.y + along[i + 1] * d.y};
-            out->push_back(LineEdge(e.record.header, e.record.Get().hatch.fillPen, a, b));
+            out->push_back(LineEdge(e.record.Head(), e.record.Get().hatch.fillPen, a, b));
         }
     }
 }
@@ -180,8 +184,8 @@ void DrawFill(const ProjectDatabase& db, const StoredElement& e, std::vector<Dra
     const API_HatchType h = e.record.Get().hatch;
     DrawnPrim border;
     API_PrimHatch& rec = border.prim.hatch;
-    rec.head = Head(API_PrimHatchBorderBegID, &e.record.header, h.contPen);
-    rec.fillGuid = e.record.header.guid;
+    rec.head = Head(API_PrimHatchBorderBegID, e.record, h.contPen);
+    rec.fillGuid = e.record.Guid();
     rec.fillInd = h.fillInd;
     rec.fillPen = h.fillPen;
     rec.fillBGPen = h.fillBGPen;
@@ -209,7 +213,7 @@ void DrawFill(const ProjectDatabase& db, const StoredElement& e, std::vector<Dra
     out->push_back(border);
 
     DrawnPrim poly;
-    poly.prim.poly.head = Head(API_PrimPolyID, &e.record.header, h.fillPen);
+    poly.prim.poly.head = Head(API_PrimPolyID, e.record, h.fillPen);
     poly.prim.poly.nCoords = v.nCoords;
     poly.prim.poly.nSubPolys = v.nSubPolys;
     poly.prim.poly.nArcs = v.nArcs;
@@ -221,15 +225,15 @@ void DrawFill(const ProjectDatabase& db, const StoredElement& e, std::vector<Dra
     out->push_back(poly);
     DrawContours(e, v, h.contPen, out);
     out->push_back(MarkerPrim(API_PrimHatchBorderEndID));
-    out->back().prim.head = Head(API_PrimHatchBorderEndID, &e.record.header, h.contPen);
+    out->back().prim.head = Head(API_PrimHatchBorderEndID, e.record, h.contPen);
 
     if (!patterned) return;
     out->push_back(MarkerPrim(API_PrimHatchLinesBegID));
-    out->back().prim.head = Head(API_PrimHatchLinesBegID, &e.record.header, h.fillPen);
+    out->back().prim.head = Head(API_PrimHatchLinesBegID, e.record, h.fillPen);
     HatchLines(e, v, rec.hatchSpacing, M_PI / 4.0, out);
     HatchLines(e, v, rec.hatchSpacing, 3.0 * M_PI / 4.0, out);
     out->push_back(MarkerPrim(API_PrimHatchLinesEndID));
-    out->back().prim.head = Head(API_PrimHatchLinesEndID, &e.record.header, h.fillPen);
+    out->back().prim.head = Head(API_PrimHatchLinesEndID, e.record, h.fillPen);
 }
 
 // A polyline: straight runs as polylines, arc edges as arcs.
@@ -242,7 +246,7 @@ void DrawPolyLine(const StoredElement& e, std::vector<DrawnPrim>* out) {
         DrawnPrim run;
         const auto flush = [&] {
             if (run.coords.size() >= 2) {
-                run.prim.pline.head = Head(API_PrimPLineID, &e.record.header, pen);
+                run.prim.pline.head = Head(API_PrimPLineID, e.record, pen);
                 run.prim.pline.nCoords = int32_t(run.coords.size());
                 out->push_back(run);
             }
@@ -254,7 +258,7 @@ void DrawPolyLine(const StoredElement& e, std::vector<DrawnPrim>* out) {
             const API_PolyArc* arc = ArcAt(v, k);
             if (arc != nullptr && std::fabs(arc->arcAngle) >= kArcTolerance) {
                 flush();
-                out->push_back(ArcEdge(e.record.header, pen, a, b, arc->arcAngle));
+                out->push_back(ArcEdge(e.record.Head(), pen, a, b, arc->arcAngle));
                 continue;
             }
             if (run.coords.empty()) run.coords.push_back(a);
@@ -267,12 +271,12 @@ void DrawPolyLine(const StoredElement& e, std::vector<DrawnPrim>* out) {
 void DrawObject(const StoredElement& e, std::vector<DrawnPrim>* out) {
     const API_ObjectType o = e.record.Get().object;
     DrawnPrim hotspot = PointPrim(o.pos);
-    hotspot.prim.head = Head(API_PrimPointID, &e.record.header, o.pen);
+    hotspot.prim.head = Head(API_PrimPointID, e.record, o.pen);
     out->push_back(hotspot);
     const double c = std::cos(o.angle), s = std::sin(o.angle);
     const auto corner = [&](double x, double y) { return API_Coord{o.pos.x + c * x - s * y, o.pos.y + s * x + c * y}; };
     const API_Coord box[4] = {corner(0, 0), corner(o.xRatio, 0), corner(o.xRatio, o.yRatio), corner(0, o.yRatio)};
-    for (int i = 0; i < 4; ++i) out->push_back(LineEdge(e.record.header, o.pen, box[i], box[(i + 1) % 4]));
+    for (int i = 0; i < 4; ++i) out->push_back(LineEdge(e.record.Head(), o.pen, box[i], box[(i + 1) % 4]));
 }
 
 // An object whose library part outlines the ground below a level (its `plan below` items) draws those outlines
@@ -291,8 +295,8 @@ bool DrawGroundBelow(const ProjectDatabase& db, const LibraryStore* libraries, c
         for (const GroundRegion& region : GroundBelow(db, e.database, r.box, r.level)) {
             DrawnPrim d;
             d.prim.poly.head.typeID = API_PrimPolyID;
-            d.prim.poly.head.elemGuid = e.record.header.guid;
-            d.prim.poly.head.layer = e.record.header.layer;
+            d.prim.poly.head.elemGuid = e.record.Guid();
+            d.prim.poly.head.layer = e.record.Layer();
             d.prim.poly.head.pen = e.record.Get().object.pen;
             d.coords.push_back(API_Coord{0, 0});  // the host counts points from 1
             d.pends.push_back(0);
@@ -352,7 +356,7 @@ DrawnPrim MarkerPrim(API_PrimTypeID typeID) {
 
 std::vector<DrawnPrim> DrawElement(const ProjectDatabase& db, const GivenDrawings& given, const LibraryStore* libraries,
                                    const StoredElement& e) {
-    const API_Elem_Head& head = e.record.header;
+    const API_Elem_Head head = e.record.Head();
     if (const std::vector<DrawnPrim>* own = given.Find(head.guid)) {
         std::vector<DrawnPrim> prims = *own;
         for (DrawnPrim& p : prims) p.prim.head.elemGuid = head.guid;

@@ -61,7 +61,7 @@ bool ElementContours(const StoredElement& element, double base, bool open, std::
     }
     const std::vector<API_Coord>& c = *memo.coords;
     const std::vector<int32_t>& pends = *memo.pends;
-    const bool mesh = element.record.header.typeID == API_MeshID;
+    const bool mesh = element.record.TypeID() == API_MeshID;
     if (poly->nSubPolys < 1 || int32_t(pends.size()) < poly->nSubPolys + 1 || int32_t(c.size()) < poly->nCoords + 1 ||
         pends[size_t(poly->nSubPolys)] > poly->nCoords) {
         *why = "the polygon's contours do not match its coordinates";
@@ -449,7 +449,7 @@ bool BuildSlabBody(const StoredElement& slab, double storyLevel, ModelBody* body
 void PlaceGivenBodies(const StoredElement& object, double storyLevel, Model3D* model) {
     const API_ObjectType o = object.record.Get().object;
     const double ca = std::cos(o.angle), sa = std::sin(o.angle);
-    for (const StoredBody& given : object.bodies) {
+    for (const StoredBody& given : object.Bodies()) {
         // Bodies are checked when they are given (GiveBodies).
         BodyBuilder b;
         for (const API_Coord3D& v : given.vertices)

@@ -55,7 +55,7 @@ std::vector<GroundRegion> GroundBelow(const ProjectDatabase& db, const API_Guid&
         const StoredElement* mesh = db.Find(guid);
         MeshSurfaceModel model;
         std::string why;
-        if (!BuildMeshSurface(*mesh, StoryLevelOf(db, mesh->record.header.floorInd), &model, &why)) continue;
+        if (!BuildMeshSurface(*mesh, StoryLevelOf(db, mesh->record.FloorInd()), &model, &why)) continue;
         for (const auto& t : model.surface.triangles) {
             PlanBox tb{1e300, 1e300, -1e300, -1e300};
             for (int32_t i : t) {

@@ -15,7 +15,7 @@ MeshVolumes::~MeshVolumes() = default;
 GSErrCode MeshVolumes::Volume(const ProjectDatabase& db, ModelStore& models, const API_Guid& mesh, double* volume,
                               std::string* why) {
     const StoredElement* e = db.Find(mesh);
-    if (e == nullptr || e->record.header.typeID != API_MeshID) {
+    if (e == nullptr || e->record.TypeID() != API_MeshID) {
         *why = "no mesh " + GuidText(mesh);
         return APIERR_BADID;
     }

@@ -53,7 +53,7 @@ bool SamePart(const MemoPart<std::vector<T>>& a, const MemoPart<std::vector<T>>&
 // Whether two meshes build the same surface: the same mesh record after its head, outline, heights and level
 // lines, on stories of the same level.
 bool SameSurfaceInputs(const ProjectDatabase& db, const StoredElement& a, const StoredElement& b) {
-    if (StoryLevel(db, a.record.header.floorInd) != StoryLevel(db, b.record.header.floorInd)) return false;
+    if (StoryLevel(db, a.record.FloorInd()) != StoryLevel(db, b.record.FloorInd())) return false;
     const API_MeshType ma = a.record.Get().mesh, mb = b.record.Get().mesh;
     const size_t from = offsetof(API_MeshType, pen);
     if (std::memcmp(reinterpret_cast<const char*>(&ma) + from, reinterpret_cast<const char*>(&mb) + from,
@@ -180,8 +180,8 @@ std::vector<uint64_t> ModelStore::StateOf(const API_Guid& guid) const {
     if (e == nullptr) return {};
     // The stamp changes with every change of the element; the record's bytes and the story's level cover what a
     // host-side edit writes directly.
-    return {db_.Epoch(), uint64_t(e->record.header.modiStamp), e->record.Hash(),
-            Word(StoryLevel(db_, e->record.header.floorInd)), uint64_t(e->bodies.size())};
+    return {db_.Epoch(), uint64_t(e->record.ModiStamp()), e->record.Hash(), Word(StoryLevel(db_, e->record.FloorInd())),
+            uint64_t(e->Bodies().size())};
 }
 
 std::shared_ptr<const MeshSurfaceModel> ModelStore::MeshSurfaceOf(const API_Guid& guid, std::string* why) {
@@ -202,7 +202,7 @@ std::shared_ptr<const MeshSurfaceModel> ModelStore::MeshSurfaceOf(const API_Guid
         return entry.surface;
     }
     auto surface = std::make_shared<MeshSurfaceModel>();
-    if (!BuildMeshSurface(*e, StoryLevel(db_, e->record.header.floorInd), surface.get(), why)) return nullptr;
+    if (!BuildMeshSurface(*e, StoryLevel(db_, e->record.FloorInd()), surface.get(), why)) return nullptr;
     ++surfaceBuilds_;
     entry.state = state;
     entry.surface = surface;
@@ -219,8 +219,8 @@ double ModelStore::OperatorsBottom() {
         if (l.operation == APISolid_SubtractDownwards) continue;
         const StoredElement* target = db_.Find(l.target);
         const StoredElement* op = db_.Find(l.operatorGuid);
-        if (target == nullptr || op == nullptr || target->record.header.typeID != API_MeshID ||
-            op->record.header.typeID == API_MeshID)
+        if (target == nullptr || op == nullptr || target->record.TypeID() != API_MeshID ||
+            op->record.TypeID() == API_MeshID)
             continue;
         std::string ignored;
         const std::shared_ptr<const Model3D> model = ModelOf(l.operatorGuid, &ignored);
@@ -235,7 +235,7 @@ double ModelStore::OperatorsBottom() {
 bool ModelStore::ShapesGround(const StoredSolidLink& l) const {
     if (l.operation != APISolid_Add && l.operation != APISolid_SubtractUpwards) return false;
     const StoredElement* op = db_.Find(l.operatorGuid);
-    return op != nullptr && op->record.header.typeID == API_ObjectID;
+    return op != nullptr && op->record.TypeID() == API_ObjectID;
 }
 
 EarthworkChain& ModelStore::ChainFor(const MeshWork& work) {
@@ -286,7 +286,7 @@ bool ModelStore::LinkFailure(const API_Guid& guid, std::string* why) {
     for (const StoredSolidLink& l : db_.SolidLinks()) {
         if (l.operatorGuid != guid) continue;
         const StoredElement* target = db_.Find(l.target);
-        if (target == nullptr || target->record.header.typeID != API_MeshID) continue;
+        if (target == nullptr || target->record.TypeID() != API_MeshID) continue;
         std::string ignored;
         if (!Current(l.target, false, &ignored)) continue;
         MeshWork& w = models_[l.target].work;
@@ -327,7 +327,7 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
         }
     // An object's own bodies follow the terrain they are built on (see GroundOf), not the other meshes it operates
     // on: a copy of the terrain linked to it leaves them as they are.
-    if (e->record.header.typeID == API_ObjectID && e->bodies.empty()) {
+    if (e->record.TypeID() == API_ObjectID && e->Bodies().empty()) {
         const API_Guid ground = GroundGuid(guid);
         const std::vector<uint64_t> target = StateOf(ground);
         state.push_back(Bytes(&ground, sizeof ground));
@@ -341,7 +341,7 @@ std::shared_ptr<const Model3D> ModelStore::Current(const API_Guid& guid, bool bo
                 others.insert(others.end(), other.begin(), other.end());
             }
     }
-    if (e->record.header.typeID == API_MeshID) state.push_back(Word(OperatorsBottom()));
+    if (e->record.TypeID() == API_MeshID) state.push_back(Word(OperatorsBottom()));
     // Bodies that read none of what changed among the others stay: the next earthwork costs its own bodies alone.
     {
         ModelEntry& kept = models_[guid];
@@ -491,8 +491,8 @@ bool ModelStore::VolumeOf(const API_Guid& mesh, double* volume, bool* partial, s
 bool ModelStore::Build(const API_Guid& guid, Model3D* model, std::shared_ptr<const SurfaceSolid>* meshSolid,
                        std::string* why, std::shared_ptr<const GroundReads>* reads) {
     const StoredElement* e = db_.Find(guid);
-    const API_ElemTypeID type = e->record.header.typeID;
-    const double storyLevel = StoryLevel(db_, e->record.header.floorInd);
+    const API_ElemTypeID type = e->record.TypeID();
+    const double storyLevel = StoryLevel(db_, e->record.FloorInd());
     if (type == API_MeshID) {
         if (!MeshSurfaceOf(guid, why)) return false;
     } else if (type == API_SlabID) {
@@ -502,7 +502,7 @@ bool ModelStore::Build(const API_Guid& guid, Model3D* model, std::shared_ptr<con
         model->bodies.push_back(std::move(body));
     } else if (type == API_ObjectID || type == API_LampID) {
         // A body a script gives replaces the object's own.
-        if (!e->bodies.empty() || type != API_ObjectID)
+        if (!e->Bodies().empty() || type != API_ObjectID)
             PlaceGivenBodies(*e, storyLevel, model);
         else
             BuildOwnBodies(guid, *e, storyLevel, model, reads);
@@ -516,10 +516,10 @@ bool ModelStore::Build(const API_Guid& guid, Model3D* model, std::shared_ptr<con
 API_Guid ModelStore::GroundGuid(const API_Guid& guid) const {
     for (const StoredSolidLink& l : db_.SolidLinks()) {
         const StoredElement* target = l.operatorGuid == guid ? db_.Find(l.target) : nullptr;
-        if (target != nullptr && target->record.header.typeID == API_MeshID) return l.target;
+        if (target != nullptr && target->record.TypeID() == API_MeshID) return l.target;
         // An object that stands on a terrain is the target of the terrain's downward subtraction.
         const StoredElement* op = l.target == guid ? db_.Find(l.operatorGuid) : nullptr;
-        if (op != nullptr && op->record.header.typeID == API_MeshID && l.operation == APISolid_SubtractDownwards)
+        if (op != nullptr && op->record.TypeID() == API_MeshID && l.operation == APISolid_SubtractDownwards)
             return l.operatorGuid;
     }
     return API_Guid{};
@@ -536,7 +536,7 @@ std::shared_ptr<const MeshSurfaceModel> ModelStore::GroundOf(const API_Guid& gui
         for (const API_Guid& g : db_.AllElements()) {
             const StoredElement* mesh = db_.Find(g);
             std::string ignored;
-            if (mesh->record.header.typeID == API_MeshID && ElementRings(*mesh, 0.0, outline, &ignored) &&
+            if (mesh->record.TypeID() == API_MeshID && ElementRings(*mesh, 0.0, outline, &ignored) &&
                 InsideRings(*outline, object->record.Get().object.pos.x, object->record.Get().object.pos.y)) {
                 meshes.push_back(g);
                 break;
@@ -556,7 +556,7 @@ namespace {
 bool SameBodyParameters(const StoredElement& a, const StoredElement& b, const std::vector<LibBodyItem>& items) {
     const API_ObjectType &oa = a.record.Get().object, &ob = b.record.Get().object;
     if (oa.libInd != ob.libInd || oa.pos.x != ob.pos.x || oa.pos.y != ob.pos.y || oa.angle != ob.angle ||
-        oa.level != ob.level || oa.reflected != ob.reflected || a.record.header.floorInd != b.record.header.floorInd)
+        oa.level != ob.level || oa.reflected != ob.reflected || a.record.FloorInd() != b.record.FloorInd())
         return false;
     for (const LibBodyItem& item : items) {
         if (item.kind == LibBodyItem::Kind::Role) continue;
@@ -576,15 +576,15 @@ bool SameBodyParameters(const StoredElement& a, const StoredElement& b, const st
 void ModelStore::AddOtherEarthworks(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
                                     EarthworkGround* ground) {
     for (const StoredSolidLink& l : db_.SolidLinks()) {
-        if (l.target != mesh || l.operatorGuid == object.record.header.guid) continue;
+        if (l.target != mesh || l.operatorGuid == object.record.Guid()) continue;
         if (l.operation != APISolid_Add && l.operation != APISolid_SubtractUpwards) continue;
         const StoredElement* op = db_.Find(l.operatorGuid);
-        if (op == nullptr || op->record.header.typeID != API_ObjectID || !op->bodies.empty()) continue;
+        if (op == nullptr || op->record.TypeID() != API_ObjectID || !op->Bodies().empty()) continue;
         const LibPartDef* opPart = libraries_->Part(op->record.Get().object.libInd);
         // Its own cut or fill meets ground its partner leaves as it was.
         if (opPart == nullptr || opPart->body.empty() || SameBodyParameters(object, *op, part.body)) continue;
         EarthworkReach reach;
-        if (EarthworkReachOf(*op, StoryLevel(db_, op->record.header.floorInd), opPart->body, *ground,
+        if (EarthworkReachOf(*op, StoryLevel(db_, op->record.FloorInd()), opPart->body, *ground,
                              l.operation == APISolid_Add, &reach))
             ground->others.push_back(reach);
     }
@@ -647,7 +647,7 @@ std::shared_ptr<const MeshSurfaceModel> ModelStore::GroundBefore(const API_Guid&
         const StoredElement* op = db_.Find(steps[k].operatorGuid);
         if (op != nullptr &&
             (GuidText(steps[k].operatorGuid) == GuidText(object) ||
-             (op->record.header.typeID == API_ObjectID && SameBodyParameters(*e, *op, items))))
+             (op->record.TypeID() == API_ObjectID && SameBodyParameters(*e, *op, items))))
             before = k;
     }
     if (before == 0) return MeshSurfaceOf(mesh, why);
@@ -669,8 +669,8 @@ std::vector<EarlierLink> ModelStore::EarlierLinks(const API_Guid& mesh, const St
         if (l.target != mesh) continue;
         const StoredElement* op = db_.Find(l.operatorGuid);
         if (op == nullptr) continue;
-        if (l.operatorGuid == object.record.header.guid ||
-            (op->record.header.typeID == API_ObjectID && SameBodyParameters(object, *op, part.body)))
+        if (l.operatorGuid == object.record.Guid() ||
+            (op->record.TypeID() == API_ObjectID && SameBodyParameters(object, *op, part.body)))
             break;
         if (!ShapesGround(l)) continue;
         std::string ignored;
@@ -739,7 +739,7 @@ bool ModelStore::EarlierGround(const API_Guid& mesh, const StoredElement& object
 bool ModelStore::BuildEarthworkBodies(const API_Guid& mesh, const StoredElement& object, const LibPartDef& part,
                                       EarthworkGround* ground, std::vector<ModelBody>* bodies, std::string* why,
                                       const std::u16string* role, GroundReads* reads) {
-    const double storyLevel = StoryLevel(db_, object.record.header.floorInd);
+    const double storyLevel = StoryLevel(db_, object.record.FloorInd());
     ground->othersRead = reads != nullptr ? &reads->othersRead : nullptr;
     const auto done = [&](bool built) {
         if (reads != nullptr && ground->mesh != nullptr) NoteOthers(*ground, reads);
@@ -764,7 +764,7 @@ bool ModelStore::DaylightOf(const API_Guid& guid, std::vector<std::vector<ModelP
     ForgetOtherProjects();
     lines->clear();
     const StoredElement* e = db_.Find(guid);
-    const LibPartDef* part = e != nullptr && e->record.header.typeID == API_ObjectID && libraries_ != nullptr
+    const LibPartDef* part = e != nullptr && e->record.TypeID() == API_ObjectID && libraries_ != nullptr
         ? libraries_->Part(e->record.Get().object.libInd)
         : nullptr;
     if (part == nullptr || part->body.empty()) {
@@ -798,7 +798,7 @@ bool ModelStore::DaylightOf(const API_Guid& guid, std::vector<std::vector<ModelP
 }
 
 bool ModelStore::RetainsGround(const StoredElement& op, uint32_t operation) const {
-    if (operation != APISolid_SubtractDownwards || op.record.header.typeID != API_ObjectID || libraries_ == nullptr)
+    if (operation != APISolid_SubtractDownwards || op.record.TypeID() != API_ObjectID || libraries_ == nullptr)
         return false;
     const LibPartDef* part = libraries_->Part(op.record.Get().object.libInd);
     return part != nullptr && BodyItemOf(part->body, LibBodyItem::Kind::Faces) != nullptr;
@@ -808,7 +808,7 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
                             std::string* why) {
     const StoredElement* e = db_.Find(guid);
     std::shared_ptr<const MeshSurfaceModel> mesh;
-    if (e->record.header.typeID == API_MeshID) mesh = MeshSurfaceOf(guid, why);
+    if (e->record.TypeID() == API_MeshID) mesh = MeshSurfaceOf(guid, why);
     // A slab above a mesh's top that subtracts downwards takes whole columns: it cuts the surface itself, before
     // the other links, and takes its part of what was joined before it from those bodies.
     const Surface* surface = mesh ? &mesh->surface : nullptr;
@@ -836,8 +836,8 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
             if (opModel && !mesh) added.push_back(*opModel);
             continue;
         }
-        const bool slab = op->record.header.typeID == API_SlabID;
-        const double slabTop = StoryLevel(db_, op->record.header.floorInd) + op->record.Get().slab.level;
+        const bool slab = op->record.TypeID() == API_SlabID;
+        const double slabTop = StoryLevel(db_, op->record.FloorInd()) + op->record.Get().slab.level;
         if (mesh && l.operation == APISolid_SubtractDownwards && slab && !topKnown) {
             double zMin;
             clipped.ZRange(&zMin, &surfaceTop);
@@ -846,8 +846,7 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
         if (mesh && l.operation == APISolid_SubtractDownwards && slab && slabTop >= surfaceTop) {
             ModelBody slabBody;
             std::vector<PlanRing> footprint;
-            if (!BuildSlabBody(*op, StoryLevel(db_, op->record.header.floorInd), &slabBody, &footprint, why))
-                return false;
+            if (!BuildSlabBody(*op, StoryLevel(db_, op->record.FloorInd()), &slabBody, &footprint, why)) return false;
             for (LinkStep& s : steps) {
                 bool clear = true;
                 for (const ModelBody& b : s.bodies) clear = clear && ClearOf(b, footprint);
@@ -870,7 +869,7 @@ bool ModelStore::ApplyLinks(const API_Guid& guid, Model3D* model, std::shared_pt
             topKnown = false;
             continue;
         }
-        if (!mesh && l.operation == APISolid_SubtractDownwards && op->record.header.typeID == API_MeshID) {
+        if (!mesh && l.operation == APISolid_SubtractDownwards && op->record.TypeID() == API_MeshID) {
             grounds.push_back(l.operatorGuid);
             continue;
         }
@@ -1036,7 +1035,7 @@ bool ModelStore::Bounds(const API_Guid& guid, API_Box3D* box) {
     const StoredElement* e = db_.Find(guid);
     bool cut = false;
     for (const StoredSolidLink& l : db_.SolidLinks()) cut = cut || l.target == guid;
-    if (e != nullptr && e->record.header.typeID == API_MeshID && !cut) {
+    if (e != nullptr && e->record.TypeID() == API_MeshID && !cut) {
         std::shared_ptr<const MeshSurfaceModel> mesh = MeshSurfaceOf(guid, &why);
         if (!mesh) return false;
         ExtendBox(mesh->surface.points.data(), mesh->surface.points.size(), &any, box);
@@ -1068,8 +1067,8 @@ bool ModelStore::HeightAt(const API_Guid& guid, double x, double y, double* z, s
     // answer, as its body would, without reading back the whole terrain.
     if (Current(guid, false, why)) {
         MeshWork& w = models_[guid].work;
-        const std::shared_ptr<const MeshSurfaceModel> mesh = w.bodyPending && w.solid && !w.clipped &&
-                !w.steps.empty() && db_.Find(guid)->record.header.typeID == API_MeshID
+        const std::shared_ptr<const MeshSurfaceModel> mesh =
+            w.bodyPending && w.solid && !w.clipped && !w.steps.empty() && db_.Find(guid)->record.TypeID() == API_MeshID
             ? MeshSurfaceOf(guid, why)
             : nullptr;
         EarthworkChain* chain = mesh && &w.solid->Top() == &mesh->surface ? RunWork(guid, w, why) : nullptr;

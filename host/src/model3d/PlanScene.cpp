@@ -36,10 +36,10 @@ public:
     PlanScene Gather() {
         for (const API_Guid& g : db_.AllElements()) {
             const StoredElement& e = *db_.Find(g);
-            const API_ElemTypeID type = e.record.header.typeID;
+            const API_ElemTypeID type = e.record.TypeID();
             if (!Drawable(type)) continue;
             // What the user does not see in the floor plan.
-            const API_Attribute* layer = db_.Attribute(API_LayerID, e.record.header.layer);
+            const API_Attribute* layer = db_.Attribute(API_LayerID, e.record.Layer());
             if (layer != nullptr && (layer->header.flags & APILay_Hidden) != 0) {
                 ++scene_.hidden;
                 continue;
@@ -63,8 +63,8 @@ public:
 private:
     void Skip(const StoredElement& e, const std::string& why) {
         if (skipped_ != nullptr)
-            *skipped_ += ElementTypeName(e.record.header.typeID) + (e.name.empty() ? "" : " " + e.name.str()) + ": " +
-                why + "\n";
+            *skipped_ +=
+                ElementTypeName(e.record.TypeID()) + (e.Name().empty() ? "" : " " + e.Name()) + ": " + why + "\n";
     }
 
     // Drawn in its key's style; `width` (when above 0) instead of the key's.
@@ -170,7 +170,7 @@ private:
         std::vector<PlanRing> rings;
         std::string why;
         if (!ElementRings(e, 0.0, &rings, &why)) return Skip(e, why);
-        const bool slab = e.record.header.typeID == API_SlabID, outline = !slab && IsAddOnOutline(e);
+        const bool slab = e.record.TypeID() == API_SlabID, outline = !slab && IsAddOnOutline(e);
         for (const PlanRing& ring : rings) {
             PlanShape s;
             s.points = ring.points;

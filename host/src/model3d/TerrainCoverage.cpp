@@ -194,7 +194,7 @@ bool PolygonCoverage(const ProjectCore& project, const API_Guid& guid, API_ElemT
                      std::string* why) {
     const StoredElement* m = project.Find(guid);
     std::vector<PlanRing> outline;
-    if (m == nullptr || m->record.header.typeID != type) {
+    if (m == nullptr || m->record.TypeID() != type) {
         *why = type == API_MeshID ? "not a mesh" : "not a fill";
         return false;
     }
@@ -202,7 +202,7 @@ bool PolygonCoverage(const ProjectCore& project, const API_Guid& guid, API_ElemT
     const ElementStore& store = project.Model().elements;
     // The outline step counts the points against the add-on's outline and the summary against the terrain built in
     // it, with the same rings, while the points have not changed in between: the second count is the first's.
-    const CountKey key{store.TypeStamp(API_HotspotID), m->database, m->record.header.floorInd};
+    const CountKey key{store.TypeStamp(API_HotspotID), m->database, m->record.FloorInd()};
     if (LastCount().Find(key, outline, coverage)) return true;
     // The counts take no order: the store is walked as it lies, without a lookup a point, and a point's height
     // is read only when it lies outside.
@@ -213,8 +213,8 @@ bool PolygonCoverage(const ProjectCore& project, const API_Guid& guid, API_ElemT
     ForEachRange(store.capacity(), ranges, [&](size_t r, size_t from, size_t to) {
         TerrainCoverage& c = counts[r];
         store.ForEachReadingAhead(from, to, [&](const API_Guid&, const StoredElement& e) {
-            if (e.record.header.typeID != API_HotspotID || e.database != m->database ||
-                e.record.header.floorInd != m->record.header.floorInd || !IsAddOnPoint(e))
+            if (e.record.TypeID() != API_HotspotID || e.database != m->database ||
+                e.record.FloorInd() != m->record.FloorInd() || !IsAddOnPoint(e))
                 return;
             API_Coord pos;
             e.record.CopyBytes(offsetof(API_Element, hotspot.pos), sizeof pos, &pos);

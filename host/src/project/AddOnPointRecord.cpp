@@ -16,7 +16,7 @@ constexpr char ConstraintTag = '2';
 
 // Whether the element is of `type` and carries the add-on's record with the tag.
 bool HasAddOnRecord(const StoredElement& element, API_ElemTypeID type, char tag) {
-    if (element.record.header.typeID != type || !element.userData) return false;
+    if (element.record.TypeID() != type || !element.userData) return false;
     const StoredUserData& data = *element.userData;
     if (data.dataVersion != RecordVersion || data.platformSign != RecordSign || data.bytes.size() != RecordSize)
         return false;

@@ -91,9 +91,9 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
     int32_t code = 5;
     if (kind == ProjectDatabase::ChangeKind::Created) code = userAction_ == UserAction::Copy ? 2 : 1;
     if (kind == ProjectDatabase::ChangeKind::Changed) code = userAction_ == UserAction::Edit ? 4 : 3;
-    const API_Elem_Head& head = after.record.header;
+    const API_Elem_Head head = after.record.Head();
     if (seriesOpen_ && kind != ProjectDatabase::ChangeKind::Created)
-        seriesHeads_.emplace(head.guid, before.record.header);
+        seriesHeads_.emplace(head.guid, before.record.Head());
     // A new element's GUID was never given before (the serials only go up), so no event waits for it: an import of
     // millions of points looks for none of them.
     auto waiting = pending_.end();
@@ -136,7 +136,7 @@ void ElementEvents::Note(ProjectDatabase::ChangeKind kind, const StoredElement& 
 }
 
 void ElementEvents::NoteGone(const StoredElement& element) {
-    const API_Elem_Head& head = element.record.header;
+    const API_Elem_Head head = element.record.Head();
     if (seriesOpen_) seriesHeads_.emplace(head.guid, head);
     if (WaitingEvent(head.guid, element.serial) != pending_.end()) goneHeads_[head.guid] = head;
 }
@@ -206,7 +206,7 @@ size_t ElementEvents::PendingCount() const {
 API_Elem_Head ElementEvents::HeadOf(const API_Guid& guid, const Change* change) const {
     const auto atStart = seriesHeads_.find(guid);
     if (atStart != seriesHeads_.end()) return atStart->second;
-    if (const StoredElement* e = database_.Find(guid)) return e->record.header;
+    if (const StoredElement* e = database_.Find(guid)) return e->record.Head();
     const auto gone = goneHeads_.find(guid);
     if (gone != goneHeads_.end()) return gone->second;
     if (change != nullptr) return change->head;

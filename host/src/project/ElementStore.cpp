@@ -8,8 +8,8 @@
 StoredElement* ElementStore::FindMutable(const API_Guid& guid) {
     const size_t position = PositionOf(guid);
     if (position >= capacity()) return nullptr;
-    StoredElement& e = const_cast<value_type*>(NodeAt(position))->second;
-    stamps_.Renew(e.record.header.typeID);
+    StoredElement& e = *ElementAt(position);
+    stamps_.Renew(e.record.TypeID());
     return &e;
 }
 
@@ -17,32 +17,32 @@ StoredElement& ElementStore::Put(const API_Guid& guid, StoredElement&& element) 
     // One stored in the table before the blocks reached its serial stays there.
     const size_t inTable = table_.empty() ? table_.capacity() : TableSlotOf(guid);
     uint32_t serial;
-    value_type* stored = nullptr;
+    StoredElement* stored = nullptr;
     if (inTable < table_.capacity()) {
         stored = table_.ValueAt(inTable)->get();
     } else if (ElementGuidSerial(guid, &serial) && SerialsMayReach(serial)) {
         stored = bySerial_.At(serial);
         if (stored == nullptr) {
-            value_type& made = bySerial_.Make(serial, guid, std::move(element));
-            Index(guid, made.second);
-            return made.second;
+            StoredElement& made = bySerial_.Make(serial, std::move(element));
+            Index(guid, made);
+            return made;
         }
     } else {
         const size_t slot = table_.InsertSlot(guid).first;
         // The element made is the one the next calls ask for (its observer, its user data).
         last_.Set(slot);
-        std::unique_ptr<value_type>& node = *table_.ValueAt(slot);
+        std::unique_ptr<StoredElement>& node = *table_.ValueAt(slot);
         if (!node) {
-            node = std::make_unique<value_type>(guid, std::move(element));
-            Index(guid, node->second);
-            return node->second;
+            node = std::make_unique<StoredElement>(std::move(element));
+            Index(guid, *node);
+            return *node;
         }
         stored = node.get();
     }
-    Unindex(guid, stored->second);
-    stored->second = std::move(element);
-    Index(guid, stored->second);
-    return stored->second;
+    Unindex(guid, *stored);
+    *stored = std::move(element);
+    Index(guid, *stored);
+    return *stored;
 }
 
 void ElementStore::Erase(const API_Guid& guid) {
@@ -57,7 +57,7 @@ StoredElement ElementStore::Take(const_iterator it) {
     const size_t position = it.Position();
     // Unindexed while its name and type are still there to read.
     Unindex(guid, it->second);
-    StoredElement taken = std::move(const_cast<value_type*>(NodeAt(position))->second);
+    StoredElement taken = std::move(*ElementAt(position));
     if (position < bySerial_.size()) {
         bySerial_.Drop(position);
     } else {
@@ -66,14 +66,13 @@ StoredElement ElementStore::Take(const_iterator it) {
     return taken;
 }
 
-ElementStore::value_type& ElementStore::SerialSlots::Make(size_t serial, const API_Guid& guid,
-                                                          StoredElement&& element) {
+StoredElement& ElementStore::SerialSlots::Make(size_t serial, StoredElement&& element) {
     const size_t b = serial / kBlock;
     if (b >= blocks_.size()) blocks_.resize(b + 1);
-    // Not make_unique, which would zero the block's 112 KiB first: a slot is written when its element is made.
+    // Not make_unique, which would zero the block's 64 KiB first: a slot is written when its element is made.
     if (!blocks_[b]) blocks_[b] = std::unique_ptr<Block>(new Block);
     ++count_;
-    return blocks_[b]->Make(serial % kBlock, guid, std::move(element));
+    return blocks_[b]->Make(serial % kBlock, std::move(element));
 }
 
 void ElementStore::SerialSlots::Drop(size_t serial) {
@@ -90,24 +89,23 @@ ElementStore::SerialSlots::Block::~Block() {
         if (At(i) != nullptr) Drop(i);
 }
 
-ElementStore::value_type& ElementStore::SerialSlots::Block::Make(size_t i, const API_Guid& guid,
-                                                                 StoredElement&& element) {
-    value_type* made = new (bytes_ + i * sizeof(value_type)) value_type(guid, std::move(element));
+StoredElement& ElementStore::SerialSlots::Block::Make(size_t i, StoredElement&& element) {
+    StoredElement* made = new (bytes_ + i * sizeof(StoredElement)) StoredElement(std::move(element));
     used_[i / 64] |= uint64_t(1) << (i % 64);
     ++count_;
     return *made;
 }
 
 bool ElementStore::SerialSlots::Block::Drop(size_t i) {
-    Slot(i)->~value_type();
+    Slot(i)->~StoredElement();
     used_[i / 64] &= ~(uint64_t(1) << (i % 64));
     return --count_ == 0;
 }
 
 void ElementStore::Index(const API_Guid& guid, const StoredElement& e) {
-    stamps_.Renew(e.record.header.typeID);
-    byType_[{e.database, e.record.header.typeID}].Add(e.serial, guid);
-    if (!e.name.empty()) byName_[e.name].insert(guid);
+    stamps_.Renew(e.record.TypeID());
+    byType_[{e.database, e.record.TypeID()}].Add(e.serial, guid);
+    if (!e.Name().empty()) byName_[e.Name()].insert(guid);
 }
 
 void ElementStore::UnindexName(const API_Guid& guid, const std::string& name) {
@@ -121,16 +119,16 @@ void ElementStore::UnindexName(const API_Guid& guid, const std::string& name) {
 bool ElementStore::SetName(const API_Guid& guid, const std::string& name) {
     StoredElement* e = FindMutable(guid);
     if (e == nullptr) return false;
-    UnindexName(guid, e->name);
-    e->name = name;
+    UnindexName(guid, e->Name());
+    e->memo.SetName(name);
     if (!name.empty()) byName_[name].insert(guid);
     return true;
 }
 
 void ElementStore::Unindex(const API_Guid& guid, const StoredElement& e) {
-    stamps_.Renew(e.record.header.typeID);
-    UnindexName(guid, e.name);
-    const auto type = byType_.find({e.database, e.record.header.typeID});
+    stamps_.Renew(e.record.TypeID());
+    UnindexName(guid, e.Name());
+    const auto type = byType_.find({e.database, e.record.TypeID()});
     if (type != byType_.end()) {
         type->second.Remove(e.serial);
         if (type->second.Empty()) byType_.erase(type);

@@ -38,14 +38,23 @@ struct GuidTypeLess {
 
 class ElementStore {
 public:
-    using value_type = std::pair<const API_Guid, StoredElement>;
+    // An element as a walk meets it: its GUID and the element. This host's elements are kept without their GUID
+    // (their serial, the place they stand at, gives it back): sixteen bytes each of an import's million points.
+    struct value_type {
+        API_Guid first;
+        const StoredElement& second;
+    };
 
     // Walks the elements in the table's order (no particular one).
     class const_iterator {
     public:
+        struct Arrow {
+            value_type entry;
+            const value_type* operator->() const { return &entry; }
+        };
         const_iterator(const ElementStore* store, size_t slot) : store_(store), slot_(slot) { Skip(); }
-        const value_type& operator*() const { return *store_->NodeAt(slot_); }
-        const value_type* operator->() const { return store_->NodeAt(slot_); }
+        value_type operator*() const { return {store_->GuidAt(slot_), *store_->ElementAt(slot_)}; }
+        Arrow operator->() const { return {**this}; }
         // Where the element stands (see NodeAt).
         size_t Position() const { return slot_; }
         const_iterator& operator++() {
@@ -58,7 +67,7 @@ public:
 
     private:
         void Skip() {
-            while (slot_ < store_->capacity() && store_->NodeAt(slot_) == nullptr) ++slot_;
+            while (slot_ < store_->capacity() && store_->ElementAt(slot_) == nullptr) ++slot_;
         }
         const ElementStore* store_;
         size_t slot_;
@@ -80,13 +89,13 @@ public:
         constexpr size_t kNode = 16, kParts = 8;  // how far ahead each level is asked for
         const size_t n = std::min(to, capacity());
         for (size_t i = from; i < n; ++i) {
-            if (i + kNode < n) __builtin_prefetch(NodeAt(i + kNode));
+            if (i + kNode < n) __builtin_prefetch(ElementAt(i + kNode));
             if (i + kParts < n)
-                if (const value_type* ahead = NodeAt(i + kParts)) {
-                    ahead->second.record.Prefetch();
-                    if (ahead->second.userData) ahead->second.userData->bytes.Prefetch();
+                if (const StoredElement* ahead = ElementAt(i + kParts)) {
+                    ahead->record.Prefetch();
+                    if (ahead->userData) ahead->userData->bytes.Prefetch();
                 }
-            if (const value_type* v = NodeAt(i)) f(v->first, v->second);
+            if (const StoredElement* v = ElementAt(i)) f(GuidAt(i), *v);
         }
     }
     size_t size() const { return bySerial_.count() + table_.size(); }
@@ -136,7 +145,8 @@ private:
     // and eight of a pointer to it, and an import's million points were spread as the heap had room.
     class SerialSlots {
     public:
-        static constexpr size_t kBlock = 512;  // 112 KiB blocks: taken from the heap, below the size mapped apart
+        static constexpr size_t kBlock = 512;  // 64 KiB blocks: taken from the heap, below the size mapped apart
+        static_assert(sizeof(StoredElement) <= 128, "an element's slot: what each of an import's points costs");
 
         SerialSlots() = default;
         SerialSlots(SerialSlots&& other) noexcept
@@ -152,12 +162,12 @@ private:
         size_t size() const { return blocks_.size() * kBlock; }
         size_t count() const { return count_; }
         // The element of the serial, or null.
-        value_type* At(size_t serial) const {
+        StoredElement* At(size_t serial) const {
             const size_t b = serial / kBlock;
             return b < blocks_.size() && blocks_[b] ? blocks_[b]->At(serial % kBlock) : nullptr;
         }
         // Stores the element in the serial's slot, which is empty.
-        value_type& Make(size_t serial, const API_Guid& guid, StoredElement&& element);
+        StoredElement& Make(size_t serial, StoredElement&& element);
         // Destroys the element of the serial's slot, which holds one.
         void Drop(size_t serial);
 
@@ -168,20 +178,20 @@ private:
             Block(const Block&) = delete;
             Block& operator=(const Block&) = delete;
             ~Block();
-            value_type* At(size_t i) const { return (used_[i / 64] >> (i % 64) & 1) != 0 ? Slot(i) : nullptr; }
-            value_type& Make(size_t i, const API_Guid& guid, StoredElement&& element);
+            StoredElement* At(size_t i) const { return (used_[i / 64] >> (i % 64) & 1) != 0 ? Slot(i) : nullptr; }
+            StoredElement& Make(size_t i, StoredElement&& element);
             // Whether the block is left empty.
             bool Drop(size_t i);
 
         private:
-            value_type* Slot(size_t i) const {
+            StoredElement* Slot(size_t i) const {
                 return std::launder(
-                    reinterpret_cast<value_type*>(const_cast<unsigned char*>(bytes_) + i * sizeof(value_type)));
+                    reinterpret_cast<StoredElement*>(const_cast<unsigned char*>(bytes_) + i * sizeof(StoredElement)));
             }
             uint64_t used_[kBlock / 64] = {};
             size_t count_ = 0;
             // Left as the heap gives it: a slot is written when its element is made.
-            alignas(value_type) unsigned char bytes_[kBlock * sizeof(value_type)];
+            alignas(StoredElement) unsigned char bytes_[kBlock * sizeof(StoredElement)];
         };
         std::vector<std::unique_ptr<Block>> blocks_;
         size_t count_ = 0;
@@ -248,9 +258,15 @@ private:
         const size_t slot = TableSlotOf(guid);
         return slot < table_.capacity() ? bySerial_.size() + slot : capacity();
     }
-    const value_type* NodeAt(size_t position) const {
+    // The element at the position, or null.
+    StoredElement* ElementAt(size_t position) const {
         return position < bySerial_.size() ? bySerial_.At(position)
                                            : table_.SlotAt(position - bySerial_.size()).value.get();
+    }
+    // The GUID of the element at the position.
+    API_Guid GuidAt(size_t position) const {
+        return position < bySerial_.size() ? HostGuid(uint32_t(position), kElementGuidKind)
+                                           : table_.SlotAt(position - bySerial_.size()).key;
     }
     // Whether the blocks may reach the serial: no more than two slots a stored element, beside a few thousand
     // for any store (serials far beyond those stored go to the table).
@@ -270,7 +286,7 @@ private:
     // An element of this host is in the table only when the blocks did not reach its serial as it was stored.
     SerialSlots bySerial_;
     // Each element there in a block of its own, so that it stays where it is while the table grows.
-    GuidTable<std::unique_ptr<value_type>> table_;
+    GuidTable<std::unique_ptr<StoredElement>> table_;
     // By database, then type: a database's elements are its types' lists merged (a list of every element beside
     // them would cost an import's million points 24 bytes more each).
     std::map<std::pair<API_Guid, API_ElemTypeID>, CreationOrder, GuidTypeLess> byType_;

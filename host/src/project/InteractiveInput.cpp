@@ -141,18 +141,18 @@ API_Neig InteractiveInput::PickedNeig(const QueuedClick& click, bool useFilter, 
         note_ = "the element under the click is gone: the click picks nothing";
         return neig;
     }
-    const API_Attribute* layer = database_.Attribute(API_LayerID, e->record.header.layer);
+    const API_Attribute* layer = database_.Attribute(API_LayerID, e->record.Layer());
     if (layer != nullptr && (layer->header.flags & APILay_Hidden) != 0) {
         note_ = "the element under the click is on a hidden layer: the click picks nothing";
         return neig;
     }
-    const API_NeigID kind = APINeigIDOfElemType(e->record.header.typeID);
+    const API_NeigID kind = APINeigIDOfElemType(e->record.TypeID());
     if (kind == APINeig_None || (useFilter && !FilterHas(filter, kind))) {
-        note_ = "the input's filter does not take a " + ElementTypeName(e->record.header.typeID);
+        note_ = "the input's filter does not take a " + ElementTypeName(e->record.TypeID());
         return neig;
     }
     // A point element is hit as a point, not as a selection.
-    neig.neigID = e->record.header.typeID == API_HotspotID ? APINeig_ElemPoint : kind;
+    neig.neigID = e->record.TypeID() == API_HotspotID ? APINeig_ElemPoint : kind;
     neig.guid = guid;
     neig.inIndex = click.partIndex;
     neig.flags = click.partIndex == 0 ? APINeigFlg_Whole : 0;

@@ -126,7 +126,7 @@ GSErrCode ProjectAttributes::DeleteAttribute(const API_Attr_Head& head) {
     if (head.typeID == API_LayerID) {
         std::vector<API_Guid> onLayer;
         for (const auto& kv : model_.elements)
-            if (kv.second.record.header.layer == index) onLayer.push_back(kv.first);
+            if (kv.second.record.Layer() == index) onLayer.push_back(kv.first);
         if (!onLayer.empty()) {
             const GSErrCode err = CheckModelChange();
             if (err != NoError) return err;

@@ -229,7 +229,7 @@ std::set<std::string> ProjectCore::ElementNames() const {
     std::set<std::string> names = NamesNow();
     for (const UndoStep& step : undoSteps_)
         for (const auto& kv : step.elementsBefore)
-            if (kv.second && !kv.second->name.empty()) names.insert(kv.second->name.str());
+            if (kv.second && !kv.second->Name().empty()) names.insert(kv.second->Name());
     return names;
 }
 

@@ -161,7 +161,7 @@ GSErrCode ProjectDatabase::PlaceMeshFromPoints(const std::vector<API_Coord3D>& p
 
 GSErrCode ProjectDatabase::AddMeshLevelLine(const API_Guid& mesh, const std::vector<API_Coord3D>& line) {
     StoredElement* e = FindMutable(mesh);
-    if (e == nullptr || e->record.header.typeID != API_MeshID) return Refuse(APIERR_BADID, "no mesh " + GuidText(mesh));
+    if (e == nullptr || e->record.TypeID() != API_MeshID) return Refuse(APIERR_BADID, "no mesh " + GuidText(mesh));
     if (line.size() < 2) return Refuse(APIERR_BADPARS, "a level line has two points or more");
     return RunUndoableCommand("Edit Mesh", [&]() {
         const GSErrCode err = CheckModelChange();
@@ -183,7 +183,7 @@ GSErrCode ProjectDatabase::AddMeshLevelLine(const API_Guid& mesh, const std::vec
         memo.meshLevelEnds->push_back(int32_t(memo.meshLevelCoords->size()));
         e->record.Edit([&](API_Element& rec) { rec.mesh.levelLines.nCoords = int32_t(memo.meshLevelCoords->size()); });
         e->record.Edit([&](API_Element& rec) { rec.mesh.levelLines.nSubLines = int32_t(memo.meshLevelEnds->size()); });
-        e->record.header.modiStamp = int64_t(++changes_);
+        e->record.EditHead([&](API_Elem_Head& h) { h.modiStamp = int64_t(++changes_); });
         Changed();
         NoteChange(ChangeKind::Changed, before, *e);
         return NoError;
@@ -193,7 +193,7 @@ GSErrCode ProjectDatabase::AddMeshLevelLine(const API_Guid& mesh, const std::vec
 GSErrCode ProjectDatabase::GiveBodies(const API_Guid& guid, const std::vector<StoredBody>& bodies) {
     StoredElement* e = FindMutable(guid);
     if (e == nullptr) return Refuse(APIERR_BADID, "no element " + GuidText(guid));
-    const API_ElemTypeID t = e->record.header.typeID;
+    const API_ElemTypeID t = e->record.TypeID();
     if (t != API_ObjectID && t != API_LampID)
         return Refuse(APIERR_BADELEMTYPE, "only objects and lamps take given bodies, not a " + ElementTypeName(t));
     for (const StoredBody& b : bodies) {
@@ -210,14 +210,14 @@ GSErrCode ProjectDatabase::GiveBodies(const API_Guid& guid, const std::vector<St
     const API_ObjectType o = e->record.Get().object;
     double storyLevel = 0.0;
     for (const API_StoryType& s : model_.stories)
-        if (s.index == e->record.header.floorInd) storyLevel = s.level;
+        if (s.index == e->record.FloorInd()) storyLevel = s.level;
     const double ca = std::cos(o.angle), sa = std::sin(o.angle);
-    e->bodies = bodies;
-    for (StoredBody& b : e->bodies)
+    e->memo.SetBodies(bodies);
+    for (StoredBody& b : e->memo.MutableBodies())
         for (API_Coord3D& v : b.vertices) {
             const double dx = v.x - o.pos.x, dy = v.y - o.pos.y;
             v = {dx * ca + dy * sa, -dx * sa + dy * ca, v.z - storyLevel - o.level};
         }
-    e->record.header.modiStamp = int64_t(++changes_);
+    e->record.EditHead([&](API_Elem_Head& h) { h.modiStamp = int64_t(++changes_); });
     return NoError;
 }

@@ -309,7 +309,7 @@ GSErrCode ProjectElements::ChangeElement(API_Element* element, const API_Element
     StoredElement* e = FindUntouched(element->header.guid);
     if (e == nullptr || !VisibleHere(*e))
         return Refuse(APIERR_BADID, "no element " + GuidText(element->header.guid) + " here");
-    if (!LayerUsable(e->record.header.layer, true)) return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
+    if (!LayerUsable(e->record.Layer(), true)) return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
     API_Element next = e->record;
     if (mask != nullptr) ApplyMask(next, *element, *mask);
     StoredMemo m = e->memo;
@@ -326,14 +326,7 @@ GSErrCode ProjectElements::ChangeElement(API_Element* element, const API_Element
     next.header.modiStamp = int64_t(++changes_);
     next.header.hasMemo = m.IsEmpty() ? 0 : 1;
     // The listener sees the element as it was; the parts the change does not write are the same in both.
-    StoredElement before;
-    before.record = e->record;
-    before.memo = std::move(e->memo);
-    before.userData = e->userData;
-    before.database = e->database;
-    before.serial = e->serial;
-    before.name = e->name;
-    before.bodies = e->bodies;
+    StoredElement before = *e;
     e->record = next;
     e->memo = std::move(m);
     *element = next;
@@ -353,8 +346,7 @@ GSErrCode ProjectElements::ChangeParameters(const API_Guid* guids, uint32_t coun
     for (uint32_t i = 0; i < count; ++i) {
         StoredElement* e = FindUntouched(guids[i]);
         if (e == nullptr || !VisibleHere(*e)) return Refuse(APIERR_BADID, "no element " + GuidText(guids[i]) + " here");
-        if (!LayerUsable(e->record.header.layer, true))
-            return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
+        if (!LayerUsable(e->record.Layer(), true)) return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
         StoredElement next = *e;
         API_Element record = e->record.Get();
         if (defPars != nullptr && mask != nullptr) ApplyMask(record, *defPars, *mask);
@@ -367,9 +359,13 @@ GSErrCode ProjectElements::ChangeParameters(const API_Guid* guids, uint32_t coun
         changes.push_back({e, next});
     }
     for (auto& c : changes) {
-        Touch(c.first->record.header.guid);
-        c.second.record.header.modiStamp = int64_t(++changes_);
-        c.second.record.header.hasMemo = c.second.memo->IsEmpty() ? 0 : 1;
+        Touch(c.first->record.Guid());
+        const int64_t stamp = int64_t(++changes_);
+        const uint8_t hasMemo = c.second.memo->IsEmpty() ? 0 : 1;
+        c.second.record.EditHead([&](API_Elem_Head& h) {
+            h.modiStamp = stamp;
+            h.hasMemo = hasMemo;
+        });
         std::swap(*c.first, c.second);  // c.second keeps the element as it was
     }
     if (!changes.empty()) Changed();
@@ -384,8 +380,7 @@ GSErrCode ProjectElements::DeleteElements(const API_Guid* guids, uint32_t count)
     for (uint32_t i = 0; i < count; ++i) {
         const StoredElement* e = FindHere(guids[i]);
         if (e == nullptr) return Refuse(APIERR_BADID, "no element " + GuidText(guids[i]) + " here");
-        if (!LayerUsable(e->record.header.layer, true))
-            return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
+        if (!LayerUsable(e->record.Layer(), true)) return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
     }
     for (uint32_t i = 0; i < count; ++i) {
         const auto it = model_.elements.find(guids[i]);
@@ -405,7 +400,7 @@ GSErrCode ProjectElements::DeleteElements(const API_Guid* guids, uint32_t count)
                 for (const API_Guid& g : insideGuids) {
                     Touch(g);
                     const StoredElement inside = model_.elements.Take(model_.elements.find(g));
-                    DropLinksOf(inside.record.header.guid);
+                    DropLinksOf(inside.record.Guid());
                     NoteChange(ChangeKind::Deleted, inside, inside);
                 }
                 model_.databases.erase(model_.databases.begin() + std::ptrdiff_t(d));
@@ -439,9 +434,9 @@ constexpr uint32_t FilterOnCurrentStory = 0x4;
 bool ProjectElements::Filter(const API_Guid& guid, uint32_t filterBits) const {
     const StoredElement* e = FindHere(guid);
     if (e == nullptr) return false;
-    const uint32_t flags = LayerFlags(e->record.header.layer);
+    const uint32_t flags = LayerFlags(e->record.Layer());
     if ((filterBits & APIFilt_IsEditable) && (flags & (APILay_Hidden | APILay_Locked))) return false;
     if ((filterBits & FilterOnShownLayer) && (flags & APILay_Hidden)) return false;
-    if ((filterBits & FilterOnCurrentStory) && e->record.header.floorInd != currentStory_) return false;
+    if ((filterBits & FilterOnCurrentStory) && e->record.FloorInd() != currentStory_) return false;
     return true;
 }

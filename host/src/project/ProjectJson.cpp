@@ -242,13 +242,13 @@ std::string WindowKind(int32_t typeID) {
 
 json ProjectDatabase::ElementJson(const API_Guid& g) const {
     const StoredElement& e = *Find(g);
-    const API_Elem_Head& h = e.record.header;
+    const API_Elem_Head h = e.record.Head();
     json j = {{"guid", GuidText(g)},
               {"type", ElementTypeName(h.typeID)},
               {"typeID", h.typeID},
               {"layer", h.layer},
               {"story", h.floorInd}};
-    if (!e.name.empty()) j["name"] = e.name.str();
+    if (!e.Name().empty()) j["name"] = e.Name();
     if (h.groupGuid != API_Guid{}) j["group"] = GuidText(h.groupGuid);
     const StoredDatabase* where = Database(e.database);
     j["database"] = where != nullptr ? WindowKind(where->info.typeID) : "?";

@@ -34,10 +34,10 @@ GSErrCode ProjectLinks::CreateSolidLink(const API_Guid& target, const API_Guid& 
     if (t == nullptr) return Refuse(APIERR_BADID, "no link target " + GuidText(target) + " here");
     if (o == nullptr) return Refuse(APIERR_BADID, "no link operator " + GuidText(operatorGuid) + " here");
     if (target == operatorGuid) return Refuse(APIERR_BADPARS, "an element cannot be linked to itself");
-    if (!LinkableType(t->record.header.typeID) || !LinkableType(o->record.header.typeID))
+    if (!LinkableType(t->record.TypeID()) || !LinkableType(o->record.TypeID()))
         return Refuse(APIERR_BADELEMTYPE,
-                      "a " + ElementTypeName(t->record.header.typeID) + " and a " +
-                          ElementTypeName(o->record.header.typeID) + " cannot be solid-linked");
+                      "a " + ElementTypeName(t->record.TypeID()) + " and a " + ElementTypeName(o->record.TypeID()) +
+                          " cannot be solid-linked");
     if (!KnownOperation(operation))
         return Refuse(APIERR_BADPARS, "unknown solid operation " + std::to_string(operation));
     if (FindSolidLink(target, operatorGuid) != nullptr || FindSolidLink(operatorGuid, target) != nullptr)

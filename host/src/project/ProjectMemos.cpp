@@ -37,15 +37,17 @@ GSErrCode ProjectMemos::SetUserData(const API_Elem_Head& head, const API_Element
     if (err != NoError) return err;
     StoredElement* e = FindMutable(head.guid);
     if (e == nullptr || !VisibleHere(*e)) return Refuse(APIERR_BADID, "no element " + GuidText(head.guid) + " here");
-    if (!LayerUsable(e->record.header.layer, true)) return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
+    if (!LayerUsable(e->record.Layer(), true)) return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
     StoredUserData u;
     u.dataVersion = userData.dataVersion;
     u.platformSign = userData.platformSign;
     u.flags = userData.flags;
     if (userData.dataHdl != nullptr) u.bytes.assign(*userData.dataHdl, size_t(BMGetHandleSize(userData.dataHdl)));
     e->userData = std::move(u);
-    e->record.header.userDataVersion = userData.dataVersion;
-    e->record.header.modiStamp = int64_t(++changes_);
+    e->record.EditHead([&](API_Elem_Head& h) {
+        h.userDataVersion = userData.dataVersion;
+        h.modiStamp = int64_t(++changes_);
+    });
     Changed();
     return NoError;
 }
@@ -55,11 +57,13 @@ GSErrCode ProjectMemos::DeleteUserData(const API_Elem_Head& head) {
     if (err != NoError) return err;
     StoredElement* e = FindMutable(head.guid);
     if (e == nullptr || !VisibleHere(*e)) return Refuse(APIERR_BADID, "no element " + GuidText(head.guid) + " here");
-    if (!LayerUsable(e->record.header.layer, true)) return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
+    if (!LayerUsable(e->record.Layer(), true)) return Refuse(APIERR_LOCKEDLAYER, "the element's layer is locked");
     if (!e->userData) return NoError;
     e->userData.reset();
-    e->record.header.userDataVersion = 0;
-    e->record.header.modiStamp = int64_t(++changes_);
+    e->record.EditHead([&](API_Elem_Head& h) {
+        h.userDataVersion = 0;
+        h.modiStamp = int64_t(++changes_);
+    });
     Changed();
     return NoError;
 }

@@ -11,15 +11,15 @@ GSErrCode ProjectSelection::Select(const API_Neig* neigs, int32_t count, bool ad
     for (int32_t i = 0; i < count; ++i) {
         const StoredElement* e = Find(neigs[i].guid);
         if (e == nullptr) return Refuse(APIERR_BADID, "no element " + GuidText(neigs[i].guid));
-        if (neigs[i].neigID != APINeigIDOfElemType(e->record.header.typeID) || neigs[i].neigID == APINeig_None)
+        if (neigs[i].neigID != APINeigIDOfElemType(e->record.TypeID()) || neigs[i].neigID == APINeig_None)
             return Refuse(APIERR_BADNEIG,
                           "selection record " + std::to_string(neigs[i].neigID) + " for a " +
-                              ElementTypeName(e->record.header.typeID));
+                              ElementTypeName(e->record.TypeID()));
     }
     if (!add) selection_.clear();
     for (int32_t i = 0; i < count; ++i) {
         const StoredElement* e = Find(neigs[i].guid);
-        if (LayerFlags(e->record.header.layer) & APILay_Hidden) continue;  // not selectable
+        if (LayerFlags(e->record.Layer()) & APILay_Hidden) continue;  // not selectable
         if (std::find(selection_.begin(), selection_.end(), neigs[i].guid) == selection_.end())
             selection_.push_back(neigs[i].guid);
     }
@@ -32,7 +32,7 @@ std::vector<API_Guid> ProjectSelection::Selection() const {
     std::vector<API_Guid> out;
     for (const API_Guid& g : selection_) {
         const StoredElement* e = Find(g);
-        if (e != nullptr && (LayerFlags(e->record.header.layer) & APILay_Hidden) == 0) out.push_back(g);
+        if (e != nullptr && (LayerFlags(e->record.Layer()) & APILay_Hidden) == 0) out.push_back(g);
     }
     return out;
 }
@@ -46,11 +46,11 @@ GSErrCode ProjectSelection::GetSelection(API_SelectionInfo* info, std::vector<AP
     const std::vector<API_Guid> selected = Selection();
     for (const API_Guid& g : selected) {
         const StoredElement& e = *Find(g);
-        const bool canEdit = (LayerFlags(e.record.header.layer) & APILay_Locked) == 0;
+        const bool canEdit = (LayerFlags(e.record.Layer()) & APILay_Locked) == 0;
         editable += canEdit ? 1 : 0;
         if (onlyEditable && !canEdit) continue;
         API_Neig n = {};
-        n.neigID = APINeigIDOfElemType(e.record.header.typeID);
+        n.neigID = APINeigIDOfElemType(e.record.TypeID());
         n.guid = g;
         neigs->push_back(n);
     }

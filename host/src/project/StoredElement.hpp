@@ -29,114 +29,76 @@ struct StoredBody {
     std::vector<std::vector<int32_t>> polygons;
 };
 
-// The bodies given to an element behind one pointer: most elements have none.
-class StoredBodies {
-public:
-    StoredBodies() = default;
-    StoredBodies(const StoredBodies& other) { *this = other; }
-    StoredBodies(StoredBodies&& other) noexcept = default;
-    StoredBodies& operator=(const StoredBodies& other) {
-        if (this != &other) list_ = other.list_ ? std::make_unique<std::vector<StoredBody>>(*other.list_) : nullptr;
-        return *this;
-    }
-    StoredBodies& operator=(StoredBodies&& other) noexcept = default;
-    StoredBodies& operator=(const std::vector<StoredBody>& bodies) {
-        list_ = bodies.empty() ? nullptr : std::make_unique<std::vector<StoredBody>>(bodies);
-        return *this;
-    }
-
-    size_t size() const { return list_ ? list_->size() : 0; }
-    bool empty() const { return size() == 0; }
-    StoredBody* begin() { return list_ ? list_->data() : nullptr; }
-    StoredBody* end() { return list_ ? list_->data() + list_->size() : nullptr; }
-    const StoredBody* begin() const { return list_ ? list_->data() : nullptr; }
-    const StoredBody* end() const { return list_ ? list_->data() + list_->size() : nullptr; }
-
-private:
-    std::unique_ptr<std::vector<StoredBody>> list_;
-};
-
-// An element's memo behind one pointer: most elements (a survey's points, lines) have none, and a memo's sixteen
-// parts would cost each of them 128 bytes. Reads as a StoredMemo (an empty one when there is none).
+// What most elements lack, behind one pointer made only when one of them is set: the memo (a memo's sixteen parts
+// would cost each of a survey's million points 128 bytes), the name a script or test gives an element and the 3D
+// bodies given to it. Reads as the memo (an empty one when there is none); the name and bodies through
+// StoredElement. A copy shares the memo's parts until one side writes to one (they copy on write).
 class StoredMemoBox {
 public:
     StoredMemoBox() = default;
-    // A copy shares the parts until one side writes to one (they copy on write).
     StoredMemoBox(const StoredMemoBox& other) { *this = other; }
     StoredMemoBox(StoredMemoBox&& other) noexcept = default;
     StoredMemoBox& operator=(const StoredMemoBox& other) {
-        if (this != &other) memo_ = other.memo_ ? std::make_unique<StoredMemo>(*other.memo_) : nullptr;
+        if (this != &other) parts_ = other.parts_ ? std::make_unique<Parts>(*other.parts_) : nullptr;
         return *this;
     }
     StoredMemoBox& operator=(StoredMemoBox&& other) noexcept = default;
     ~StoredMemoBox() = default;
+    // Puts the memo in place of the one kept; the name and bodies stay.
     StoredMemoBox& operator=(StoredMemo memo) {
-        if (memo.IsEmpty())
-            memo_.reset();
-        else
-            memo_ = std::make_unique<StoredMemo>(std::move(memo));
+        if (parts_ || !memo.IsEmpty()) Made().memo = std::move(memo);
+        DropIfEmpty();
         return *this;
     }
 
-    const StoredMemo& operator*() const { return memo_ ? *memo_ : Empty(); }
+    const StoredMemo& operator*() const { return parts_ ? parts_->memo : Empty().memo; }
     const StoredMemo* operator->() const { return &**this; }
     operator const StoredMemo&() const { return **this; }
     // The memo to change in place; DropIfEmpty after the change gives the memory back if it left nothing.
-    StoredMemo& Mutable() {
-        if (!memo_) memo_ = std::make_unique<StoredMemo>();
-        return *memo_;
-    }
+    StoredMemo& Mutable() { return Made().memo; }
     void DropIfEmpty() {
-        if (memo_ && memo_->IsEmpty()) memo_.reset();
+        if (parts_ && parts_->memo.IsEmpty() && parts_->name.empty() && parts_->bodies.empty()) parts_.reset();
+    }
+
+    const std::string& Name() const { return parts_ ? parts_->name : Empty().name; }
+    void SetName(const std::string& name) {
+        if (parts_ || !name.empty()) Made().name = name;
+        DropIfEmpty();
+    }
+    const std::vector<StoredBody>& Bodies() const { return parts_ ? parts_->bodies : Empty().bodies; }
+    // The bodies to change in place (as many as there are; SetBodies to give others).
+    std::vector<StoredBody>& MutableBodies() { return Made().bodies; }
+    void SetBodies(std::vector<StoredBody> bodies) {
+        if (parts_ || !bodies.empty()) Made().bodies = std::move(bodies);
+        DropIfEmpty();
     }
 
 private:
-    static const StoredMemo& Empty() {
-        static const StoredMemo empty;
+    struct Parts {
+        StoredMemo memo;
+        std::string name;
+        std::vector<StoredBody> bodies;
+    };
+    static const Parts& Empty() {
+        static const Parts empty;
         return empty;
     }
-    std::unique_ptr<StoredMemo> memo_;  // eight bytes in each of a survey's million points
-};
-
-// The name a script or test gives an element, behind one pointer: a survey's million points have none, and an
-// empty string would cost each of them 32 bytes. Reads as a string ("" when there is none).
-class ElementName {
-public:
-    ElementName() = default;
-    ElementName(const ElementName& other) { *this = other; }
-    ElementName(ElementName&& other) noexcept = default;
-    ElementName& operator=(const ElementName& other) {
-        if (this != &other) *this = other.str();
-        return *this;
+    Parts& Made() {
+        if (!parts_) parts_ = std::make_unique<Parts>();
+        return *parts_;
     }
-    ElementName& operator=(ElementName&& other) noexcept = default;
-    ElementName& operator=(const std::string& name) {
-        text_ = name.empty() ? nullptr : std::make_unique<std::string>(name);
-        return *this;
-    }
-
-    const std::string& str() const { return text_ ? *text_ : Empty(); }
-    operator const std::string&() const { return str(); }
-    bool empty() const { return !text_; }
-    friend bool operator==(const ElementName& a, const std::string& b) { return a.str() == b; }
-    friend bool operator!=(const ElementName& a, const std::string& b) { return a.str() != b; }
-    friend bool operator==(const ElementName& a, const char* b) { return a.str() == b; }
-    friend bool operator!=(const ElementName& a, const char* b) { return a.str() != b; }
-
-private:
-    static const std::string& Empty() {
-        static const std::string empty;
-        return empty;
-    }
-    std::unique_ptr<std::string> text_;
+    std::unique_ptr<Parts> parts_;  // eight bytes in each of a survey's million points
 };
 
 struct StoredElement {
     ElementRecord record;
-    StoredMemoBox memo;
+    StoredMemoBox memo;  // the memo, and behind the same pointer the name and bodies
     std::optional<StoredUserData> userData;
     DatabaseRef database;  // the database the element lives in
     uint32_t serial = 0;   // creation order (as the GUIDs this host makes keep it)
-    ElementName name;      // a name given by a script or test ("" none)
-    StoredBodies bodies;   // given 3D bodies (library-part objects)
+
+    // The name given by a script or test ("" none): set through the store, which keeps the names by name too.
+    const std::string& Name() const { return memo.Name(); }
+    // Given 3D bodies (library-part objects).
+    const std::vector<StoredBody>& Bodies() const { return memo.Bodies(); }
 };

@@ -125,7 +125,7 @@ void AddSelectionCommands(ScriptLanguage& L) {
             API_Guid g;
             if (!Named(r, a.Text("name"), &g, m)) return false;
             API_Neig n = {};
-            n.neigID = APINeigIDOfElemType(Db(r).Find(g)->record.header.typeID);
+            n.neigID = APINeigIDOfElemType(Db(r).Find(g)->record.TypeID());
             n.guid = g;
             const GSErrCode err = Db(r).Select(&n, 1, add);
             if (err != NoError) *m = "cannot select it (" + ErrorText(err) + "): " + Db(r).LastRefusal();

@@ -87,7 +87,7 @@ FeatureObjects ObjectsOf(ScriptContext& r, const nlohmann::ordered_json& doc, co
         if (stored == nullptr) continue;
         std::string why;
         const std::shared_ptr<const Model3D> model = r.Host().Project().models.ModelOf(guid, &why);
-        if (!stored->bodies.empty())
+        if (!stored->Bodies().empty())
             f.drawn.push_back(name);
         else if (model && !model->bodies.empty())
             f.own.push_back(name);
@@ -258,7 +258,7 @@ std::string StandingLine(ScriptContext& r, const API_Guid& terrain) {
     for (const StoredSolidLink& l : Db(r).SolidLinks()) {
         if (GuidText(l.operatorGuid) != GuidText(terrain) || l.operation != APISolid_SubtractDownwards) continue;
         const StoredElement* e = Db(r).Find(l.target);
-        if (e == nullptr || e->record.header.typeID != API_ObjectID) continue;
+        if (e == nullptr || e->record.TypeID() != API_ObjectID) continue;
         std::string name = GuidText(l.target), why;
         if (doc.is_null()) doc = ObjectsJson(r);
         for (const nlohmann::ordered_json& j : doc["elements"])
@@ -339,7 +339,7 @@ std::string ParamHint(ScriptContext& r, const API_Guid& g, const std::string& wa
 // The element's script name, else its GUID text.
 std::string ShownName(ScriptContext& r, const API_Guid& g) {
     const StoredElement* e = Db(r).Find(g);
-    return e != nullptr && !e->name.empty() ? e->name.str() : GuidText(g);
+    return e != nullptr && !e->Name().empty() ? e->Name() : GuidText(g);
 }
 
 // Whether the object holds volume results (the contour-line object after a volume calculation).
@@ -425,7 +425,7 @@ void AddPrintCommands(ScriptLanguage& L) {
                 terrains.push_back(g);
             } else {
                 for (const API_Guid& mesh : Db(r).AllElements())
-                    if (Db(r).Find(mesh)->record.header.typeID == API_MeshID) terrains.push_back(mesh);
+                    if (Db(r).Find(mesh)->record.TypeID() == API_MeshID) terrains.push_back(mesh);
             }
             if (terrains.empty()) return *m = "volumes: the project has no terrain", true;
             for (const API_Guid& terrain : terrains)

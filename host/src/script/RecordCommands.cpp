@@ -65,7 +65,7 @@ bool FindNth(ScriptContext& r, const std::string& what, int64_t index, API_Guid*
         found.erase(std::remove_if(found.begin(), found.end(),
                                    [&](const API_Guid& g) {
                                        const StoredElement& e = *Db(r).Find(g);
-                                       const API_ElemTypeID t = e.record.header.typeID;
+                                       const API_ElemTypeID t = e.record.TypeID();
                                        return placedFrom(t) && ElementTypeName(t) != what &&
                                            e.record.Get().object.libInd != part;
                                    }),
@@ -131,11 +131,11 @@ void AddRecordAndNameCommands(ScriptLanguage& L) {
         [](ScriptContext& r, const ScriptArgs& a, std::string* m) {
             API_Guid g;
             if (!Named(r, a.Text("name"), &g, m)) return false;
-            const API_Guid group = Db(r).Find(g)->record.header.groupGuid;
+            const API_Guid group = Db(r).Find(g)->record.Head().groupGuid;
             int64_t n = 0;
             if (group != API_Guid{})
                 for (const API_Guid& other : Db(r).AllElements())
-                    n += Db(r).Find(other)->record.header.groupGuid == group ? 1 : 0;
+                    n += Db(r).Find(other)->record.Head().groupGuid == group ? 1 : 0;
             return Compare("elements in the group of " + a.Text("name"), n, a.Int("count"), m);
         },
         "the element belongs to a group of <count> elements (0: to none)");
@@ -267,7 +267,7 @@ void AddParamCellCommands(ScriptLanguage& L) {
             std::set<std::string> found, expected;
             for (const API_Guid& g : Db(r).AllElements()) {
                 const StoredElement* e = Db(r).Find(g);
-                if (!ElementTypeIs(e->record.header.typeID, a.Text("type")) || !e->userData) continue;
+                if (!ElementTypeIs(e->record.TypeID(), a.Text("type")) || !e->userData) continue;
                 const std::string bytes = e->userData->bytes.str();
                 found.insert(at < bytes.size() ? std::string(bytes.c_str() + at) : std::string());
             }

@@ -75,7 +75,7 @@ void AddWorksheetCommands(ScriptLanguage& L) {
             if (!WorksheetByRef(r, a.Text("ref"), &d, m)) return false;
             int64_t n = 0;
             for (const auto& e : Db(r).Model().elements) {
-                const API_ElemTypeID t = e.second.record.header.typeID;
+                const API_ElemTypeID t = e.second.record.TypeID();
                 n += e.second.database == d.databaseUnId && (!a.Has("type") || ElementTypeIs(t, a.Text("type")));
             }
             return Compare("elements on worksheet " + a.Text("ref"), n, a.Int("count"), m);

@@ -124,7 +124,7 @@ GSErrCode Save(HostCalls& host, const API_SelectorCall* call) {
     std::vector<API_Guid> bodies;
     for (const API_Guid& g : shown) {
         const StoredElement* e = db.Find(g);
-        if (e != nullptr && Has3DBody(e->record.header.typeID)) bodies.push_back(g);
+        if (e != nullptr && Has3DBody(e->record.TypeID())) bodies.push_back(g);
     }
     LibPartDef part;
     std::string why;

@@ -42,8 +42,8 @@ bool MakeViewObject(const ProjectDatabase& db, const std::vector<API_Guid>& show
         const StoredElement* e = db.Find(guid);
         API_Box3D box = {};
         if (e == nullptr || db.CalcBounds(guid, &box) != NoError) continue;
-        listing.push_back("! " + ElementTypeName(e->record.header.typeID) + " {" + GuidText(guid) + "}" +
-                          (e->name.empty() ? "" : " \"" + e->name.str() + "\"") + ": box " + Number(box.xMin) + " " +
+        listing.push_back("! " + ElementTypeName(e->record.TypeID()) + " {" + GuidText(guid) + "}" +
+                          (e->Name().empty() ? "" : " \"" + e->Name() + "\"") + ": box " + Number(box.xMin) + " " +
                           Number(box.yMin) + " " + Number(box.zMin) + " " + Number(box.xMax) + " " + Number(box.yMax) +
                           " " + Number(box.zMax));
         if (!any)

@@ -25,7 +25,7 @@ void ExpectNear(const API_Coord& p, const API_Coord& q, double eps = 1e-9) {
 
 class ExplodeTest : public ProjectHostTest {
 protected:
-    API_Elem_Head Head(const API_Guid& g) { return Db().Find(g)->record.header; }
+    API_Elem_Head Head(const API_Guid& g) { return Db().Find(g)->record.Head(); }
     StoredElement& Stored(const API_Guid& g) { return *Db().FindMutable(g); }
     API_Guid Fill(const std::vector<API_Coord3D>& ring, const std::vector<API_PolyArc>& arcs, int16_t fillInd) {
         API_Guid g = {};
